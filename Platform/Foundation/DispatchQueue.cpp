@@ -1,0 +1,168 @@
+#include "DispatchQueue.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <vector>
+
+#include "Clock.h"
+#include "NSRunLoop.h"
+#include "ThreadPool.h"
+
+namespace {
+std::atomic<bool> globalOnMainLoop{false};
+
+// Queues whose blocks the current thread is running, innermost last.
+thread_local std::vector<const DispatchQueue*> runningQueues;
+
+struct RunningMark {
+    explicit RunningMark(const DispatchQueue* queue) { runningQueues.push_back(queue); }
+    ~RunningMark() { runningQueues.pop_back(); }
+};
+
+bool isRunning(const DispatchQueue* queue) {
+    for (auto q : runningQueues)
+        if (q == queue) return true;
+    return false;
+}
+
+[[noreturn]] void abortReentrantSync(const std::string& label) {
+    std::fprintf(stderr, "dispatch: sync onto queue \"%s\" from a block already running on it (deadlock)\n",
+                 label.c_str());
+    std::abort();
+}
+
+void submitBackground(std::function<void()> job) {
+    if (globalOnMainLoop) {
+        NSRunLoop::mainRunLoop().enqueueBackgroundJob(std::move(job));
+        return;
+    }
+    auto& loop = NSRunLoop::mainRunLoop();
+    loop.beginActivity();  // idle checks wait for pool jobs
+    ThreadPool::shared().submit([job = std::move(job), &loop] {
+        job();
+        loop.endActivity();
+    });
+}
+}  // namespace
+
+DispatchQueue::DispatchQueue(Kind kind, std::string label) : kind_(kind), label_(std::move(label)) {}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::main() {
+    static auto queue = std::make_shared<DispatchQueue>(Kind::Main, "com.apple.main-thread");
+    return queue;
+}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::global() {
+    static auto queue = std::make_shared<DispatchQueue>(Kind::Global, "global");
+    return queue;
+}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::createSerial(const std::string& label) {
+    return std::make_shared<DispatchQueue>(Kind::Serial, label);
+}
+
+void DispatchQueue::setGlobalJobsRunOnMainLoop(bool onMainLoop) {
+    globalOnMainLoop = onMainLoop;
+}
+
+bool DispatchQueue::globalJobsRunOnMainLoop() {
+    return globalOnMainLoop;
+}
+
+bool DispatchQueue::isCurrent() const {
+    if (kind_ == Kind::Main) return isMainThread();
+    return isRunning(this);
+}
+
+void DispatchQueue::runMarked(const Block& block) {
+    RunningMark mark(this);
+    block();
+}
+
+void DispatchQueue::async(Block block) {
+    switch (kind_) {
+    case Kind::Main:
+        NSRunLoop::mainRunLoop().enqueue([this, block = std::move(block)] { runMarked(block); });
+        return;
+    case Kind::Global:
+        submitBackground([this, block = std::move(block)] { runMarked(block); });
+        return;
+    case Kind::Serial: {
+        bool startDrain = false;
+        {
+            std::lock_guard lock(stateMutex_);
+            pending_.push_back(std::move(block));
+            if (!draining_) startDrain = draining_ = true;
+        }
+        if (startDrain) {
+            auto self = shared_from_this();
+            submitBackground([self] { self->drainSerial(); });
+        }
+        return;
+    }
+    }
+}
+
+void DispatchQueue::drainSerial() {
+    for (;;) {
+        Block block;
+        {
+            std::lock_guard lock(stateMutex_);
+            if (pending_.empty()) {
+                draining_ = false;
+                return;
+            }
+            block = std::move(pending_.front());
+            pending_.pop_front();
+        }
+        std::lock_guard execution(executionMutex_);
+        runMarked(block);
+    }
+}
+
+void DispatchQueue::sync(const Block& block) {
+    switch (kind_) {
+    case Kind::Main: {
+        if (isMainThread()) {
+            // Only a global job running on the main loop (test mode) may
+            // reach here legitimately; it would have run elsewhere on a device.
+            if (!isRunning(DispatchQueue::global().get())) abortReentrantSync(label_);
+            runMarked(block);
+            return;
+        }
+        std::promise<void> done;
+        NSRunLoop::mainRunLoop().enqueue([&] {
+            runMarked(block);
+            done.set_value();
+        });
+        done.get_future().wait();
+        return;
+    }
+    case Kind::Global:
+        runMarked(block);
+        return;
+    case Kind::Serial:
+        if (isRunning(this)) abortReentrantSync(label_);
+        std::lock_guard execution(executionMutex_);
+        runMarked(block);
+        return;
+    }
+}
+
+void DispatchQueue::after(double seconds, Block block) {
+    auto self = shared_from_this();
+    NSRunLoop::mainRunLoop().schedule(Clock::monotonicTime() + std::max(0.0, seconds), RunLoopMode::Common,
+                                      [self, block = std::move(block)]() mutable {
+                                          if (self->kind_ == Kind::Main) self->runMarked(block);
+                                          else self->async(std::move(block));
+                                      });
+}
+
+void dispatchToGlobalThenMain(std::function<void()> work, std::function<void()> completion) {
+    DispatchQueue::global()->async([work = std::move(work), completion = std::move(completion)]() mutable {
+        work();
+        DispatchQueue::main()->async(std::move(completion));
+    });
+}

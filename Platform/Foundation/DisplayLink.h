@@ -1,0 +1,34 @@
+#pragma once
+// A 60 Hz callback on the main run loop, for work tied to screen refreshes.
+#include <functional>
+#include <memory>
+
+#include "NSObject.h"
+#include "NSRunLoop.h"
+
+class NSTimer;
+
+class DisplayLink : public NSObject {
+public:
+    using Callback = std::function<void(DisplayLink& link)>;
+    static constexpr double kFrameDuration = 1.0 / 60.0;
+
+    static std::shared_ptr<DisplayLink> create(Callback callback);
+
+    void addToRunLoop(RunLoopMode mode);
+    void setPaused(bool paused);
+    bool isPaused() const { return paused_; }
+    void invalidate();
+
+    // Monotonic time of the frame being delivered.
+    double timestamp() const { return timestamp_; }
+    double duration() const { return kFrameDuration; }
+
+private:
+    Callback callback_;
+    std::shared_ptr<NSTimer> timer_;
+    RunLoopMode mode_ = RunLoopMode::Common;
+    bool added_ = false;
+    bool paused_ = false;
+    double timestamp_ = 0;
+};

@@ -1,0 +1,14 @@
+// quavel: the phone client's executable.
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quavel %s\n", QUAVEL_VERSION);
+            return 0;
+        }
+    }
+    std::printf("quavel %s\n", QUAVEL_VERSION);
+    return 0;
+}

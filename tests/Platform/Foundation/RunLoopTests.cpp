@@ -1,0 +1,178 @@
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "DispatchQueue.h"
+#include "DisplayLink.h"
+#include "NSRunLoop.h"
+#include "NSTimer.h"
+#include "QuavelTest.h"
+
+namespace {
+
+class Recorder : public NSObject {
+public:
+    static std::shared_ptr<Recorder> create() { return createObject<Recorder>(); }
+    ~Recorder() override {
+        if (destroyed) *destroyed = true;
+    }
+    void tick(const NSObjectPtr&) { events.push_back("tick@" + std::to_string(int(Clock::monotonicTime()))); }
+    std::vector<std::string> events;
+    bool* destroyed = nullptr;
+
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override {
+        static const ActionTable<Recorder> actions{{"tick:", &Recorder::tick}};
+        return actions.find(this, name, handler) || NSObject::lookupAction(name, handler);
+    }
+};
+
+class RunLoopTest : public QuavelTest {
+protected:
+    double start() const { return 1000; }  // the virtual monotonic origin
+    NSRunLoop& loop() { return NSRunLoop::mainRunLoop(); }
+};
+
+TEST_F(RunLoopTest, TimersFireInDeadlineThenSchedulingOrder) {
+    std::vector<std::string> order;
+    auto later = NSTimer::scheduledTimerWithTimeInterval(2, [&](auto&) { order.push_back("2s"); }, false);
+    auto firstAtOne = NSTimer::scheduledTimerWithTimeInterval(1, [&](auto&) { order.push_back("1s-a"); }, false);
+    auto secondAtOne = NSTimer::scheduledTimerWithTimeInterval(1, [&](auto&) { order.push_back("1s-b"); }, false);
+    advance(0.5);
+    EXPECT_TRUE(order.empty());
+    advance(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"1s-a", "1s-b", "2s"}));
+    EXPECT_FALSE(firstAtOne->isValid());
+}
+
+TEST_F(RunLoopTest, RepeatingTimerKeepsItsTargetUntilInvalidated) {
+    bool destroyed = false;
+    std::shared_ptr<NSTimer> timer;
+    {
+        auto recorder = Recorder::create();
+        recorder->destroyed = &destroyed;
+        timer = NSTimer::scheduledTimerWithTimeInterval(2, recorder, "tick:", Value(), true);
+    }
+    advance(5);
+    EXPECT_FALSE(destroyed);
+    timer->invalidate();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(loop().pendingTimerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresOnItsBeatAndSkipsMissedBeats) {
+    auto recorder = Recorder::create();
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(2, recorder, "tick:", Value(), true);
+    advance(6.5);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"tick@1002", "tick@1004", "tick@1006"}));
+    // Held off through tracking, then released: one catch-up firing, then the beat resumes.
+    recorder->events.clear();
+    loop().beginTracking();
+    advance(5);
+    EXPECT_TRUE(recorder->events.empty());
+    loop().endTracking();
+    runUntilIdle();
+    advance(1.6);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"tick@1011", "tick@1012"}));
+    timer->invalidate();
+}
+
+TEST_F(RunLoopTest, ModesDecideWhatRunsWhileTracking) {
+    std::vector<std::string> fired;
+    auto defaultTimer = NSTimer::scheduledTimerWithTimeInterval(1, [&](auto&) { fired.push_back("default"); }, false);
+    auto commonTimer = NSTimer::timerWithTimeInterval(1, [&](auto&) { fired.push_back("common"); }, false);
+    commonTimer->addToRunLoop(RunLoopMode::Common);
+    auto owner = Recorder::create();
+    owner->performSelectorAfterDelay("later", nullptr, 1, [&] { fired.push_back("perform"); });
+    DispatchQueue::main()->after(1, [&] { fired.push_back("after"); });
+    DispatchQueue::main()->async([&] { fired.push_back("async"); });
+
+    loop().beginTracking();
+    advance(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"async", "common", "after"}));
+    loop().endTracking();
+    runUntilIdle();
+    EXPECT_EQ(fired, (std::vector<std::string>{"async", "common", "after", "default", "perform"}));
+}
+
+TEST_F(RunLoopTest, CancellingPerformsIsPerTargetAndSelector) {
+    auto a = Recorder::create();
+    auto b = Recorder::create();
+    std::vector<std::string> fired;
+    a->performSelectorAfterDelay("one", nullptr, 1, [&] { fired.push_back("a.one"); });
+    a->performSelectorAfterDelay("two", nullptr, 1, [&] { fired.push_back("a.two"); });
+    b->performSelectorAfterDelay("one", nullptr, 1, [&] { fired.push_back("b.one"); });
+    NSObject::cancelPreviousPerformRequestsWithTargetSelector(a.get(), "one", nullptr);
+    advance(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a.two", "b.one"}));
+
+    fired.clear();
+    a->performSelectorAfterDelay("one", nullptr, 1, [&] { fired.push_back("a.one"); });
+    b->performSelectorAfterDelay("one", nullptr, 1, [&] { fired.push_back("b.one"); });
+    NSObject::cancelPreviousPerformRequestsWithTarget(a.get());
+    advance(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"b.one"}));
+}
+
+TEST_F(RunLoopTest, DelayedPerformKeepsItsTargetAliveUntilItRuns) {
+    bool destroyed = false;
+    {
+        auto target = Recorder::create();
+        target->destroyed = &destroyed;
+        target->performSelectorAfterDelay("tick:", nullptr, 3);
+    }
+    advance(2);
+    EXPECT_FALSE(destroyed);
+    advance(2);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(RunLoopTest, FireDateCanPauseAndResumeATimer) {
+    int fired = 0;
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(1, [&](auto&) { ++fired; }, true);
+    timer->setFireDate(kDistantFuture);
+    advance(10);
+    EXPECT_EQ(fired, 0);
+    timer->setFireDate(Clock::wallTime() + 0.5);
+    advance(0.6);
+    EXPECT_EQ(fired, 1);
+    timer->fire();
+    EXPECT_EQ(fired, 2);
+    EXPECT_TRUE(timer->isValid());
+    timer->invalidate();
+}
+
+TEST_F(RunLoopTest, AdvanceMovesBothClocksAndDrainsBetweenSteps) {
+    double wall = Clock::wallTime();
+    std::vector<double> seen;
+    DispatchQueue::main()->after(1, [&] {
+        seen.push_back(Clock::monotonicTime() - start());
+        DispatchQueue::main()->async([&] { seen.push_back(-1); });
+    });
+    DispatchQueue::main()->after(2, [&] { seen.push_back(Clock::monotonicTime() - start()); });
+    advance(3);
+    EXPECT_EQ(seen, (std::vector<double>{1, -1, 2}));
+    EXPECT_DOUBLE_EQ(Clock::wallTime() - wall, 3);
+}
+
+TEST_F(RunLoopTest, ManyMillisecondTimersStayCheap) {
+    int ticks = 0;
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(0.001, [&](auto&) { ++ticks; }, true);
+    advance(1.0005);
+    EXPECT_EQ(ticks, 1000);
+    timer->invalidate();
+}
+
+TEST_F(RunLoopTest, DisplayLinkDeliversSixtyFramesASecondUntilPaused) {
+    int frames = 0;
+    auto link = DisplayLink::create([&](DisplayLink&) { ++frames; });
+    link->addToRunLoop(RunLoopMode::Common);
+    advance(1.001);
+    EXPECT_EQ(frames, 60);
+    link->setPaused(true);
+    advance(1);
+    EXPECT_EQ(frames, 60);
+    link->invalidate();
+}
+
+}  // namespace

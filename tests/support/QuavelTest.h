@@ -1,0 +1,25 @@
+#pragma once
+// The base fixture of every test: a virtual clock pinned to a date, the
+// main run loop bound to the test's thread, global-queue jobs run in order
+// on the main loop, and fresh singletons.
+#include <gtest/gtest.h>
+
+#include "Clock.h"
+#include "NSRunLoop.h"
+
+class QuavelTest : public ::testing::Test {
+public:
+    // 2016-06-15 12:00:00 in Beijing (04:00:00 UTC).
+    static constexpr double kDefaultStartDate = 1465963200.0;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Moves virtual time forward, firing timers in deadline order.
+    void advance(double seconds) { NSRunLoop::mainRunLoop().advance(seconds); }
+    // Runs what is ready now; fails the test if in-flight work hangs.
+    void runUntilIdle();
+    // Sets the wall-clock start date (monotonic time is unaffected).
+    void setWallDate(double secondsSince1970) { Clock::setVirtualWallTime(secondsSince1970); }
+};
