@@ -1,6 +1,9 @@
 #include "QuavelTest.h"
 
+#include <filesystem>
+
 #include "DispatchQueue.h"
+#include "Sandbox.h"
 #include "SingletonRegistry.h"
 
 void QuavelTest::SetUp() {
@@ -10,6 +13,7 @@ void QuavelTest::SetUp() {
     Clock::useVirtual(kDefaultStartDate);
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
     SingletonRegistry::reset();
+    sandboxHome_ = Sandbox::makeTemporaryHome();
 }
 
 void QuavelTest::TearDown() {
@@ -18,6 +22,8 @@ void QuavelTest::TearDown() {
     loop.reset();
     SingletonRegistry::reset();
     loop.reset();  // what the singletons' destructors scheduled
+    std::error_code ignored;
+    std::filesystem::remove_all(sandboxHome_, ignored);
 }
 
 void QuavelTest::runUntilIdle() {

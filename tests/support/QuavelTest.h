@@ -4,6 +4,8 @@
 // on the main loop, and fresh singletons.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Clock.h"
 #include "NSRunLoop.h"
 
@@ -22,4 +24,10 @@ protected:
     void runUntilIdle();
     // Sets the wall-clock start date (monotonic time is unaffected).
     void setWallDate(double secondsSince1970) { Clock::setVirtualWallTime(secondsSince1970); }
+
+    // The fresh sandbox of this test (removed afterwards).
+    const std::string& sandboxHome() const { return sandboxHome_; }
+
+private:
+    std::string sandboxHome_;
 };

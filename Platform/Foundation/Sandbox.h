@@ -1,0 +1,23 @@
+#pragma once
+// The app's sandbox: one folder holding Documents, Library/Caches,
+// Library/Preferences and tmp. It comes from QUAVEL_HOME, else
+// ~/.local/share/quavel; tests point it at a fresh temporary folder.
+#include <string>
+
+class Sandbox {
+public:
+    // The sandbox root, without a trailing slash. Created on first use.
+    static std::string home();
+    // Points the sandbox somewhere else (tests, --home); creates the folders.
+    static void setHome(const std::string& path);
+    // Makes a fresh, empty sandbox in the system's temporary folder and
+    // returns its path.
+    static std::string makeTemporaryHome();
+
+    static std::string documentsPath();
+    static std::string libraryPath();
+    static std::string cachesPath();
+    static std::string preferencesPath();
+    // As on the phone, the temporary folder's path ends with "/".
+    static std::string temporaryDirectory();
+};
