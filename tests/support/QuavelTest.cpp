@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "DispatchQueue.h"
+#include "NSLocale.h"
+#include "NSTimeZone.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 
@@ -11,6 +13,10 @@ void QuavelTest::SetUp() {
     loop.bindToCurrentThread();
     loop.reset();
     Clock::useVirtual(kDefaultStartDate);
+    // A device in Beijing with Chinese settings, whatever the machine says.
+    NSTimeZone::setSystemTimeZone(NSTimeZone::timeZoneWithName("Asia/Shanghai"));
+    NSTimeZone::setDefaultTimeZone(std::nullopt);
+    NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("zh_CN"));
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
     SingletonRegistry::reset();
     sandboxHome_ = Sandbox::makeTemporaryHome();

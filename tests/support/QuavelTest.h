@@ -1,5 +1,6 @@
 #pragma once
 // The base fixture of every test: a virtual clock pinned to a date, the
+// device's time zone pinned to Asia/Shanghai and its locale to zh_CN, the
 // main run loop bound to the test's thread, global-queue jobs run in order
 // on the main loop, and fresh singletons.
 #include <gtest/gtest.h>
