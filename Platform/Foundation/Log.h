@@ -7,6 +7,7 @@
 // in tests.
 //
 //   Log::info("loaded {} videos", count);
+//   Log::write(LogLevel::Error, textMadeElsewhere);  // no format braces read
 #include <spdlog/common.h>
 #include <spdlog/fmt/fmt.h>
 
