@@ -3,8 +3,11 @@
 #include <filesystem>
 
 #include "DispatchQueue.h"
+#include "Log.h"
+#include "NSException.h"
 #include "NSLocale.h"
 #include "NSTimeZone.h"
+#include "ProcessExit.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 
@@ -20,6 +23,11 @@ void QuavelTest::SetUp() {
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
     SingletonRegistry::reset();
     sandboxHome_ = Sandbox::makeTemporaryHome();
+    // Device facts and the application state are singletons; the hooks and
+    // the log are process-wide and go back to their defaults here.
+    Log::reset();
+    NSSetUncaughtExceptionHandler(nullptr);
+    ProcessExit::setInterceptor([](int status) { ADD_FAILURE() << "the process was asked to exit with " << status; });
 }
 
 void QuavelTest::TearDown() {
@@ -28,6 +36,7 @@ void QuavelTest::TearDown() {
     loop.reset();
     SingletonRegistry::reset();
     loop.reset();  // what the singletons' destructors scheduled
+    Log::reset();  // closes log files in the sandbox
     std::error_code ignored;
     std::filesystem::remove_all(sandboxHome_, ignored);
 }
