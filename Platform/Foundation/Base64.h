@@ -9,7 +9,8 @@
 
 namespace Base64 {
 
-std::string encode(const std::vector<uint8_t>& bytes);
+// Nullopt beyond the block encoder's limit (about 1.5 GiB).
+std::optional<std::string> encode(const std::vector<uint8_t>& bytes);
 // Nullopt when the text is not valid base64. Line breaks are ignored.
 std::optional<std::vector<uint8_t>> decode(std::string_view text);
 

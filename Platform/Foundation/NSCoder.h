@@ -96,5 +96,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    std::nullopt_t refuseDecoding();
+
     std::string error_;
 };

@@ -33,13 +33,6 @@ bool writeFileAtomically(const std::string& path, std::string_view contents) {
     ::unlink(temporary.c_str());
     return false;
 }
-
-Json nodeForJson(const Json& json) {
-    if (json.is_binary()) return KeyedArchiveFormat::tagged(KeyedArchiveFormat::kBytesTag, Base64::encode(json.get_binary()));
-    if (json.is_structured()) return KeyedArchiveFormat::tagged(KeyedArchiveFormat::kJsonTag, json);
-    if (json.is_discarded()) return nullptr;
-    return json;
-}
 }  // namespace
 
 std::optional<std::vector<uint8_t>> NSKeyedArchiver::archivedDataWithRootObject(const Value& root) {
@@ -94,7 +87,7 @@ void NSKeyedArchiver::encodeString(const std::string& value, const std::string& 
 }
 
 void NSKeyedArchiver::encodeBytes(const std::vector<uint8_t>& value, const std::string& key) {
-    store(key, KeyedArchiveFormat::tagged(KeyedArchiveFormat::kBytesTag, Base64::encode(value)));
+    store(key, nodeForBytes(value));
 }
 
 void NSKeyedArchiver::encodeDate(double secondsSince1970, const std::string& key) {
@@ -111,6 +104,22 @@ void NSKeyedArchiver::encodeObject(const NSObjectPtr& object, const std::string&
 
 void NSKeyedArchiver::encodeValue(const Value& value, const std::string& key) {
     store(key, nodeForValue(value));
+}
+
+Json NSKeyedArchiver::nodeForBytes(const std::vector<uint8_t>& bytes) {
+    auto text = Base64::encode(bytes);
+    if (!text) {
+        failWithError("bytes too large to archive");
+        return nullptr;
+    }
+    return KeyedArchiveFormat::tagged(KeyedArchiveFormat::kBytesTag, std::move(*text));
+}
+
+Json NSKeyedArchiver::nodeForJson(const Json& json) {
+    if (json.is_binary()) return nodeForBytes(json.get_binary());
+    if (json.is_structured()) return KeyedArchiveFormat::tagged(KeyedArchiveFormat::kJsonTag, json);
+    if (json.is_discarded()) return nullptr;
+    return json;
 }
 
 Json NSKeyedArchiver::nodeForValue(const Value& value) {

@@ -47,6 +47,8 @@ public:
 
 private:
     void store(const std::string& key, Json node);
+    Json nodeForBytes(const std::vector<uint8_t>& bytes);
+    Json nodeForJson(const Json& json);
     Json nodeForValue(const Value& value);
     Json nodeForObject(const NSObjectPtr& object);
 

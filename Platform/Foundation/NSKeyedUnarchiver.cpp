@@ -32,6 +32,43 @@ std::optional<double> dateForNode(const Json& node) {
     if (!seconds || !seconds->is_number()) return std::nullopt;
     return seconds->get<double>();
 }
+
+// Numbers read across their kinds, as a boxed number would: a bool as 0 or
+// 1, a real truncated when it fits.
+std::optional<int64_t> int64ForNode(const Json& node) {
+    if (node.is_number_integer()) return node.get<int64_t>();
+    if (node.is_boolean()) return node.get<bool>() ? 1 : 0;
+    if (node.is_number_float()) {
+        double number = node.get<double>();
+        // Only values inside the 64-bit range convert without undefined behaviour.
+        if (std::isfinite(number) && number >= -9223372036854775808.0 && number < 9223372036854775808.0)
+            return static_cast<int64_t>(number);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> doubleForNode(const Json& node) {
+    if (node.is_number()) return node.get<double>();
+    if (node.is_boolean()) return node.get<bool>() ? 1.0 : 0.0;
+    return std::nullopt;
+}
+
+std::optional<bool> boolForNode(const Json& node) {
+    if (node.is_boolean()) return node.get<bool>();
+    if (node.is_number()) return node.get<double>() != 0;
+    return std::nullopt;
+}
+
+std::optional<std::string> stringForNode(const Json& node) {
+    if (node.is_string()) return node.get<std::string>();
+    return std::nullopt;
+}
+
+std::optional<Json> jsonForNode(const Json& node) {
+    if (auto json = payload(node, KeyedArchiveFormat::kJsonTag)) return *json;
+    if (node.is_primitive()) return node;
+    return std::nullopt;
+}
 }  // namespace
 
 Value NSKeyedUnarchiver::unarchiveObjectWithData(const std::vector<uint8_t>& data) {
@@ -84,85 +121,52 @@ const Json* NSKeyedUnarchiver::nodeForKey(const std::string& key) const {
     return &*it;
 }
 
-void NSKeyedUnarchiver::failWrongType(const std::string& key, const char* expected) {
-    failWithError("\"" + key + "\" holds no " + expected);
-}
-
 bool NSKeyedUnarchiver::containsValueForKey(const std::string& key) const {
     return nodeForKey(key) != nullptr;
 }
 
-std::optional<int64_t> NSKeyedUnarchiver::decodeInt64(const std::string& key) {
+template <class T, class Reader>
+std::optional<T> NSKeyedUnarchiver::decodeTyped(const std::string& key, const char* expected, Reader read) {
     auto node = nodeForKey(key);
     if (!node) return std::nullopt;
-    if (node->is_number_integer()) return node->get<int64_t>();
-    if (node->is_boolean()) return node->get<bool>() ? 1 : 0;
-    if (node->is_number_float()) {
-        double number = node->get<double>();
-        // Only values inside the 64-bit range convert without undefined behaviour.
-        if (std::isfinite(number) && number >= -9223372036854775808.0 && number < 9223372036854775808.0)
-            return static_cast<int64_t>(number);
-    }
-    failWrongType(key, "integer");
-    return std::nullopt;
+    std::optional<T> value = read(*node);
+    if (!value) failWithError("\"" + key + "\" holds no " + expected);
+    return value;
+}
+
+std::optional<int64_t> NSKeyedUnarchiver::decodeInt64(const std::string& key) {
+    return decodeTyped<int64_t>(key, "integer", int64ForNode);
 }
 
 std::optional<double> NSKeyedUnarchiver::decodeDouble(const std::string& key) {
-    auto node = nodeForKey(key);
-    if (!node) return std::nullopt;
-    if (node->is_number()) return node->get<double>();
-    if (node->is_boolean()) return node->get<bool>() ? 1.0 : 0.0;
-    failWrongType(key, "number");
-    return std::nullopt;
+    return decodeTyped<double>(key, "number", doubleForNode);
 }
 
 std::optional<bool> NSKeyedUnarchiver::decodeBool(const std::string& key) {
-    auto node = nodeForKey(key);
-    if (!node) return std::nullopt;
-    if (node->is_boolean()) return node->get<bool>();
-    if (node->is_number()) return node->get<double>() != 0;
-    failWrongType(key, "bool");
-    return std::nullopt;
+    return decodeTyped<bool>(key, "bool", boolForNode);
 }
 
 std::optional<std::string> NSKeyedUnarchiver::decodeString(const std::string& key) {
-    auto node = nodeForKey(key);
-    if (!node) return std::nullopt;
-    if (node->is_string()) return node->get<std::string>();
-    failWrongType(key, "string");
-    return std::nullopt;
+    return decodeTyped<std::string>(key, "string", stringForNode);
 }
 
 std::optional<std::vector<uint8_t>> NSKeyedUnarchiver::decodeBytes(const std::string& key) {
-    auto node = nodeForKey(key);
-    if (!node) return std::nullopt;
-    auto bytes = bytesForNode(*node);
-    if (!bytes) failWrongType(key, "bytes");
-    return bytes;
+    return decodeTyped<std::vector<uint8_t>>(key, "bytes", bytesForNode);
 }
 
 std::optional<double> NSKeyedUnarchiver::decodeDate(const std::string& key) {
-    auto node = nodeForKey(key);
-    if (!node) return std::nullopt;
-    auto seconds = dateForNode(*node);
-    if (!seconds) failWrongType(key, "date");
-    return seconds;
+    return decodeTyped<double>(key, "date", dateForNode);
 }
 
 std::optional<Json> NSKeyedUnarchiver::decodeJson(const std::string& key) {
-    auto node = nodeForKey(key);
-    if (!node) return std::nullopt;
-    if (auto json = payload(*node, KeyedArchiveFormat::kJsonTag)) return *json;
-    if (node->is_primitive()) return *node;
-    failWrongType(key, "JSON");
-    return std::nullopt;
+    return decodeTyped<Json>(key, "JSON", jsonForNode);
 }
 
 NSObjectPtr NSKeyedUnarchiver::decodeObject(const std::string& key) {
     auto node = nodeForKey(key);
     if (!node) return nullptr;
     if (!isObjectNode(*node)) {
-        failWrongType(key, "object");
+        failWithError("\"" + key + "\" holds no object");
         return nullptr;
     }
     return objectForNode(*node);

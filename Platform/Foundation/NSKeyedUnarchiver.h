@@ -38,7 +38,10 @@ private:
     // The stored node under `key` in the current field set; null when it is
     // missing, null, or the coder has failed.
     const Json* nodeForKey(const std::string& key) const;
-    void failWrongType(const std::string& key, const char* expected);
+    // Reads the node under `key` with `read`; a node it cannot read fails
+    // the coder with what was expected.
+    template <class T, class Reader>
+    std::optional<T> decodeTyped(const std::string& key, const char* expected, Reader read);
     Value valueForNode(const Json& node);
     NSObjectPtr objectForNode(const Json& node);
 

@@ -25,7 +25,8 @@ void SQLiteDatabaseQueue::inDatabase(const std::function<void(SQLiteDatabase& da
     queue_->sync([&] { block(*database_); });
 }
 
-bool SQLiteDatabaseQueue::inTransaction(const std::function<void(SQLiteDatabase& database, bool& rollback)>& block) {
+bool SQLiteDatabaseQueue::inTransaction(
+    const std::function<void(SQLiteDatabase& database, bool& rollback)>& block) {
     bool committed = false;
     queue_->sync([&] {
         bool began = database_->beginTransaction();

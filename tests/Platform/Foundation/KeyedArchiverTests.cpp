@@ -177,7 +177,8 @@ TEST_F(KeyedArchiverTest, ANestedObjectGraphRoundTripsThroughBytesAndFiles) {
               1);
 
     // Plain JSON and maps of values (a dictionary of counters) as the root.
-    Value counters = Value::Map{{"/VideoList", 3}, {"/UserInfo", Json::parse("4294967296")}, {"bytes", Json::binary({1, 2})}};
+    Value counters =
+        Value::Map{{"/VideoList", 3}, {"/UserInfo", Json::parse("4294967296")}, {"bytes", Json::binary({1, 2})}};
     auto countersText = NSKeyedArchiver::archivedTextWithRootObject(counters);
     ASSERT_TRUE(countersText);
     EXPECT_EQ(NSKeyedUnarchiver::unarchiveObjectWithText(*countersText), counters);

@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include "QuavelTest.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
@@ -11,6 +13,8 @@
 #include "Sandbox.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 class SQLiteTest : public QuavelTest {
 protected:
@@ -20,6 +24,8 @@ protected:
         std::filesystem::create_directories(Sandbox::documentsPath() + "/Database");
         queue = SQLiteDatabaseQueue::create(path);
         ASSERT_TRUE(queue);
+        // The file stays real; only the waits for the disk after each commit go.
+        queue->inDatabase([](SQLiteDatabase& db) { ASSERT_TRUE(db.executeUpdate("PRAGMA synchronous = OFF")); });
     }
 
     // The first column of the first row of a query, as text.
@@ -117,7 +123,8 @@ TEST_F(SQLiteTest, ValuesBindByTheNumberTextDateNullRule) {
     queue->inDatabase([&](SQLiteDatabase& db) {
         // No declared type, so every value keeps the storage class it was bound with.
         ASSERT_TRUE(db.executeUpdate("CREATE TABLE anything (name text, value)"));
-        for (const auto& c : cases) EXPECT_TRUE(db.executeUpdate("INSERT INTO anything VALUES (?,?)", {c.name, c.value}));
+        for (const auto& c : cases)
+            EXPECT_TRUE(db.executeUpdate("INSERT INTO anything VALUES (?,?)", {c.name, c.value})) << c.name;
     });
     for (const auto& c : cases) {
         EXPECT_EQ(firstText("SELECT typeof(value) FROM anything WHERE name = ?", {c.name}), c.storedAs) << c.name;
@@ -136,9 +143,12 @@ TEST_F(SQLiteTest, ValuesBindByTheNumberTextDateNullRule) {
 TEST_F(SQLiteTest, ARealInATextColumnIsStoredAsTextAndReadsBack) {
     double when = 1465963200.25;
     queue->inDatabase([&](SQLiteDatabase& db) {
-        ASSERT_TRUE(db.executeUpdate("CREATE TABLE ZUVDbVtidRefresh (vtid INTEGER PRIMARY KEY NOT NULL,time text NOT NULL)"));
-        ASSERT_TRUE(db.executeUpdate("INSERT INTO ZUVDbVtidRefresh (vtid,time) VALUES (?,?)", {7, SQLiteValue::date(when)}));
-        auto rows = db.executeQuery("select time, typeof(time) as kind from ZUVDbVtidRefresh where vtid = ? ", {7});
+        ASSERT_TRUE(db.executeUpdate(
+            "CREATE TABLE ZUVDbVtidRefresh (vtid INTEGER PRIMARY KEY NOT NULL,time text NOT NULL)"));
+        ASSERT_TRUE(db.executeUpdate("INSERT INTO ZUVDbVtidRefresh (vtid,time) VALUES (?,?)",
+                                     {7, SQLiteValue::date(when)}));
+        auto rows = db.executeQuery("select time, typeof(time) as kind from ZUVDbVtidRefresh where vtid = ? ",
+                                    {7});
         ASSERT_TRUE(rows && rows->next());
         EXPECT_EQ(rows->textForColumn("kind"), "text");
         EXPECT_EQ(rows->textForColumn("time"), "1465963200.25");
@@ -211,17 +221,17 @@ TEST_F(SQLiteTest, FailingStatementsAnswerFalseWithTheReason) {
         ASSERT_TRUE(db.executeUpdate("INSERT INTO t VALUES (?,?)", {1, "a"}));
 
         EXPECT_FALSE(db.executeUpdate("INSERT INTO t VALUES (?,?)", {1, "b"}));
-        EXPECT_NE(db.lastErrorMessage().find("UNIQUE constraint failed"), std::string::npos) << db.lastErrorMessage();
+        EXPECT_THAT(db.lastErrorMessage(), HasSubstr("UNIQUE constraint failed"));
         EXPECT_FALSE(db.executeUpdate("INSERT INTO t VALUES (?,?)", {2, nullptr}));
-        EXPECT_NE(db.lastErrorMessage().find("NOT NULL"), std::string::npos) << db.lastErrorMessage();
+        EXPECT_THAT(db.lastErrorMessage(), HasSubstr("NOT NULL"));
         EXPECT_FALSE(db.executeUpdate("INSERT INTO t VALUES (?,?)", {2}));
-        EXPECT_NE(db.lastErrorMessage().find("2 parameters, 1 values"), std::string::npos) << db.lastErrorMessage();
+        EXPECT_THAT(db.lastErrorMessage(), HasSubstr("2 parameters, 1 values"));
         EXPECT_FALSE(db.executeUpdate("INSERT INTO t VALUES (?,?)", {2, "b", "extra"}));
         EXPECT_FALSE(db.executeUpdate("ALTER TABLE t ADD v text"));
-        EXPECT_NE(db.lastErrorMessage().find("duplicate column name"), std::string::npos) << db.lastErrorMessage();
+        EXPECT_THAT(db.lastErrorMessage(), HasSubstr("duplicate column name"));
         EXPECT_FALSE(db.executeUpdate("   "));
         EXPECT_EQ(db.executeQuery("SELEC * FROM t"), nullptr);
-        EXPECT_NE(db.lastErrorMessage().find("syntax error"), std::string::npos) << db.lastErrorMessage();
+        EXPECT_THAT(db.lastErrorMessage(), HasSubstr("syntax error"));
 
         // Text that looks like SQL stays a value.
         EXPECT_TRUE(db.executeUpdate("INSERT INTO t VALUES (?,?)", {3, "x'); DROP TABLE t; --"}));
@@ -243,8 +253,9 @@ TEST_F(SQLiteTest, FailingStatementsAnswerFalseWithTheReason) {
 TEST_F(SQLiteTest, APathThatCannotBeOpenedMakesNoQueue) {
     std::string notADatabase = Sandbox::documentsPath() + "/notes.txt";
     std::ofstream(notADatabase) << "these are not the pages of a database, only some words of plain text";
-    for (const std::string& bad : {std::string("/nonexistent-folder/inner/ZVideoDB.db"), Sandbox::documentsPath(),
-                                   notADatabase}) {
+    const std::string impossible[] = {"/nonexistent-folder/inner/ZVideoDB.db", Sandbox::documentsPath(),
+                                      notADatabase};
+    for (const auto& bad : impossible) {
         EXPECT_EQ(SQLiteDatabaseQueue::create(bad), nullptr) << bad;
     }
 }
