@@ -15,7 +15,7 @@ std::string findResourcePath() {
         fs::path beside = executable.parent_path() / "Resources";
         if (fs::is_directory(beside, error)) return beside.string();
     }
-    return std::string(QUAVEL_SOURCE_DIR) + "/Resources";
+    return (fs::path(QUAVEL_SOURCE_DIR) / "Resources").string();
 }
 }  // namespace
 
