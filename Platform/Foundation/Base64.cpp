@@ -2,36 +2,37 @@
 
 #include <openssl/evp.h>
 
-#include <cctype>
+#include <climits>
+#include <memory>
 
-std::string Base64::encode(std::string_view bytes) {
+namespace Base64 {
+
+std::optional<std::string> encode(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() > INT_MAX / 4 * 3) return std::nullopt;
     std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-    text.resize(written < 0 ? 0 : static_cast<size_t>(written));
+    int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
+                                 static_cast<int>(bytes.size()));
+    text.resize(static_cast<size_t>(length));
     return text;
 }
 
-std::string Base64::encode(const Bytes& bytes) {
-    return encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::optional<Bytes> Base64::decode(std::string_view text) {
-    std::string compact;
-    compact.reserve(text.size());
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) compact.push_back(c);
-    if (compact.size() % 4 != 0) return std::nullopt;
-    if (compact.empty()) return Bytes{};
-
-    Bytes bytes(compact.size() / 4 * 3);
-    int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(compact.data()),
-                                  static_cast<int>(compact.size()));
-    if (decoded < 0) return std::nullopt;
-    // EVP_DecodeBlock counts the padding as decoded zero bytes.
-    size_t padding = 0;
-    for (auto it = compact.rbegin(); it != compact.rend() && *it == '=' && padding < 2; ++it) ++padding;
-    bytes.resize(static_cast<size_t>(decoded) - padding);
+std::optional<std::vector<uint8_t>> decode(std::string_view text) {
+    // EVP_DecodeBlock would keep the padding as zero bytes; the streaming
+    // decoder drops it and rejects text that is not base64.
+    if (text.size() > INT_MAX) return std::nullopt;
+    using Context = std::unique_ptr<EVP_ENCODE_CTX, decltype(&EVP_ENCODE_CTX_free)>;
+    Context context(EVP_ENCODE_CTX_new(), EVP_ENCODE_CTX_free);
+    if (!context) return std::nullopt;
+    EVP_DecodeInit(context.get());
+    std::vector<uint8_t> bytes(3 * (text.size() / 4 + 1));
+    int written = 0;
+    auto input = reinterpret_cast<const unsigned char*>(text.data());
+    if (EVP_DecodeUpdate(context.get(), bytes.data(), &written, input, static_cast<int>(text.size())) < 0)
+        return std::nullopt;
+    int finalLength = 0;
+    if (EVP_DecodeFinal(context.get(), bytes.data() + written, &finalLength) < 0) return std::nullopt;
+    bytes.resize(static_cast<size_t>(written + finalLength));
     return bytes;
 }
+
+}  // namespace Base64

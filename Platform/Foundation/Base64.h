@@ -1,16 +1,17 @@
 #pragma once
-// Standard base64 (RFC 4648, with padding), as stored data values are kept in
-// JSON files.
+// Standard base64 (RFC 4648, with padding) for bytes carried inside text
+// formats such as JSON.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "Bytes.h"
+namespace Base64 {
 
-class Base64 {
-public:
-    static std::string encode(std::string_view bytes);
-    static std::string encode(const Bytes& bytes);
-    // Whitespace is ignored; anything else outside the alphabet fails.
-    static std::optional<Bytes> decode(std::string_view text);
-};
+// Nullopt beyond the block encoder's limit (about 1.5 GiB).
+std::optional<std::string> encode(const std::vector<uint8_t>& bytes);
+// Nullopt when the text is not valid base64. Line breaks are ignored.
+std::optional<std::vector<uint8_t>> decode(std::string_view text);
+
+}  // namespace Base64

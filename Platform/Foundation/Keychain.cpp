@@ -67,7 +67,7 @@ size_t Keychain::indexLocked(const KeychainAttributes& attributes) const {
     return static_cast<size_t>(it - items_.begin());
 }
 
-bool Keychain::addItem(const KeychainAttributes& attributes, const Bytes& value) {
+bool Keychain::addItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value) {
     std::lock_guard lock(mutex_);
     if (indexLocked(attributes) != items_.size()) return false;
     auto before = items_;
@@ -75,7 +75,7 @@ bool Keychain::addItem(const KeychainAttributes& attributes, const Bytes& value)
     return commitLocked(std::move(before));
 }
 
-bool Keychain::updateItem(const KeychainAttributes& attributes, const Bytes& value) {
+bool Keychain::updateItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value) {
     std::lock_guard lock(mutex_);
     size_t index = indexLocked(attributes);
     if (index == items_.size()) return false;
@@ -84,7 +84,7 @@ bool Keychain::updateItem(const KeychainAttributes& attributes, const Bytes& val
     return commitLocked(std::move(before));
 }
 
-bool Keychain::setItem(const KeychainAttributes& attributes, const Bytes& value) {
+bool Keychain::setItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value) {
     std::lock_guard lock(mutex_);
     auto before = items_;
     size_t index = indexLocked(attributes);
@@ -93,7 +93,7 @@ bool Keychain::setItem(const KeychainAttributes& attributes, const Bytes& value)
     return commitLocked(std::move(before));
 }
 
-std::optional<Bytes> Keychain::findItem(const KeychainAttributes& attributes) const {
+std::optional<std::vector<uint8_t>> Keychain::findItem(const KeychainAttributes& attributes) const {
     std::lock_guard lock(mutex_);
     size_t index = indexLocked(attributes);
     if (index == items_.size()) return std::nullopt;
@@ -119,14 +119,14 @@ Json Keychain::propertyListValue(const KeychainAttributes& attributes) const {
 bool Keychain::setPropertyListValue(const KeychainAttributes& attributes, const Json& value) {
     auto bytes = PropertyList::serialize(value, PropertyList::Format::XML);
     if (!bytes) return false;
-    return setItem(attributes, Bytes(bytes->begin(), bytes->end()));
+    return setItem(attributes, std::vector<uint8_t>(bytes->begin(), bytes->end()));
 }
 
 bool Keychain::commitLocked(std::vector<Item> before) {
     Json items = Json::array();
     for (const Item& item : items_) {
         Json entry = attributesToJson(item.attributes);
-        entry["value"] = Base64::encode(item.value);
+        entry["value"] = Base64::encode(item.value).value_or("");
         items.push_back(std::move(entry));
     }
     Json file = {{"items", std::move(items)}};

@@ -3,13 +3,13 @@
 // set of its attributes and holding value bytes. Kept in one owner-only
 // (0600) JSON file in Library, rewritten atomically on every change, so a
 // secret is never readable by others and never half-written. Thread-safe.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Bytes.h"
 #include "Json.h"
 #include "NSObject.h"
 
@@ -37,12 +37,12 @@ public:
     static KeychainAttributes deviceIdentifierItem();
 
     // False when an item with these attributes exists already.
-    bool addItem(const KeychainAttributes& attributes, const Bytes& value);
+    bool addItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value);
     // False when there is no such item.
-    bool updateItem(const KeychainAttributes& attributes, const Bytes& value);
+    bool updateItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value);
     // Adds the item, or updates it when it exists.
-    bool setItem(const KeychainAttributes& attributes, const Bytes& value);
-    std::optional<Bytes> findItem(const KeychainAttributes& attributes) const;
+    bool setItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value);
+    std::optional<std::vector<uint8_t>> findItem(const KeychainAttributes& attributes) const;
     bool deleteItem(const KeychainAttributes& attributes);
 
     // The item's value read as a property list; an empty dictionary when the
@@ -54,7 +54,7 @@ public:
 private:
     struct Item {
         KeychainAttributes attributes;
-        Bytes value;
+        std::vector<uint8_t> value;
     };
 
     // The item's index, or items_.size() when there is none.

@@ -138,14 +138,14 @@ bool NSFileManager::writeAtomically(const std::string& path, std::string_view by
     return false;
 }
 
-bool NSFileManager::writeAtomically(const std::string& path, const Bytes& bytes, mode_t mode) {
+bool NSFileManager::writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
     return writeAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
 }
 
-std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) {
+std::optional<std::vector<uint8_t>> NSFileManager::contentsAtPath(const std::string& path) {
     auto bytes = readWholeFile(path);
     if (!bytes) return std::nullopt;
-    return Bytes(bytes->begin(), bytes->end());
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 std::optional<std::string> NSFileManager::stringContentsAtPath(const std::string& path) {

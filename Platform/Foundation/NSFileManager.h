@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Bytes.h"
 
 struct FileAttributes {
     int64_t size = 0;
@@ -52,9 +51,9 @@ public:
     // Atomic writes; the new file gets `mode` (owner-only files pass 0600).
     // The folder must exist.
     static bool writeAtomically(const std::string& path, std::string_view bytes, mode_t mode = 0644);
-    static bool writeAtomically(const std::string& path, const Bytes& bytes, mode_t mode = 0644);
+    static bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode = 0644);
 
-    static std::optional<Bytes> contentsAtPath(const std::string& path);
+    static std::optional<std::vector<uint8_t>> contentsAtPath(const std::string& path);
     // The file's bytes as text (UTF-8 is what every writer here produces).
     static std::optional<std::string> stringContentsAtPath(const std::string& path);
 };

@@ -2,12 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 
 #include "Base64.h"
+#include "JsonValue.h"
 #include "NSFileManager.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
@@ -16,35 +13,6 @@ namespace {
 const char* const kValue = "value";
 const char* const kData = "data";
 const char* const kDate = "date";
-
-// Text read the phone's way: leading white space and a sign, then as many
-// digits as there are; "12abc" is 12, "abc" is 0, overflow saturates.
-int64_t leadingInteger(const std::string& text) {
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
-
-double leadingDouble(const std::string& text) {
-    double value = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
-}
-
-// True for "YES", "yes", "true", "Y", "T" or a number that is not zero.
-bool textBool(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    while (i < text.size() && text[i] == '0') ++i;
-    if (i == text.size()) return false;
-    char c = text[i];
-    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
-}
-
-int64_t clampToInteger(double value) {
-    if (!std::isfinite(value)) return 0;
-    if (value >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
-    if (value <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
-}
 
 bool isWellFormedEntry(const Json& entry) {
     if (!entry.is_object() || entry.size() != 1) return false;
@@ -83,58 +51,34 @@ Json NSUserDefaults::entry(const std::string& key) const {
     return it == entries_.end() ? Json() : *it;
 }
 
-Json NSUserDefaults::plainValue(const std::string& key) const {
-    Json stored = entry(key);
-    if (!stored.is_object()) return nullptr;
-    return stored.begin().value();
+Json NSUserDefaults::storedValue(const std::string& key) const {
+    return JsonValue::member(entry(key), kValue);
 }
 
 Json NSUserDefaults::objectForKey(const std::string& key) const {
-    return plainValue(key);
+    Json stored = entry(key);
+    return stored.is_object() ? stored.begin().value() : Json();
 }
 
 std::optional<std::string> NSUserDefaults::stringForKey(const std::string& key) const {
-    Json stored = entry(key);
-    if (!stored.contains(kValue)) return std::nullopt;
-    const Json& value = stored[kValue];
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-    if (value.is_number()) return value.dump();
-    return std::nullopt;
+    Json value = storedValue(key);
+    if (!value.is_string() && !value.is_number() && !value.is_boolean()) return std::nullopt;
+    return JsonValue::stringValue(value);
 }
 
 int64_t NSUserDefaults::integerForKey(const std::string& key) const {
-    Json stored = entry(key);
-    if (!stored.contains(kValue)) return 0;
-    const Json& value = stored[kValue];
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<int64_t>();
-    if (value.is_number()) return clampToInteger(value.get<double>());
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_string()) return leadingInteger(value.get<std::string>());
-    return 0;
+    return JsonValue::integerValue(storedValue(key));
 }
 
 double NSUserDefaults::doubleForKey(const std::string& key) const {
-    Json stored = entry(key);
-    if (!stored.contains(kValue)) return 0;
-    const Json& value = stored[kValue];
-    if (value.is_number()) return value.get<double>();
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_string()) return leadingDouble(value.get<std::string>());
-    return 0;
+    return JsonValue::doubleValue(storedValue(key));
 }
 
 bool NSUserDefaults::boolForKey(const std::string& key) const {
-    Json stored = entry(key);
-    if (!stored.contains(kValue)) return false;
-    const Json& value = stored[kValue];
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number()) return value.get<double>() != 0;
-    if (value.is_string()) return textBool(value.get<std::string>());
-    return false;
+    return JsonValue::boolValue(storedValue(key));
 }
 
-std::optional<Bytes> NSUserDefaults::dataForKey(const std::string& key) const {
+std::optional<std::vector<uint8_t>> NSUserDefaults::dataForKey(const std::string& key) const {
     Json stored = entry(key);
     if (!stored.contains(kData)) return std::nullopt;
     return Base64::decode(stored[kData].get<std::string>());
@@ -147,15 +91,15 @@ std::optional<double> NSUserDefaults::dateForKey(const std::string& key) const {
 }
 
 std::optional<Json> NSUserDefaults::arrayForKey(const std::string& key) const {
-    Json stored = entry(key);
-    if (!stored.contains(kValue) || !stored[kValue].is_array()) return std::nullopt;
-    return stored[kValue];
+    Json value = storedValue(key);
+    if (!value.is_array()) return std::nullopt;
+    return value;
 }
 
 std::optional<Json> NSUserDefaults::dictionaryForKey(const std::string& key) const {
-    Json stored = entry(key);
-    if (!stored.contains(kValue) || !stored[kValue].is_object()) return std::nullopt;
-    return stored[kValue];
+    Json value = storedValue(key);
+    if (!value.is_object()) return std::nullopt;
+    return value;
 }
 
 void NSUserDefaults::setObject(const Json& value, const std::string& key) {
@@ -166,8 +110,8 @@ void NSUserDefaults::setInteger(int64_t value, const std::string& key) { setObje
 void NSUserDefaults::setDouble(double value, const std::string& key) { setObject(value, key); }
 void NSUserDefaults::setBool(bool value, const std::string& key) { setObject(value, key); }
 
-void NSUserDefaults::setData(const Bytes& value, const std::string& key) {
-    store(key, Json{{kData, Base64::encode(value)}});
+void NSUserDefaults::setData(const std::vector<uint8_t>& value, const std::string& key) {
+    store(key, Json{{kData, Base64::encode(value).value_or("")}});
 }
 
 void NSUserDefaults::setDate(double secondsSince1970, const std::string& key) {

@@ -16,8 +16,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "Bytes.h"
 #include "Json.h"
 #include "NSObject.h"
 
@@ -37,7 +37,7 @@ public:
     int64_t integerForKey(const std::string& key) const;
     double doubleForKey(const std::string& key) const;
     bool boolForKey(const std::string& key) const;
-    std::optional<Bytes> dataForKey(const std::string& key) const;
+    std::optional<std::vector<uint8_t>> dataForKey(const std::string& key) const;
     // Seconds since 1970; only values stored as dates.
     std::optional<double> dateForKey(const std::string& key) const;
     std::optional<Json> arrayForKey(const std::string& key) const;
@@ -48,7 +48,7 @@ public:
     void setInteger(int64_t value, const std::string& key);
     void setDouble(double value, const std::string& key);
     void setBool(bool value, const std::string& key);
-    void setData(const Bytes& value, const std::string& key);
+    void setData(const std::vector<uint8_t>& value, const std::string& key);
     void setDate(double secondsSince1970, const std::string& key);
     void removeObjectForKey(const std::string& key);
 
@@ -58,8 +58,9 @@ private:
     // The stored entry of `key` ({"value": …}, {"data": …} or {"date": …}),
     // or null.
     Json entry(const std::string& key) const;
-    // The plain JSON value of `key` (data and dates included, as objectForKey).
-    Json plainValue(const std::string& key) const;
+    // The value stored with setObject and the typed setters; null for a
+    // missing key and for data and dates.
+    Json storedValue(const std::string& key) const;
     void store(const std::string& key, Json entry);
     bool writeLocked() const;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "Base64.h"
 #include "NSFileManager.h"
@@ -86,9 +87,10 @@ Json toJson(plist_t node) {
         char* bytes = nullptr;
         uint64_t length = 0;
         plist_get_data_val(node, &bytes, &length);
-        std::string encoded = Base64::encode(std::string_view(bytes ? bytes : "", bytes ? length : 0));
+        std::vector<uint8_t> data;
+        if (bytes) data.assign(bytes, bytes + length);
         std::free(bytes);
-        return encoded;
+        return Base64::encode(data).value_or("");
     }
     case PLIST_UID: {
         uint64_t value = 0;

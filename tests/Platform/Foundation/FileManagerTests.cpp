@@ -77,7 +77,7 @@ TEST_F(FileManagerTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingBehind) {
     EXPECT_EQ(permissions(path), 0644u);
     EXPECT_EQ(NSFileManager::contentsOfDirectoryAtPath(root()), std::vector<std::string>{"note.txt"});
 
-    Bytes bytes{0, 1, 0xFF};
+    std::vector<uint8_t> bytes{0, 1, 0xFF};
     ASSERT_TRUE(NSFileManager::writeAtomically(at("secret"), bytes, 0600));
     EXPECT_EQ(NSFileManager::contentsAtPath(at("secret")), bytes);
     EXPECT_EQ(permissions(at("secret")), 0600u);

@@ -11,7 +11,7 @@
 #include "SingletonRegistry.h"
 
 namespace {
-Bytes bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+std::vector<uint8_t> bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 mode_t permissions(const std::string& path) {
     struct stat info {};
@@ -72,7 +72,7 @@ TEST_F(KeychainTest, TheDeviceIdentifierItemHoldsAnXmlPropertyList) {
     EXPECT_NE(text.find("<string>6F1C2C9E-0000-4000-8000-00000000ABCD</string>"), std::string::npos);
     EXPECT_EQ(reloaded()->propertyListValue(item), "6F1C2C9E-0000-4000-8000-00000000ABCD");
 
-    // Bytes that are no property list read like a fresh item.
+    // std::vector<uint8_t> that are no property list read like a fresh item.
     ASSERT_TRUE(Keychain::sharedKeychain()->updateItem(item, bytes("not a plist")));
     EXPECT_EQ(Keychain::sharedKeychain()->propertyListValue(item), Json::object());
 }

@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(UserDefaultsTest, TypedValuesSurviveAReload) {
-    Bytes bytes{0, 1, 0x7F, 0xFF};
+    std::vector<uint8_t> bytes{0, 1, 0x7F, 0xFF};
     Json array = Json::array({1, "two", Json::array({3.5})});
     Json dictionary = {{"name", "猫"}, {"n", 2}};
     defaults()->setInteger(201610181200, "_key_sqlVersion");
