@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-
 #include "Base64.h"
 #include "JsonValue.h"
 #include "NSFileManager.h"
