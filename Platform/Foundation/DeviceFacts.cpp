@@ -1,5 +1,8 @@
 #include "DeviceFacts.h"
 
+#include "NSFileManager.h"
+#include "Settings.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
@@ -41,17 +44,8 @@ Json readIdentifiers() {
     return stored.is_object() ? stored : Json::object();
 }
 
-// Written through a temporary file so that a crash never leaves half a file.
 void writeIdentifiers(const Json& identifiers) {
-    const std::string path = identifiersPath();
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << identifiers.dump();
-        if (!out) return;
-    }
-    std::error_code ignored;
-    std::filesystem::rename(temporary, path, ignored);
+    NSFileManager::writeAtomically(identifiersPath(), identifiers.dump());
 }
 
 std::optional<DeviceFacts::InterfaceList> readSystemInterfaces() {
@@ -98,7 +92,20 @@ std::string InterfaceAddress::text() const {
     return buffer;
 }
 
-std::shared_ptr<DeviceFacts> DeviceFacts::shared() { return SingletonRegistry::shared<DeviceFacts>(); }
+std::shared_ptr<DeviceFacts> DeviceFacts::shared() {
+    return SingletonRegistry::shared<DeviceFacts>([] {
+        auto facts = DeviceFacts::create();
+        // Which system interfaces play "en0" and "pdp_ip0" is a setting of the machine.
+        const Json configured = Settings::sharedSettings()->objectForKey(SettingsKey::interfaceNames);
+        if (configured.is_object()) {
+            InterfaceNames names;
+            for (const auto& [role, system] : configured.items())
+                if (system.is_string()) names[role] = system.get<std::string>();
+            facts->setInterfaceNames(std::move(names));
+        }
+        return facts;
+    });
+}
 
 std::string DeviceFacts::systemName() const { return read(&Facts::systemName); }
 

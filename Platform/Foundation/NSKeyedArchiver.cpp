@@ -1,39 +1,12 @@
 #include "NSKeyedArchiver.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <string_view>
 
 #include "Base64.h"
 #include "KeyedArchiveFormat.h"
 #include "NSCoding.h"
-
-namespace {
-bool writeAll(int descriptor, std::string_view contents) {
-    while (!contents.empty()) {
-        ssize_t written = ::write(descriptor, contents.data(), contents.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        contents.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Readers see the old file or the new one, never a partial write.
-bool writeFileAtomically(const std::string& path, std::string_view contents) {
-    std::string temporary = path + ".XXXXXX";
-    int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) return false;
-    bool written = writeAll(descriptor, contents);
-    written = ::close(descriptor) == 0 && written;
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temporary.c_str());
-    return false;
-}
-}  // namespace
+#include "NSFileManager.h"
 
 std::optional<std::vector<uint8_t>> NSKeyedArchiver::archivedDataWithRootObject(const Value& root) {
     auto text = archivedTextWithRootObject(root);
@@ -49,7 +22,7 @@ std::optional<std::string> NSKeyedArchiver::archivedTextWithRootObject(const Val
 
 bool NSKeyedArchiver::archiveRootObjectToFile(const Value& root, const std::string& path) {
     auto text = archivedTextWithRootObject(root);
-    return text && writeFileAtomically(path, *text);
+    return text && NSFileManager::writeAtomically(path, *text);
 }
 
 NSKeyedArchiver::NSKeyedArchiver() : top_(Json::object()) {

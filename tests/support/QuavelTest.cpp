@@ -1,14 +1,17 @@
 #include "QuavelTest.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "DispatchQueue.h"
 #include "Log.h"
 #include "NSException.h"
+#include "NSFileManager.h"
 #include "NSLocale.h"
 #include "NSTimeZone.h"
 #include "ProcessExit.h"
 #include "Sandbox.h"
+#include "Settings.h"
 #include "SingletonRegistry.h"
 
 void QuavelTest::SetUp() {
@@ -21,7 +24,12 @@ void QuavelTest::SetUp() {
     NSTimeZone::setDefaultTimeZone(std::nullopt);
     NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("zh_CN"));
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
+    // Defaults, keychain, bundle and settings are singletons, so the reset
+    // and the fresh sandbox start them afresh; the developer's own settings
+    // file and a pretend disk size must not reach the test either.
     SingletonRegistry::reset();
+    ::unsetenv("QUAVEL_SETTINGS");
+    NSFileManager::setFreeDiskSpaceOverride(std::nullopt);
     sandboxHome_ = Sandbox::makeTemporaryHome();
     // Device facts and the application state are singletons; the hooks and
     // the log are process-wide and go back to their defaults here.
@@ -43,4 +51,8 @@ void QuavelTest::TearDown() {
 
 void QuavelTest::runUntilIdle() {
     ASSERT_TRUE(NSRunLoop::mainRunLoop().runUntilIdle()) << "in-flight work did not finish";
+}
+
+void QuavelTest::setSetting(const std::string& key, const Json& value) {
+    Settings::sharedSettings()->setOverride(key, value);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Clock.h"
+#include "Json.h"
 #include "NSRunLoop.h"
 
 class QuavelTest : public ::testing::Test {
@@ -28,6 +29,10 @@ protected:
 
     // The fresh sandbox of this test (removed afterwards).
     const std::string& sandboxHome() const { return sandboxHome_; }
+
+    // A settings value for this test only, over the settings file (null
+    // removes it again).
+    void setSetting(const std::string& key, const Json& value);
 
 private:
     std::string sandboxHome_;
