@@ -38,20 +38,17 @@ NSAttributes NSAttributedString::attributesAtIndex(std::size_t index, NSRange* e
 }
 
 Value NSAttributedString::attributeAtIndex(const std::string& name, std::size_t index, NSRange* effectiveRange) const {
-    NSRange runRange;
-    auto attributes = attributesAtIndex(index, &runRange);
-    auto it = attributes.find(name);
-    Value value = it == attributes.end() ? Value() : it->second;
-    if (effectiveRange) {
-        // Widen over neighbouring runs that hold the same value.
-        std::size_t begin = runRange.location, end = NSMaxRange(runRange);
-        enumerateAttribute(name, {0, length_}, [&](const Value& other, NSRange range) {
-            if (NSMaxRange(range) == begin && other == value) begin = range.location;
-            if (range.location == end && other == value) end = NSMaxRange(range);
-        });
-        *effectiveRange = {begin, end - begin};
-    }
-    return value;
+    Value found;
+    NSRange foundRange{std::min(index, length_), 0};
+    // Runs that differ only in other attributes count as one range.
+    enumerateAttribute(name, {0, length_}, [&](const Value& value, NSRange range) {
+        if (index >= range.location && index < NSMaxRange(range)) {
+            found = value;
+            foundRange = range;
+        }
+    });
+    if (effectiveRange) *effectiveRange = foundRange;
+    return found;
 }
 
 void NSAttributedString::enumerateAttributesInRange(

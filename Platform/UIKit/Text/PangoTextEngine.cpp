@@ -155,8 +155,14 @@ PangoTextEngine::PangoTextEngine() {
 
 PangoTextEngine::~PangoTextEngine() {
     g_object_unref(context_);
+    // The font map does not give back its reference to the configuration
+    // when it is finalised; detaching the configuration does.
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), nullptr);
     g_object_unref(fontMap_);
     FcConfigDestroy(config_);
+    // The engine lives until the process ends; this frees what fontconfig
+    // keeps for the default configuration Pango starts in the background.
+    FcFini();
 }
 
 PangoFontDescription* PangoTextEngine::describe(const UIFont& font) {

@@ -130,6 +130,7 @@ void UIView::insertSubviewAtIndex(const UIViewPtr& view, std::size_t index) {
     }
     auto oldWindow = view->window();
     auto newWindow = window();
+    auto oldTint = view->tintColor();
     view->willMoveToSuperview(self);
     if (oldWindow != newWindow) view->notifyWillMoveToWindow(newWindow);
     if (oldSuperview) {
@@ -145,7 +146,7 @@ void UIView::insertSubviewAtIndex(const UIViewPtr& view, std::size_t index) {
         view->notifyDidMoveToWindow();
     }
     view->didMoveToSuperview();
-    if (!view->tintColor_) view->notifyTintColorChanged();
+    if (!view->tintColor()->isEqual(*oldTint)) view->notifyTintColorChanged();
     didAddSubview(view);
     setNeedsLayout();
     if (newWindow) view->setNeedsLayout();
@@ -201,6 +202,7 @@ void UIView::removeFromSuperview() {
     if (!parent) return;
     auto self = sharedView();  // the superview may hold the last reference
     auto oldWindow = window();
+    auto oldTint = tintColor();
     parent->willRemoveSubview(self);
     willMoveToSuperview(nullptr);
     if (oldWindow) notifyWillMoveToWindow(nullptr);
@@ -212,7 +214,7 @@ void UIView::removeFromSuperview() {
         notifyDidMoveToWindow();
     }
     didMoveToSuperview();
-    if (!tintColor_) notifyTintColorChanged();
+    if (!tintColor()->isEqual(*oldTint)) notifyTintColorChanged();
     parent->setNeedsLayout();
 }
 
