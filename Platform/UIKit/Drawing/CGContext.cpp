@@ -251,6 +251,13 @@ void CGContext::eoClip() {
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
+void CGContext::drawPathAside(const CGPath& path, CGPathDrawingMode mode) {
+    withoutCurrentPath(cr_, [&] {
+        addPath(path);
+        drawPath(mode);
+    });
+}
+
 void CGContext::clipToRect(CGRect rect) {
     withoutCurrentPath(cr_, [&] {
         addRect(rect);
@@ -259,17 +266,11 @@ void CGContext::clipToRect(CGRect rect) {
 }
 
 void CGContext::fillRect(CGRect rect) {
-    withoutCurrentPath(cr_, [&] {
-        addRect(rect);
-        fillPath();
-    });
+    drawPathAside(CGPath::pathWithRect(rect), kCGPathFill);
 }
 
 void CGContext::strokeRect(CGRect rect) {
-    withoutCurrentPath(cr_, [&] {
-        addRect(rect);
-        strokePath();
-    });
+    drawPathAside(CGPath::pathWithRect(rect), kCGPathStroke);
 }
 
 void CGContext::strokeRectWithWidth(CGRect rect, double width) {
@@ -290,17 +291,11 @@ void CGContext::clearRect(CGRect rect) {
 }
 
 void CGContext::fillEllipseInRect(CGRect rect) {
-    withoutCurrentPath(cr_, [&] {
-        addEllipseInRect(rect);
-        fillPath();
-    });
+    drawPathAside(CGPath::pathWithEllipseInRect(rect), kCGPathFill);
 }
 
 void CGContext::strokeEllipseInRect(CGRect rect) {
-    withoutCurrentPath(cr_, [&] {
-        addEllipseInRect(rect);
-        strokePath();
-    });
+    drawPathAside(CGPath::pathWithEllipseInRect(rect), kCGPathStroke);
 }
 
 void CGContext::strokeLineSegments(const std::vector<CGPoint>& points) {

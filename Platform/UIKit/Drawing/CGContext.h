@@ -127,4 +127,6 @@ private:
     // Runs `paint` with `color` as the source, honouring alpha and blend mode.
     void paintWith(const UIColorPtr& color, void (*paint)(cairo_t*));
     void applyOperator();
+    // Draws `path` leaving the current path as it was.
+    void drawPathAside(const CGPath& path, CGPathDrawingMode mode);
 };

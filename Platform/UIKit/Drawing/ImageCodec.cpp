@@ -41,7 +41,10 @@ bool fitsInInt(const std::vector<std::uint8_t>& data) {
 namespace ImageCodec {
 
 CGImagePtr decode(const std::vector<std::uint8_t>& data) {
-    if (!fitsInInt(data)) return nullptr;
+    // A header may promise far more pixels than any picture here has;
+    // such a file is refused before anything is allocated.
+    auto size = pixelSize(data);
+    if (!size || size->width * size->height > kMaximumPixels) return nullptr;
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4),

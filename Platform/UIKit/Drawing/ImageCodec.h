@@ -9,6 +9,9 @@
 
 namespace ImageCodec {
 
+// Pictures with more pixels than this are not decoded (about 200 MB of bitmap).
+inline constexpr double kMaximumPixels = 50e6;
+
 CGImagePtr decode(const std::vector<std::uint8_t>& data);
 // Reads only the header: the pixel size, without decoding the pixels.
 std::optional<CGSize> pixelSize(const std::vector<std::uint8_t>& data);

@@ -34,7 +34,7 @@ std::optional<int> imageScaleSuffix(const std::string& base) {
 
 std::shared_ptr<NamedImages> NamedImages::create() {
     auto store = std::make_shared<NamedImages>();
-    store->folders_ = {std::string(QUAVEL_SOURCE_DIR) + "/Resources"};
+    store->folders_ = {QUAVEL_SOURCE_DIR "/Resources"};
     return store;
 }
 

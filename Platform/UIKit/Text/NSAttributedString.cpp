@@ -8,10 +8,15 @@
 
 NSAttributedStringPtr NSAttributedString::create(const std::string& text, const NSAttributes& attributes) {
     auto string = createObject<NSAttributedString>();
-    string->text_ = text;
-    string->length_ = UTF16::length(text);
-    if (string->length_ > 0) string->runs_.push_back({string->length_, attributes});
+    string->assign(text, attributes);
     return string;
+}
+
+void NSAttributedString::assign(const std::string& text, const NSAttributes& attributes) {
+    text_ = text;
+    length_ = UTF16::length(text);
+    runs_.clear();
+    if (length_ > 0) runs_.push_back({length_, attributes});
 }
 
 NSAttributedStringPtr NSAttributedString::attributedStringWithAttachment(const NSTextAttachmentPtr& attachment) {

@@ -69,5 +69,7 @@ protected:
     std::size_t splitAt(std::size_t index);
     void mergeRuns();
     void assign(const NSAttributedString& other);
+    // The whole text with one set of attributes.
+    void assign(const std::string& text, const NSAttributes& attributes);
     static const std::vector<Run>& runsOf(const NSAttributedString& text) { return text.runs_; }
 };

@@ -2,9 +2,7 @@
 
 NSMutableAttributedStringPtr NSMutableAttributedString::create(const std::string& text, const NSAttributes& attributes) {
     auto string = createObject<NSMutableAttributedString>();
-    string->text_ = text;
-    string->length_ = UTF16::length(text);
-    if (string->length_ > 0) string->runs_.push_back({string->length_, attributes});
+    string->assign(text, attributes);
     return string;
 }
 

@@ -22,8 +22,8 @@ inline constexpr const char* NSAttachmentAttributeName = "NSAttachment";
 inline constexpr const char* NSKernAttributeName = "NSKern";
 inline constexpr const char* NSUnderlineStyleAttributeName = "NSUnderline";
 inline constexpr const char* NSStrikethroughStyleAttributeName = "NSStrikethrough";
+// Carried for the caller (links in labels); layout does not read it.
 inline constexpr const char* NSLinkAttributeName = "NSLink";
-inline constexpr const char* NSBaselineOffsetAttributeName = "NSBaselineOffset";
 
 // The character an attachment stands on.
 inline constexpr char16_t NSAttachmentCharacter = 0xFFFC;

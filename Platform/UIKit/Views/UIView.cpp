@@ -370,32 +370,26 @@ const UIView* conversionTarget(const UIView& from, const UIViewPtr& view, UIView
 
 }  // namespace
 
-CGPoint UIView::convertPointToView(CGPoint point, const UIViewPtr& view) const {
+CGAffineTransform UIView::transformToView(const UIViewPtr& view) const {
     UIViewPtr holder;
     const UIView* target = conversionTarget(*this, view, holder);
-    CGAffineTransform total = CGAffineTransformConcat(transformToScreen(), CGAffineTransformInvert(target->transformToScreen()));
-    return CGPointApplyAffineTransform(point, total);
+    return CGAffineTransformConcat(transformToScreen(), CGAffineTransformInvert(target->transformToScreen()));
+}
+
+CGPoint UIView::convertPointToView(CGPoint point, const UIViewPtr& view) const {
+    return CGPointApplyAffineTransform(point, transformToView(view));
 }
 
 CGPoint UIView::convertPointFromView(CGPoint point, const UIViewPtr& view) const {
-    UIViewPtr holder;
-    const UIView* source = conversionTarget(*this, view, holder);
-    CGAffineTransform total = CGAffineTransformConcat(source->transformToScreen(), CGAffineTransformInvert(transformToScreen()));
-    return CGPointApplyAffineTransform(point, total);
+    return CGPointApplyAffineTransform(point, CGAffineTransformInvert(transformToView(view)));
 }
 
 CGRect UIView::convertRectToView(CGRect rect, const UIViewPtr& view) const {
-    UIViewPtr holder;
-    const UIView* target = conversionTarget(*this, view, holder);
-    CGAffineTransform total = CGAffineTransformConcat(transformToScreen(), CGAffineTransformInvert(target->transformToScreen()));
-    return CGRectApplyAffineTransform(rect, total);
+    return CGRectApplyAffineTransform(rect, transformToView(view));
 }
 
 CGRect UIView::convertRectFromView(CGRect rect, const UIViewPtr& view) const {
-    UIViewPtr holder;
-    const UIView* source = conversionTarget(*this, view, holder);
-    CGAffineTransform total = CGAffineTransformConcat(source->transformToScreen(), CGAffineTransformInvert(transformToScreen()));
-    return CGRectApplyAffineTransform(rect, total);
+    return CGRectApplyAffineTransform(rect, CGAffineTransformInvert(transformToView(view)));
 }
 
 UIViewPtr UIView::hitTest(CGPoint point, const std::shared_ptr<UIEvent>& event) {

@@ -194,4 +194,6 @@ private:
     // Maps this view's coordinates to the space its topmost ancestor sits in
     // (the screen, for a window).
     CGAffineTransform transformToScreen() const;
+    // Maps this view's coordinates to `view`'s (null: see the conversions).
+    CGAffineTransform transformToView(const UIViewPtr& view) const;
 };

@@ -28,5 +28,5 @@ void UIVisualEffectView::setEffect(const std::shared_ptr<UIBlurEffect>& effect) 
 
 void UIVisualEffectView::layoutSubviews() {
     UIView::layoutSubviews();
-    contentView_->setFrame(bounds());
+    if (contentView_) contentView_->setFrame(bounds());
 }

@@ -1,4 +1,6 @@
 #include "CAShapeLayer.h"
+#include "NSMutableAttributedString.h"
+#include "TextLayoutEngine.h"
 #include "UIBezierPath.h"
 #include "UIGraphics.h"
 #include "UIKitTest.h"
@@ -223,6 +225,40 @@ TEST_F(RenderingTest, ABlurViewSoftensWhatLiesBeneathAndTints) {
     EXPECT_EQ(pixelAt(image, 2, 2), kWhite) << "the content stays sharp on top";
 }
 
+TEST_F(RenderingTest, PatternColoursTileAndTheAnchorPointPlacesTheLayer) {
+    auto root = UIView::create(CGRectMake(0, 0, 40, 40));
+    auto tile = UIImage::imageFilledWithColor(UIColor::redColor(), CGSizeMake(4, 4));
+    auto tiled = UIView::create(CGRectMake(0, 0, 20, 20));
+    tiled->setBackgroundColor(UIColor::colorWithPatternImage(tile));
+    root->addSubview(tiled);
+    auto pinned = solid(CGRectMake(0, 0, 10, 10), UIColor::blueColor());
+    pinned->layer()->setAnchorPoint(CGPointMake(0, 0));
+    pinned->setCenter(CGPointMake(30, 30));  // the top-left corner now sits at the position
+    root->addSubview(pinned);
+    EXPECT_EQ(pinned->frame(), CGRectMake(30, 30, 10, 10));
+    auto image = render(root);
+    EXPECT_EQ(pixelAt(image, 17, 17), kRed);
+    EXPECT_EQ(pixelAt(image, 35, 35), kBlue);
+    EXPECT_EQ(pixelAt(image, 27, 27), kClear);
+}
+
+TEST_F(RenderingTest, PangoDrawsInlineImagesWhereTheLayoutPutsThem) {
+    usePango();
+    auto attachment = NSTextAttachment::create();
+    attachment->image = UIImage::imageFilledWithColor(UIColor::blueColor(), CGSizeMake(12, 12));
+    auto text = NSMutableAttributedString::create("你", {{NSFontAttributeName, UIFont::systemFontOfSize(12)}});
+    text->appendAttributedString(*NSAttributedString::attributedStringWithAttachment(attachment));
+    auto layout = layoutText(*text, TextLayoutOptions{});
+    double width = layout->usedSize().width;
+    UIGraphicsBeginImageContextWithOptions(layout->usedSize(), false, 2);
+    layout->draw(*UIGraphicsGetCurrentContext(), CGPointZero);
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    const TextLine& line = layout->lines()[0];
+    EXPECT_EQ(pixelAt(image, width - 6, line.baseline - 6), kBlue) << "the image stands on the baseline";
+    EXPECT_EQ(layout->characterIndexAtPoint(CGPointMake(width - 6, line.baseline - 6)), 1u);
+}
+
 TEST_F(RenderingTest, DrawingTheHierarchyScalesIntoARectangle) {
     auto view = solid(CGRectMake(0, 0, 20, 20), UIColor::redColor());
     view->addSubview(solid(CGRectMake(10, 0, 10, 20), UIColor::blueColor()));
@@ -244,9 +280,11 @@ TEST_F(RenderingTest, BezierPathsAndTextDrawIntoTheCurrentContext) {
                                                              CGSizeMake(20, 20))
         ->fill();
     context->saveGState();
-    UIBezierPath::bezierPathWithRect(CGRectMake(0, 20, 20, 20))->addClip();
+    context->translateCTM(0, 20);
+    context->scaleCTM(2, 2);
+    UIBezierPath::bezierPathWithRect(CGRectMake(0, 0, 10, 10))->addClip();  // (0, 20, 20, 20) on the page
     context->setFillColor(UIColor::redColor());
-    context->fillRect(CGRectMake(0, 0, 40, 40));
+    context->fillRect(CGRectMake(0, -10, 20, 20));
     context->restoreGState();
     NSAttributedString::create("ab", {{NSFontAttributeName, UIFont::systemFontOfSize(10)},
                                       {NSForegroundColorAttributeName, UIColor::blueColor()}})
