@@ -66,12 +66,12 @@ TEST_F(ImageTest, PNGKeepsEveryPixelAndJPEGKeepsTheSize) {
     EXPECT_EQ(ImageCodec::pixelSize(best), CGSizeMake(40, 20));
     EXPECT_EQ(ImageCodec::pixelSize(png), CGSizeMake(40, 20));
 
-    // A header that promises 40000 x 40000 pixels is refused without decoding.
+    // A header that promises 9000 x 9000 pixels is refused without decoding.
     auto huge = png;
-    const std::uint8_t side[4] = {0x00, 0x00, 0x9C, 0x40};
+    const std::uint8_t side[4] = {0x00, 0x00, 0x23, 0x28};
     std::copy(side, side + 4, huge.begin() + 16);  // IHDR width
     std::copy(side, side + 4, huge.begin() + 20);  // IHDR height
-    EXPECT_EQ(ImageCodec::pixelSize(huge), CGSizeMake(40000, 40000));
+    EXPECT_EQ(ImageCodec::pixelSize(huge), CGSizeMake(9000, 9000));
     EXPECT_EQ(UIImage::imageWithData(huge), nullptr);
 
     std::vector<std::uint8_t> truncated(png.begin(), png.begin() + 30);
