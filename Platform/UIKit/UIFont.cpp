@@ -1,5 +1,7 @@
 #include "UIFont.h"
 
+#include "Settings.h"
+
 #include <mutex>
 #include <utility>
 
@@ -12,8 +14,12 @@ std::mutex& familyMutex() {
     return mutex;
 }
 
+// The family comes from the settings, once; tests and the app may replace it.
 std::string& systemFamily() {
-    static std::string family = "Noto Sans CJK SC";
+    static std::string family = [] {
+        std::string configured = Settings::sharedSettings()->stringForKey(SettingsKey::systemFontFamily);
+        return configured.empty() ? std::string("Noto Sans CJK SC") : configured;
+    }();
     return family;
 }
 

@@ -1,5 +1,7 @@
 #include "NamedImages.h"
 
+#include "NSBundle.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -34,7 +36,7 @@ std::optional<int> imageScaleSuffix(const std::string& base) {
 
 std::shared_ptr<NamedImages> NamedImages::create() {
     auto store = std::make_shared<NamedImages>();
-    store->folders_ = {QUAVEL_SOURCE_DIR "/Resources"};
+    store->folders_ = {NSBundle::mainBundle()->resourcePath()};
     return store;
 }
 
