@@ -1,12 +1,14 @@
 #include "DataCenter/Helpers/NSString+Extension.h"
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "Digest.h"
 #include "NSBundle.h"
 #include "NSRegularExpression.h"
 #include "NSString+ComposedCharacters.h"
+#include "NSString+Drawing.h"
 #include "NSString+Trimming.h"
 #include "UTF16.h"
 
@@ -170,6 +172,18 @@ std::string decoderEmoji(std::string_view text) {
     }
     decoded += all.substr(position);
     return UTF16::toUTF8(decoded);
+}
+
+CGSize sizeWithFont(const std::string& text, const UIFontPtr& font, double maxWidth) {
+    NSAttributes attributes;
+    if (font) attributes[NSFontAttributeName] = font;
+    CGRect rect = NSString_Drawing::boundingRectWithSize(text, CGSizeMake(maxWidth, std::numeric_limits<double>::max()),
+                                                         NSStringDrawingUsesLineFragmentOrigin, attributes);
+    return rect.size;
+}
+
+CGSize sizeWithFont(const std::string& text, const UIFontPtr& font) {
+    return sizeWithFont(text, font, std::numeric_limits<float>::max());
 }
 
 }  // namespace NSString_Extension

@@ -16,6 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "Geometry.h"
+#include "UIFont.h"
+
 namespace NSString_Extension {
 
 // The bundle's CFBundleShortVersionString.
@@ -49,5 +52,11 @@ std::string encoderEmoji(std::string_view text);
 // Turns every "[/hhhh.../]" escape back into its UTF-16 units; an escape
 // that is not whole groups of four hex digits stays as it is.
 std::string decoderEmoji(std::string_view text);
+
+// The bounding size of the text in `font`, wrapped at `maxWidth`
+// (line-fragment origin, not rounded); without a width, the widest a float
+// can say.
+CGSize sizeWithFont(const std::string& text, const UIFontPtr& font, double maxWidth);
+CGSize sizeWithFont(const std::string& text, const UIFontPtr& font);
 
 }  // namespace NSString_Extension

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "UIKitTest.h"
 #include "NSBundle.h"
 #include "QuavelTest.h"
 
@@ -154,4 +155,15 @@ TEST(StringExtension, UnescapingLeavesWhatIsNotWholeHexGroups) {
          }) {
         EXPECT_EQ(decoderEmoji(escaped), text) << escaped;
     }
+}
+
+class StringMeasureTest : public UIKitTest {};
+
+TEST_F(StringMeasureTest, SizeWithFontWrapsAtTheWidthAndIsUnboundedWithout) {
+    auto font = UIFont::systemFontOfSize(10);
+    // The deterministic engine: 5 points per narrow character, 12 per line.
+    EXPECT_EQ(NSString_Extension::sizeWithFont("abcdefgh", font), CGSizeMake(40, 12));
+    CGSize wrapped = NSString_Extension::sizeWithFont("abcd efgh", font, 25);
+    EXPECT_LE(wrapped.width, 25);
+    EXPECT_EQ(wrapped.height, 24);
 }
