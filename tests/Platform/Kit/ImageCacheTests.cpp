@@ -1,0 +1,100 @@
+#include <string>
+#include <vector>
+
+#include "ImageCache.h"
+#include "NSFileManager.h"
+#include "UIKitTest.h"
+
+namespace {
+
+class ImageCacheTest : public UIKitTest {
+protected:
+    static std::vector<uint8_t> png(int width, int height, UIColorPtr color = UIColor::redColor()) {
+        return UIImagePNGRepresentation(UIImage::imageFilledWithColor(color, CGSizeMake(width, height)));
+    }
+};
+
+TEST_F(ImageCacheTest, MemoryThenDiskAcrossANewCacheObject) {
+    const std::string key = "http://127.0.0.1:1/covers/a@2x.png?v=3";
+    auto cache = ImageCache::sharedImageCache();
+    auto bytes = png(40, 20);
+    auto image = ImageCache::decodedImage(bytes, key);
+    ASSERT_TRUE(image);
+    EXPECT_DOUBLE_EQ(image->scale(), 2) << "the scale of the URL's file name";
+    EXPECT_EQ(image->size(), CGSizeMake(20, 10));
+
+    cache->storeImage(image, bytes, key, true);
+    EXPECT_EQ(cache->imageFromMemoryCacheForKey(key), image);
+    EXPECT_EQ(cache->memoryCache().totalCost(), 40u * 20u * 4u);
+    runUntilIdle();  // the disk write
+    EXPECT_TRUE(cache->diskImageExistsWithKey(key));
+    EXPECT_EQ(cache->diskDataForKey(key), bytes) << "the downloaded bytes as they came";
+    EXPECT_EQ(cache->diskSize(), static_cast<int64_t>(bytes.size()));
+    EXPECT_TRUE(NSFileManager::fileExistsAtPath(cache->defaultCachePathForKey(key)));
+
+    auto fresh = ImageCache::create("default");
+    EXPECT_FALSE(fresh->imageFromMemoryCacheForKey(key));
+    ImageCacheType type = ImageCacheTypeNone;
+    auto fromDisk = fresh->imageFromCacheForKey(key, &type);
+    ASSERT_TRUE(fromDisk);
+    EXPECT_EQ(type, ImageCacheTypeDisk);
+    EXPECT_EQ(fromDisk->size(), CGSizeMake(20, 10));
+    fresh->imageFromCacheForKey(key, &type);
+    EXPECT_EQ(type, ImageCacheTypeMemory) << "a disk hit stays in memory";
+
+    auto other = ImageCache::create("default");
+    UIImagePtr queried;
+    ImageCacheType queriedType = ImageCacheTypeMemory;
+    other->queryCacheForKey(key, [&](const UIImagePtr& found, ImageCacheType foundType) {
+        queried = found;
+        queriedType = foundType;
+    });
+    EXPECT_FALSE(queried) << "the disk is read off the caller's thread";
+    runUntilIdle();
+    ASSERT_TRUE(queried);
+    EXPECT_EQ(queriedType, ImageCacheTypeDisk);
+    other->queryCacheForKey("http://127.0.0.1:1/missing.png", [&](const UIImagePtr& found, ImageCacheType foundType) {
+        queried = found;
+        queriedType = foundType;
+    });
+    runUntilIdle();
+    EXPECT_FALSE(queried);
+    EXPECT_EQ(queriedType, ImageCacheTypeNone);
+}
+
+TEST_F(ImageCacheTest, StoresWithoutBytesAsPngAndForgetsUndecodableFiles) {
+    auto cache = ImageCache::sharedImageCache();
+    auto image = UIImage::imageFilledWithColor(UIColor::blueColor(), CGSizeMake(3, 3));
+    cache->storeImage(image, {}, "k", true);
+    cache->storeImage(image, {}, "memory only", false);
+    runUntilIdle();
+    EXPECT_EQ(ImageCache::create("default")->imageFromDiskCacheForKey("k")->size(), CGSizeMake(3, 3));
+    EXPECT_FALSE(cache->diskImageExistsWithKey("memory only"));
+
+    NSFileManager::writeAtomically(cache->defaultCachePathForKey("broken"), std::string("<html>"));
+    EXPECT_FALSE(cache->imageFromDiskCacheForKey("broken")) << "bytes that are no image give nothing";
+
+    cache->removeImageForKey("k");
+    EXPECT_FALSE(cache->imageFromCacheForKey("k"));
+    cache->clearMemory();
+    EXPECT_FALSE(cache->imageFromMemoryCacheForKey("memory only"));
+}
+
+TEST_F(ImageCacheTest, CleaningRemovesExpiredFilesAndClearingEverything) {
+    auto cache = ImageCache::sharedImageCache();
+    cache->storeImage(UIImage::imageFilledWithColor(UIColor::redColor(), CGSizeMake(2, 2)), png(2, 2), "old", true);
+    runUntilIdle();
+    advance(ImageCache::kDefaultMaximumAge - 10);
+    cache->storeImage(UIImage::imageFilledWithColor(UIColor::redColor(), CGSizeMake(2, 2)), png(2, 2), "new", true);
+    runUntilIdle();
+    advance(20);
+    cache->cleanDisk();
+    EXPECT_FALSE(cache->diskImageExistsWithKey("old")) << "older than a week";
+    EXPECT_TRUE(cache->diskImageExistsWithKey("new"));
+    EXPECT_EQ(cache->diskCount(), 1u);
+    cache->clearDisk();
+    EXPECT_EQ(cache->diskSize(), 0);
+    EXPECT_EQ(cache->diskCount(), 0u);
+}
+
+}  // namespace
