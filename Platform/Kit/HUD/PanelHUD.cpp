@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HUDFade.h"
+
 namespace {
 constexpr double kPadding = 4;  // between the custom view and the text
 }
@@ -154,7 +156,7 @@ void PanelHUD::showAnimated(bool animated) {
     cancelTimers();
     state_ = State::Shown;
     placePanel();
-    fadeTo(1, animated ? kFadeDuration : 0, nullptr);
+    HUDFade::fade(*this, 1, animated ? kFadeDuration : 0, nullptr);
 }
 
 void PanelHUD::hideAnimated(bool animated) {
@@ -163,7 +165,8 @@ void PanelHUD::hideAnimated(bool animated) {
     hideTimer_ = nullptr;
     state_ = State::Hiding;
     std::weak_ptr<PanelHUD> weak = std::static_pointer_cast<PanelHUD>(sharedView());
-    fadeTo(0, animated ? kFadeDuration : 0, [weak] {
+    if (fadeTimer_) fadeTimer_->invalidate();
+    fadeTimer_ = HUDFade::fade(*this, 0, animated ? kFadeDuration : 0, [weak] {
         if (auto hud = weak.lock()) hud->finishHiding();
     });
 }
@@ -185,22 +188,12 @@ void PanelHUD::finishHiding() {
     state_ = State::Hidden;
     auto keepAlive = sharedView();  // the superview may hold the last reference
     if (removeFromSuperViewOnHide) removeFromSuperview();
-    if (auto completion = std::move(completionBlock)) completion();
+    if (completionBlock) {
+        auto completion = completionBlock;  // it may replace itself
+        completion();
+    }
 }
 
-void PanelHUD::fadeTo(double alpha, double duration, std::function<void()> completion) {
-    if (fadeTimer_) fadeTimer_->invalidate();
-    fadeTimer_ = nullptr;
-    setAlpha(alpha);
-    if (!completion) return;
-    if (duration <= 0) {
-        completion();
-        return;
-    }
-    fadeTimer_ = NSTimer::timerWithTimeInterval(
-        duration, [completion = std::move(completion)](const std::shared_ptr<NSTimer>&) { completion(); }, false);
-    fadeTimer_->addToRunLoop(RunLoopMode::Common);
-}
 
 void PanelHUD::cancelTimers() {
     if (hideTimer_) hideTimer_->invalidate();

@@ -79,9 +79,6 @@ private:
     void updateContent();
     void placePanel();
     void finishHiding();
-    // Fades to `alpha`, then runs `completion`: until views animate, the
-    // alpha changes at once and the completion waits on a timer.
-    void fadeTo(double alpha, double duration, std::function<void()> completion);
     void cancelTimers();
 
     State state_ = State::Hidden;

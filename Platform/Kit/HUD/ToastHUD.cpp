@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "HUDFade.h"
+
 #include "SingletonRegistry.h"
 #include "UIApplication.h"
 #include "UIScreen.h"
@@ -127,7 +129,7 @@ void ToastHUD::show(const UIImagePtr& image, const std::string& status) {
     statusLabel_->setHidden(status.empty());
     placePanel();
     state_ = State::Shown;
-    fadeTo(1, kFadeInDuration, nullptr);
+    HUDFade::fade(*this, 1, kFadeInDuration, nullptr);
 
     std::weak_ptr<ToastHUD> weak = std::static_pointer_cast<ToastHUD>(sharedView());
     dismissTimer_ = NSTimer::timerWithTimeInterval(
@@ -145,20 +147,12 @@ void ToastHUD::hide() {
     cancelTimers();
     state_ = State::FadingOut;
     std::weak_ptr<ToastHUD> weak = std::static_pointer_cast<ToastHUD>(sharedView());
-    fadeTo(0, kFadeOutDuration, [weak] {
+    fadeTimer_ = HUDFade::fade(*this, 0, kFadeOutDuration, [weak] {
         auto hud = weak.lock();
         if (!hud || hud->state_ != State::FadingOut) return;
         hud->state_ = State::Hidden;
         hud->removeFromSuperview();
     });
-}
-
-void ToastHUD::fadeTo(double alpha, double duration, std::function<void()> completion) {
-    setAlpha(alpha);
-    if (!completion) return;
-    fadeTimer_ = NSTimer::timerWithTimeInterval(
-        duration, [completion = std::move(completion)](const std::shared_ptr<NSTimer>&) { completion(); }, false);
-    fadeTimer_->addToRunLoop(RunLoopMode::Common);
 }
 
 void ToastHUD::cancelTimers() {

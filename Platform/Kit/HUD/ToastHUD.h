@@ -70,9 +70,6 @@ private:
     void applyStyle();
     void placePanel();
     void placeInFrontWindow();
-    // Fades to `alpha` over `duration`, then runs `completion`. Until views
-    // animate, the alpha changes at once and the completion waits on a timer.
-    void fadeTo(double alpha, double duration, std::function<void()> completion);
     void cancelTimers();
 
     State state_ = State::Hidden;
