@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DispatchQueue.h"
+#include "RequestStubs.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 
@@ -14,6 +15,8 @@ void QuavelTest::SetUp() {
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
     SingletonRegistry::reset();
     sandboxHome_ = Sandbox::makeTemporaryHome();
+    // A request that no installed stub answers fails the test that made it.
+    RequestStubs::setUnmatchedReporter([](const std::string& message) { ADD_FAILURE() << message; });
 }
 
 void QuavelTest::TearDown() {
