@@ -37,8 +37,9 @@ std::string withoutFolders(std::string name) {
 }  // namespace
 
 std::string URLResponse::MIMEType() const {
-    std::string contentType = headers.value("Content-Type").value_or("");
-    std::string type = trimmed(contentType.substr(0, contentType.find(';')));
+    auto contentType = headers.value("Content-Type");
+    if (!contentType) return "";
+    std::string type = trimmed(contentType->substr(0, contentType->find(';')));
     std::transform(type.begin(), type.end(), type.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return type;

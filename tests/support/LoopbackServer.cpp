@@ -22,6 +22,7 @@ const LoopbackServer::Part* LoopbackServer::RecordedRequest::part(const std::str
 
 LoopbackServer::LoopbackServer(bool keepConnections) : server_(std::make_unique<httplib::Server>()) {
     if (!keepConnections) server_->set_keep_alive_max_count(1);
+    server_->set_tcp_nodelay(true);  // no waiting for acknowledgements between head and body
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     const char* everyPath = R"(.*)";
     server_->Get(everyPath, handler);
