@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "KeyValueObserving.h"
 #include "Value.h"
 
 class NSObject;
@@ -64,6 +65,14 @@ public:
                                                                  const std::string& selector,
                                                                  const NSObjectPtr& argument);
 
+    // Property observation. The object calls didChangeValueForKey after a
+    // change; valueForKey answers the current value for initial calls.
+    std::unique_ptr<KeyValueObservation> observeValueForKeyPath(const std::string& keyPath, unsigned options,
+                                                                KeyValueObserver callback);
+    void didChangeValueForKey(const std::string& keyPath, const Value& oldValue, const Value& newValue);
+    bool isObserved(const std::string& keyPath);
+    virtual Value valueForKey(const std::string& key) const;
+
 protected:
     // Finds `name` in this class's action table, then in its base's; when
     // found and `handler` is given, binds the member to this object.
@@ -72,6 +81,8 @@ protected:
 private:
     mutable std::mutex attachedMutex_;
     std::unique_ptr<std::unordered_map<std::string, Value>> attached_;
+    std::shared_ptr<KeyValueObserverTable> observerTable(bool create);
+    std::shared_ptr<KeyValueObserverTable> observers_;
 };
 
 // Two-step creation helpers: construct, run the initialiser, null on failure.

@@ -1,10 +1,18 @@
 #include "QuavelTest.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "DispatchQueue.h"
+#include "Log.h"
+#include "NSException.h"
+#include "NSFileManager.h"
+#include "NSLocale.h"
+#include "NSTimeZone.h"
+#include "ProcessExit.h"
 #include "RequestStubs.h"
 #include "Sandbox.h"
+#include "Settings.h"
 #include "SingletonRegistry.h"
 
 void QuavelTest::SetUp() {
@@ -12,9 +20,23 @@ void QuavelTest::SetUp() {
     loop.bindToCurrentThread();
     loop.reset();
     Clock::useVirtual(kDefaultStartDate);
+    // A device in Beijing with Chinese settings, whatever the machine says.
+    NSTimeZone::setSystemTimeZone(NSTimeZone::timeZoneWithName("Asia/Shanghai"));
+    NSTimeZone::setDefaultTimeZone(std::nullopt);
+    NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("zh_CN"));
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
+    // Defaults, keychain, bundle and settings are singletons, so the reset
+    // and the fresh sandbox start them afresh; the developer's own settings
+    // file and a pretend disk size must not reach the test either.
     SingletonRegistry::reset();
+    ::unsetenv("QUAVEL_SETTINGS");
+    NSFileManager::setFreeDiskSpaceOverride(std::nullopt);
     sandboxHome_ = Sandbox::makeTemporaryHome();
+    // Device facts and the application state are singletons; the hooks and
+    // the log are process-wide and go back to their defaults here.
+    Log::reset();
+    NSSetUncaughtExceptionHandler(nullptr);
+    ProcessExit::setInterceptor([](int status) { ADD_FAILURE() << "the process was asked to exit with " << status; });
     // A request that no installed stub answers fails the test that made it.
     RequestStubs::setUnmatchedReporter([](const std::string& message) { ADD_FAILURE() << message; });
 }
@@ -25,10 +47,15 @@ void QuavelTest::TearDown() {
     loop.reset();
     SingletonRegistry::reset();
     loop.reset();  // what the singletons' destructors scheduled
+    Log::reset();  // closes log files in the sandbox
     std::error_code ignored;
     std::filesystem::remove_all(sandboxHome_, ignored);
 }
 
 void QuavelTest::runUntilIdle() {
     ASSERT_TRUE(NSRunLoop::mainRunLoop().runUntilIdle()) << "in-flight work did not finish";
+}
+
+void QuavelTest::setSetting(const std::string& key, const Json& value) {
+    Settings::sharedSettings()->setOverride(key, value);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The base fixture of every test: a virtual clock pinned to a date, the
+// device's time zone pinned to Asia/Shanghai and its locale to zh_CN, the
 // main run loop bound to the test's thread, global-queue jobs run in order
 // on the main loop, and fresh singletons.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "Clock.h"
+#include "Json.h"
 #include "NSRunLoop.h"
 
 class QuavelTest : public ::testing::Test {
@@ -27,6 +29,10 @@ protected:
 
     // The fresh sandbox of this test (removed afterwards).
     const std::string& sandboxHome() const { return sandboxHome_; }
+
+    // A settings value for this test only, over the settings file (null
+    // removes it again).
+    void setSetting(const std::string& key, const Json& value);
 
 private:
     std::string sandboxHome_;

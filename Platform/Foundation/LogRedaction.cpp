@@ -1,0 +1,98 @@
+#include "LogRedaction.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+// Key endings that mark a secret.
+constexpr std::array<std::string_view, 11> kSecretKeyEndings{
+    "token", "password", "passwd", "pwd", "secret", "salt", "signkey", "sign", "signature", "sum", "reqkey"};
+
+constexpr std::string_view kMask = "***";
+
+bool isKeyCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+}
+
+bool isSecretKey(std::string_view key) {
+    std::string lower(key);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::any_of(kSecretKeyEndings.begin(), kSecretKeyEndings.end(),
+                       [&](std::string_view ending) { return lower.ends_with(ending); });
+}
+
+std::size_t skipSpaces(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    return at;
+}
+
+// Where the separator after a key ends (past ":" or "=" and the spaces
+// around it, a closing quote of the key allowed), or npos when none follows.
+std::size_t separatorEnd(std::string_view text, std::size_t at) {
+    if (text.substr(at).starts_with("\\\"")) at += 2;
+    else if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
+    at = skipSpaces(text, at);
+    if (at >= text.size() || (text[at] != ':' && text[at] != '=')) return std::string_view::npos;
+    return skipSpaces(text, at + 1);
+}
+
+struct Span {
+    std::size_t begin;  // first character to mask
+    std::size_t end;    // one past the last
+};
+
+// The value that starts at `at`, without its delimiters.
+Span valueAt(std::string_view text, std::size_t at) {
+    if (text.substr(at).starts_with("\\\"")) {
+        const std::size_t close = text.find("\\\"", at + 2);
+        return {at + 2, close == std::string_view::npos ? text.size() : close};
+    }
+    const char first = at < text.size() ? text[at] : '\0';
+    if (first == '"') {
+        std::size_t close = at + 1;
+        while (close < text.size() && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
+        return {at + 1, std::min(close, text.size())};
+    }
+    if (first == '\'' || first == '{') {
+        const std::size_t close = text.find(first == '{' ? '}' : '\'', at + 1);
+        return {at + 1, close == std::string_view::npos ? text.size() : close};
+    }
+    std::size_t end = at;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) &&
+           std::string_view("&;,\"'}]\\").find(text[end]) == std::string_view::npos)
+        ++end;
+    return {at, end};
+}
+}  // namespace
+
+std::string redactSecrets(std::string_view text) {
+    std::string redacted;
+    redacted.reserve(text.size());
+    std::size_t copied = 0;  // text before this is already in `redacted`
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!isKeyCharacter(text[at]) || (at > 0 && isKeyCharacter(text[at - 1]))) {
+            ++at;
+            continue;
+        }
+        std::size_t keyEnd = at;
+        while (keyEnd < text.size() && isKeyCharacter(text[keyEnd])) ++keyEnd;
+        const std::size_t valueStart =
+            isSecretKey(text.substr(at, keyEnd - at)) ? separatorEnd(text, keyEnd) : std::string_view::npos;
+        if (valueStart == std::string_view::npos) {
+            at = keyEnd;
+            continue;
+        }
+        const Span value = valueAt(text, valueStart);
+        if (value.end > value.begin) {
+            redacted.append(text.substr(copied, value.begin - copied));
+            redacted.append(kMask);
+            copied = value.end;
+        }
+        at = std::max(value.end, valueStart + 1);
+    }
+    redacted.append(text.substr(copied));
+    return redacted;
+}

@@ -1,0 +1,153 @@
+#include "NSFileManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Sandbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int64_t kNoOverride = -1;
+std::atomic<int64_t> freeDiskSpaceOverride{kNoOverride};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+}  // namespace
+
+bool NSFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) {
+    std::error_code error;
+    auto status = fs::status(path, error);
+    bool exists = !error && fs::exists(status);
+    if (isDirectory) *isDirectory = exists && fs::is_directory(status);
+    return exists;
+}
+
+bool NSFileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories) {
+    std::error_code error;
+    if (withIntermediateDirectories) {
+        fs::create_directories(path, error);
+        return fs::is_directory(path, error);
+    }
+    return fs::create_directory(path, error) && !error;
+}
+
+std::optional<FileAttributes> NSFileManager::attributesOfItemAtPath(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    FileAttributes attributes;
+    attributes.size = static_cast<int64_t>(info.st_size);
+    attributes.modificationDate = static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec / 1e9;
+    attributes.isDirectory = S_ISDIR(info.st_mode);
+    return attributes;
+}
+
+int64_t NSFileManager::freeDiskSpace() {
+    int64_t override = freeDiskSpaceOverride.load();
+    if (override != kNoOverride) return override;
+    std::error_code error;
+    auto space = fs::space(Sandbox::home(), error);
+    return error ? 0 : static_cast<int64_t>(space.available);
+}
+
+void NSFileManager::setFreeDiskSpaceOverride(std::optional<int64_t> bytes) {
+    freeDiskSpaceOverride = bytes ? std::max<int64_t>(*bytes, 0) : kNoOverride;
+}
+
+std::vector<std::string> NSFileManager::contentsOfDirectoryAtPath(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> NSFileManager::subpathsAtPath(const std::string& path) {
+    std::vector<std::string> paths;
+    std::error_code error;
+    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error), end;
+    for (; !error && it != end; it.increment(error))
+        paths.push_back(it->path().lexically_relative(path).string());
+    // Sorting by components keeps a folder right before its contents
+    // ("a", "a/b", "a.txt"), whatever characters the names hold.
+    std::sort(paths.begin(), paths.end(),
+              [](const std::string& a, const std::string& b) { return fs::path(a) < fs::path(b); });
+    return paths;
+}
+
+bool NSFileManager::removeItemAtPath(const std::string& path) {
+    std::error_code error;
+    return fs::remove_all(path, error) > 0 && !error;
+}
+
+bool NSFileManager::moveItemAtPath(const std::string& from, const std::string& to) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(from, error)) || fs::exists(fs::symlink_status(to, error))) return false;
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    // Another disk: copy, then remove the original.
+    return copyItemAtPath(from, to) && removeItemAtPath(from);
+}
+
+bool NSFileManager::copyItemAtPath(const std::string& from, const std::string& to) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(from, error)) || fs::exists(fs::symlink_status(to, error))) return false;
+    error.clear();
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    return !error;
+}
+
+bool NSFileManager::writeAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
+    fs::path target(path);
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temporary = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool NSFileManager::writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+    return writeAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
+}
+
+std::optional<std::vector<uint8_t>> NSFileManager::contentsAtPath(const std::string& path) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
+}
+
+std::optional<std::string> NSFileManager::stringContentsAtPath(const std::string& path) {
+    return readWholeFile(path);
+}

@@ -1,0 +1,102 @@
+#include <sys/stat.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Keychain.h"
+#include "NSFileManager.h"
+#include "QuavelTest.h"
+#include "Sandbox.h"
+#include "SingletonRegistry.h"
+
+namespace {
+std::vector<uint8_t> bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+mode_t permissions(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+std::shared_ptr<Keychain> reloaded() {
+    SingletonRegistry::reset();
+    return Keychain::sharedKeychain();
+}
+}  // namespace
+
+using KeychainTest = QuavelTest;
+
+TEST_F(KeychainTest, ItemsAreFoundByAllTheirAttributesAndSurviveAReload) {
+    auto keychain = Keychain::sharedKeychain();
+    KeychainAttributes login{"com.quavel.app", "user-1", "", "", "", ""};
+    KeychainAttributes other = login;
+    other.account = "user-2";
+    KeychainAttributes grouped = login;
+    grouped.accessGroup = "shared";
+
+    EXPECT_FALSE(keychain->findItem(login));
+    EXPECT_FALSE(keychain->updateItem(login, bytes("x")));
+    ASSERT_TRUE(keychain->addItem(login, bytes("token-1")));
+    EXPECT_FALSE(keychain->addItem(login, bytes("again")));
+    ASSERT_TRUE(keychain->addItem(other, bytes("token-2")));
+    ASSERT_TRUE(keychain->addItem(grouped, bytes("token-3")));
+    ASSERT_TRUE(keychain->updateItem(login, bytes("token-1b")));
+    ASSERT_TRUE(keychain->deleteItem(other));
+    EXPECT_FALSE(keychain->deleteItem(other));
+
+    keychain = reloaded();
+    EXPECT_EQ(keychain->findItem(login), bytes("token-1b"));
+    EXPECT_EQ(keychain->findItem(grouped), bytes("token-3"));
+    EXPECT_FALSE(keychain->findItem(other));
+}
+
+TEST_F(KeychainTest, TheFileIsOwnerOnlyWhateverWasThereBefore) {
+    std::string path = Keychain::filePath();
+    ASSERT_TRUE(NSFileManager::writeAtomically(path, std::string_view("{\"items\": []}"), 0644));
+    ASSERT_TRUE(Keychain::sharedKeychain()->setItem({"s", "a", "", "", "", ""}, bytes("secret")));
+    EXPECT_EQ(permissions(path), 0600u);
+}
+
+TEST_F(KeychainTest, TheDeviceIdentifierItemHoldsAnXmlPropertyList) {
+    auto keychain = Keychain::sharedKeychain();
+    auto item = Keychain::deviceIdentifierItem();
+    EXPECT_EQ(item, (KeychainAttributes{"", "", "UUID", "", "", ""}));
+    EXPECT_EQ(keychain->propertyListValue(item), Json::object());  // a fresh item
+
+    ASSERT_TRUE(keychain->setPropertyListValue(item, "6F1C2C9E-0000-4000-8000-00000000ABCD"));
+    auto raw = keychain->findItem(item);
+    ASSERT_TRUE(raw);
+    std::string text(raw->begin(), raw->end());
+    EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+    EXPECT_NE(text.find("<string>6F1C2C9E-0000-4000-8000-00000000ABCD</string>"), std::string::npos);
+    EXPECT_EQ(reloaded()->propertyListValue(item), "6F1C2C9E-0000-4000-8000-00000000ABCD");
+
+    // std::vector<uint8_t> that are no property list read like a fresh item.
+    ASSERT_TRUE(Keychain::sharedKeychain()->updateItem(item, bytes("not a plist")));
+    EXPECT_EQ(Keychain::sharedKeychain()->propertyListValue(item), Json::object());
+}
+
+TEST_F(KeychainTest, ConcurrentWritersKeepEveryItem) {
+    auto keychain = Keychain::sharedKeychain();
+    constexpr int kThreads = 4, kItemsEach = 10;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([keychain, t] {
+            for (int i = 0; i < kItemsEach; ++i) {
+                std::string account = std::to_string(t) + "-" + std::to_string(i);
+                keychain->setItem({"svc", account, "", "", "", ""}, bytes(account));
+                keychain->findItem({"svc", account, "", "", "", ""});
+            }
+        });
+    for (auto& thread : threads) thread.join();
+
+    keychain = reloaded();
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kItemsEach; ++i) {
+            std::string account = std::to_string(t) + "-" + std::to_string(i);
+            EXPECT_EQ(keychain->findItem({"svc", account, "", "", "", ""}), bytes(account)) << account;
+        }
+    EXPECT_EQ(NSFileManager::contentsOfDirectoryAtPath(Sandbox::libraryPath()),
+              (std::vector<std::string>{"Caches", "Keychain.json", "Preferences"}));
+}
