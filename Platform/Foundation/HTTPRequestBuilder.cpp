@@ -1,5 +1,6 @@
 #include "HTTPRequestBuilder.h"
 
+#include "JsonValue.h"
 #include "MultipartFormData.h"
 #include "PercentEscaping.h"
 #include "URLError.h"
@@ -13,12 +14,8 @@ void flatten(const std::string& name, const Json& value, std::vector<HTTPRequest
         for (const auto& item : value) flatten(name + "[]", item, pairs);
     } else if (value.is_null()) {
         pairs.emplace_back(name, std::nullopt);
-    } else if (value.is_string()) {
-        pairs.emplace_back(name, value.get<std::string>());
-    } else if (value.is_boolean()) {
-        pairs.emplace_back(name, value.get<bool>() ? "1" : "0");
     } else {
-        pairs.emplace_back(name, value.dump());  // numbers: decimal, shortest round-trip form
+        pairs.emplace_back(name, JsonValue::stringValue(value));
     }
 }
 

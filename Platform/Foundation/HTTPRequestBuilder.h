@@ -9,9 +9,10 @@
 // object (anything else adds nothing). Pairs come in the byte order of their
 // keys (the order a Json object keeps); a nested object's entries are named
 // "key[sub]", an array's elements "key[]" in array order. Values are written
-// as text: strings as they are, integers in decimal, other numbers in the
-// shortest form that reads back the same, booleans as "1" and "0"; a null
-// value writes the key alone, without "=". Keys and values are escaped for
+// as JsonValue::stringValue writes them: strings as they are, integers and
+// whole numbers in decimal, other numbers in their shortest form, booleans as
+// "1" and "0"; a null value writes the key alone, without "=". Keys and
+// values are escaped for
 // query components (RFC 3986: all but A-Z a-z 0-9 - . _ ~), pairs joined by
 // "&" and added after "?" (or after "&" when the URL has a query already).
 #include <functional>

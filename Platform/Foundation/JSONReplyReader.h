@@ -4,7 +4,8 @@
 // array, a string, a number); an empty or blank body reads as null without
 // an error; a UTF-8 byte-order mark is skipped; the content type is not
 // judged. Anything else that does not parse is a CannotParseResponse error
-// naming the reply's URL. Server data never throws from here.
+// naming the reply's URL. Server data never throws from here; callers read
+// the members with the lenient conversions of JsonValue.h ("12" reads as 12).
 #include <memory>
 
 #include "HTTPReplyReader.h"

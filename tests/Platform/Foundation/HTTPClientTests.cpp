@@ -84,7 +84,8 @@ TEST_F(HTTPClientTest, QueryEncodingIsDocumentedAndDeterministic) {
         {Json::array({1, 2}), ""},  // only an object has named parameters
         {{{"b", 1}, {"a", 2}, {"B", 3}}, "B=3&a=2&b=1"},  // byte order of the keys
         {{{"user", {{"name", "x"}, {"age", 7}}}}, "user%5Bage%5D=7&user%5Bname%5D=x"},
-        {{{"v", -12}, {"w", 1e20}, {"x", 18446744073709551615ull}}, "v=-12&w=1e%2B20&x=18446744073709551615"},
+        {{{"v", -12}, {"w", 1e20}, {"x", 18446744073709551615ull}, {"y", 2.0}},
+         "v=-12&w=1e%2B20&x=18446744073709551615&y=2"},
         {{{"t", "a=b/c?d~e_f.g-h"}}, "t=a%3Db%2Fc%3Fd~e_f.g-h"},
         {{{"no", false}, {"yes", true}}, "no=0&yes=1"},
     };
