@@ -7,6 +7,7 @@
 #include "NetworkThread.h"
 #include "RequestStubs.h"
 #include "SingletonRegistry.h"
+#include "URLCache.h"
 #include "URLError.h"
 
 namespace {
@@ -84,11 +85,39 @@ void URLSession::start(const std::shared_ptr<URLSessionTask>& task) {
         answer(task, std::nullopt, {}, error, 0);
         return;
     }
+    if (answerFromCache(task)) return;
     if (RequestStubs::active()) {
         answerFromStubs(task);
         return;
     }
     startTransfer(task);
+}
+
+bool URLSession::answerFromCache(const std::shared_ptr<URLSessionTask>& task) {
+    const URLRequest& request = task->originalRequest();
+    bool wantsStored = request.cachePolicy == URLRequestCachePolicy::ReturnCacheDataElseLoad ||
+                       request.cachePolicy == URLRequestCachePolicy::ReturnCacheDataDontLoad;
+    if (!wantsStored || request.httpMethod != "GET" ||
+        task->bodyDestination() != CurlTransfer::BodyDestination::Memory)
+        return false;
+    if (auto cached = URLCache::sharedURLCache()->cachedResponseForRequest(request)) {
+        answer(task, cached->response, cached->data, nullptr, 0, /*mayCache=*/false);
+        return true;
+    }
+    if (request.cachePolicy != URLRequestCachePolicy::ReturnCacheDataDontLoad) return false;
+    answer(task, std::nullopt, {}, URLError::make(URLErrorKind::ResourceUnavailable, request.url.absoluteString()), 0);
+    return true;
+}
+
+void URLSession::finish(const std::shared_ptr<URLSessionTask>& task, std::shared_ptr<NSError> error, std::string body,
+                        bool mayCache) {
+    const auto& response = task->response();
+    if (mayCache && !error && !task->isOver() && response &&
+        task->bodyDestination() == CurlTransfer::BodyDestination::Memory &&
+        URLCache::mayStore(*response, task->originalRequest())) {
+        URLCache::sharedURLCache()->storeCachedResponse({*response, body, 0}, task->originalRequest());
+    }
+    task->complete(std::move(error), std::move(body));
 }
 
 void URLSession::answerFromStubs(const std::shared_ptr<URLSessionTask>& task) {
@@ -102,9 +131,9 @@ void URLSession::answerFromStubs(const std::shared_ptr<URLSessionTask>& task) {
 }
 
 void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::optional<URLResponse> response,
-                        std::string body, std::shared_ptr<NSError> error, double delay) {
+                        std::string body, std::shared_ptr<NSError> error, double delay, bool mayCache) {
     std::weak_ptr<URLSessionTask> weak = task;
-    auto deliver = [weak, response = std::move(response), body = std::move(body), error = std::move(error)]() {
+    auto deliver = [weak, response = std::move(response), body = std::move(body), error = std::move(error), mayCache]() {
         auto task = weak.lock();
         if (!task) return;
         auto failure = error;
@@ -124,7 +153,7 @@ void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::option
             int64_t sent = int64_t(task->originalRequest().body.length());
             task->deliverProgress(sent, sent, int64_t(body.size()), response->expectedContentLength);
         }
-        task->complete(failure, failure ? std::string() : body);
+        finish(task, failure, failure ? std::string() : body, mayCache);
     };
     auto& loop = NSRunLoop::mainRunLoop();
     if (delay > 0) task->keepDeliveryTimer(loop.schedule(Clock::monotonicTime() + delay, RunLoopMode::Common, deliver));
@@ -158,7 +187,7 @@ void URLSession::startTransfer(const std::shared_ptr<URLSessionTask>& task) {
     }
     network().add(task->taskIdentifier(), std::move(transfer), [weak](TransferOutcome outcome) {
         NSRunLoop::mainRunLoop().enqueue([weak, outcome = std::move(outcome)]() mutable {
-            if (auto task = weak.lock()) task->complete(outcome.error, std::move(outcome.body));
+            if (auto task = weak.lock()) finish(task, outcome.error, std::move(outcome.body), true);
         });
     });
 }

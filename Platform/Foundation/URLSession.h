@@ -9,6 +9,10 @@
 // network (RequestStubs.h). Time-outs run on the run loop's monotonic clock
 // (URLSessionTask.h) with libcurl's own limit, kBackstopMargin later, as a
 // real-time backstop; in-flight counting is explained in NetworkThread.h.
+//
+// The shared URL cache (URLCache.h) answers data tasks whose cache policy
+// asks for stored data, before stubs or the network; a data task's
+// successful reply is stored there when the cache's rules allow.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,9 +65,13 @@ private:
     void start(const std::shared_ptr<URLSessionTask>& task);
     void startTransfer(const std::shared_ptr<URLSessionTask>& task);
     void answerFromStubs(const std::shared_ptr<URLSessionTask>& task);
+    bool answerFromCache(const std::shared_ptr<URLSessionTask>& task);
+    // Ends a task; a successful data-task reply may go into the cache first.
+    static void finish(const std::shared_ptr<URLSessionTask>& task, std::shared_ptr<NSError> error, std::string body,
+                       bool mayCache);
     // Hands a whole reply to a task on the main run loop, after `delay`.
     void answer(const std::shared_ptr<URLSessionTask>& task, std::optional<URLResponse> response, std::string body,
-                std::shared_ptr<NSError> error, double delay);
+                std::shared_ptr<NSError> error, double delay, bool mayCache = true);
     void stopTransfer(uint64_t identifier);
     void taskEnded(uint64_t identifier);
     NetworkThread& network();
