@@ -19,7 +19,7 @@ constexpr int kRequests = 1000;
 
 LoopbackServer& server() {
     static LoopbackServer* instance = [] {
-        auto* created = new LoopbackServer(/*keepConnections=*/true);
+        auto* created = new LoopbackServer(LoopbackServer::Options{.keepConnections = true});
         created->replyJson("GET", "/qvapi/Ping", R"({"errcode":0,"data":{"ok":1}})");
         return created;
     }();

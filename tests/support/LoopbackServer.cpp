@@ -1,15 +1,50 @@
 #include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <httplib.h>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
 // Pseudo header fields the server library adds to each request.
 bool isPseudoField(const std::string& name) {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+// A certificate for 127.0.0.1, signed by its own key, valid for an hour.
+bool writeSelfSignedCertificate(const std::string& certificatePath, const std::string& keyPath) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* certificate = X509_new();
+    bool written = false;
+    if (key && certificate) {
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+        X509_set_pubkey(certificate, key);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(certificate, name);
+        if (X509_sign(certificate, key, EVP_sha256()) > 0) {
+            std::FILE* certificateFile = std::fopen(certificatePath.c_str(), "w");
+            std::FILE* keyFile = std::fopen(keyPath.c_str(), "w");
+            written = certificateFile && keyFile && PEM_write_X509(certificateFile, certificate) == 1 &&
+                      PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+            if (certificateFile) std::fclose(certificateFile);
+            if (keyFile) std::fclose(keyFile);
+        }
+    }
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    return written;
 }
 
 }  // namespace
@@ -20,8 +55,22 @@ const LoopbackServer::Part* LoopbackServer::RecordedRequest::part(const std::str
     return nullptr;
 }
 
-LoopbackServer::LoopbackServer(bool keepConnections) : server_(std::make_unique<httplib::Server>()) {
-    if (!keepConnections) server_->set_keep_alive_max_count(1);
+LoopbackServer::LoopbackServer(Options options) : tls_(options.selfSignedTLS) {
+    if (tls_) {
+        auto folder = std::filesystem::temp_directory_path() /
+                      ("quavel-tls-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(folder);
+        std::string certificate = (folder / "cert.pem").string();
+        std::string key = (folder / "key.pem").string();
+        EXPECT_TRUE(writeSelfSignedCertificate(certificate, key)) << "no test certificate";
+        server_ = std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    } else {
+        server_ = std::make_unique<httplib::Server>();
+    }
+    if (!options.keepConnections) server_->set_keep_alive_max_count(1);
     server_->set_tcp_nodelay(true);  // no waiting for acknowledgements between head and body
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     const char* everyPath = R"(.*)";
@@ -57,7 +106,7 @@ void LoopbackServer::stop() {
 }
 
 std::string LoopbackServer::url(const std::string& pathAndQuery) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + pathAndQuery;
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + pathAndQuery;
 }
 
 void LoopbackServer::reply(const std::string& method, const std::string& path, Reply reply) {

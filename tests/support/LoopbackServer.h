@@ -54,15 +54,23 @@ public:
         const Part* part(const std::string& name) const;
     };
 
-    // Without kept connections every reply closes its connection, so the
-    // server stops at once even while a client still holds its session.
-    explicit LoopbackServer(bool keepConnections = false);
+    struct Options {
+        // Without kept connections every reply closes its connection, so the
+        // server stops at once even while a client still holds its session.
+        bool keepConnections = false;
+        // HTTPS with a throwaway self-signed certificate that no authority
+        // vouches for (clients that verify must refuse it).
+        bool selfSignedTLS = false;
+    };
+
+    LoopbackServer() : LoopbackServer(Options{}) {}
+    explicit LoopbackServer(Options options);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>" followed by `pathAndQuery`.
+    // "http://127.0.0.1:<port>" (https with TLS) followed by `pathAndQuery`.
     std::string url(const std::string& pathAndQuery) const;
 
     void reply(const std::string& method, const std::string& path, Reply reply);
@@ -82,6 +90,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    bool tls_ = false;
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool stopping_ = false;

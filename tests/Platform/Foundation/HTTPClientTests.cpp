@@ -257,6 +257,20 @@ TEST_F(HTTPClientTest, PlainHTTPGoesOnlyToThisDevice) {
     EXPECT_TRUE(URLError::isKind(unsupported.error, URLErrorKind::UnsupportedURL));
 }
 
+TEST_F(HTTPClientTest, HTTPSRefusesACertificateNoAuthorityVouchesFor) {
+    LoopbackServer impostor(LoopbackServer::Options{.selfSignedTLS = true});
+    impostor.replyJson("GET", "/qvapi/GetHomePage", "{}");
+    Outcome outcome;
+    std::string url = impostor.url("/qvapi/GetHomePage");
+    ASSERT_EQ(url.rfind("https://", 0), 0u);
+    client->GET(url, Json::object(), outcome.success(), outcome.failure());
+    runUntilIdle();
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::ServerCertificateUntrusted))
+        << outcome.error->localizedDescription();
+    EXPECT_EQ(impostor.requestCount(), 0u);
+}
+
 TEST_F(HTTPClientTest, UnacceptableStatusesAndUnreadableRepliesFail) {
     server.replyJson("GET", "/server-error", R"({"errcode":-1})", 500);
     server.replyJson("GET", "/broken", R"({"errcode":0,)");
