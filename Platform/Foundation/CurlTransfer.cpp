@@ -27,7 +27,7 @@ void CurlTransfer::initialiseLibrary() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlTransfer::CurlTransfer(URLRequest request, BodyDestination destination, std::string filePath, Events events)
+CurlTransfer::CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath, Events events)
     : request_(std::move(request)),
       destination_(destination),
       filePath_(std::move(filePath)),
@@ -46,7 +46,7 @@ CurlTransfer::~CurlTransfer() {
 std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit, double idleLimit) {
     const std::string& url = request_.url.absoluteString();
     if (!handle_) return URLError::make(URLErrorKind::Unknown, url, "libcurl could not make a handle");
-    if (destination_ == BodyDestination::File) {
+    if (destination_ == ReplyBodyDestination::File) {
         file_ = std::fopen(filePath_.c_str(), "wb");
         if (!file_) return URLError::make(URLErrorKind::CannotCreateFile, url);
     }
@@ -163,16 +163,16 @@ size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
     transfer.moved_ = true;
     transfer.deliverResponse();
     switch (transfer.destination_) {
-    case BodyDestination::Memory:
+    case ReplyBodyDestination::Memory:
         transfer.body_.append(data, length);
         break;
-    case BodyDestination::File:
+    case ReplyBodyDestination::File:
         if (std::fwrite(data, 1, length, transfer.file_) != length) {
             transfer.writeFailed_ = true;
             return 0;  // libcurl stops with a write error
         }
         break;
-    case BodyDestination::Forward:
+    case ReplyBodyDestination::Forward:
         if (transfer.events_.data) transfer.events_.data(std::string(data, length));
         break;
     }

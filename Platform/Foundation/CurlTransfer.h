@@ -17,6 +17,7 @@
 
 #include "HTTPBody.h"
 #include "NSError.h"
+#include "ReplyBodyDestination.h"
 #include "URLRequest.h"
 #include "URLResponse.h"
 
@@ -28,8 +29,6 @@ struct TransferOutcome {
 
 class CurlTransfer {
 public:
-    enum class BodyDestination { Memory, File, Forward };
-
     struct Events {
         // The head of the final reply (after redirects), before its body.
         std::function<void(const URLResponse& response)> response;
@@ -40,7 +39,7 @@ public:
     };
 
     // `filePath` is where a File destination writes.
-    CurlTransfer(URLRequest request, BodyDestination destination, std::string filePath, Events events);
+    CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath, Events events);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -76,7 +75,7 @@ private:
     std::shared_ptr<NSError> errorFor(CURLcode code) const;
 
     URLRequest request_;
-    BodyDestination destination_;
+    ReplyBodyDestination destination_;
     std::string filePath_;
     Events events_;
 

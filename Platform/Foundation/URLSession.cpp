@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Clock.h"
+#include "CurlTransfer.h"
 #include "NSRunLoop.h"
 #include "NetworkThread.h"
 #include "RequestStubs.h"
@@ -98,7 +99,7 @@ bool URLSession::answerFromCache(const std::shared_ptr<URLSessionTask>& task) {
     bool wantsStored = request.cachePolicy == URLRequestCachePolicy::ReturnCacheDataElseLoad ||
                        request.cachePolicy == URLRequestCachePolicy::ReturnCacheDataDontLoad;
     if (!wantsStored || request.httpMethod != "GET" ||
-        task->bodyDestination() != CurlTransfer::BodyDestination::Memory)
+        task->bodyDestination() != ReplyBodyDestination::Memory)
         return false;
     if (auto cached = URLCache::sharedURLCache()->cachedResponseForRequest(request)) {
         answer(task, cached->response, cached->data, nullptr, 0, /*mayCache=*/false);
@@ -113,7 +114,7 @@ void URLSession::finish(const std::shared_ptr<URLSessionTask>& task, std::shared
                         bool mayCache) {
     const auto& response = task->response();
     if (mayCache && !error && !task->isOver() && response &&
-        task->bodyDestination() == CurlTransfer::BodyDestination::Memory &&
+        task->bodyDestination() == ReplyBodyDestination::Memory &&
         URLCache::mayStore(*response, task->originalRequest())) {
         URLCache::sharedURLCache()->storeCachedResponse({*response, body, 0}, task->originalRequest());
     }
@@ -140,14 +141,14 @@ void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::option
         if (response) {
             task->deliverResponse(*response);
             switch (task->bodyDestination()) {
-            case CurlTransfer::BodyDestination::Forward:
+            case ReplyBodyDestination::Forward:
                 if (!body.empty()) task->deliverData(body);
                 break;
-            case CurlTransfer::BodyDestination::File:
+            case ReplyBodyDestination::File:
                 if (!writeFile(task->bodyFilePath(), body) && !failure)
                     failure = URLError::make(URLErrorKind::CannotCreateFile, task->originalRequest().url.absoluteString());
                 break;
-            case CurlTransfer::BodyDestination::Memory:
+            case ReplyBodyDestination::Memory:
                 break;
             }
             int64_t sent = int64_t(task->originalRequest().body.length());
@@ -231,7 +232,7 @@ SynchronousReply URLSession::sendSynchronousRequest(const URLRequest& request) {
     }
     CurlTransfer::Events events;
     events.response = [&result](const URLResponse& response) { result.response = response; };
-    CurlTransfer transfer(request, CurlTransfer::BodyDestination::Memory, {}, events);
+    CurlTransfer transfer(request, ReplyBodyDestination::Memory, {}, events);
     if (auto error = transfer.prepare(request.effectiveTimeout(), 0)) {
         result.error = error;
         return result;

@@ -15,7 +15,7 @@ public:
     static std::shared_ptr<URLSessionDataTask> create(Completion completion);
 
 protected:
-    CurlTransfer::BodyDestination bodyDestination() const override { return CurlTransfer::BodyDestination::Memory; }
+    ReplyBodyDestination bodyDestination() const override { return ReplyBodyDestination::Memory; }
     void handleCompletion(const std::shared_ptr<NSError>& error, std::string body) override;
     void releaseHandlers() override { completion_ = nullptr; }
 

@@ -22,7 +22,7 @@ public:
     ~URLSessionDownloadTask() override;
 
 protected:
-    CurlTransfer::BodyDestination bodyDestination() const override { return CurlTransfer::BodyDestination::File; }
+    ReplyBodyDestination bodyDestination() const override { return ReplyBodyDestination::File; }
     std::string bodyFilePath() const override { return temporaryPath_; }
     void handleCompletion(const std::shared_ptr<NSError>& error, std::string body) override;
     void releaseHandlers() override;

@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<URLSessionStreamingTask> create(URLStreamingHandlers handlers);
 
 protected:
-    CurlTransfer::BodyDestination bodyDestination() const override { return CurlTransfer::BodyDestination::Forward; }
+    ReplyBodyDestination bodyDestination() const override { return ReplyBodyDestination::Forward; }
     void handleResponse(const URLResponse& response) override;
     void handleData(const std::string& chunk) override;
     void handleCompletion(const std::shared_ptr<NSError>& error, std::string body) override;

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "CurlTransfer.h"
 #include "NSError.h"
 #include "NSObject.h"
 #include "NSRunLoop.h"
+#include "ReplyBodyDestination.h"
 #include "URLRequest.h"
 #include "URLResponse.h"
 
@@ -61,7 +61,7 @@ public:
 
 protected:
     // Where the body goes while the transfer runs.
-    virtual CurlTransfer::BodyDestination bodyDestination() const = 0;
+    virtual ReplyBodyDestination bodyDestination() const = 0;
     // The file a File destination writes.
     virtual std::string bodyFilePath() const { return {}; }
     virtual void handleResponse(const URLResponse&) {}
