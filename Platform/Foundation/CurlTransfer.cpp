@@ -206,6 +206,13 @@ int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl
     return 0;
 }
 
+bool CurlTransfer::awaitingReply() const {
+    long requestBytes = 0;  // the request head, once it has been sent
+    curl_easy_getinfo(handle_, CURLINFO_REQUEST_SIZE, &requestBytes);
+    if (requestBytes <= 0) return false;  // still connecting or shaking hands
+    return request_.body.empty() || lastSent_ >= int64_t(request_.body.length());
+}
+
 TransferOutcome CurlTransfer::perform() {
     return finish(curl_easy_perform(handle_));
 }

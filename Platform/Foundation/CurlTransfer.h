@@ -58,6 +58,9 @@ public:
 
     // Whether bytes moved (or a reply arrived) since the last call.
     bool takeMoved() { return moved_.exchange(false); }
+    // Whether the request is out (connected, handshake done, body sent) and
+    // the transfer now depends on the server alone. On the driving thread.
+    bool awaitingReply() const;
 
     static void initialiseLibrary();
 

@@ -114,7 +114,9 @@ long NetworkThread::accountActivity() {
     auto quiet = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kQuietPeriod));
     long wait = 1000;
     for (auto& [id, running] : running_) {
-        if (running.transfer->takeMoved()) {
+        // Only waiting for the server's reply can go quiet; connecting, the
+        // TLS handshake and sending the request are ours to finish.
+        if (running.transfer->takeMoved() || !running.transfer->awaitingReply()) {
             running.lastMoved = now;
             if (!running.counted) {
                 NSRunLoop::mainRunLoop().beginActivity();

@@ -6,11 +6,13 @@
 //
 // In-flight work: the main run loop's idle checks (runUntilIdle, advance)
 // wait for a transfer while it is genuinely working, so a test waits for a
-// real loopback reply. A transfer counts from hand-over and for as long as
-// its bytes move; once it has been silent for kQuietPeriod of real time (a
-// server that never answers) it stops counting, so the idle checks return,
-// virtual time can move on and the run loop's time-out can fire. It counts
-// again as soon as it moves.
+// real loopback reply. A transfer counts from hand-over, through connecting,
+// the TLS handshake and sending its request, and for as long as reply bytes
+// move. Once its request is out and the server has then been silent for
+// kQuietPeriod of real time (a server that never answers), it stops
+// counting, so the idle checks return, virtual time can move on and the run
+// loop's time-out can fire. It counts again as soon as it moves. (A server
+// that never completes a connection is ended by libcurl's own limit.)
 #include <condition_variable>
 #include <cstdint>
 #include <functional>

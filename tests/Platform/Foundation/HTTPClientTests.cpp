@@ -265,7 +265,7 @@ TEST_F(HTTPClientTest, HTTPSRefusesACertificateNoAuthorityVouchesFor) {
     ASSERT_EQ(url.rfind("https://", 0), 0u);
     client->GET(url, Json::object(), outcome.success(), outcome.failure());
     runUntilIdle();
-    EXPECT_EQ(outcome.failures, 1);
+    ASSERT_EQ(outcome.failures, 1);
     EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::ServerCertificateUntrusted))
         << outcome.error->localizedDescription();
     EXPECT_EQ(impostor.requestCount(), 0u);
