@@ -8,7 +8,16 @@
 // HTTPS only. While request stubs are installed they answer instead of the
 // network (RequestStubs.h). Time-outs run on the run loop's monotonic clock
 // (URLSessionTask.h) with libcurl's own limit, kBackstopMargin later, as a
-// real-time backstop; in-flight counting is explained in NetworkThread.h.
+// real-time backstop.
+//
+// Waiting in tests: a real transfer counts as work in flight while it
+// connects, shakes hands, sends its request and receives bytes, so
+// runUntilIdle() and advance() wait for a real loopback reply. Once its
+// request is out and the server has then been silent for half a second of
+// real time, it stops counting: the idle checks return and virtual time moves
+// on, so advance(15) times out a request to a server that never answers
+// instead of hanging (details in NetworkThread.h). Stubbed replies need no
+// counting: they are main-queue blocks and run-loop timers.
 //
 // The shared URL cache (URLCache.h) answers data tasks whose cache policy
 // asks for stored data, before stubs or the network; a data task's
@@ -54,7 +63,8 @@ public:
                                                                    URLStreamingHandlers handlers);
 
     // Blocks the calling thread (any thread) until the reply, a failure or
-    // the request's time-out in real time. Stubs answer on this thread.
+    // the request's time-out in real time. Stubs answer on this thread; the
+    // URL cache is not involved.
     SynchronousReply sendSynchronousRequest(const URLRequest& request);
 
 private:
