@@ -1,0 +1,95 @@
+#include "CGImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+CGImage::~CGImage() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+CGImagePtr CGImage::makeBlank(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    auto image = createObject<CGImage>();
+    image->surface_ = surface;
+    image->width_ = width;
+    image->height_ = height;
+    return image;
+}
+
+CGImagePtr CGImage::createWithSurface(cairo_surface_t* source) {
+    if (!source || cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(source);
+    auto image = makeBlank(cairo_image_surface_get_width(source), cairo_image_surface_get_height(source));
+    if (!image) return nullptr;
+    cairo_t* cr = cairo_create(image->surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image->surface_);
+    return image;
+}
+
+CGImagePtr CGImage::createWithARGB32(int width, int height, const std::uint8_t* pixels, int bytesPerRow) {
+    auto image = makeBlank(width, height);
+    if (!image || !pixels) return nullptr;
+    unsigned char* target = cairo_image_surface_get_data(image->surface_);
+    int stride = cairo_image_surface_get_stride(image->surface_);
+    for (int y = 0; y < height; ++y) std::memcpy(target + y * stride, pixels + y * bytesPerRow, width * 4);
+    cairo_surface_mark_dirty(image->surface_);
+    return image;
+}
+
+CGImagePtr CGImage::createWithRGBA(int width, int height, const std::uint8_t* pixels, int bytesPerRow) {
+    auto image = makeBlank(width, height);
+    if (!image || !pixels) return nullptr;
+    unsigned char* target = cairo_image_surface_get_data(image->surface_);
+    int stride = cairo_image_surface_get_stride(image->surface_);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = pixels + y * bytesPerRow;
+        auto* out = reinterpret_cast<std::uint32_t*>(target + y * stride);
+        for (int x = 0; x < width; ++x, in += 4) {
+            std::uint32_t a = in[3];
+            std::uint32_t r = (in[0] * a + 127) / 255;
+            std::uint32_t g = (in[1] * a + 127) / 255;
+            std::uint32_t b = (in[2] * a + 127) / 255;
+            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(image->surface_);
+    return image;
+}
+
+CGPixel CGImage::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    std::uint32_t value = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+    CGPixel pixel;
+    pixel.alpha = value >> 24;
+    if (pixel.alpha == 0) return pixel;
+    auto unpremultiply = [&](std::uint32_t c) {
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + pixel.alpha / 2) / pixel.alpha));
+    };
+    pixel.red = unpremultiply((value >> 16) & 0xFF);
+    pixel.green = unpremultiply((value >> 8) & 0xFF);
+    pixel.blue = unpremultiply(value & 0xFF);
+    return pixel;
+}
+
+CGImagePtr CGImage::imageInRect(CGRect pixelRect) const {
+    CGRect whole = CGRectMake(0, 0, width_, height_);
+    CGRect part = CGRectIntegral(CGRectIntersection(CGRectStandardize(pixelRect), whole));
+    if (CGRectIsNull(part) || CGRectIsEmpty(part)) return nullptr;
+    int x = static_cast<int>(part.origin.x), y = static_cast<int>(part.origin.y);
+    int width = static_cast<int>(part.size.width), height = static_cast<int>(part.size.height);
+    int stride = cairo_image_surface_get_stride(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    return createWithARGB32(width, height, data + y * stride + x * 4, stride);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A bitmap: premultiplied 32-bit ARGB pixels in native byte order (Cairo's
+// ARGB32). Immutable once made; shared by images, layers and video frames.
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "Geometry.h"
+#include "NSObject.h"
+
+class CGImage;
+using CGImagePtr = std::shared_ptr<CGImage>;
+
+// One pixel with straight (not premultiplied) components.
+struct CGPixel {
+    std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+    bool operator==(const CGPixel&) const = default;
+};
+
+class CGImage : public NSObject {
+public:
+    ~CGImage() override;
+
+    // A copy of an ARGB32 surface's pixels; null for a surface in error or
+    // of no size.
+    static CGImagePtr createWithSurface(cairo_surface_t* surface);
+    // Premultiplied native-order ARGB rows (what Cairo and a BGRA video frame use).
+    static CGImagePtr createWithARGB32(int width, int height, const std::uint8_t* pixels, int bytesPerRow);
+    // Straight-alpha RGBA bytes (what decoders produce).
+    static CGImagePtr createWithRGBA(int width, int height, const std::uint8_t* pixels, int bytesPerRow);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    CGPixel pixelAt(int x, int y) const;
+
+    // The part inside a pixel rectangle (clamped to the image); null when
+    // nothing is left.
+    CGImagePtr imageInRect(CGRect pixelRect) const;
+
+    // For drawing; owned by this image, never written.
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+
+    static CGImagePtr makeBlank(int width, int height);
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Makes a UIColor the Cairo source: plain components, or a pattern image
+// tiled from the user-space origin at the image's scale.
+#include <cairo.h>
+
+#include "UIColor.h"
+
+// `alpha` multiplies the colour's own alpha (patterns draw opaque and need a
+// group to fade; see CGContext).
+void setCairoSource(cairo_t* cr, const UIColor& color, double alpha = 1.0);

@@ -1,0 +1,39 @@
+#pragma once
+// The store behind UIImage::imageNamed: the search folders, an index of the
+// image files under them, and the cache of images already found.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class UIImage;
+
+// The scale an "@2x"/"@3x" suffix at the end of a file's base name gives.
+std::optional<int> imageScaleSuffix(const std::string& base);
+
+class NamedImages {
+public:
+    static std::shared_ptr<NamedImages> create();
+    static std::shared_ptr<NamedImages> shared();
+
+    std::shared_ptr<UIImage> imageNamed(const std::string& name, double screenScale);
+    void setFolders(std::vector<std::string> folders);
+    std::vector<std::string> folders() const;
+
+private:
+    struct Found {
+        std::string path;
+        double scale = 1;
+    };
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> folders_;
+    // File name -> path of the first file of that name under the folders.
+    std::optional<std::map<std::string, std::string>> index_;
+    std::map<std::string, std::shared_ptr<UIImage>> cache_;
+
+    std::optional<Found> findLocked(const std::string& name, double screenScale);
+    void buildIndexLocked();
+};

@@ -1,0 +1,78 @@
+#include "BlurBackdropLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "BoxBlur.h"
+#include "CairoColor.h"
+#include "CairoPath.h"
+#include "LayerRenderer.h"
+
+namespace {
+
+// Blurs the target's pixels under `rect` (user space) in place.
+void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInPixels) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+        return;
+    }
+    double xs[4] = {CGRectGetMinX(rect), CGRectGetMaxX(rect), CGRectGetMaxX(rect), CGRectGetMinX(rect)};
+    double ys[4] = {CGRectGetMinY(rect), CGRectGetMinY(rect), CGRectGetMaxY(rect), CGRectGetMaxY(rect)};
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        minX = std::min(minX, xs[i]), maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]), maxY = std::max(maxY, ys[i]);
+    }
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    int x0 = std::clamp(static_cast<int>(std::floor(minX + offsetX)), 0, width);
+    int y0 = std::clamp(static_cast<int>(std::floor(minY + offsetY)), 0, height);
+    int x1 = std::clamp(static_cast<int>(std::ceil(maxX + offsetX)), 0, width);
+    int y1 = std::clamp(static_cast<int>(std::ceil(maxY + offsetY)), 0, height);
+    if (x1 <= x0 || y1 <= y0) return;
+
+    cairo_surface_flush(target);
+    cairo_surface_t* region = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    int fromStride = cairo_image_surface_get_stride(target), toStride = cairo_image_surface_get_stride(region);
+    const unsigned char* from = cairo_image_surface_get_data(target);
+    unsigned char* to = cairo_image_surface_get_data(region);
+    for (int y = y0; y < y1; ++y) std::memcpy(to + (y - y0) * toStride, from + y * fromStride + x0 * 4, (x1 - x0) * 4);
+    cairo_surface_mark_dirty(region);
+    BoxBlur::blurSurface(region, radiusInPixels);
+
+    cairo_save(cr);
+    cairo_new_path(cr);
+    appendPathToCairo(cr, shape);
+    cairo_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, region, x0 - offsetX, y0 - offsetY);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(region);
+}
+
+}  // namespace
+
+BlurBackdropLayerPtr BlurBackdropLayer::layer() {
+    return createObject<BlurBackdropLayer>();
+}
+
+void BlurBackdropLayer::renderContentInContext(CGContext& context) {
+    cairo_t* cr = context.cairo();
+    CGPath shape = CGPath::pathWithRoundedRect(bounds(), cornerRadius());
+    blurBeneath(cr, bounds(), shape, blurRadius * LayerRenderer::pixelScale(context));
+    if (tintColor) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        appendPathToCairo(cr, shape);
+        setCairoSource(cr, *tintColor);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    CALayer::renderContentInContext(context);
+}

@@ -1,0 +1,171 @@
+#include "CALayer.h"
+
+#include <algorithm>
+
+#include "LayerRenderer.h"
+
+CGRect CALayerContentsRect(const std::string& gravity, CGSize size, CGRect bounds) {
+    double w = bounds.size.width, h = bounds.size.height;
+    double x = bounds.origin.x, y = bounds.origin.y;
+    if (gravity == kCAGravityResize || size.width <= 0 || size.height <= 0) return bounds;
+    if (gravity == kCAGravityResizeAspect || gravity == kCAGravityResizeAspectFill) {
+        double sx = w / size.width, sy = h / size.height;
+        double s = gravity == kCAGravityResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+        CGSize drawn{size.width * s, size.height * s};
+        return CGRectMake(x + (w - drawn.width) / 2, y + (h - drawn.height) / 2, drawn.width, drawn.height);
+    }
+    double left = x, centerX = x + (w - size.width) / 2, right = x + w - size.width;
+    double top = y, centerY = y + (h - size.height) / 2, bottom = y + h - size.height;
+    double px = centerX, py = centerY;
+    if (gravity == kCAGravityTop) py = top;
+    else if (gravity == kCAGravityBottom) py = bottom;
+    else if (gravity == kCAGravityLeft) px = left;
+    else if (gravity == kCAGravityRight) px = right;
+    else if (gravity == kCAGravityTopLeft) px = left, py = top;
+    else if (gravity == kCAGravityTopRight) px = right, py = top;
+    else if (gravity == kCAGravityBottomLeft) px = left, py = bottom;
+    else if (gravity == kCAGravityBottomRight) px = right, py = bottom;
+    return CGRectMake(px, py, size.width, size.height);
+}
+
+CALayerPtr CALayer::layer() {
+    return createObject<CALayer>();
+}
+
+CGRect CALayer::frame() const {
+    CGRect local = CGRectMake(-anchorPoint_.x * bounds_.size.width, -anchorPoint_.y * bounds_.size.height,
+                              bounds_.size.width, bounds_.size.height);
+    CGRect box = CGAffineTransformIsIdentity(transform_) ? local : CGRectApplyAffineTransform(local, transform_);
+    return CGRectOffset(box, position_.x, position_.y);
+}
+
+void CALayer::setFrame(CGRect frame) {
+    frame = CGRectStandardize(frame);
+    bounds_.size = frame.size;
+    position_ = CGPointMake(frame.origin.x + anchorPoint_.x * frame.size.width,
+                            frame.origin.y + anchorPoint_.y * frame.size.height);
+}
+
+void CALayer::detachSublayer(const CALayer* layer) {
+    auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const CALayerPtr& l) { return l.get() == layer; });
+    if (it != sublayers_.end()) sublayers_.erase(it);
+}
+
+void CALayer::addSublayer(const CALayerPtr& layer) {
+    insertSublayerAtIndex(layer, sublayers_.size());
+}
+
+void CALayer::insertSublayerAtIndex(const CALayerPtr& layer, std::size_t index) {
+    if (!layer || layer.get() == this) return;
+    auto keep = layer;  // removing it from its old superlayer may drop the last owner
+    layer->removeFromSuperlayer();
+    index = std::min(index, sublayers_.size());
+    sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), layer);
+    layer->superlayer_ = std::static_pointer_cast<CALayer>(shared_from_this());
+}
+
+void CALayer::insertSublayerBelow(const CALayerPtr& layer, const CALayerPtr& sibling) {
+    if (!layer) return;
+    auto keep = layer;
+    layer->removeFromSuperlayer();
+    auto it = std::find(sublayers_.begin(), sublayers_.end(), sibling);
+    insertSublayerAtIndex(layer, it == sublayers_.end() ? 0 : static_cast<std::size_t>(it - sublayers_.begin()));
+}
+
+void CALayer::insertSublayerAbove(const CALayerPtr& layer, const CALayerPtr& sibling) {
+    if (!layer) return;
+    auto keep = layer;
+    layer->removeFromSuperlayer();
+    auto it = std::find(sublayers_.begin(), sublayers_.end(), sibling);
+    insertSublayerAtIndex(layer, it == sublayers_.end() ? sublayers_.size()
+                                                        : static_cast<std::size_t>(it - sublayers_.begin()) + 1);
+}
+
+void CALayer::replaceSublayer(const CALayerPtr& oldLayer, const CALayerPtr& newLayer) {
+    auto it = std::find(sublayers_.begin(), sublayers_.end(), oldLayer);
+    if (it == sublayers_.end() || !newLayer) return;
+    auto index = static_cast<std::size_t>(it - sublayers_.begin());
+    oldLayer->removeFromSuperlayer();
+    insertSublayerAtIndex(newLayer, index);
+}
+
+void CALayer::removeFromSuperlayer() {
+    auto parent = superlayer_.lock();
+    superlayer_.reset();
+    if (parent) parent->detachSublayer(this);
+}
+
+void CALayer::drawInContext(CGContext& context) {
+    if (auto owner = delegate_.lock()) owner->drawLayerInContext(*this, context);
+}
+
+void CALayer::renderContentInContext(CGContext& context) {
+    if (contents_) {
+        CGSize size{contents_->width() / contentsScale_, contents_->height() / contentsScale_};
+        context.drawImage(CALayerContentsRect(contentsGravity_, size, bounds_), *contents_);
+    }
+    context.saveGState();
+    context.clipToRect(bounds_);
+    drawInContext(context);
+    context.restoreGState();
+    needsDisplay_ = false;
+}
+
+void CALayer::renderInContext(CGContext& context) {
+    context.saveGState();
+    context.translateCTM(-bounds_.origin.x, -bounds_.origin.y);
+    LayerRenderer::renderLayer(*this, context);
+    context.restoreGState();
+}
+
+std::shared_ptr<CALayer> CALayer::presentationLayer() {
+    return std::static_pointer_cast<CALayer>(shared_from_this());
+}
+
+std::shared_ptr<CALayer> CALayer::modelLayer() {
+    return std::static_pointer_cast<CALayer>(shared_from_this());
+}
+
+CGAffineTransform CALayer::transformToSuperlayer() const {
+    CGAffineTransform toAnchor = CGAffineTransformMakeTranslation(-(bounds_.origin.x + anchorPoint_.x * bounds_.size.width),
+                                                                  -(bounds_.origin.y + anchorPoint_.y * bounds_.size.height));
+    return CGAffineTransformConcat(CGAffineTransformConcat(toAnchor, transform_),
+                                   CGAffineTransformMakeTranslation(position_.x, position_.y));
+}
+
+CGAffineTransform CALayer::transformToRoot(const CALayer** root) const {
+    CGAffineTransform total = CGAffineTransformIdentity;
+    const CALayer* layer = this;
+    for (;;) {
+        auto parent = layer->superlayer_.lock();
+        if (!parent) break;
+        total = CGAffineTransformConcat(total, layer->transformToSuperlayer());
+        layer = parent.get();
+    }
+    if (root) *root = layer;
+    return total;
+}
+
+CGPoint CALayer::convertPointToLayer(CGPoint point, const CALayer* layer) const {
+    CGPoint inRoot = CGPointApplyAffineTransform(point, transformToRoot(nullptr));
+    if (!layer) return inRoot;
+    return CGPointApplyAffineTransform(inRoot, CGAffineTransformInvert(layer->transformToRoot(nullptr)));
+}
+
+CGPoint CALayer::convertPointFromLayer(CGPoint point, const CALayer* layer) const {
+    CGPoint inRoot = layer ? CGPointApplyAffineTransform(point, layer->transformToRoot(nullptr)) : point;
+    return CGPointApplyAffineTransform(inRoot, CGAffineTransformInvert(transformToRoot(nullptr)));
+}
+
+CGRect CALayer::convertRectToLayer(CGRect rect, const CALayer* layer) const {
+    CGAffineTransform toRoot = transformToRoot(nullptr);
+    CGAffineTransform total = layer ? CGAffineTransformConcat(toRoot, CGAffineTransformInvert(layer->transformToRoot(nullptr)))
+                                    : toRoot;
+    return CGRectApplyAffineTransform(rect, total);
+}
+
+CGRect CALayer::convertRectFromLayer(CGRect rect, const CALayer* layer) const {
+    CGAffineTransform fromRoot = CGAffineTransformInvert(transformToRoot(nullptr));
+    CGAffineTransform total = layer ? CGAffineTransformConcat(layer->transformToRoot(nullptr), fromRoot) : fromRoot;
+    return CGRectApplyAffineTransform(rect, total);
+}

@@ -1,0 +1,161 @@
+#include "LayerRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BoxBlur.h"
+#include "CALayer.h"
+#include "CairoColor.h"
+#include "CairoPath.h"
+
+namespace {
+
+CGPath boundsShape(const CALayer& layer) {
+    return CGPath::pathWithRoundedRect(layer.bounds(), layer.cornerRadius());
+}
+
+bool isVisibleColor(const UIColorPtr& color) {
+    return color && (color->model() == UIColor::Model::Pattern || color->alpha() > 0);
+}
+
+void fillShape(cairo_t* cr, const CGPath& shape, const UIColor& color) {
+    cairo_new_path(cr);
+    appendPathToCairo(cr, shape);
+    setCairoSource(cr, color);
+    cairo_fill(cr);
+}
+
+void renderSublayers(CALayer& layer, CGContext& context) {
+    auto sublayers = layer.sublayers();  // drawing must not see the list change under it
+    std::stable_sort(sublayers.begin(), sublayers.end(),
+                     [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); });
+    for (const auto& sublayer : sublayers) {
+        context.saveGState();
+        context.concatCTM(sublayer->transformToSuperlayer());
+        LayerRenderer::renderLayer(*sublayer, context);
+        context.restoreGState();
+    }
+}
+
+// Background, contents and own drawing, sublayers, border.
+void renderBody(CALayer& layer, CGContext& context) {
+    cairo_t* cr = context.cairo();
+    CGPath shape = boundsShape(layer);
+    if (isVisibleColor(layer.backgroundColor())) fillShape(cr, shape, *layer.backgroundColor());
+
+    context.saveGState();
+    if (layer.masksToBounds()) {
+        cairo_new_path(cr);
+        appendPathToCairo(cr, shape);
+        cairo_clip(cr);
+    }
+    layer.renderContentInContext(context);
+    renderSublayers(layer, context);
+    context.restoreGState();
+
+    double width = layer.borderWidth();
+    if (width > 0 && isVisibleColor(layer.borderColor())) {
+        // The border lies inside the bounds, following the rounded corners.
+        CGRect inner = CGRectInset(layer.bounds(), width / 2, width / 2);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        appendPathToCairo(cr, CGPath::pathWithRoundedRect(inner, std::max(0.0, layer.cornerRadius() - width / 2)));
+        setCairoSource(cr, *layer.borderColor());
+        cairo_set_line_width(cr, width);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+}
+
+void renderShadow(CALayer& layer, CGContext& context) {
+    cairo_t* cr = context.cairo();
+    double scale = LayerRenderer::pixelScale(context);
+    CGSize offset = layer.shadowOffset();
+    double reach = 3 * layer.shadowRadius() + std::max(std::fabs(offset.width), std::fabs(offset.height)) + 1;
+    CGRect area = layer.shadowPath() ? layer.shadowPath()->boundingBox() : layer.bounds();
+    area = CGRectInset(area, -reach, -reach);
+
+    context.saveGState();
+    context.clipToRect(area);  // keeps the scratch surfaces small
+    cairo_push_group(cr);
+    if (layer.shadowPath()) {
+        cairo_new_path(cr);
+        appendPathToCairo(cr, *layer.shadowPath());
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_fill(cr);
+    } else {
+        renderBody(layer, context);
+    }
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    cairo_surface_t* shapeSurface = nullptr;
+    if (cairo_pattern_get_surface(shape, &shapeSurface) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(shapeSurface) == CAIRO_SURFACE_TYPE_IMAGE) {
+        int width = cairo_image_surface_get_width(shapeSurface);
+        int height = cairo_image_surface_get_height(shapeSurface);
+        double deviceX = 0, deviceY = 0;
+        cairo_surface_get_device_offset(shapeSurface, &deviceX, &deviceY);
+        // Same size and device offset as the group: a pixel-for-pixel copy of its alpha.
+        cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        cairo_surface_set_device_offset(alpha, deviceX, deviceY);
+        cairo_t* copy = cairo_create(alpha);
+        cairo_set_source_surface(copy, shapeSurface, 0, 0);
+        cairo_paint(copy);
+        cairo_destroy(copy);
+        BoxBlur::blurSurface(alpha, layer.shadowRadius() * scale);
+
+        double dx = offset.width, dy = offset.height;
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        auto c = layer.shadowColor()->components();
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * std::clamp<double>(layer.shadowOpacity(), 0, 1));
+        cairo_mask_surface(cr, alpha, dx, dy);
+        cairo_restore(cr);
+        cairo_surface_destroy(alpha);
+    }
+    cairo_pattern_destroy(shape);
+    context.restoreGState();
+}
+
+}  // namespace
+
+namespace LayerRenderer {
+
+double pixelScale(CGContext& context) {
+    cairo_matrix_t m;
+    cairo_get_matrix(context.cairo(), &m);
+    return std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
+}
+
+void renderLayer(CALayer& layer, CGContext& context) {
+    if (layer.isHidden() || layer.opacity() <= 0) return;
+    cairo_t* cr = context.cairo();
+    double opacity = std::min<double>(layer.opacity(), 1);
+    bool faded = opacity < 1;
+    const CALayerPtr& mask = layer.mask();
+    if (faded || mask) cairo_push_group(cr);
+
+    if (layer.shadowOpacity() > 0 && isVisibleColor(layer.shadowColor())) renderShadow(layer, context);
+    renderBody(layer, context);
+
+    if (mask) {
+        cairo_pattern_t* content = cairo_pop_group(cr);
+        cairo_push_group(cr);
+        context.saveGState();
+        context.concatCTM(mask->transformToSuperlayer());
+        renderLayer(*mask, context);
+        context.restoreGState();
+        cairo_pattern_t* coverage = cairo_pop_group(cr);
+        if (faded) cairo_push_group(cr);
+        cairo_set_source(cr, content);
+        cairo_mask(cr, coverage);
+        cairo_pattern_destroy(content);
+        cairo_pattern_destroy(coverage);
+    }
+    if (faded) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, opacity);
+    }
+}
+
+}  // namespace LayerRenderer

@@ -1,0 +1,17 @@
+#pragma once
+// Paints a layer tree with Cairo, the way the screen composes it: shadow,
+// background, contents and own drawing, sublayers by z-position, border,
+// then opacity and mask.
+class CALayer;
+class CGContext;
+
+namespace LayerRenderer {
+
+// Paints `layer` (unless hidden or transparent) and its sublayers, in the
+// layer's bounds coordinates.
+void renderLayer(CALayer& layer, CGContext& context);
+
+// The scale from the context's current user space to its pixels.
+double pixelScale(CGContext& context);
+
+}  // namespace LayerRenderer

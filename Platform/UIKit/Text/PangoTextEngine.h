@@ -1,0 +1,45 @@
+#pragma once
+// Text layout with Pango. Fonts come only from the CJK font files loaded
+// by path into a private fontconfig setup, so measurement and drawing do not
+// depend on what else the machine has installed: every family name falls
+// back to them. Hinting is off, so figures scale with the size.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include "TextLayoutEngine.h"
+
+typedef struct _FcConfig FcConfig;
+typedef struct _PangoFontMap PangoFontMap;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontDescription PangoFontDescription;
+
+class PangoTextEngine : public TextLayoutEngine, public std::enable_shared_from_this<PangoTextEngine> {
+public:
+    static constexpr const char* kRegularFontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    static constexpr const char* kBoldFontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+
+    PangoTextEngine();
+    ~PangoTextEngine() override;
+    PangoTextEngine(const PangoTextEngine&) = delete;
+    PangoTextEngine& operator=(const PangoTextEngine&) = delete;
+
+    FontMetrics metricsOfFont(const UIFont& font) override;
+    std::shared_ptr<TextLayout> layout(const NSAttributedString& text, const TextLayoutOptions& options) override;
+
+    // Pango's objects are not thread-safe: every use holds this lock.
+    std::mutex& mutex() { return mutex_; }
+    PangoContext* context() const { return context_; }
+    static PangoFontDescription* describe(const UIFont& font);
+
+private:
+    std::mutex mutex_;
+    FcConfig* config_ = nullptr;
+    PangoFontMap* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+    std::map<std::tuple<std::string, double, double, bool>, FontMetrics> metricsCache_;
+
+    FontMetrics metricsLocked(const UIFont& font);
+};

@@ -1,0 +1,26 @@
+#pragma once
+// An event delivered through the responder chain: for touches, the fingers
+// it concerns.
+#include <cstdint>
+#include <memory>
+
+#include "NSObject.h"
+#include "UITouch.h"
+
+enum UIEventType : int64_t {
+    UIEventTypeTouches = 0,
+    UIEventTypeMotion = 1,
+    UIEventTypeRemoteControl = 2,
+};
+
+class UIEvent : public NSObject {
+public:
+    static std::shared_ptr<UIEvent> create();
+
+    UIEventType type = UIEventTypeTouches;
+    double timestamp = 0;  // monotonic seconds
+    UITouchSet allTouches;
+
+    // The touches whose view is `view`.
+    UITouchSet touchesForView(const std::shared_ptr<UIView>& view) const;
+};

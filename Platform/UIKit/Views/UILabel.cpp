@@ -1,0 +1,193 @@
+#include "UILabel.h"
+
+#include <cmath>
+#include <limits>
+
+#include "NSMutableAttributedString.h"
+#include "TextLayoutEngine.h"
+#include "UIGraphics.h"
+
+std::shared_ptr<UILabel> UILabel::create(CGRect frame) {
+    return createObject<UILabel>([&](UILabel& label) { return label.initWithFrame(frame); });
+}
+
+bool UILabel::initWithFrame(CGRect frame) {
+    if (!UIView::initWithFrame(frame)) return false;
+    setUserInteractionEnabled(false);
+    setOpaque(false);
+    font_ = UIFont::systemFontOfSize(17);
+    textColor_ = UIColor::blackColor();
+    return true;
+}
+
+std::string UILabel::text() const {
+    return attributedText_ ? attributedText_->string() : text_;
+}
+
+void UILabel::setText(const std::string& text) {
+    text_ = text;
+    attributedText_ = nullptr;
+    textDidChange();
+}
+
+NSAttributedStringPtr UILabel::attributedText() const {
+    return displayedText();
+}
+
+void UILabel::setAttributedText(const NSAttributedStringPtr& text) {
+    attributedText_ = text ? text->attributedSubstringFromRange({0, text->length()}) : nullptr;
+    text_ = text ? text->string() : std::string();
+    textDidChange();
+}
+
+void UILabel::applyToAttributedText(const std::string& name, const Value& value) {
+    if (!attributedText_) return;
+    auto changed = attributedText_->mutableCopy();
+    changed->addAttribute(name, value, {0, changed->length()});
+    attributedText_ = changed->copy();
+}
+
+void UILabel::setFont(const UIFontPtr& font) {
+    font_ = font ? font : UIFont::systemFontOfSize(17);
+    applyToAttributedText(NSFontAttributeName, font_);
+    textDidChange();
+}
+
+void UILabel::setTextColor(const UIColorPtr& color) {
+    textColor_ = color ? color : UIColor::blackColor();
+    applyToAttributedText(NSForegroundColorAttributeName, textColor_);
+    setNeedsDisplay();
+}
+
+void UILabel::setTextAlignment(NSTextAlignment alignment) {
+    alignment_ = alignment;
+    if (attributedText_) {
+        // Keeps the rest of each paragraph style.
+        auto changed = attributedText_->mutableCopy();
+        attributedText_->enumerateAttribute(NSParagraphStyleAttributeName, {0, attributedText_->length()},
+                                            [&](const Value& value, NSRange range) {
+                                                auto style = value.objectAs<NSParagraphStyle>();
+                                                auto copy = style ? style->copy() : NSParagraphStyle::create();
+                                                copy->alignment = alignment;
+                                                changed->addAttribute(NSParagraphStyleAttributeName, copy, range);
+                                            });
+        attributedText_ = changed->copy();
+    }
+    setNeedsDisplay();
+}
+
+void UILabel::setNumberOfLines(int64_t lines) {
+    numberOfLines_ = std::max<int64_t>(0, lines);
+    textDidChange();
+}
+
+void UILabel::setLineBreakMode(NSLineBreakMode mode) {
+    lineBreakMode_ = mode;
+    textDidChange();
+}
+
+void UILabel::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    adjustsFontSizeToFitWidth_ = adjusts;
+    setNeedsDisplay();
+}
+
+void UILabel::setMinimumScaleFactor(double factor) {
+    minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+void UILabel::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    setNeedsDisplay();
+}
+
+void UILabel::setHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    setNeedsDisplay();
+}
+
+void UILabel::setHighlightedTextColor(const UIColorPtr& color) {
+    highlightedTextColor_ = color;
+    setNeedsDisplay();
+}
+
+void UILabel::setPreferredMaxLayoutWidth(double width) {
+    preferredMaxLayoutWidth_ = width;
+    invalidateIntrinsicContentSize();
+}
+
+void UILabel::textDidChange() {
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+NSAttributes UILabel::baseAttributes() const {
+    auto style = NSParagraphStyle::create();
+    style->alignment = alignment_;
+    style->lineBreakMode = lineBreakMode_;
+    UIColorPtr color = textColor_;
+    if (highlighted_ && highlightedTextColor_) color = highlightedTextColor_;
+    return {{NSFontAttributeName, font_}, {NSForegroundColorAttributeName, color}, {NSParagraphStyleAttributeName, style}};
+}
+
+std::shared_ptr<NSAttributedString> UILabel::displayedText() const {
+    auto text = NSMutableAttributedString::create(this->text(), baseAttributes());
+    if (attributedText_) {
+        attributedText_->enumerateAttributesInRange({0, attributedText_->length()},
+                                                    [&](const NSAttributes& attributes, NSRange range) {
+                                                        text->addAttributes(attributes, range);
+                                                    });
+    }
+    if (highlighted_ && highlightedTextColor_) {
+        text->addAttribute(NSForegroundColorAttributeName, highlightedTextColor_, {0, text->length()});
+    }
+    return text;
+}
+
+std::shared_ptr<TextLayout> UILabel::layoutIn(CGSize size, int64_t lines) const {
+    TextLayoutOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.maximumNumberOfLines = lines;
+    options.lineBreakMode = lineBreakMode_;
+    if (adjustsFontSizeToFitWidth_) options.minimumScaleFactor = minimumScaleFactor_ > 0 ? minimumScaleFactor_ : 0.01;
+    return layoutText(*displayedText(), options);
+}
+
+CGRect UILabel::textRectForBounds(CGRect bounds, int64_t lines) const {
+    CGSize used = layoutIn(bounds.size, lines)->usedSize();
+    return CGRectMake(bounds.origin.x, bounds.origin.y, std::min(used.width, bounds.size.width),
+                      std::min(used.height, bounds.size.height));
+}
+
+std::shared_ptr<TextLayout> UILabel::textLayout() const {
+    return layoutIn(bounds().size, numberOfLines_);
+}
+
+void UILabel::drawTextInRect(CGRect rect) {
+    auto context = UIGraphicsGetCurrentContext();
+    if (!context) return;
+    auto layout = layoutIn(rect.size, numberOfLines_);
+    // Text shorter than the label sits in the vertical middle.
+    double offset = std::max(0.0, (rect.size.height - layout->usedSize().height) / 2);
+    layout->draw(*context, CGPointMake(rect.origin.x, rect.origin.y + offset));
+}
+
+void UILabel::drawRect(CGRect rect) {
+    drawTextInRect(rect);
+}
+
+CGSize UILabel::sizeThatFits(CGSize size) const {
+    double width = numberOfLines_ == 1 || size.width <= 0 ? 0 : size.width;
+    TextLayoutOptions options;
+    options.width = width;
+    options.maximumNumberOfLines = numberOfLines_;
+    options.lineBreakMode = lineBreakMode_;
+    CGSize used = layoutText(*displayedText(), options)->usedSize();
+    return {std::ceil(used.width - 1e-9), std::ceil(used.height - 1e-9)};
+}
+
+CGSize UILabel::intrinsicContentSize() const {
+    double width = numberOfLines_ != 1 && preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : 0;
+    return sizeThatFits(CGSizeMake(width, 0));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A label: text or attributed text in a font and colour, aligned, on one or
+// more lines, truncated or shrunk to fit, centred vertically in its bounds.
+// The label's font, colour and alignment stand wherever attributed text
+// names none; setting them later applies them to the whole text.
+#include <memory>
+#include <string>
+
+#include "NSAttributedString.h"
+#include "TextLayout.h"
+#include "UIFont.h"
+#include "UIView.h"
+
+class UILabel : public UIView {
+public:
+    static std::shared_ptr<UILabel> create(CGRect frame = CGRectZero);
+    bool initWithFrame(CGRect frame) override;
+
+    std::string text() const;
+    void setText(const std::string& text);
+    // The text with the label's own attributes under the text's own ones.
+    NSAttributedStringPtr attributedText() const;
+    void setAttributedText(const NSAttributedStringPtr& text);
+
+    const UIFontPtr& font() const { return font_; }
+    void setFont(const UIFontPtr& font);
+    const UIColorPtr& textColor() const { return textColor_; }
+    void setTextColor(const UIColorPtr& color);
+    NSTextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(NSTextAlignment alignment);
+    // 0: as many lines as the text needs.
+    int64_t numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int64_t lines);
+    NSLineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(NSLineBreakMode mode);
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumScaleFactor() const { return minimumScaleFactor_; }
+    void setMinimumScaleFactor(double factor);
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted);
+    const UIColorPtr& highlightedTextColor() const { return highlightedTextColor_; }
+    void setHighlightedTextColor(const UIColorPtr& color);
+    // The width multi-line text wraps at when the label sizes itself.
+    double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
+    void setPreferredMaxLayoutWidth(double width);
+
+    // The box the text takes within `bounds` with at most `numberOfLines`.
+    virtual CGRect textRectForBounds(CGRect bounds, int64_t numberOfLines) const;
+    virtual void drawTextInRect(CGRect rect);
+    void drawRect(CGRect rect) override;
+    CGSize sizeThatFits(CGSize size) const override;
+    CGSize intrinsicContentSize() const override;
+
+    // How the text lies in the bounds now: its lines, whether it was cut,
+    // the shrink factor.
+    std::shared_ptr<TextLayout> textLayout() const;
+
+private:
+    std::string text_;
+    NSAttributedStringPtr attributedText_;  // set: the text came as attributed text
+    UIFontPtr font_;
+    UIColorPtr textColor_;
+    NSTextAlignment alignment_ = NSTextAlignmentNatural;
+    int64_t numberOfLines_ = 1;
+    NSLineBreakMode lineBreakMode_ = NSLineBreakByTruncatingTail;
+    bool adjustsFontSizeToFitWidth_ = false;
+    double minimumScaleFactor_ = 0;
+    bool enabled_ = true;
+    bool highlighted_ = false;
+    UIColorPtr highlightedTextColor_;
+    double preferredMaxLayoutWidth_ = 0;
+
+    NSAttributes baseAttributes() const;
+    std::shared_ptr<NSAttributedString> displayedText() const;
+    std::shared_ptr<TextLayout> layoutIn(CGSize size, int64_t lines) const;
+    void applyToAttributedText(const std::string& name, const Value& value);
+    void textDidChange();
+};

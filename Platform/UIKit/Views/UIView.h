@@ -1,0 +1,199 @@
+#pragma once
+// A view: a rectangle of the screen with its layer, its subviews in order
+// (last on top), layout, drawing, hit-testing and coordinate conversion.
+// Geometry and looks live in the layer; the view gives them the phone's
+// names and adds the tree, autoresizing and the layout pass.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CALayer.h"
+#include "CALayerDelegate.h"
+#include "Geometry.h"
+#include "UIColor.h"
+#include "UIResponder.h"
+
+class UIView;
+class UIWindow;
+using UIViewPtr = std::shared_ptr<UIView>;
+
+enum UIViewAutoresizing : uint64_t {
+    UIViewAutoresizingNone = 0,
+    UIViewAutoresizingFlexibleLeftMargin = 1 << 0,
+    UIViewAutoresizingFlexibleWidth = 1 << 1,
+    UIViewAutoresizingFlexibleRightMargin = 1 << 2,
+    UIViewAutoresizingFlexibleTopMargin = 1 << 3,
+    UIViewAutoresizingFlexibleHeight = 1 << 4,
+    UIViewAutoresizingFlexibleBottomMargin = 1 << 5,
+};
+
+enum UIViewContentMode : int64_t {
+    UIViewContentModeScaleToFill = 0,
+    UIViewContentModeScaleAspectFit = 1,
+    UIViewContentModeScaleAspectFill = 2,
+    UIViewContentModeRedraw = 3,
+    UIViewContentModeCenter = 4,
+    UIViewContentModeTop = 5,
+    UIViewContentModeBottom = 6,
+    UIViewContentModeLeft = 7,
+    UIViewContentModeRight = 8,
+    UIViewContentModeTopLeft = 9,
+    UIViewContentModeTopRight = 10,
+    UIViewContentModeBottomLeft = 11,
+    UIViewContentModeBottomRight = 12,
+};
+
+// The layer gravity that places content the way a content mode does.
+const char* UIViewContentModeGravity(UIViewContentMode mode);
+
+inline constexpr double UIViewNoIntrinsicMetric = -1;
+
+class UIView : public UIResponder, public CALayerDelegate {
+public:
+    static UIViewPtr create(CGRect frame = CGRectZero);
+    bool init() override { return initWithFrame(CGRectZero); }
+    virtual bool initWithFrame(CGRect frame);
+
+    const CALayerPtr& layer() const { return layer_; }
+
+    // Geometry.
+    CGRect frame() const { return layer_->frame(); }
+    void setFrame(CGRect frame);
+    CGRect bounds() const { return layer_->bounds(); }
+    void setBounds(CGRect bounds);
+    CGPoint center() const { return layer_->position(); }
+    void setCenter(CGPoint center) { layer_->setPosition(center); }
+    CGAffineTransform transform() const { return layer_->affineTransform(); }
+    void setTransform(CGAffineTransform transform) { layer_->setAffineTransform(transform); }
+
+    // Looks.
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);
+    bool isHidden() const { return layer_->isHidden(); }
+    void setHidden(bool hidden) { layer_->setHidden(hidden); }
+    UIColorPtr backgroundColor() const { return layer_->backgroundColor(); }
+    virtual void setBackgroundColor(const UIColorPtr& color) { layer_->setBackgroundColor(color); }
+    bool clipsToBounds() const { return layer_->masksToBounds(); }
+    void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    // Inherited from the superview unless set; the system blue at the top.
+    UIColorPtr tintColor() const;
+    void setTintColor(const UIColorPtr& color);
+    virtual void tintColorDidChange() {}
+    UIViewContentMode contentMode() const { return contentMode_; }
+    virtual void setContentMode(UIViewContentMode mode);
+    int64_t tag() const { return tag_; }
+    void setTag(int64_t tag) { tag_ = tag; }
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
+    void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
+    bool isExclusiveTouch() const { return exclusiveTouch_; }
+    void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
+
+    // The tree.
+    UIViewPtr superview() const { return superview_.lock(); }
+    std::vector<UIViewPtr> subviews() const { return subviews_; }
+    // The window this view is in (a window answers itself).
+    std::shared_ptr<UIWindow> window() const;
+    void addSubview(const UIViewPtr& view);
+    void insertSubviewAtIndex(const UIViewPtr& view, std::size_t index);
+    void insertSubviewBelowSubview(const UIViewPtr& view, const UIViewPtr& sibling);
+    void insertSubviewAboveSubview(const UIViewPtr& view, const UIViewPtr& sibling);
+    void exchangeSubviewAtIndexWithSubviewAtIndex(std::size_t first, std::size_t second);
+    void bringSubviewToFront(const UIViewPtr& view);
+    void sendSubviewToBack(const UIViewPtr& view);
+    void removeFromSuperview();
+    bool isDescendantOfView(const UIView* view) const;
+    // Depth first, this view before its subviews, subviews in order.
+    UIViewPtr viewWithTag(int64_t tag);
+
+    virtual void willMoveToSuperview(const UIViewPtr& newSuperview) { (void)newSuperview; }
+    virtual void didMoveToSuperview() {}
+    virtual void willMoveToWindow(const std::shared_ptr<UIWindow>& newWindow) { (void)newWindow; }
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(const UIViewPtr& subview) { (void)subview; }
+    virtual void willRemoveSubview(const UIViewPtr& subview) { (void)subview; }
+
+    // Layout. Views in a window are laid out by a pass on the main queue
+    // after setNeedsLayout; layoutIfNeeded does it at once for this subtree.
+    uint64_t autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(uint64_t mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool autoresizes) { autoresizesSubviews_ = autoresizes; }
+    void setNeedsLayout();
+    bool needsLayout() const { return needsLayout_; }
+    void layoutIfNeeded();
+    virtual void layoutSubviews() {}
+    // The size that suits the view within `size` (by default its own).
+    virtual CGSize sizeThatFits(CGSize size) const;
+    void sizeToFit();
+    // The size the content needs; UIViewNoIntrinsicMetric where it has none.
+    virtual CGSize intrinsicContentSize() const;
+    // The superview lays out again (its layout may follow this size).
+    virtual void invalidateIntrinsicContentSize();
+
+    // Drawing: drawRect paints the view's own content, clipped to its bounds,
+    // into the current context whenever the tree is rendered.
+    void setNeedsDisplay() { layer_->setNeedsDisplay(); }
+    void setNeedsDisplayInRect(CGRect) { layer_->setNeedsDisplay(); }
+    virtual void drawRect(CGRect rect) { (void)rect; }
+    void drawLayerInContext(CALayer& layer, CGContext& context) override;
+    // Renders the tree scaled into `rect` of the current context.
+    bool drawViewHierarchyInRect(CGRect rect, bool afterScreenUpdates);
+
+    // Conversion through transformed and scrolled ancestors; a null view
+    // means this view's window (or its topmost ancestor outside a window).
+    CGPoint convertPointToView(CGPoint point, const UIViewPtr& view) const;
+    CGPoint convertPointFromView(CGPoint point, const UIViewPtr& view) const;
+    CGRect convertRectToView(CGRect rect, const UIViewPtr& view) const;
+    CGRect convertRectFromView(CGRect rect, const UIViewPtr& view) const;
+
+    // The deepest visible, interactive view under `point` (own coordinates).
+    virtual UIViewPtr hitTest(CGPoint point, const std::shared_ptr<UIEvent>& event);
+    virtual bool pointInside(CGPoint point, const std::shared_ptr<UIEvent>& event);
+
+    std::shared_ptr<UIResponder> nextResponder() const override;
+    // Makes the first responder inside this subtree resign; with `force`
+    // even when it refuses.
+    bool endEditing(bool force);
+
+protected:
+    // The layer a view of this class is drawn with.
+    virtual CALayerPtr makeLayer() { return CALayer::layer(); }
+    std::shared_ptr<UIWindow> responderWindow() const override { return window(); }
+    UIViewPtr sharedView() const;
+
+private:
+    friend class UIViewController;
+
+    CALayerPtr layer_;
+    std::weak_ptr<UIView> superview_;
+    std::vector<UIViewPtr> subviews_;
+    std::weak_ptr<UIResponder> viewController_;  // set when this is a controller's root view
+    double alpha_ = 1;
+    bool opaque_ = true;
+    UIColorPtr tintColor_;
+    UIViewContentMode contentMode_ = UIViewContentModeScaleToFill;
+    int64_t tag_ = 0;
+    bool userInteractionEnabled_ = true;
+    bool multipleTouchEnabled_ = false;
+    bool exclusiveTouch_ = false;
+    uint64_t autoresizingMask_ = UIViewAutoresizingNone;
+    bool autoresizesSubviews_ = true;
+    bool needsLayout_ = true;
+
+    void boundsSizeChanged(CGSize oldSize);
+    void resizeWithOldSuperviewSize(CGSize oldSize);
+    void notifyWillMoveToWindow(const std::shared_ptr<UIWindow>& window);
+    void notifyDidMoveToWindow();
+    void notifyTintColorChanged();
+    void placeLayerOf(const UIViewPtr& view);
+    void detachSubview(const UIView* view);
+    // Maps this view's coordinates to the space its topmost ancestor sits in
+    // (the screen, for a window).
+    CGAffineTransform transformToScreen() const;
+    // Maps this view's coordinates to `view`'s (null: see the conversions).
+    CGAffineTransform transformToView(const UIViewPtr& view) const;
+};

@@ -1,0 +1,179 @@
+#include <filesystem>
+#include <fstream>
+
+#include "ImageCodec.h"
+#include "UIGraphics.h"
+#include "UIImage+ImageEffects.h"
+#include "UIKitTest.h"
+#include "UIScreen.h"
+
+namespace {
+
+constexpr CGPixel kRed{255, 0, 0, 255};
+constexpr CGPixel kBlue{0, 0, 255, 255};
+constexpr CGPixel kClear{0, 0, 0, 0};
+
+// A picture whose left half is red and right half blue, `scale` pixels per point.
+UIImagePtr halves(CGSize size, double scale = 1) {
+    UIGraphicsBeginImageContextWithOptions(size, false, scale);
+    auto context = UIGraphicsGetCurrentContext();
+    context->setFillColor(UIColor::redColor());
+    context->fillRect(CGRectMake(0, 0, size.width / 2, size.height));
+    context->setFillColor(UIColor::blueColor());
+    context->fillRect(CGRectMake(size.width / 2, 0, size.width / 2, size.height));
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+class ImageTest : public UIKitTest {
+protected:
+    void SetUp() override {
+        UIKitTest::SetUp();
+        folder = sandboxHome() + "/images";
+        std::filesystem::create_directories(folder + "/nested");
+        UIImage::setNamedImageFolders({folder});
+    }
+
+    void writeImage(const std::string& relativePath, CGSize pixels) {
+        auto image = UIImage::imageFilledWithColor(UIColor::redColor(), pixels);
+        auto bytes = UIImagePNGRepresentation(image);
+        std::ofstream(folder + "/" + relativePath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string folder;
+};
+
+TEST_F(ImageTest, PNGKeepsEveryPixelAndJPEGKeepsTheSize) {
+    auto image = halves(CGSizeMake(40, 20));
+    auto png = UIImagePNGRepresentation(image);
+    auto decoded = UIImage::imageWithData(png);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), CGSizeMake(40, 20));
+    EXPECT_EQ(decoded->cgImage()->pixelAt(5, 5), kRed);
+    EXPECT_EQ(decoded->cgImage()->pixelAt(35, 5), kBlue);
+
+    auto best = UIImageJPEGRepresentation(image, 1.0);
+    auto worst = UIImageJPEGRepresentation(image, 0.0);
+    auto jpeg = UIImage::imageWithData(best, 2);
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->cgImage()->width(), 40);
+    EXPECT_EQ(jpeg->cgImage()->height(), 20);
+    EXPECT_EQ(jpeg->size(), CGSizeMake(20, 10)) << "points follow the scale given";
+    EXPECT_TRUE(PixelNear(jpeg->cgImage()->pixelAt(5, 10), kRed, 8));
+    EXPECT_LT(worst.size(), best.size()) << "quality trades size";
+    EXPECT_EQ(ImageCodec::pixelSize(best), CGSizeMake(40, 20));
+    EXPECT_EQ(ImageCodec::pixelSize(png), CGSizeMake(40, 20));
+
+    // A header that promises 9000 x 9000 pixels is refused without decoding.
+    auto huge = png;
+    const std::uint8_t side[4] = {0x00, 0x00, 0x23, 0x28};
+    std::copy(side, side + 4, huge.begin() + 16);  // IHDR width
+    std::copy(side, side + 4, huge.begin() + 20);  // IHDR height
+    EXPECT_EQ(ImageCodec::pixelSize(huge), CGSizeMake(9000, 9000));
+    EXPECT_EQ(UIImage::imageWithData(huge), nullptr);
+
+    std::vector<std::uint8_t> truncated(png.begin(), png.begin() + 30);
+    EXPECT_EQ(UIImage::imageWithData({1, 2, 3}), nullptr);
+    EXPECT_EQ(UIImage::imageWithData(truncated), nullptr);
+    EXPECT_EQ(UIImage::imageWithData({}), nullptr);
+    EXPECT_FALSE(ImageCodec::pixelSize({1, 2, 3}).has_value());
+    EXPECT_TRUE(UIImagePNGRepresentation(nullptr).empty());
+}
+
+TEST_F(ImageTest, NamedImagesPickTheScreensScaleAndMissingNamesGiveNull) {
+    writeImage("icon.png", CGSizeMake(10, 10));
+    writeImage("icon@2x.png", CGSizeMake(20, 20));
+    writeImage("nested/icon@3x.png", CGSizeMake(30, 30));
+    writeImage("only1x.png", CGSizeMake(7, 7));
+
+    auto icon = UIImage::imageNamed("icon");
+    ASSERT_TRUE(icon);
+    EXPECT_DOUBLE_EQ(icon->scale(), 2);
+    EXPECT_EQ(icon->size(), CGSizeMake(10, 10));
+    EXPECT_EQ(icon->name(), "icon");
+    EXPECT_EQ(UIImage::imageNamed("icon"), icon) << "found once, then cached";
+    EXPECT_EQ(UIImage::imageNamed("icon.png")->scale(), 2);
+
+    auto explicitScale = UIImage::imageNamed("icon@3x.png");  // a name with its scale, from a subfolder
+    ASSERT_TRUE(explicitScale);
+    EXPECT_DOUBLE_EQ(explicitScale->scale(), 3);
+    EXPECT_EQ(explicitScale->size(), CGSizeMake(10, 10));
+    EXPECT_DOUBLE_EQ(UIImage::imageNamed("only1x")->scale(), 1);
+    EXPECT_EQ(UIImage::imageNamed("missing"), nullptr);
+    EXPECT_EQ(UIImage::imageNamed(""), nullptr);
+
+    UIScreen::mainScreen()->setScale(3);
+    UIImage::setNamedImageFolders({folder});  // a fresh look-up
+    EXPECT_DOUBLE_EQ(UIImage::imageNamed("icon")->scale(), 3);
+
+    auto fromFile = UIImage::imageWithContentsOfFile(folder + "/icon@2x.png");
+    EXPECT_DOUBLE_EQ(fromFile->scale(), 2);
+    EXPECT_EQ(UIImage::imageWithContentsOfFile(folder + "/none.png"), nullptr);
+}
+
+TEST_F(ImageTest, CroppingTakesAPixelRectangle) {
+    auto image = halves(CGSizeMake(20, 10), 2);  // 40 x 20 pixels
+    auto right = image->cgImage()->imageInRect(CGRectMake(20, 0, 20, 20));
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->width(), 20);
+    EXPECT_EQ(right->pixelAt(0, 0), kBlue);
+    auto clipped = image->cgImage()->imageInRect(CGRectMake(30, 10, 50, 50));
+    EXPECT_EQ(clipped->width(), 10);
+    EXPECT_EQ(clipped->height(), 10);
+    EXPECT_EQ(image->cgImage()->imageInRect(CGRectMake(50, 50, 10, 10)), nullptr);
+}
+
+TEST_F(ImageTest, TemplateImagesTakeTheTintAndKeepTheirShape) {
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(10, 10), false, 1);
+    UIGraphicsGetCurrentContext()->setFillColor(UIColor::colorWithWhite(0.2, 1));
+    UIGraphicsGetCurrentContext()->fillRect(CGRectMake(0, 0, 5, 10));
+    auto shape = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    auto asTemplate = shape->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate);
+    EXPECT_EQ(asTemplate->renderingMode(), UIImageRenderingModeAlwaysTemplate);
+    EXPECT_EQ(shape->renderingMode(), UIImageRenderingModeAutomatic);
+    auto tinted = asTemplate->imageWithTintColor(UIColor::greenColor());
+    EXPECT_EQ(tinted->cgImage()->pixelAt(2, 5), (CGPixel{0, 255, 0, 255}));
+    EXPECT_EQ(tinted->cgImage()->pixelAt(7, 5), kClear);
+}
+
+TEST_F(ImageTest, OneColourAndAspectFilledImages) {
+    auto dot = UIImage::imageFilledWithColor(UIColor::redColor(), CGSizeMake(1, 1));
+    EXPECT_EQ(dot->size(), CGSizeMake(1, 1));
+    EXPECT_DOUBLE_EQ(dot->scale(), 1);
+    EXPECT_EQ(dot->cgImage()->pixelAt(0, 0), kRed);
+
+    // 200 x 100 into 100 x 100: drawn at (-50, 0, 200, 100), so the middle shows.
+    auto wide = halves(CGSizeMake(200, 100));
+    auto square = wide->imageAspectFilledToSize(CGSizeMake(100, 100));
+    EXPECT_EQ(square->size(), CGSizeMake(100, 100));
+    EXPECT_EQ(square->cgImage()->pixelAt(10, 50), kRed);
+    EXPECT_EQ(square->cgImage()->pixelAt(90, 50), kBlue);
+    EXPECT_EQ(square->cgImage()->pixelAt(49, 0), kRed) << "the red half's right edge sits at x 50";
+}
+
+TEST_F(ImageTest, BlurSpreadsColourAcrossEdgesAndSaturationAndTintApply) {
+    auto image = halves(CGSizeMake(40, 20));
+    auto blurred = UIImage_ImageEffects::applyBlurWithRadius(image, 4, nullptr, 1);
+    ASSERT_TRUE(blurred);
+    CGPixel edge = blurred->cgImage()->pixelAt(19, 10);
+    EXPECT_GT(edge.red, 40);
+    EXPECT_GT(edge.blue, 40) << "the edge mixes both halves";
+    EXPECT_TRUE(PixelNear(blurred->cgImage()->pixelAt(2, 10), kRed, 2)) << "far from the edge nothing changes";
+
+    auto grey = UIImage_ImageEffects::applyBlurWithRadius(image, 0, nullptr, 0);
+    CGPixel g = grey->cgImage()->pixelAt(2, 10);
+    EXPECT_EQ(g.red, g.green);
+    EXPECT_EQ(g.green, g.blue);
+    EXPECT_NEAR(g.red, 0.2126 * 255, 2) << "luminance is kept";
+
+    auto tinted = UIImage_ImageEffects::applyBlurWithRadius(image, 0, UIColor::colorWithWhite(1, 0.5), 1);
+    EXPECT_TRUE(PixelNear(tinted->cgImage()->pixelAt(2, 10), CGPixel{255, 128, 128, 255}, 2));
+    auto dark = UIImage_ImageEffects::applyDarkEffect(image);
+    EXPECT_LT(dark->cgImage()->pixelAt(2, 10).red, 120);
+    EXPECT_EQ(UIImage_ImageEffects::applyLightEffect(nullptr), nullptr);
+}
+
+}  // namespace
