@@ -10,6 +10,7 @@
 #include "NSLocale.h"
 #include "NSTimeZone.h"
 #include "ProcessExit.h"
+#include "RequestStubs.h"
 #include "Sandbox.h"
 #include "Settings.h"
 #include "SingletonRegistry.h"
@@ -36,6 +37,8 @@ void QuavelTest::SetUp() {
     Log::reset();
     NSSetUncaughtExceptionHandler(nullptr);
     ProcessExit::setInterceptor([](int status) { ADD_FAILURE() << "the process was asked to exit with " << status; });
+    // A request that no installed stub answers fails the test that made it.
+    RequestStubs::setUnmatchedReporter([](const std::string& message) { ADD_FAILURE() << message; });
 }
 
 void QuavelTest::TearDown() {

@@ -1,0 +1,292 @@
+#include "CurlTransfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <mutex>
+
+#include "URLError.h"
+
+namespace {
+
+std::string trimmedLine(const char* data, size_t length) {
+    std::string line(data, length);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return line;
+}
+
+long milliseconds(double seconds) {
+    return static_cast<long>(std::ceil(std::max(0.001, seconds) * 1000));
+}
+
+}  // namespace
+
+void CurlTransfer::initialiseLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CurlTransfer::CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath, Events events)
+    : request_(std::move(request)),
+      destination_(destination),
+      filePath_(std::move(filePath)),
+      events_(std::move(events)),
+      bodyReader_(request_.body) {
+    initialiseLibrary();
+    handle_ = curl_easy_init();
+}
+
+CurlTransfer::~CurlTransfer() {
+    if (handle_) curl_easy_cleanup(handle_);
+    if (headerList_) curl_slist_free_all(headerList_);
+    if (file_) std::fclose(file_);
+}
+
+std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit, double idleLimit) {
+    const std::string& url = request_.url.absoluteString();
+    if (!handle_) return URLError::make(URLErrorKind::Unknown, url, "libcurl could not make a handle");
+    if (destination_ == ReplyBodyDestination::File) {
+        file_ = std::fopen(filePath_.c_str(), "wb");
+        if (!file_) return URLError::make(URLErrorKind::CannotCreateFile, url);
+    }
+    curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle_, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
+    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
+    // Plain HTTP only to this device (checked before we get here); redirects
+    // only ever to HTTPS, so a reply cannot lead the request off-device in
+    // the clear.
+    curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle_, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    if (totalLimit) {
+        curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, milliseconds(*totalLimit));
+    } else {
+        curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(idleLimit));
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(idleLimit)));
+    }
+    curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_easy_setopt(handle_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
+    configureMethodAndBody();
+    configureHeaders();
+    return nullptr;
+}
+
+void CurlTransfer::configureMethodAndBody() {
+    const std::string& method = request_.httpMethod;
+    if (method == "GET" && request_.body.empty()) {
+        curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
+        return;
+    }
+    if (method == "HEAD") {
+        curl_easy_setopt(handle_, CURLOPT_NOBODY, 1L);
+        return;
+    }
+    // Every other method sends its body (possibly empty) through the reader,
+    // which streams file pieces from disk.
+    curl_easy_setopt(handle_, CURLOPT_POST, 1L);
+    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.length()));
+    curl_easy_setopt(handle_, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
+    curl_easy_setopt(handle_, CURLOPT_READDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
+    curl_easy_setopt(handle_, CURLOPT_SEEKDATA, this);
+    if (method != "POST") curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, method.c_str());
+}
+
+void CurlTransfer::configureHeaders() {
+    for (const auto& [name, value] : request_.headers.fields()) {
+        // "Name;" sends a field with an empty value; "Name:" would remove it.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headerList_ = curl_slist_append(headerList_, line.c_str());
+    }
+    // No waiting for "100 Continue", and no content type unless the request
+    // sets one (libcurl would add a form type to every POST).
+    headerList_ = curl_slist_append(headerList_, "Expect:");
+    if (!request_.headers.contains("Content-Type")) headerList_ = curl_slist_append(headerList_, "Content-Type:");
+    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headerList_);
+}
+
+size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    size_t length = size * count;
+    transfer.moved_ = true;
+    std::string line = trimmedLine(data, length);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new reply begins (after an interim reply or a redirect).
+        auto space = line.find(' ');
+        transfer.response_ = URLResponse();
+        transfer.response_.statusCode = space == std::string::npos ? 0 : std::atoll(line.c_str() + space + 1);
+        return length;
+    }
+    if (line.empty()) {
+        int64_t status = transfer.response_.statusCode;
+        bool interim = status >= 100 && status < 200;
+        bool redirect = status >= 300 && status < 400 && transfer.response_.headers.contains("Location");
+        // A redirect's head goes out only when libcurl does not follow it,
+        // which shows when its body (or the end) arrives.
+        if (!interim && !redirect) transfer.deliverResponse();
+        return length;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string::npos) return length;
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(" \t"));
+    transfer.response_.headers.add(line.substr(0, colon), value);
+    return length;
+}
+
+void CurlTransfer::deliverResponse() {
+    if (responseDelivered_ || response_.statusCode == 0) return;
+    responseDelivered_ = true;
+    char* effective = nullptr;
+    curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &effective);
+    auto url = effective ? NSURL::URLWithString(effective) : std::nullopt;
+    response_.url = url ? *url : request_.url;
+    response_.expectedContentLength = URLResponse::contentLength(response_.headers);
+    if (events_.response) events_.response(response_);
+}
+
+size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    size_t length = size * count;
+    transfer.moved_ = true;
+    transfer.deliverResponse();
+    switch (transfer.destination_) {
+    case ReplyBodyDestination::Memory:
+        transfer.body_.append(data, length);
+        break;
+    case ReplyBodyDestination::File:
+        if (std::fwrite(data, 1, length, transfer.file_) != length) {
+            transfer.writeFailed_ = true;
+            return 0;  // libcurl stops with a write error
+        }
+        break;
+    case ReplyBodyDestination::Forward:
+        if (transfer.events_.data) transfer.events_.data(std::string(data, length));
+        break;
+    }
+    return length;
+}
+
+size_t CurlTransfer::onRead(char* buffer, size_t size, size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    size_t got = transfer.bodyReader_.read(buffer, size * count);
+    if (transfer.bodyReader_.failed()) return CURL_READFUNC_ABORT;
+    return got;
+}
+
+int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+    transfer.bodyReader_.rewind();
+    return CURL_SEEKFUNC_OK;
+}
+
+int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    if (downloaded == transfer.lastReceived_ && uploaded == transfer.lastSent_) return 0;
+    transfer.lastReceived_ = downloaded;
+    transfer.lastSent_ = uploaded;
+    transfer.moved_ = true;
+    if (transfer.events_.progress) {
+        int64_t toSend = transfer.request_.httpMethod == "GET" ? 0 : int64_t(transfer.request_.body.length());
+        transfer.events_.progress(uploaded, toSend, downloaded, transfer.response_.expectedContentLength);
+    }
+    return 0;
+}
+
+bool CurlTransfer::awaitingReply() const {
+    long requestBytes = 0;  // the request head, once it has been sent
+    curl_easy_getinfo(handle_, CURLINFO_REQUEST_SIZE, &requestBytes);
+    if (requestBytes <= 0) return false;  // still connecting or shaking hands
+    return request_.body.empty() || lastSent_ >= int64_t(request_.body.length());
+}
+
+TransferOutcome CurlTransfer::perform() {
+    return finish(curl_easy_perform(handle_));
+}
+
+TransferOutcome CurlTransfer::finish(CURLcode code) {
+    if (file_) {
+        if (std::fclose(file_) != 0) writeFailed_ = true;
+        file_ = nullptr;
+    }
+    TransferOutcome outcome;
+    if (code == CURLE_OK && writeFailed_) code = CURLE_WRITE_ERROR;
+    if (code == CURLE_OK) {
+        deliverResponse();  // a reply without a body
+        outcome.body = std::move(body_);
+    } else {
+        outcome.error = errorFor(code);
+    }
+    return outcome;
+}
+
+std::shared_ptr<NSError> CurlTransfer::errorFor(CURLcode code) const {
+    URLErrorKind kind = URLErrorKind::Unknown;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        kind = URLErrorKind::TimedOut;
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        kind = URLErrorKind::CannotFindHost;
+        break;
+    case CURLE_COULDNT_CONNECT: {
+        long osError = 0;
+        curl_easy_getinfo(handle_, CURLINFO_OS_ERRNO, &osError);
+        bool noRoute = osError == ENETUNREACH || osError == ENETDOWN || osError == EHOSTUNREACH;
+        kind = noRoute ? URLErrorKind::NotConnectedToInternet : URLErrorKind::CannotConnectToHost;
+        break;
+    }
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        kind = URLErrorKind::NetworkConnectionLost;
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        kind = URLErrorKind::ServerCertificateUntrusted;
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        kind = URLErrorKind::SecureConnectionFailed;
+        break;
+    case CURLE_TOO_MANY_REDIRECTS:
+        kind = URLErrorKind::TooManyRedirects;
+        break;
+    case CURLE_URL_MALFORMAT:
+        kind = URLErrorKind::BadURL;
+        break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        kind = URLErrorKind::UnsupportedURL;
+        break;
+    case CURLE_WRITE_ERROR:
+        kind = URLErrorKind::CannotCreateFile;
+        break;
+    case CURLE_READ_ERROR:
+    case CURLE_ABORTED_BY_CALLBACK:
+        kind = URLErrorKind::CannotReadFile;
+        break;
+    default:
+        break;
+    }
+    std::string detail = errorText_[0] ? errorText_ : curl_easy_strerror(code);
+    return URLError::make(kind, request_.url.absoluteString(), kind == URLErrorKind::Unknown ? detail : std::string());
+}

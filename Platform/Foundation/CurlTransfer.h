@@ -1,0 +1,98 @@
+#pragma once
+// One request on a libcurl easy handle: the handle set up from a URLRequest,
+// the reply's status line and header fields gathered into a URLResponse, the
+// body routed to memory, a file or a callback, and the end mapped to a URL
+// error that names the failing URL. The network thread drives many of these
+// on one multi handle; a synchronous request drives one on its caller's
+// thread. Every callback runs on the thread that drives the handle.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <curl/curl.h>
+
+#include "HTTPBody.h"
+#include "NSError.h"
+#include "ReplyBodyDestination.h"
+#include "URLRequest.h"
+#include "URLResponse.h"
+
+// How a transfer ended. `body` holds the reply when it went to memory.
+struct TransferOutcome {
+    std::shared_ptr<NSError> error;
+    std::string body;
+};
+
+class CurlTransfer {
+public:
+    struct Events {
+        // The head of the final reply (after redirects), before its body.
+        std::function<void(const URLResponse& response)> response;
+        // A piece of the body (Forward only).
+        std::function<void(std::string chunk)> data;
+        // Bytes sent and received so far, with what is expected (-1 unknown).
+        std::function<void(int64_t sent, int64_t toSend, int64_t received, int64_t toReceive)> progress;
+    };
+
+    // `filePath` is where a File destination writes.
+    CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath, Events events);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    // Sets up the handle. With `totalLimit` the transfer may take that long
+    // in all (synchronous requests); otherwise libcurl gives up after
+    // `idleLimit` seconds without progress, a backstop behind the run
+    // loop's own time-out. An error when the request cannot start.
+    std::shared_ptr<NSError> prepare(std::optional<double> totalLimit, double idleLimit);
+    CURL* handle() const { return handle_; }
+
+    // Runs the whole transfer on the calling thread.
+    TransferOutcome perform();
+    // The outcome once libcurl reports the transfer done with `code`.
+    TransferOutcome finish(CURLcode code);
+
+    // Whether bytes moved (or a reply arrived) since the last call.
+    bool takeMoved() { return moved_.exchange(false); }
+    // Whether the request is out (connected, handshake done, body sent) and
+    // the transfer now depends on the server alone. On the driving thread.
+    bool awaitingReply() const;
+
+    static void initialiseLibrary();
+
+private:
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static size_t onRead(char* buffer, size_t size, size_t count, void* self);
+    static int onSeek(void* self, curl_off_t offset, int origin);
+    static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                          curl_off_t uploaded);
+
+    void configureMethodAndBody();
+    void configureHeaders();
+    void deliverResponse();
+    std::shared_ptr<NSError> errorFor(CURLcode code) const;
+
+    URLRequest request_;
+    ReplyBodyDestination destination_;
+    std::string filePath_;
+    Events events_;
+
+    CURL* handle_ = nullptr;
+    curl_slist* headerList_ = nullptr;
+    char errorText_[CURL_ERROR_SIZE] = {};
+    HTTPBody::Reader bodyReader_;
+    std::FILE* file_ = nullptr;
+    bool writeFailed_ = false;
+
+    URLResponse response_;
+    bool responseDelivered_ = false;
+    std::string body_;
+    int64_t lastSent_ = -1;
+    int64_t lastReceived_ = -1;
+    std::atomic<bool> moved_{false};
+};

@@ -1,0 +1,47 @@
+#include "HTTPHeaders.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+}  // namespace
+
+HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields) {
+    for (const auto& [name, value] : fields) set(name, value);
+}
+
+std::vector<HTTPHeaders::Field>::iterator HTTPHeaders::find(std::string_view name) {
+    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
+}
+
+std::vector<HTTPHeaders::Field>::const_iterator HTTPHeaders::find(std::string_view name) const {
+    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
+}
+
+void HTTPHeaders::set(std::string_view name, std::string value) {
+    if (auto it = find(name); it != fields_.end()) it->second = std::move(value);
+    else fields_.emplace_back(std::string(name), std::move(value));
+}
+
+void HTTPHeaders::add(std::string_view name, std::string_view value) {
+    if (auto it = find(name); it != fields_.end()) {
+        it->second += ", ";
+        it->second += value;
+    } else {
+        fields_.emplace_back(std::string(name), std::string(value));
+    }
+}
+
+void HTTPHeaders::remove(std::string_view name) {
+    if (auto it = find(name); it != fields_.end()) fields_.erase(it);
+}
+
+std::optional<std::string> HTTPHeaders::value(std::string_view name) const {
+    if (auto it = find(name); it != fields_.end()) return it->second;
+    return std::nullopt;
+}

@@ -1,0 +1,159 @@
+#include "NSURL.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "PercentEscaping.h"
+
+namespace {
+
+bool isHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+bool mayStandInURL(unsigned char c) {
+    if (c <= 0x20 || c >= 0x7F) return false;
+    switch (c) {
+    case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Characters and escapes alone; where "#" and brackets may stand is checked
+// while the parts are split.
+bool hasValidCharacters(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!mayStandInURL(c)) return false;
+        if (c == '%' && (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2])))
+            return false;
+    }
+    return true;
+}
+
+// ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) before the first ":".
+std::size_t schemeLength(std::string_view text) {
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ':') return i;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return 0;
+    }
+    return 0;
+}
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
+    if (text.empty() || !hasValidCharacters(text)) return std::nullopt;
+    NSURL url;
+    url.text_ = std::string(text);
+
+    std::string_view rest = text;
+    if (auto length = schemeLength(rest); length > 0) {
+        url.scheme_ = std::string(rest.substr(0, length));
+        rest.remove_prefix(length + 1);
+    }
+    if (auto hash = rest.find('#'); hash != std::string_view::npos) {
+        url.fragment_ = std::string(rest.substr(hash + 1));
+        if (url.fragment_.find('#') != std::string::npos) return std::nullopt;
+        rest = rest.substr(0, hash);
+    }
+    if (auto question = rest.find('?'); question != std::string_view::npos) {
+        url.query_ = std::string(rest.substr(question + 1));
+        rest = rest.substr(0, question);
+    }
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        auto slash = rest.find('/');
+        std::string_view authority = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+        if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+        std::string_view portText;
+        if (!authority.empty() && authority[0] == '[') {
+            auto close = authority.find(']');
+            if (close == std::string_view::npos) return std::nullopt;
+            url.host_ = std::string(authority.substr(1, close - 1));
+            std::string_view after = authority.substr(close + 1);
+            if (!after.empty() && after[0] != ':') return std::nullopt;
+            if (!after.empty()) portText = after.substr(1);
+        } else {
+            auto colon = authority.rfind(':');
+            url.host_ = std::string(authority.substr(0, colon));
+            if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
+        }
+        if (url.host_.find_first_of("[]") != std::string::npos) return std::nullopt;
+        if (!portText.empty()) {
+            if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
+                                                    [](unsigned char c) { return std::isdigit(c); }))
+                return std::nullopt;
+            int port = std::stoi(std::string(portText));
+            if (port > 65535) return std::nullopt;
+            url.port_ = port;
+        }
+    }
+    // Brackets belong to IPv6 hosts; queries keep them for "key[]" names.
+    if (rest.find_first_of("[]") != std::string_view::npos) return std::nullopt;
+    url.path_ = std::string(rest);
+    if ((url.isHTTP() || url.isHTTPS()) && url.host_.empty()) return std::nullopt;
+    return url;
+}
+
+NSURL NSURL::fileURLWithPath(std::string_view path) {
+    std::error_code ignored;
+    std::string absolute = std::filesystem::absolute(std::filesystem::path(path), ignored).string();
+    if (absolute.empty()) absolute = std::string(path);
+    // Every character of an escaped path is allowed, so this always parses.
+    return *URLWithString("file://" + PercentEscaping::escapePath(absolute));
+}
+
+std::string NSURL::path() const {
+    return PercentEscaping::removePercentEscapes(path_).value_or(path_);
+}
+
+std::string NSURL::lastPathComponent() const {
+    std::string decoded = path();
+    if (decoded.empty()) return "";
+    while (decoded.size() > 1 && decoded.back() == '/') decoded.pop_back();
+    if (decoded == "/") return decoded;
+    auto slash = decoded.rfind('/');
+    return slash == std::string::npos ? decoded : decoded.substr(slash + 1);
+}
+
+std::string NSURL::pathExtension() const {
+    std::string last = lastPathComponent();
+    auto dot = last.rfind('.');
+    if (dot == std::string::npos || dot == 0) return "";
+    return last.substr(dot + 1);
+}
+
+bool NSURL::isFileURL() const {
+    return lowercased(scheme_) == "file";
+}
+
+bool NSURL::isHTTP() const {
+    return lowercased(scheme_) == "http";
+}
+
+bool NSURL::isHTTPS() const {
+    return lowercased(scheme_) == "https";
+}
+
+bool NSURL::isLoopback() const {
+    std::string host = lowercased(host_);
+    if (host == "localhost" || host == "::1") return true;
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
+    return (ntohl(address.s_addr) >> 24) == 127;
+}

@@ -1,0 +1,66 @@
+#include "URLResponse.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string trimmed(std::string text) {
+    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
+    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+    return text;
+}
+
+// The filename parameter of a Content-Disposition value, quoted or not.
+std::string dispositionFilename(const std::string& disposition) {
+    std::string lower = disposition;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto at = lower.find("filename=");
+    if (at == std::string::npos) return "";
+    std::string value = disposition.substr(at + 9);
+    if (!value.empty() && value[0] == '"') {
+        auto close = value.find('"', 1);
+        return value.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return trimmed(value.substr(0, value.find(';')));
+}
+
+std::string withoutFolders(std::string name) {
+    auto slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (name == "." || name == "..") return "";
+    return name;
+}
+
+}  // namespace
+
+std::string URLResponse::MIMEType() const {
+    auto contentType = headers.value("Content-Type");
+    if (!contentType) return "";
+    std::string type = trimmed(contentType->substr(0, contentType->find(';')));
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return type;
+}
+
+std::string URLResponse::suggestedFilename() const {
+    std::string name = withoutFolders(dispositionFilename(headers.value("Content-Disposition").value_or("")));
+    if (name.empty()) {
+        std::string last = url.lastPathComponent();
+        name = last == "/" ? "" : withoutFolders(last);
+    }
+    return name.empty() ? "Unknown" : name;
+}
+
+int64_t URLResponse::contentLength(const HTTPHeaders& headers) {
+    auto text = headers.value("Content-Length");
+    if (!text) return -1;
+    try {
+        long long value = std::stoll(*text);
+        return value >= 0 ? value : -1;
+    } catch (...) {
+        return -1;  // not a number: the length is unknown
+    }
+}

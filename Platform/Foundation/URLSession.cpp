@@ -1,0 +1,244 @@
+#include "URLSession.h"
+
+#include <fstream>
+
+#include "Clock.h"
+#include "CurlTransfer.h"
+#include "NSRunLoop.h"
+#include "NetworkThread.h"
+#include "RequestStubs.h"
+#include "SingletonRegistry.h"
+#include "URLCache.h"
+#include "URLError.h"
+
+namespace {
+
+// What may not be sent at all; null when the request may go.
+std::shared_ptr<NSError> refusal(const URLRequest& request) {
+    const NSURL& url = request.url;
+    if (!url.isHTTP() && !url.isHTTPS()) return URLError::make(URLErrorKind::UnsupportedURL, url.absoluteString());
+    if (url.isHTTP() && !url.isLoopback())
+        return URLError::make(URLErrorKind::InsecureConnection, url.absoluteString());
+    return nullptr;
+}
+
+URLResponse stubbedResponse(const URLRequest& request, const StubbedReply& reply) {
+    URLResponse response;
+    response.url = request.url;
+    response.statusCode = reply.statusCode;
+    response.headers = reply.headers;
+    int64_t announced = URLResponse::contentLength(reply.headers);
+    response.expectedContentLength = announced >= 0 ? announced : int64_t(reply.body.size());
+    return response;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(file);
+}
+
+}  // namespace
+
+std::shared_ptr<URLSession> URLSession::shared() {
+    return SingletonRegistry::shared<URLSession>([] { return createObject<URLSession>(); });
+}
+
+URLSession::~URLSession() {
+    network_.reset();  // stops the thread; no transfer reports afterwards
+}
+
+template <class Task>
+std::shared_ptr<Task> URLSession::adopt(std::shared_ptr<Task> task, const URLRequest& request) {
+    uint64_t identifier;
+    {
+        std::lock_guard lock(mutex_);
+        identifier = nextIdentifier_++;
+    }
+    task->setUp(std::static_pointer_cast<URLSession>(shared_from_this()), identifier, request);
+    return task;
+}
+
+std::shared_ptr<URLSessionDataTask> URLSession::dataTaskWithRequest(const URLRequest& request,
+                                                                    URLSessionDataTask::Completion completion) {
+    return adopt(URLSessionDataTask::create(std::move(completion)), request);
+}
+
+std::shared_ptr<URLSessionDownloadTask> URLSession::downloadTaskWithRequest(
+    const URLRequest& request, URLSessionDownloadTask::Destination destination,
+    URLSessionDownloadTask::Completion completion) {
+    return adopt(URLSessionDownloadTask::create(std::move(destination), std::move(completion)), request);
+}
+
+std::shared_ptr<URLSessionStreamingTask> URLSession::startStreamingRequest(const URLRequest& request,
+                                                                           URLStreamingHandlers handlers) {
+    auto task = adopt(URLSessionStreamingTask::create(std::move(handlers)), request);
+    task->resume();
+    return task;
+}
+
+void URLSession::start(const std::shared_ptr<URLSessionTask>& task) {
+    {
+        std::lock_guard lock(mutex_);
+        active_[task->taskIdentifier()] = task;  // the task lives until it ends
+    }
+    if (auto error = refusal(task->originalRequest())) {
+        answer(task, std::nullopt, {}, error, 0);
+        return;
+    }
+    if (answerFromCache(task)) return;
+    if (RequestStubs::active()) {
+        answerFromStubs(task);
+        return;
+    }
+    startTransfer(task);
+}
+
+bool URLSession::answerFromCache(const std::shared_ptr<URLSessionTask>& task) {
+    const URLRequest& request = task->originalRequest();
+    bool wantsStored = request.cachePolicy == URLRequestCachePolicy::ReturnCacheDataElseLoad ||
+                       request.cachePolicy == URLRequestCachePolicy::ReturnCacheDataDontLoad;
+    if (!wantsStored || request.httpMethod != "GET" ||
+        task->bodyDestination() != ReplyBodyDestination::Memory)
+        return false;
+    if (auto cached = URLCache::sharedURLCache()->cachedResponseForRequest(request)) {
+        answer(task, cached->response, cached->data, nullptr, 0, /*mayCache=*/false);
+        return true;
+    }
+    if (request.cachePolicy != URLRequestCachePolicy::ReturnCacheDataDontLoad) return false;
+    answer(task, std::nullopt, {}, URLError::make(URLErrorKind::ResourceUnavailable, request.url.absoluteString()), 0);
+    return true;
+}
+
+void URLSession::finish(const std::shared_ptr<URLSessionTask>& task, std::shared_ptr<NSError> error, std::string body,
+                        bool mayCache) {
+    const auto& response = task->response();
+    if (mayCache && !error && !task->isOver() && response &&
+        task->bodyDestination() == ReplyBodyDestination::Memory &&
+        URLCache::mayStore(*response, task->originalRequest())) {
+        URLCache::sharedURLCache()->storeCachedResponse({*response, body, 0}, task->originalRequest());
+    }
+    task->complete(std::move(error), std::move(body));
+}
+
+void URLSession::answerFromStubs(const std::shared_ptr<URLSessionTask>& task) {
+    const URLRequest& request = task->originalRequest();
+    StubbedReply reply = RequestStubs::shared()->replyFor(request);
+    std::optional<URLResponse> response;
+    if (reply.statusCode > 0) response = stubbedResponse(request, reply);
+    std::shared_ptr<NSError> error;
+    if (reply.error) error = URLError::make(*reply.error, request.url.absoluteString());
+    answer(task, std::move(response), std::move(reply.body), std::move(error), reply.delay);
+}
+
+void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::optional<URLResponse> response,
+                        std::string body, std::shared_ptr<NSError> error, double delay, bool mayCache) {
+    std::weak_ptr<URLSessionTask> weak = task;
+    auto deliver = [weak, response = std::move(response), body = std::move(body), error = std::move(error), mayCache]() {
+        auto task = weak.lock();
+        if (!task) return;
+        auto failure = error;
+        if (response) {
+            task->deliverResponse(*response);
+            switch (task->bodyDestination()) {
+            case ReplyBodyDestination::Forward:
+                if (!body.empty()) task->deliverData(body);
+                break;
+            case ReplyBodyDestination::File:
+                if (!writeFile(task->bodyFilePath(), body) && !failure)
+                    failure = URLError::make(URLErrorKind::CannotCreateFile, task->originalRequest().url.absoluteString());
+                break;
+            case ReplyBodyDestination::Memory:
+                break;
+            }
+            int64_t sent = int64_t(task->originalRequest().body.length());
+            task->deliverProgress(sent, sent, int64_t(body.size()), response->expectedContentLength);
+        }
+        finish(task, failure, failure ? std::string() : body, mayCache);
+    };
+    auto& loop = NSRunLoop::mainRunLoop();
+    if (delay > 0) task->keepDeliveryTimer(loop.schedule(Clock::monotonicTime() + delay, RunLoopMode::Common, deliver));
+    else loop.enqueue(deliver);
+}
+
+void URLSession::startTransfer(const std::shared_ptr<URLSessionTask>& task) {
+    std::weak_ptr<URLSessionTask> weak = task;
+    // Each event travels from the network thread to the main run loop.
+    CurlTransfer::Events events;
+    events.response = [weak](const URLResponse& response) {
+        NSRunLoop::mainRunLoop().enqueue([weak, response] {
+            if (auto task = weak.lock()) task->deliverResponse(response);
+        });
+    };
+    events.data = [weak](std::string chunk) {
+        NSRunLoop::mainRunLoop().enqueue([weak, chunk = std::move(chunk)] {
+            if (auto task = weak.lock()) task->deliverData(chunk);
+        });
+    };
+    events.progress = [weak](int64_t sent, int64_t toSend, int64_t received, int64_t toReceive) {
+        NSRunLoop::mainRunLoop().enqueue([=] {
+            if (auto task = weak.lock()) task->deliverProgress(sent, toSend, received, toReceive);
+        });
+    };
+    const URLRequest& request = task->originalRequest();
+    auto transfer = std::make_unique<CurlTransfer>(request, task->bodyDestination(), task->bodyFilePath(), events);
+    if (auto error = transfer->prepare(std::nullopt, request.effectiveTimeout() + kBackstopMargin)) {
+        answer(task, std::nullopt, {}, error, 0);
+        return;
+    }
+    network().add(task->taskIdentifier(), std::move(transfer), [weak](TransferOutcome outcome) {
+        NSRunLoop::mainRunLoop().enqueue([weak, outcome = std::move(outcome)]() mutable {
+            if (auto task = weak.lock()) finish(task, outcome.error, std::move(outcome.body), true);
+        });
+    });
+}
+
+void URLSession::stopTransfer(uint64_t identifier) {
+    std::lock_guard lock(mutex_);
+    if (network_) network_->cancel(identifier);
+}
+
+void URLSession::taskEnded(uint64_t identifier) {
+    std::shared_ptr<URLSessionTask> ended;  // released outside the lock
+    std::lock_guard lock(mutex_);
+    auto it = active_.find(identifier);
+    if (it == active_.end()) return;
+    ended = std::move(it->second);
+    active_.erase(it);
+}
+
+NetworkThread& URLSession::network() {
+    std::lock_guard lock(mutex_);
+    if (!network_) network_ = std::make_unique<NetworkThread>();
+    return *network_;
+}
+
+SynchronousReply URLSession::sendSynchronousRequest(const URLRequest& request) {
+    SynchronousReply result;
+    if (auto error = refusal(request)) {
+        result.error = error;
+        return result;
+    }
+    if (RequestStubs::active()) {
+        StubbedReply reply = RequestStubs::shared()->replyFor(request);
+        if (reply.delay >= request.effectiveTimeout()) {
+            result.error = URLError::make(URLErrorKind::TimedOut, request.url.absoluteString());
+            return result;
+        }
+        if (reply.statusCode > 0) result.response = stubbedResponse(request, reply);
+        if (reply.error) result.error = URLError::make(*reply.error, request.url.absoluteString());
+        else result.data = std::move(reply.body);
+        return result;
+    }
+    CurlTransfer::Events events;
+    events.response = [&result](const URLResponse& response) { result.response = response; };
+    CurlTransfer transfer(request, ReplyBodyDestination::Memory, {}, events);
+    if (auto error = transfer.prepare(request.effectiveTimeout(), 0)) {
+        result.error = error;
+        return result;
+    }
+    TransferOutcome outcome = transfer.perform();
+    result.error = outcome.error;
+    result.data = std::move(outcome.body);
+    return result;
+}

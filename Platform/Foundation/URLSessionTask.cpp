@@ -1,0 +1,123 @@
+#include "URLSessionTask.h"
+
+#include "Clock.h"
+#include "URLError.h"
+#include "URLSession.h"
+
+void URLSessionTask::setUp(const std::shared_ptr<URLSession>& session, uint64_t identifier, URLRequest request) {
+    session_ = session;
+    identifier_ = identifier;
+    request_ = std::move(request);
+}
+
+void URLSessionTask::resume() {
+    auto expected = URLSessionTaskState::Suspended;
+    if (!state_.compare_exchange_strong(expected, URLSessionTaskState::Running)) return;
+    if (cancelRequested_) return;
+    auto session = session_.lock();
+    if (!session) return;
+    startTimeout();
+    session->start(std::static_pointer_cast<URLSessionTask>(shared_from_this()));
+}
+
+void URLSessionTask::cancel() {
+    if (cancelRequested_.exchange(true)) return;
+    auto running = URLSessionTaskState::Running;
+    auto suspended = URLSessionTaskState::Suspended;
+    if (!state_.compare_exchange_strong(running, URLSessionTaskState::Canceling))
+        state_.compare_exchange_strong(suspended, URLSessionTaskState::Canceling);
+    if (auto session = session_.lock()) session->stopTransfer(identifier_);
+    auto self = std::static_pointer_cast<URLSessionTask>(shared_from_this());
+    NSRunLoop::mainRunLoop().enqueue([self] { self->completeCancelled(); });
+}
+
+void URLSessionTask::deliverResponse(URLResponse response) {
+    if (isOver()) return;
+    restartTimeout();
+    downloadProgress_.totalUnitCount = response.expectedContentLength;
+    response_ = std::move(response);
+    handleResponse(*response_);
+}
+
+void URLSessionTask::deliverData(std::string chunk) {
+    if (isOver()) return;
+    restartTimeout();
+    handleData(chunk);
+}
+
+void URLSessionTask::deliverProgress(int64_t sent, int64_t toSend, int64_t received, int64_t toReceive) {
+    if (isOver()) return;
+    restartTimeout();
+    if (toSend > 0 && sent != uploadProgress_.completedUnitCount) {
+        uploadProgress_ = {sent, toSend};
+        if (uploadHandler_) uploadHandler_(uploadProgress_);
+    }
+    if (received != downloadProgress_.completedUnitCount) {
+        downloadProgress_ = {received, toReceive};
+        if (downloadHandler_) downloadHandler_(downloadProgress_);
+    }
+}
+
+void URLSessionTask::complete(std::shared_ptr<NSError> error, std::string body) {
+    if (isOver()) return;
+    completed_ = true;
+    stopTimers();
+    state_ = URLSessionTaskState::Completed;
+    error_ = std::move(error);
+    handleCompletion(error_, std::move(body));
+    releaseHandlers();
+    uploadHandler_ = nullptr;
+    downloadHandler_ = nullptr;
+    if (auto session = session_.lock()) session->taskEnded(identifier_);
+}
+
+void URLSessionTask::completeCancelled() {
+    if (completed_) return;
+    completed_ = true;
+    stopTimers();
+    state_ = URLSessionTaskState::Completed;
+    error_ = URLError::make(URLErrorKind::Cancelled, request_.url.absoluteString());
+    if (reportsCancellation()) handleCompletion(error_, {});
+    releaseHandlers();
+    uploadHandler_ = nullptr;
+    downloadHandler_ = nullptr;
+    if (auto session = session_.lock()) session->taskEnded(identifier_);
+}
+
+void URLSessionTask::startTimeout() {
+    std::weak_ptr<URLSessionTask> weak = std::static_pointer_cast<URLSessionTask>(shared_from_this());
+    auto timer = NSRunLoop::mainRunLoop().schedule(
+        Clock::monotonicTime() + request_.effectiveTimeout(), RunLoopMode::Common, [weak] {
+            if (auto task = weak.lock()) task->timeoutFired();
+        });
+    std::lock_guard lock(timerMutex_);
+    timeoutTimer_ = std::move(timer);
+}
+
+void URLSessionTask::restartTimeout() {
+    std::lock_guard lock(timerMutex_);
+    if (timeoutTimer_ && timeoutTimer_->pending)
+        NSRunLoop::mainRunLoop().reschedule(timeoutTimer_, Clock::monotonicTime() + request_.effectiveTimeout());
+}
+
+void URLSessionTask::timeoutFired() {
+    if (isOver()) return;
+    if (auto session = session_.lock()) session->stopTransfer(identifier_);
+    complete(URLError::make(URLErrorKind::TimedOut, request_.url.absoluteString()), {});
+}
+
+void URLSessionTask::keepDeliveryTimer(RunLoopTimerHandle timer) {
+    std::lock_guard lock(timerMutex_);
+    deliveryTimers_.push_back(std::move(timer));
+}
+
+void URLSessionTask::stopTimers() {
+    std::vector<RunLoopTimerHandle> timers;
+    {
+        std::lock_guard lock(timerMutex_);
+        timers.swap(deliveryTimers_);
+        if (timeoutTimer_) timers.push_back(std::move(timeoutTimer_));
+        timeoutTimer_ = nullptr;
+    }
+    for (auto& timer : timers) NSRunLoop::mainRunLoop().cancel(timer);
+}

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "HTTPClient.h"
+#include "JSONReplyReader.h"
+#include "JSONRequestBuilder.h"
+#include "JsonBytes.h"
+#include "LoopbackServer.h"
+#include "MultipartFormData.h"
+#include "NSRunLoop.h"
+#include "QuavelTest.h"
+#include "Sandbox.h"
+#include "URLError.h"
+
+namespace {
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// What one request reported, and on which thread.
+struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    bool onMainThread = true;
+    Json reply;
+    std::shared_ptr<NSError> error;
+
+    HTTPClient::Success success() {
+        return [this](const auto&, const Json& json) {
+            ++successes;
+            onMainThread = onMainThread && isMainThread();
+            reply = json;
+        };
+    }
+    HTTPClient::Failure failure() {
+        return [this](const auto&, const std::shared_ptr<NSError>& failed) {
+            ++failures;
+            onMainThread = onMainThread && isMainThread();
+            error = failed;
+        };
+    }
+};
+
+class HTTPClientTest : public QuavelTest {
+protected:
+    LoopbackServer server;
+    std::shared_ptr<HTTPClient> client = HTTPClient::create();
+};
+
+TEST_F(HTTPClientTest, GETSendsParametersAsAStableEscapedQuery) {
+    server.replyJson("GET", "/qvapi/GetHomePage", R"({"errcode":0,"data":{"list":[1,2]}})");
+    Json parameters = {{"from", 0}, {"cnt", 20}, {"name", "精选 a&b"}, {"flag", true},
+                       {"ids", {3, 1}},  {"ratio", 0.5}, {"empty", nullptr}};
+    Outcome outcome;
+    client->GET(server.url("/qvapi/GetHomePage"), parameters, outcome.success(), outcome.failure());
+    runUntilIdle();
+
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_TRUE(outcome.onMainThread);
+    EXPECT_EQ(outcome.reply, Json::parse(R"({"errcode":0,"data":{"list":[1,2]}})"));
+    auto request = server.lastRequest();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.query, "cnt=20&empty&flag=1&from=0&ids%5B%5D=3&ids%5B%5D=1&name=%E7%B2%BE%E9%80%89%20a%26b&ratio=0.5");
+    EXPECT_EQ(request.body, "");
+}
+
+TEST_F(HTTPClientTest, QueryEncodingIsDocumentedAndDeterministic) {
+    struct Case {
+        Json parameters;
+        std::string query;
+    };
+    const std::vector<Case> cases = {
+        {Json::object(), ""},
+        {nullptr, ""},
+        {Json::array({1, 2}), ""},  // only an object has named parameters
+        {{{"b", 1}, {"a", 2}, {"B", 3}}, "B=3&a=2&b=1"},  // byte order of the keys
+        {{{"user", {{"name", "x"}, {"age", 7}}}}, "user%5Bage%5D=7&user%5Bname%5D=x"},
+        {{{"v", -12}, {"w", 1e20}, {"x", 18446744073709551615ull}, {"y", 2.0}},
+         "v=-12&w=1e%2B20&x=18446744073709551615&y=2"},
+        {{{"t", "a=b/c?d~e_f.g-h"}}, "t=a%3Db%2Fc%3Fd~e_f.g-h"},
+        {{{"no", false}, {"yes", true}}, "no=0&yes=1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HTTPRequestBuilder::queryString(c.parameters), c.query) << c.parameters.dump();
+
+    auto builder = HTTPRequestBuilder::create();
+    auto request = builder->requestWithMethod("GET", "https://h/p?x=1#frag", {{"a", 1}}, nullptr);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->url.absoluteString(), "https://h/p?x=1&a=1#frag");
+    std::shared_ptr<NSError> error;
+    EXPECT_FALSE(builder->requestWithMethod("GET", "https://h/a b", {}, &error));
+    EXPECT_TRUE(URLError::isKind(error, URLErrorKind::BadURL));
+    EXPECT_EQ(URLError::failingURL(error), "https://h/a b");
+}
+
+TEST_F(HTTPClientTest, JSONPostBodyIsExactlyTheSerialisedText) {
+    server.replyJson("POST", "/qvapi/PublishComment", R"({"errcode":0})");
+    client->setRequestBuilder(JSONRequestBuilder::create());
+    Json parameters = {{"b", "x/y"}, {"a", {1, {{"k", nullptr}}}}, {"c", "中"}, {"bad", std::string("\xFF")}};
+    std::string text = JSONRequestBuilder::serialise(parameters);
+    EXPECT_EQ(text, "{\"a\":[1,{\"k\":null}],\"b\":\"x/y\",\"bad\":\"\xEF\xBF\xBD\",\"c\":\"中\"}");
+
+    auto built = client->requestBuilder()->requestWithMethod("POST", server.url("/qvapi/PublishComment"), parameters, nullptr);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->body.readAll(), text);
+
+    Outcome outcome;
+    client->POST(server.url("/qvapi/PublishComment"), parameters, outcome.success(), outcome.failure());
+    runUntilIdle();
+    EXPECT_EQ(outcome.successes, 1);
+    auto request = server.lastRequest();
+    EXPECT_EQ(request.body, text);
+    EXPECT_EQ(request.headers.value("Content-Type"), "application/json");
+    EXPECT_EQ(request.query, "");
+}
+
+// A builder that signs every request, as the data centre's cookie builders do.
+class SigningBuilder : public JSONRequestBuilder {
+public:
+    static std::shared_ptr<SigningBuilder> create() { return createObject<SigningBuilder>(); }
+    std::optional<URLRequest> requestWithMethod(const std::string& method, const std::string& url, const Json& parameters,
+                                                std::shared_ptr<NSError>* error) override {
+        auto request = JSONRequestBuilder::requestWithMethod(method, url, parameters, error);
+        if (request)
+            request->setValueForHTTPHeaderField("reqkey=" + std::to_string(request->body.length()), "Cookie");
+        return request;
+    }
+};
+
+TEST_F(HTTPClientTest, ACookieSetOnTheRequestReplacesTheDefaultOne) {
+    server.replyJson("POST", "/qvapi/LikeVideo", "{}");
+    auto builder = SigningBuilder::create();
+    builder->setValueForHTTPHeaderField("stale=1", "cookie");
+    client->setRequestBuilder(builder);
+    Outcome outcome;
+    client->POST(server.url("/qvapi/LikeVideo"), {{"vid", 9}}, outcome.success(), outcome.failure());
+    runUntilIdle();
+    auto request = server.lastRequest();
+    EXPECT_EQ(request.headers.value("Cookie"), "reqkey=9");  // {"vid":9}
+    EXPECT_EQ(outcome.successes, 1);
+}
+
+TEST_F(HTTPClientTest, MultipartBodyParsesBackIntoFieldsAndFiles) {
+    server.replyJson("POST", "/qvapi/UserChangeImg", R"({"errcode":0})");
+    std::string picture = randomBytes(200'000, 1);
+    std::string thumbnail = randomBytes(3'000, 2) + std::string("\r\n--Boundary+\r\n", 15);
+    std::string path = Sandbox::temporaryDirectory() + "avatar.jpg";
+    std::ofstream(path, std::ios::binary) << picture;
+
+    std::vector<TransferProgress> progress;
+    Outcome outcome;
+    auto task = client->POSTMultipart(
+        server.url("/qvapi/UserChangeImg"), {{"myuid", 42}, {"nick", "小明 \"x\""}},
+        [&](MultipartFormData& form) {
+            EXPECT_TRUE(form.appendFile(path, "img", "avatar.jpg", "image/jpeg"));
+            form.appendData(thumbnail, "thumb", "t.png", "image/png");
+        },
+        [&](const TransferProgress& p) { progress.push_back(p); }, outcome.success(), outcome.failure());
+    ASSERT_TRUE(task);
+    runUntilIdle();
+
+    EXPECT_EQ(outcome.successes, 1);
+    auto request = server.lastRequest();
+    ASSERT_EQ(request.parts.size(), 4u);
+    EXPECT_EQ(request.part("myuid")->content, "42");
+    EXPECT_EQ(request.part("nick")->content, "小明 \"x\"");
+    EXPECT_EQ(request.part("nick")->fileName, "");
+    const auto* image = request.part("img");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->fileName, "avatar.jpg");
+    EXPECT_EQ(image->contentType, "image/jpeg");
+    EXPECT_TRUE(image->content == picture) << "the file part differs from the file";
+    EXPECT_TRUE(request.part("thumb")->content == thumbnail) << "the data part differs";
+    EXPECT_EQ(request.part("thumb")->contentType, "image/png");
+
+    ASSERT_FALSE(progress.empty());
+    int64_t total = int64_t(task->originalRequest().body.length());
+    EXPECT_EQ(progress.back().completedUnitCount, total);
+    EXPECT_EQ(progress.back().totalUnitCount, total);
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i].completedUnitCount, progress[i - 1].completedUnitCount);
+}
+
+TEST_F(HTTPClientTest, MultipartWithAnUnreadableFileFailsWithoutSending) {
+    Outcome outcome;
+    auto task = client->POSTMultipart(
+        server.url("/qvapi/UserChangeImg"), Json::object(),
+        [&](MultipartFormData& form) { EXPECT_FALSE(form.appendFile("/no/such/file.jpg", "img", "a.jpg", "image/jpeg")); },
+        nullptr, outcome.success(), outcome.failure());
+    EXPECT_FALSE(task);
+    EXPECT_EQ(outcome.failures, 0);  // later, on the main queue
+    runUntilIdle();
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::CannotReadFile));
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HTTPClientTest, ATimeOutRunsOnTheVirtualClockAndReachesTheCallerOnce) {
+    LoopbackServer::Reply hang;
+    hang.neverAnswer = true;
+    server.reply("GET", "/hang", hang);
+    client->requestBuilder()->timeoutInterval = 15;
+    Outcome outcome;
+    client->GET(server.url("/hang"), {{"a", 1}}, outcome.success(), outcome.failure());
+    advance(14.5);
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(server.requestCount(), 1u);  // it did reach the server
+    advance(1);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_TRUE(outcome.onMainThread);
+    EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::TimedOut));
+    EXPECT_EQ(outcome.error->code(), -1001);
+    EXPECT_EQ(URLError::failingURL(outcome.error), server.url("/hang?a=1"));
+    server.stop();  // the server answers now; nothing more may reach the caller
+    advance(60);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.successes, 0);
+}
+
+TEST_F(HTTPClientTest, ARefusedConnectionReachesTheCallerOnceOnTheMainQueue) {
+    int closedPort;
+    {
+        LoopbackServer gone;
+        closedPort = gone.port();
+    }
+    Outcome outcome;
+    std::string url = "http://127.0.0.1:" + std::to_string(closedPort) + "/qvapi/GetHomePage";
+    client->GET(url, Json::object(), outcome.success(), outcome.failure());
+    runUntilIdle();
+    advance(120);  // no time-out follows the failure
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_TRUE(outcome.onMainThread);
+    EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::CannotConnectToHost));
+    EXPECT_EQ(URLError::failingURL(outcome.error), url);
+}
+
+TEST_F(HTTPClientTest, PlainHTTPGoesOnlyToThisDevice) {
+    Outcome outcome;
+    client->GET("http://example.com/qvapi/GetHomePage", Json::object(), outcome.success(), outcome.failure());
+    runUntilIdle();
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::InsecureConnection));
+
+    Outcome unsupported;
+    client->GET("ftp://127.0.0.1/file", Json::object(), unsupported.success(), unsupported.failure());
+    runUntilIdle();
+    EXPECT_TRUE(URLError::isKind(unsupported.error, URLErrorKind::UnsupportedURL));
+}
+
+TEST_F(HTTPClientTest, HTTPSRefusesACertificateNoAuthorityVouchesFor) {
+    LoopbackServer impostor(LoopbackServer::Options{.selfSignedTLS = true});
+    impostor.replyJson("GET", "/qvapi/GetHomePage", "{}");
+    Outcome outcome;
+    std::string url = impostor.url("/qvapi/GetHomePage");
+    ASSERT_EQ(url.rfind("https://", 0), 0u);
+    client->GET(url, Json::object(), outcome.success(), outcome.failure());
+    runUntilIdle();
+    ASSERT_EQ(outcome.failures, 1);
+    EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::ServerCertificateUntrusted))
+        << outcome.error->localizedDescription();
+    EXPECT_EQ(impostor.requestCount(), 0u);
+}
+
+TEST_F(HTTPClientTest, UnacceptableStatusesAndUnreadableRepliesFail) {
+    server.replyJson("GET", "/server-error", R"({"errcode":-1})", 500);
+    server.replyJson("GET", "/broken", R"({"errcode":0,)");
+    struct Case {
+        std::string path;
+        URLErrorKind kind;
+        int64_t status;
+    };
+    const Case cases[] = {{"/missing", URLErrorKind::HTTPStatus, 404},
+                          {"/server-error", URLErrorKind::HTTPStatus, 500},
+                          {"/broken", URLErrorKind::CannotParseResponse, 0}};
+    for (const auto& c : cases) {
+        Outcome outcome;
+        client->GET(server.url(c.path), Json::object(), outcome.success(), outcome.failure());
+        runUntilIdle();
+        EXPECT_EQ(outcome.failures, 1) << c.path;
+        EXPECT_TRUE(URLError::isKind(outcome.error, c.kind)) << c.path;
+        EXPECT_EQ(URLError::failingURL(outcome.error), server.url(c.path));
+        if (c.status) {
+            EXPECT_EQ(outcome.error->userInfo().at(URLErrorStatusCodeKey).json(), c.status);
+        }
+    }
+}
+
+TEST_F(HTTPClientTest, TheJSONReaderIsLenientAndTheRawReaderKeepsBytes) {
+    URLResponse ok;
+    ok.url = *NSURL::URLWithString("https://h/x");
+    ok.statusCode = 200;
+    auto reader = JSONReplyReader::create();
+    struct Case {
+        std::string body;
+        Json reply;
+    };
+    const std::vector<Case> readable = {
+        {"", nullptr}, {" \r\n\t", nullptr}, {"\xEF\xBB\xBF{\"a\":1}", {{"a", 1}}},
+        {"\"text\"", "text"}, {"[1,2]", {1, 2}}, {"12.5", 12.5}, {"{\"a\":1,\"a\":2}", {{"a", 2}}},
+    };
+    for (const auto& c : readable) {
+        std::shared_ptr<NSError> error;
+        EXPECT_EQ(reader->readReply(ok, c.body, &error), c.reply) << c.body;
+        EXPECT_FALSE(error) << c.body;
+    }
+    for (const char* unreadable : {"{", "<html>", "{\"a\":\xFF}", "nan", "1 2"}) {
+        std::shared_ptr<NSError> error;
+        EXPECT_TRUE(reader->readReply(ok, unreadable, &error).is_null());
+        EXPECT_TRUE(URLError::isKind(error, URLErrorKind::CannotParseResponse)) << unreadable;
+    }
+
+    std::string bytes("\x00\x01{not json", 11);
+    std::shared_ptr<NSError> error;
+    Json raw = HTTPReplyReader::create()->readReply(ok, bytes, &error);
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(raw.is_binary());
+    EXPECT_EQ(JsonBytes::toBytes(raw), bytes);
+}
+
+TEST_F(HTTPClientTest, TheRawReaderTakesAnyBodyOverTheWire) {
+    LoopbackServer::Reply pixel;
+    pixel.headers.set("Content-Type", "image/gif");
+    pixel.body = std::string("GIF89a\x01\x00\x01\x00\x00\xFF", 12);
+    server.reply("GET", "/track", pixel);
+    client->setReplyReader(HTTPReplyReader::create());
+    Outcome outcome;
+    client->GET(server.url("/track"), nullptr, outcome.success(), outcome.failure());
+    runUntilIdle();
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_TRUE(JsonBytes::toBytes(outcome.reply) == pixel.body);
+}
+
+}  // namespace
