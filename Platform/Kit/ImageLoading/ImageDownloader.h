@@ -1,0 +1,61 @@
+#pragma once
+// Downloads pictures through the URL session: one transfer per URL however
+// many ask for it, each asker with its own progress and completion, and
+// the bytes decoded off the main thread. Replies come back on the main
+// queue; use it from the main thread.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ImageLoaderTypes.h"
+#include "NSObject.h"
+#include "URLSessionDataTask.h"
+
+// Names one asker of one download, to cancel it.
+struct ImageDownloadToken {
+    std::string url;
+    uint64_t id = 0;  // 0: no download was started
+};
+
+class ImageDownloader : public NSObject {
+public:
+    static constexpr double kDefaultTimeout = 15;
+
+    using Completion = std::function<void(const UIImagePtr& image, const std::vector<uint8_t>& data,
+                                          const std::shared_ptr<NSError>& error)>;
+
+    static std::shared_ptr<ImageDownloader> sharedDownloader();
+    static std::shared_ptr<ImageDownloader> create();
+    ~ImageDownloader() override;
+
+    ImageDownloadToken downloadImageWithURL(const NSURL& url, ImageLoadProgress progress, Completion completion);
+    // Drops the asker; the transfer stops when nobody waits for it any more.
+    void cancel(const ImageDownloadToken& token);
+    // Transfers running now.
+    std::size_t currentDownloadCount() const { return transfers_.size(); }
+
+    // Seconds without progress before a download fails.
+    double downloadTimeout = kDefaultTimeout;
+
+private:
+    struct Waiter {
+        uint64_t id = 0;
+        ImageLoadProgress progress;
+        Completion completion;
+    };
+    struct Transfer {
+        std::shared_ptr<URLSessionDataTask> task;
+        std::vector<Waiter> waiters;
+    };
+
+    void transferEnded(const std::string& url, const std::string& data, const std::optional<URLResponse>& response,
+                       const std::shared_ptr<NSError>& error);
+    void reportProgress(const std::string& url, int64_t received, int64_t expected);
+    static void deliver(std::vector<Waiter> waiters, const UIImagePtr& image, const std::vector<uint8_t>& data,
+                        const std::shared_ptr<NSError>& error);
+
+    uint64_t nextId_ = 1;
+    std::map<std::string, Transfer> transfers_;
+};
