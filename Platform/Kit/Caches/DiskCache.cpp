@@ -22,6 +22,10 @@ void stampWithAppClock(const std::string& path) {
 
 DiskCache::DiskCache(std::string folder) : folder_(std::move(folder)) {}
 
+bool DiskCache::isFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 std::string DiskCache::pathForKey(const std::string& key) const {
     return folder_ + "/" + Digest::md5Hex(key);
 }

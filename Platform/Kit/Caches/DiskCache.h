@@ -14,6 +14,10 @@ public:
     DiskCache(const DiskCache&) = delete;
     DiskCache& operator=(const DiskCache&) = delete;
 
+    // Whether a cache name can be a folder of its own ("", ".", "..", and
+    // names holding "/" cannot).
+    static bool isFolderName(const std::string& name);
+
     const std::string& folder() const { return folder_; }
     // Where the file of `key` lives (whether or not it exists).
     std::string pathForKey(const std::string& key) const;

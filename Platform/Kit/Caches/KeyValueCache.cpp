@@ -11,10 +11,6 @@
 
 namespace {
 
-bool isFolderName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
 // The named caches of the process, dropped with the other singletons.
 class NamedKeyValueCaches {
 public:
@@ -35,7 +31,7 @@ private:
 }  // namespace
 
 std::shared_ptr<KeyValueCache> KeyValueCache::cacheWithName(const std::string& name) {
-    if (!isFolderName(name)) return nullptr;
+    if (!DiskCache::isFolderName(name)) return nullptr;
     return SingletonRegistry::shared<NamedKeyValueCaches>()->cacheWithName(name);
 }
 
@@ -44,7 +40,7 @@ std::shared_ptr<KeyValueCache> KeyValueCache::create(const std::string& name) {
 }
 
 bool KeyValueCache::initWithName(const std::string& name) {
-    if (!init() || !isFolderName(name)) return false;
+    if (!init() || !DiskCache::isFolderName(name)) return false;
     name_ = name;
     disk_ = std::make_unique<DiskCache>(folderForName(name));
     return true;

@@ -13,7 +13,7 @@ std::shared_ptr<ImageCache> ImageCache::create(const std::string& name) {
 }
 
 bool ImageCache::initWithName(const std::string& name) {
-    if (!init() || name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return false;
+    if (!init() || !DiskCache::isFolderName(name)) return false;
     name_ = name;
     memory_.setTotalCostLimit(kDefaultMemoryLimit);
     disk_ = std::make_shared<DiskCache>(Sandbox::cachesPath() + "/ImageCache/" + name);
