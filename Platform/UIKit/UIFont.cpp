@@ -3,6 +3,7 @@
 #include "Settings.h"
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "TextLayoutEngine.h"
@@ -14,12 +15,9 @@ std::mutex& familyMutex() {
     return mutex;
 }
 
-// The family comes from the settings, once; tests and the app may replace it.
-std::string& systemFamily() {
-    static std::string family = [] {
-        std::string configured = Settings::sharedSettings()->stringForKey(SettingsKey::systemFontFamily);
-        return configured.empty() ? std::string("Noto Sans CJK SC") : configured;
-    }();
+// The family tests and the app chose; until then the settings name it.
+std::optional<std::string>& chosenFamily() {
+    static std::optional<std::string> family;
     return family;
 }
 
@@ -54,12 +52,19 @@ constexpr Style kStyles[] = {
 
 void UIFont::setSystemFontFamily(const std::string& family) {
     std::lock_guard lock(familyMutex());
-    systemFamily() = family;
+    chosenFamily() = family;
 }
 
 std::string UIFont::systemFontFamily() {
-    std::lock_guard lock(familyMutex());
-    return systemFamily();
+    {
+        std::lock_guard lock(familyMutex());
+        if (chosenFamily()) return *chosenFamily();
+    }
+    // Read without the lock held: the settings are a singleton, and a
+    // singleton being made (a shared HUD with its label) may ask for a font
+    // while the registry is locked.
+    std::string configured = Settings::sharedSettings()->stringForKey(SettingsKey::systemFontFamily);
+    return configured.empty() ? std::string("Noto Sans CJK SC") : configured;
 }
 
 UIFontPtr UIFont::make(std::string family, std::string name, double size, UIFontWeight weight, bool italic) {
