@@ -6,7 +6,7 @@
 #include "HUDFade.h"
 
 namespace {
-constexpr double kPadding = 4;  // between the custom view and the text
+constexpr double kCustomViewToTextGap = 4;  // between the custom view and the text
 }
 
 std::shared_ptr<PanelHUD> PanelHUD::showHUDAddedTo(const UIViewPtr& view, bool animated) {
@@ -132,7 +132,7 @@ void PanelHUD::placePanel() {
     text.width = std::min(text.width, maximumTextWidth);
 
     double contentWidth = std::max(custom.width, text.width);
-    double contentHeight = custom.height + text.height + (custom.height > 0 && text.height > 0 ? kPadding : 0);
+    double contentHeight = custom.height + text.height + (custom.height > 0 && text.height > 0 ? kCustomViewToTextGap : 0);
     double width = std::max(minSize_.width, contentWidth + 2 * margin_);
     double height = std::max(minSize_.height, contentHeight + 2 * margin_);
     bezelView_->setFrame(CGRectMake(std::round(CGRectGetMidX(bounds) + offset_.x - width / 2),
@@ -141,7 +141,7 @@ void PanelHUD::placePanel() {
     double top = (height - contentHeight) / 2;
     if (showsCustomView) {
         customView_->setFrame(CGRectMake((width - custom.width) / 2, top, custom.width, custom.height));
-        top += custom.height + (text.height > 0 ? kPadding : 0);
+        top += custom.height + (text.height > 0 ? kCustomViewToTextGap : 0);
     }
     label_->setFrame(CGRectMake((width - text.width) / 2, top, text.width, text.height));
 }

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr double kImageSize = 28;
-constexpr double kPadding = 12;       // around the content
+constexpr double kContentPadding = 12;       // around the content
 constexpr double kSpacing = 8;        // between image and text
 constexpr double kMinimumPanel = 100;
 constexpr double kMaximumTextWidth = 200;
@@ -202,8 +202,8 @@ void ToastHUD::placePanel() {
     bool hasImage = !imageView_->isHidden();
     double contentWidth = std::max(hasImage ? kImageSize : 0.0, text.width);
     double contentHeight = (hasImage ? kImageSize : 0.0) + (hasImage && text.height > 0 ? kSpacing : 0.0) + text.height;
-    double width = std::max(kMinimumPanel, contentWidth + 2 * kPadding);
-    double height = std::max(kMinimumPanel, contentHeight + 2 * kPadding);
+    double width = std::max(kMinimumPanel, contentWidth + 2 * kContentPadding);
+    double height = std::max(kMinimumPanel, contentHeight + 2 * kContentPadding);
     CGRect bounds = this->bounds();
     panel_->setFrame(CGRectMake(std::round(CGRectGetMidX(bounds) - width / 2), std::round(CGRectGetMidY(bounds) - height / 2),
                                 width, height));

@@ -7,17 +7,13 @@
 #include "Keychain.h"
 #include "NSFileManager.h"
 #include "QuavelTest.h"
+#include "TestFiles.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 
 namespace {
 std::vector<uint8_t> bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-mode_t permissions(const std::string& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 0777;
-}
 
 std::shared_ptr<Keychain> reloaded() {
     SingletonRegistry::reset();
@@ -55,7 +51,7 @@ TEST_F(KeychainTest, TheFileIsOwnerOnlyWhateverWasThereBefore) {
     std::string path = Keychain::filePath();
     ASSERT_TRUE(NSFileManager::writeAtomically(path, std::string_view("{\"items\": []}"), 0644));
     ASSERT_TRUE(Keychain::sharedKeychain()->setItem({"s", "a", "", "", "", ""}, bytes("secret")));
-    EXPECT_EQ(permissions(path), 0600u);
+    EXPECT_EQ(filePermissions(path), 0600u);
 }
 
 TEST_F(KeychainTest, TheDeviceIdentifierItemHoldsAnXmlPropertyList) {

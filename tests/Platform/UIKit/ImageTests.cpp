@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr CGPixel kRed{255, 0, 0, 255};
-constexpr CGPixel kBlue{0, 0, 255, 255};
-constexpr CGPixel kClear{0, 0, 0, 0};
 
 // A picture whose left half is red and right half blue, `scale` pixels per point.
 UIImagePtr halves(CGSize size, double scale = 1) {

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr CGPixel kRed{255, 0, 0, 255};
-constexpr CGPixel kBlue{0, 0, 255, 255};
-constexpr CGPixel kWhite{255, 255, 255, 255};
-constexpr CGPixel kClear{0, 0, 0, 0};
 
 UIViewPtr solid(CGRect frame, const UIColorPtr& color) {
     auto view = UIView::create(frame);

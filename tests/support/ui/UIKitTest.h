@@ -26,4 +26,10 @@ protected:
 };
 
 // Compares a pixel with a colour, allowing `tolerance` per channel.
+// Colours tests look for in rendered pixels.
+inline constexpr CGPixel kRed{255, 0, 0, 255};
+inline constexpr CGPixel kBlue{0, 0, 255, 255};
+inline constexpr CGPixel kWhite{255, 255, 255, 255};
+inline constexpr CGPixel kClear{0, 0, 0, 0};
+
 ::testing::AssertionResult PixelNear(const CGPixel& pixel, CGPixel expected, int tolerance = 2);
