@@ -119,7 +119,12 @@ std::vector<std::string> LayerAnimations::keys() const {
 }
 
 void LayerAnimations::applyTo(CALayer& presentation, double now) const {
-    for (const auto& running : running_) running.animation->applyAt(presentation, now - running.begin);
+    for (const auto& running : running_) {
+        // To the nanosecond, so that 0.15 s into an animation is 0.15 and
+        // not whatever the clock's large values leave of it.
+        double local = std::round((now - running.begin) * 1e9) / 1e9;
+        running.animation->applyAt(presentation, local);
+    }
 }
 
 void LayerAnimations::interrupt(std::vector<Running> removed) {

@@ -74,6 +74,7 @@ struct LayoutEngine::ConstraintEntry {
     Relation relation = Relation::Equal;
     double constant = 0;
     UILayoutPriority priority = UILayoutPriorityRequired;
+    bool broken = false;  // required, but kept just below for a conflict
     bool seen = false;
 };
 
@@ -126,23 +127,27 @@ void LayoutEngine::intrinsicSizeChanged(const UIView& view) {
 // Solver access -------------------------------------------------------------------
 
 LayoutSolver::ConstraintId LayoutEngine::addConstraint(const Expression& expression, Relation relation,
-                                                       UILayoutPriority priority) {
+                                                       UILayoutPriority priority, bool* broken) {
     ConstraintId id = solver_.addConstraint(expression, relation, priority);
+    if (broken) *broken = false;
     if (id == kNone && priority >= UILayoutPriorityRequired) {
         Log::warning("Layout: constraints conflict; one required constraint is kept at priority {}",
                      kBrokenRequiredPriority);
         id = solver_.addConstraint(expression, relation, kBrokenRequiredPriority);
+        if (broken) *broken = true;
     }
     return id;
 }
 
 void LayoutEngine::setConstant(ConstraintId& id, const Expression& expression, Relation relation,
-                               UILayoutPriority priority, double constant) {
+                               UILayoutPriority priority, double constant, bool* broken) {
     if (id != kNone && solver_.setConstant(id, constant)) return;
+    // The new constant conflicts: the constraint is added again, to be kept
+    // just below required.
+    removeConstraint(id);
     Expression changed = expression;
     changed.constant = constant;
-    if (id != kNone) solver_.removeConstraint(id);
-    id = addConstraint(changed, relation, priority);
+    id = addConstraint(changed, relation, priority, broken);
 }
 
 void LayoutEngine::removeConstraint(ConstraintId& id) {
@@ -309,12 +314,14 @@ void LayoutEngine::syncConstraint(const std::shared_ptr<NSLayoutConstraint>& con
     entry.constraint = constraint;
     entry.seen = true;
     if (entry.id != kNone) {
-        if (entry.priority != constraint->priority()) {
+        // A broken constraint tries again in case the conflict is gone.
+        if (entry.priority != constraint->priority() || entry.broken) {
             removeConstraint(entry.id);
         } else {
             if (entry.constant != constraint->constant()) {
                 entry.constant = constraint->constant();
-                setConstant(entry.id, entry.expression, entry.relation, entry.priority, -entry.constant);
+                setConstant(entry.id, entry.expression, entry.relation, entry.priority, -entry.constant,
+                            &entry.broken);
             }
             return;
         }
@@ -333,7 +340,7 @@ void LayoutEngine::syncConstraint(const std::shared_ptr<NSLayoutConstraint>& con
     entry.relation = relationFor(constraint->relation());
     entry.constant = constraint->constant();
     entry.priority = constraint->priority();
-    entry.id = addConstraint(expression, entry.relation, entry.priority);
+    entry.id = addConstraint(expression, entry.relation, entry.priority, &entry.broken);
 }
 
 void LayoutEngine::update() {
@@ -359,7 +366,19 @@ void LayoutEngine::update() {
         for (const auto& subview : view->subviews_) stack.push_back(subview.get());
     }
 
-    // Views no longer named lose their constraints first.
+    // What went away goes first, so that it cannot conflict with what came.
+    for (const auto& constraint : usable) {
+        auto it = constraints_.find(constraint.get());
+        if (it != constraints_.end() && it->second.constraint.lock() == constraint) it->second.seen = true;
+    }
+    for (auto it = constraints_.begin(); it != constraints_.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
+        }
+        removeConstraint(it->second.id);
+        it = constraints_.erase(it);
+    }
     for (auto it = views_.begin(); it != views_.end();) {
         if (it->second->seen) {
             ++it;
@@ -394,14 +413,6 @@ void LayoutEngine::update() {
     }
 
     for (const auto& constraint : usable) syncConstraint(constraint);
-    for (auto it = constraints_.begin(); it != constraints_.end();) {
-        if (it->second.seen) {
-            ++it;
-            continue;
-        }
-        removeConstraint(it->second.id);
-        it = constraints_.erase(it);
-    }
 }
 
 bool LayoutEngine::refreshFixedFrames() {

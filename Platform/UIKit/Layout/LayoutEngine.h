@@ -86,10 +86,12 @@ private:
     void solve();
     void applyFrames();
 
+    // Adds to the solver; a required constraint that conflicts is kept just
+    // below required (`broken` tells).
     ConstraintId addConstraint(const LayoutSolver::Expression& expression, LayoutSolver::Relation relation,
-                               UILayoutPriority priority);
+                               UILayoutPriority priority, bool* broken = nullptr);
     void setConstant(ConstraintId& id, const LayoutSolver::Expression& expression, LayoutSolver::Relation relation,
-                     UILayoutPriority priority, double constant);
+                     UILayoutPriority priority, double constant, bool* broken = nullptr);
     void removeConstraint(ConstraintId& id);
     void setSize(ViewEntry& entry, int axis, double value);
     LayoutSolver::Expression attributeExpression(const ViewEntry& entry, NSLayoutAttribute attribute) const;

@@ -317,6 +317,17 @@ LayoutSolver::Symbol LayoutSolver::markerLeavingSymbol(Symbol marker) const {
 
 bool LayoutSolver::setConstant(ConstraintId id, double constant) {
     if (id < 0 || id >= static_cast<ConstraintId>(constraints_.size()) || !constraints_[id].live) return false;
+    double previous = constraints_[id].constant;
+    if (shiftConstant(id, constant)) return true;
+    // A required constraint stands in the way. Going back to the constant
+    // that held makes the tableau feasible again.
+    infeasible_.clear();
+    shiftConstant(id, previous);
+    infeasible_.clear();
+    return false;
+}
+
+bool LayoutSolver::shiftConstant(ConstraintId id, double constant) {
     ConstraintRecord& record = constraints_[id];
     double delta = constant - record.constant;
     record.constant = constant;
@@ -337,12 +348,7 @@ bool LayoutSolver::setConstant(ConstraintId id, double constant) {
             if (basic.row.constant < 0 && isRestricted(basic.symbol)) infeasible_.push_back(basic.symbol);
         }
     }
-    if (dualOptimize()) return true;
-    // A required constraint stands in the way: give this one up.
-    infeasible_.clear();
-    dropConstraint(id);
-    optimize(objective_);
-    return false;
+    return dualOptimize();
 }
 
 // Simplex steps ------------------------------------------------------------------

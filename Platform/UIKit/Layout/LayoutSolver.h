@@ -38,8 +38,8 @@ public:
     // the required ones already present is refused (kInvalidConstraint).
     ConstraintId addConstraint(const Expression& expression, Relation relation, double priority);
     void removeConstraint(ConstraintId id);
-    // Replaces the expression's constant. Answers false when a required
-    // constraint made that impossible (the constraint is then dropped).
+    // Replaces the expression's constant. Answers false, keeping the old
+    // constant, when the required constraints do not allow the new one.
     bool setConstant(ConstraintId id, double constant);
 
     std::size_t constraintCount() const { return liveConstraints_; }
@@ -115,4 +115,5 @@ private:
     Symbol markerLeavingSymbol(Symbol marker) const;
     void removeMarkerEffects(Symbol marker, double weight);
     void dropConstraint(ConstraintId id);
+    bool shiftConstant(ConstraintId id, double constant);
 };
