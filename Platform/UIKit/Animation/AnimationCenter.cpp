@@ -8,10 +8,11 @@
 
 namespace {
 
-// Animations live on the main thread only.
+// Animations live on the main thread only. The list outlives every layer
+// (layers may go in static destruction).
 std::vector<LayerAnimations*>& tracked() {
-    static std::vector<LayerAnimations*> all;
-    return all;
+    static auto* all = new std::vector<LayerAnimations*>;
+    return *all;
 }
 
 bool isTracked(LayerAnimations* animations) {

@@ -1,5 +1,6 @@
 #include "LayoutEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Log.h"
@@ -29,14 +30,12 @@ Relation relationFor(NSLayoutRelation relation) {
     return Relation::Equal;
 }
 
-UIView* topmost(const UIView& view) {
-    const UIView* top = &view;
-    std::shared_ptr<UIView> holder;
-    while (auto parent = top->superview()) {
-        holder = parent;
-        top = holder.get();
-    }
-    return const_cast<UIView*>(top);
+// The top view of the tree. A superview that can still be reached is owned
+// elsewhere, so the plain pointer stays good while the caller works.
+UIView* topmost(UIView& view) {
+    UIView* top = &view;
+    while (auto parent = top->superview()) top = parent.get();
+    return top;
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ LayoutEngine& LayoutEngine::engineForTreeOf(UIView& view) {
     return *top->layoutEngine_;
 }
 
-LayoutEngine* LayoutEngine::existingEngineForTreeOf(const UIView& view) {
+LayoutEngine* LayoutEngine::existingEngineForTreeOf(UIView& view) {
     return topmost(view)->layoutEngine_.get();
 }
 

@@ -53,7 +53,7 @@ public:
     // The engine of the tree holding `view`, made when missing.
     static LayoutEngine& engineForTreeOf(UIView& view);
     // The tree's engine if it has one.
-    static LayoutEngine* existingEngineForTreeOf(const UIView& view);
+    static LayoutEngine* existingEngineForTreeOf(UIView& view);
     // `view` moved between trees: both trees read their constraints again.
     static void viewWillMove(UIView& view);
     static void viewDidMove(UIView& view);

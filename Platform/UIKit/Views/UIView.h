@@ -127,7 +127,8 @@ public:
     virtual void willRemoveSubview(const UIViewPtr& subview) { (void)subview; }
 
     // Layout. Views in a window are laid out by a pass on the main queue
-    // after setNeedsLayout; layoutIfNeeded does it at once for this subtree.
+    // after setNeedsLayout; layoutIfNeeded does it at once for this subtree
+    // (after the constraints of the whole tree have been solved).
     uint64_t autoresizingMask() const { return autoresizingMask_; }
     void setAutoresizingMask(uint64_t mask) { autoresizingMask_ = mask; }
     bool autoresizesSubviews() const { return autoresizesSubviews_; }

@@ -223,6 +223,8 @@ TEST_F(AnimationTest, KeyframesRepeatsAndFillModes) {
     pop->duration = 0.3;
     pop->removedOnCompletion = false;
     pop->fillMode = kCAFillModeForwards;
+    auto watcher = std::make_shared<Watcher>();
+    pop->delegate = watcher;
     layer->addAnimation(pop, "pop");
     advance(0.075);
     EXPECT_TRUE(TransformNear(layer->presentationLayer()->affineTransform(), CGAffineTransformMakeScale(1, 1)));
@@ -230,6 +232,8 @@ TEST_F(AnimationTest, KeyframesRepeatsAndFillModes) {
     EXPECT_TRUE(TransformNear(layer->presentationLayer()->affineTransform(), CGAffineTransformMakeScale(1.1, 1.1)));
     advance(1);
     EXPECT_EQ(layer->animationKeys(), std::vector<std::string>{"pop"}) << "kept on the layer";
+    EXPECT_TRUE(TransformNear(layer->presentationLayer()->affineTransform(), CGAffineTransformMakeScale(1, 1)));
+    EXPECT_EQ(watcher->stops, std::vector<bool>{true});
 
     // Opacity there and back twice with uneven key times, not kept.
     auto blink = CAKeyframeAnimation::animationWithKeyPath("opacity");
@@ -254,18 +258,25 @@ TEST_F(AnimationTest, KeyframesRepeatsAndFillModes) {
     fade->toValue = 0.0;
     fade->beginTime = 1;
     fade->duration = 1;
+    auto grow = CAKeyframeAnimation::animationWithKeyPath("transform.scale");
+    grow->values = {1.0, 1.3, 1.0};
+    grow->duration = 2;
     auto group = CAAnimationGroup::animation();
-    group->animations = {move, fade};
+    group->animations = {move, fade, grow};
     group->duration = 2;
     group->autoreverses = true;
     layer->removeAllAnimations();
+    runUntilIdle();
+    EXPECT_EQ(watcher->stops, std::vector<bool>{true}) << "told once: it had finished before it was removed";
     layer->addAnimation(group, "group");
     advance(1.5);
     EXPECT_EQ(layer->presentationLayer()->position(), CGPointMake(75, 150));
     EXPECT_DOUBLE_EQ(shownNumber(layer, "opacity"), 0.5);
+    EXPECT_TRUE(TransformNear(layer->presentationLayer()->affineTransform(), CGAffineTransformMakeScale(1.15, 1.15)));
     advance(2);  // half way back
     EXPECT_EQ(layer->presentationLayer()->position(), CGPointMake(25, 50));
     EXPECT_DOUBLE_EQ(shownNumber(layer, "opacity"), 1);
+    EXPECT_TRUE(TransformNear(layer->presentationLayer()->affineTransform(), CGAffineTransformMakeScale(1.15, 1.15)));
     advance(0.5);
     EXPECT_EQ(layer->presentationLayer()->position(), CGPointMake(50, 50)) << "over: the model again";
 }
