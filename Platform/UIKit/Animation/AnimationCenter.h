@@ -8,7 +8,8 @@ class AnimationCenter {
 public:
     // Ends every animation that has an end, as if its time had come, in
     // the order they would end; animations that completions start are
-    // finished too. Endless animations keep running. Notices of animations
+    // finished too. Endless animations (and any lasting longer than about
+    // eleven days) keep running. Notices of animations
     // interrupted on the way come on the main queue as usual.
     static void finishAll();
     static bool hasRunningAnimations();

@@ -9,8 +9,9 @@
 
 namespace {
 
-// Animations ending later than this (a repeat count of "forever") get no timer.
-constexpr double kLongestEnding = 1e9;
+// Animations ending later than this (a repeat count of "forever", or one
+// as large as 2^31 turns of a spinner) count as endless: no timer.
+constexpr double kLongestEnding = 1e6;
 
 std::uint64_t nextSequence() {
     static std::atomic<std::uint64_t> sequence{0};

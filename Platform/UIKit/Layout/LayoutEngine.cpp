@@ -57,6 +57,9 @@ struct LayoutEngine::ViewEntry {
     bool intrinsicValid = false;
     bool widthDependent = false;
     double intrinsic[2] = {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric};
+    // Wrapping text: the size last measured and the width it was measured at.
+    double measuredWidth = -1;
+    CGSize measured;
     double sizeInUse[2] = {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric};
     UILayoutPriority hugging[2] = {0, 0};
     UILayoutPriority compression[2] = {0, 0};
@@ -290,6 +293,7 @@ void LayoutEngine::syncIntrinsicConstraints(ViewEntry& entry) {
         entry.intrinsic[0] = size.width;
         entry.intrinsic[1] = size.height;
         entry.widthDependent = view.intrinsicHeightDependsOnWidth();
+        entry.measuredWidth = -1;
         entry.intrinsicValid = true;
     }
     for (int axis = 0; axis < 2; ++axis) {
@@ -448,7 +452,11 @@ void LayoutEngine::solve() {
         bool moved = false;
         for (ViewEntry* entry : wrapping) {
             double width = std::max(0.0, valueOf(entry->width));
-            CGSize needed = entry->raw->sizeThatFits(CGSizeMake(width, 0));
+            if (width != entry->measuredWidth) {
+                entry->measured = entry->raw->sizeThatFits(CGSizeMake(width, 0));
+                entry->measuredWidth = width;
+            }
+            CGSize needed = entry->measured;
             if (needed.width == entry->sizeInUse[0] && needed.height == entry->sizeInUse[1]) continue;
             setSize(*entry, 0, needed.width);
             setSize(*entry, 1, needed.height);
