@@ -6,7 +6,8 @@
 //
 // A layer keeps the animation it is given (layer->addAnimation); change an
 // animation before adding it. While it runs, the layer's model values stay
-// as they are and its presentation layer shows the animated ones.
+// as they are and its presentation layer shows the animated ones. Like the
+// views, animations belong to the main thread.
 #include <functional>
 #include <memory>
 #include <string>

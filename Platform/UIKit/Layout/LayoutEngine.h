@@ -17,6 +17,8 @@
 //
 // Fitting-size queries use a detached engine over the asking view's subtree
 // whose top view is free to take the size the constraints give it.
+//
+// Main thread only, like the views.
 #include <memory>
 #include <unordered_map>
 #include <vector>
