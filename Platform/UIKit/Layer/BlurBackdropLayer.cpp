@@ -62,6 +62,14 @@ BlurBackdropLayerPtr BlurBackdropLayer::layer() {
     return createObject<BlurBackdropLayer>();
 }
 
+CALayerPtr BlurBackdropLayer::makeCopy() const {
+    auto copy = BlurBackdropLayer::layer();
+    copyPropertiesTo(*copy);
+    copy->blurRadius = blurRadius;
+    copy->tintColor = tintColor;
+    return copy;
+}
+
 void BlurBackdropLayer::renderContentInContext(CGContext& context) {
     cairo_t* cr = context.cairo();
     CGPath shape = CGPath::pathWithRoundedRect(bounds(), cornerRadius());

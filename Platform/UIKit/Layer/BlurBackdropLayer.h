@@ -17,4 +17,7 @@ public:
     UIColorPtr tintColor;
 
     void renderContentInContext(CGContext& context) override;
+
+protected:
+    CALayerPtr makeCopy() const override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LayerAnimations.h"
 #include "LayerRenderer.h"
 
 CGRect CALayerContentsRect(const std::string& gravity, CGSize size, CGRect bounds) {
@@ -32,18 +33,21 @@ CALayerPtr CALayer::layer() {
     return createObject<CALayer>();
 }
 
+CALayer::CALayer() = default;
+CALayer::~CALayer() = default;
+
 CGRect CALayer::frame() const {
-    CGRect local = CGRectMake(-anchorPoint_.x * bounds_.size.width, -anchorPoint_.y * bounds_.size.height,
-                              bounds_.size.width, bounds_.size.height);
-    CGRect box = CGAffineTransformIsIdentity(transform_) ? local : CGRectApplyAffineTransform(local, transform_);
-    return CGRectOffset(box, position_.x, position_.y);
+    CGRect local = CGRectMake(-state_.anchorPoint.x * state_.bounds.size.width, -state_.anchorPoint.y * state_.bounds.size.height,
+                              state_.bounds.size.width, state_.bounds.size.height);
+    CGRect box = CGAffineTransformIsIdentity(state_.transform) ? local : CGRectApplyAffineTransform(local, state_.transform);
+    return CGRectOffset(box, state_.position.x, state_.position.y);
 }
 
 void CALayer::setFrame(CGRect frame) {
     frame = CGRectStandardize(frame);
-    bounds_.size = frame.size;
-    position_ = CGPointMake(frame.origin.x + anchorPoint_.x * frame.size.width,
-                            frame.origin.y + anchorPoint_.y * frame.size.height);
+    state_.bounds.size = frame.size;
+    state_.position = CGPointMake(frame.origin.x + state_.anchorPoint.x * frame.size.width,
+                            frame.origin.y + state_.anchorPoint.y * frame.size.height);
 }
 
 void CALayer::detachSublayer(const CALayer* layer) {
@@ -100,37 +104,83 @@ void CALayer::drawInContext(CGContext& context) {
 }
 
 void CALayer::renderContentInContext(CGContext& context) {
-    if (contents_) {
-        CGSize size{contents_->width() / contentsScale_, contents_->height() / contentsScale_};
-        context.drawImage(CALayerContentsRect(contentsGravity_, size, bounds_), *contents_);
+    if (state_.contents) {
+        CGSize size{state_.contents->width() / state_.contentsScale, state_.contents->height() / state_.contentsScale};
+        context.drawImage(CALayerContentsRect(state_.contentsGravity, size, state_.bounds), *state_.contents);
     }
     context.saveGState();
-    context.clipToRect(bounds_);
+    context.clipToRect(state_.bounds);
     drawInContext(context);
     context.restoreGState();
     needsDisplay_ = false;
 }
 
 void CALayer::renderInContext(CGContext& context) {
+    auto shown = presentationLayer();
     context.saveGState();
-    context.translateCTM(-bounds_.origin.x, -bounds_.origin.y);
-    LayerRenderer::renderLayer(*this, context);
+    context.translateCTM(-shown->bounds().origin.x, -shown->bounds().origin.y);
+    LayerRenderer::renderLayer(*shown, context);
     context.restoreGState();
 }
 
+void CALayer::addAnimation(const CAAnimationPtr& animation, const std::string& key) {
+    if (!animation) return;
+    if (!animations_) animations_ = std::make_unique<LayerAnimations>(std::static_pointer_cast<CALayer>(shared_from_this()));
+    animations_->add(animation, key);
+}
+
+CAAnimationPtr CALayer::animationForKey(const std::string& key) const {
+    return animations_ ? animations_->find(key) : nullptr;
+}
+
+void CALayer::removeAnimationForKey(const std::string& key) {
+    if (animations_) animations_->remove(key);
+}
+
+void CALayer::removeAllAnimations() {
+    if (animations_) animations_->removeAll();
+}
+
+std::vector<std::string> CALayer::animationKeys() const {
+    return animations_ ? animations_->keys() : std::vector<std::string>{};
+}
+
+bool CALayer::hasAnimations() const {
+    return animations_ && !animations_->empty();
+}
+
 std::shared_ptr<CALayer> CALayer::presentationLayer() {
-    return std::static_pointer_cast<CALayer>(shared_from_this());
+    auto self = std::static_pointer_cast<CALayer>(shared_from_this());
+    if (!hasAnimations()) return self;
+    auto copy = makeCopy();
+    copy->model_ = self;
+    animations_->applyTo(*copy, CACurrentMediaTime());
+    return copy;
 }
 
 std::shared_ptr<CALayer> CALayer::modelLayer() {
+    if (auto model = model_.lock()) return model;
     return std::static_pointer_cast<CALayer>(shared_from_this());
 }
 
+CALayerPtr CALayer::makeCopy() const {
+    auto copy = CALayer::layer();
+    copyPropertiesTo(*copy);
+    return copy;
+}
+
+void CALayer::copyPropertiesTo(CALayer& copy) const {
+    copy.state_ = state_;
+    copy.superlayer_ = superlayer_;
+    copy.sublayers_ = sublayers_;
+    copy.delegate_ = delegate_;
+}
+
 CGAffineTransform CALayer::transformToSuperlayer() const {
-    CGAffineTransform toAnchor = CGAffineTransformMakeTranslation(-(bounds_.origin.x + anchorPoint_.x * bounds_.size.width),
-                                                                  -(bounds_.origin.y + anchorPoint_.y * bounds_.size.height));
-    return CGAffineTransformConcat(CGAffineTransformConcat(toAnchor, transform_),
-                                   CGAffineTransformMakeTranslation(position_.x, position_.y));
+    CGAffineTransform toAnchor = CGAffineTransformMakeTranslation(-(state_.bounds.origin.x + state_.anchorPoint.x * state_.bounds.size.width),
+                                                                  -(state_.bounds.origin.y + state_.anchorPoint.y * state_.bounds.size.height));
+    return CGAffineTransformConcat(CGAffineTransformConcat(toAnchor, state_.transform),
+                                   CGAffineTransformMakeTranslation(state_.position.x, state_.position.y));
 }
 
 CGAffineTransform CALayer::transformToRoot(const CALayer** root) const {

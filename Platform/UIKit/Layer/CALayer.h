@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "CAAnimation.h"
+#include "CAAnimationValue.h"
 #include "CALayerDelegate.h"
 #include "CGContext.h"
 #include "CGImage.h"
@@ -18,6 +20,7 @@
 #include "UIColor.h"
 
 class CALayer;
+class LayerAnimations;
 using CALayerPtr = std::shared_ptr<CALayer>;
 
 // Where bitmap contents go in the bounds. "top" is the top edge on screen.
@@ -40,19 +43,21 @@ CGRect CALayerContentsRect(const std::string& gravity, CGSize size, CGRect bound
 class CALayer : public NSObject {
 public:
     static CALayerPtr layer();
+    CALayer();
+    ~CALayer() override;
 
     // Geometry. The frame is derived: the transformed bounds placed so that
     // the anchor point sits at the position.
-    CGRect bounds() const { return bounds_; }
-    void setBounds(CGRect bounds) { bounds_ = bounds; }
-    CGPoint position() const { return position_; }
-    void setPosition(CGPoint position) { position_ = position; }
-    CGPoint anchorPoint() const { return anchorPoint_; }
-    void setAnchorPoint(CGPoint anchorPoint) { anchorPoint_ = anchorPoint; }
-    double zPosition() const { return zPosition_; }
-    void setZPosition(double zPosition) { zPosition_ = zPosition; }
-    CGAffineTransform affineTransform() const { return transform_; }
-    void setAffineTransform(CGAffineTransform transform) { transform_ = transform; }
+    CGRect bounds() const { return state_.bounds; }
+    void setBounds(CGRect bounds) { state_.bounds = bounds; }
+    CGPoint position() const { return state_.position; }
+    void setPosition(CGPoint position) { state_.position = position; }
+    CGPoint anchorPoint() const { return state_.anchorPoint; }
+    void setAnchorPoint(CGPoint anchorPoint) { state_.anchorPoint = anchorPoint; }
+    double zPosition() const { return state_.zPosition; }
+    void setZPosition(double zPosition) { state_.zPosition = zPosition; }
+    CGAffineTransform affineTransform() const { return state_.transform; }
+    void setAffineTransform(CGAffineTransform transform) { state_.transform = transform; }
     CGRect frame() const;
     void setFrame(CGRect frame);
 
@@ -67,46 +72,46 @@ public:
     void removeFromSuperlayer();
 
     // Looks.
-    bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
-    float opacity() const { return opacity_; }
-    void setOpacity(float opacity) { opacity_ = opacity; }
-    const UIColorPtr& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(const UIColorPtr& color) { backgroundColor_ = color; }
-    double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double radius) { cornerRadius_ = radius; }
-    bool masksToBounds() const { return masksToBounds_; }
-    void setMasksToBounds(bool masks) { masksToBounds_ = masks; }
-    double borderWidth() const { return borderWidth_; }
-    void setBorderWidth(double width) { borderWidth_ = width; }
-    const UIColorPtr& borderColor() const { return borderColor_; }
-    void setBorderColor(const UIColorPtr& color) { borderColor_ = color; }
-    const UIColorPtr& shadowColor() const { return shadowColor_; }
-    void setShadowColor(const UIColorPtr& color) { shadowColor_ = color; }
-    float shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(float opacity) { shadowOpacity_ = opacity; }
-    CGSize shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(CGSize offset) { shadowOffset_ = offset; }
-    double shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(double radius) { shadowRadius_ = radius; }
-    const std::optional<CGPath>& shadowPath() const { return shadowPath_; }
-    void setShadowPath(std::optional<CGPath> path) { shadowPath_ = std::move(path); }
+    bool isHidden() const { return state_.hidden; }
+    void setHidden(bool hidden) { state_.hidden = hidden; }
+    float opacity() const { return state_.opacity; }
+    void setOpacity(float opacity) { state_.opacity = opacity; }
+    const UIColorPtr& backgroundColor() const { return state_.backgroundColor; }
+    void setBackgroundColor(const UIColorPtr& color) { state_.backgroundColor = color; }
+    double cornerRadius() const { return state_.cornerRadius; }
+    void setCornerRadius(double radius) { state_.cornerRadius = radius; }
+    bool masksToBounds() const { return state_.masksToBounds; }
+    void setMasksToBounds(bool masks) { state_.masksToBounds = masks; }
+    double borderWidth() const { return state_.borderWidth; }
+    void setBorderWidth(double width) { state_.borderWidth = width; }
+    const UIColorPtr& borderColor() const { return state_.borderColor; }
+    void setBorderColor(const UIColorPtr& color) { state_.borderColor = color; }
+    const UIColorPtr& shadowColor() const { return state_.shadowColor; }
+    void setShadowColor(const UIColorPtr& color) { state_.shadowColor = color; }
+    float shadowOpacity() const { return state_.shadowOpacity; }
+    void setShadowOpacity(float opacity) { state_.shadowOpacity = opacity; }
+    CGSize shadowOffset() const { return state_.shadowOffset; }
+    void setShadowOffset(CGSize offset) { state_.shadowOffset = offset; }
+    double shadowRadius() const { return state_.shadowRadius; }
+    void setShadowRadius(double radius) { state_.shadowRadius = radius; }
+    const std::optional<CGPath>& shadowPath() const { return state_.shadowPath; }
+    void setShadowPath(std::optional<CGPath> path) { state_.shadowPath = std::move(path); }
 
     // A bitmap shown in the bounds (an image view's picture, a video frame).
-    const CGImagePtr& contents() const { return contents_; }
-    void setContents(const CGImagePtr& contents) { contents_ = contents; }
-    const std::string& contentsGravity() const { return contentsGravity_; }
-    void setContentsGravity(const std::string& gravity) { contentsGravity_ = gravity; }
+    const CGImagePtr& contents() const { return state_.contents; }
+    void setContents(const CGImagePtr& contents) { state_.contents = contents; }
+    const std::string& contentsGravity() const { return state_.contentsGravity; }
+    void setContentsGravity(const std::string& gravity) { state_.contentsGravity = gravity; }
     // Pixels per point of the contents.
-    double contentsScale() const { return contentsScale_; }
-    void setContentsScale(double scale) { contentsScale_ = scale > 0 ? scale : 1; }
+    double contentsScale() const { return state_.contentsScale; }
+    void setContentsScale(double scale) { state_.contentsScale = scale > 0 ? scale : 1; }
 
     // Only where the mask layer is opaque does this layer show.
-    const CALayerPtr& mask() const { return mask_; }
-    void setMask(const CALayerPtr& mask) { mask_ = mask; }
+    const CALayerPtr& mask() const { return state_.mask; }
+    void setMask(const CALayerPtr& mask) { state_.mask = mask; }
 
-    const std::string& name() const { return name_; }
-    void setName(const std::string& name) { name_ = name; }
+    const std::string& name() const { return state_.name; }
+    void setName(const std::string& name) { state_.name = name; }
 
     // Drawing of the layer's own content (the delegate's by default).
     std::shared_ptr<CALayerDelegate> delegate() const { return delegate_.lock(); }
@@ -119,9 +124,34 @@ public:
     // coordinates (its bounds origin at the context's origin).
     void renderInContext(CGContext& context);
 
-    // What is on screen now: the model itself until animations exist.
+    // Animations (see CAAnimation.h). Adding one under a key in use
+    // replaces the running one, which stops unfinished; an empty key never
+    // replaces. Stopping notifications come on the main run loop: at the
+    // end time for a finished animation, soon after for a removed one.
+    void addAnimation(const CAAnimationPtr& animation, const std::string& key);
+    CAAnimationPtr animationForKey(const std::string& key) const;
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+    std::vector<std::string> animationKeys() const;
+    bool hasAnimations() const;
+
+    // What is on screen now: a copy with the running animations applied at
+    // the current time (the layer itself when none runs). Its sublayers are
+    // the model's; ask each for its own presentation layer.
     std::shared_ptr<CALayer> presentationLayer();
+    // For a presentation copy, the layer it shows; otherwise this layer.
     std::shared_ptr<CALayer> modelLayer();
+
+    // A property by the key path animations name it with: "position" (".x",
+    // ".y"), "bounds" (".size", ".size.width", ".size.height", ".origin"),
+    // "anchorPoint", "zPosition", "opacity", "hidden" (0 or 1), "transform"
+    // (".scale", ".scale.x", ".scale.y", ".rotation", ".rotation.z",
+    // ".translation.x", ".translation.y"), "backgroundColor", "borderColor",
+    // "borderWidth", "cornerRadius", "shadowColor", "shadowOpacity",
+    // "shadowOffset", "shadowRadius"; subclasses add their own. Unknown key
+    // paths answer nothing and set nothing.
+    virtual std::optional<CAAnimationValue> animatableValue(const std::string& keyPath) const;
+    virtual bool setAnimatableValue(const std::string& keyPath, const CAAnimationValue& value);
 
     // Maps this layer's coordinates into its superlayer's.
     CGAffineTransform transformToSuperlayer() const;
@@ -130,39 +160,53 @@ public:
     CGPoint convertPointFromLayer(CGPoint point, const CALayer* layer) const;
     CGRect convertRectToLayer(CGRect rect, const CALayer* layer) const;
     CGRect convertRectFromLayer(CGRect rect, const CALayer* layer) const;
-    bool containsPoint(CGPoint point) const { return CGRectContainsPoint(bounds_, point); }
+    bool containsPoint(CGPoint point) const { return CGRectContainsPoint(state_.bounds, point); }
 
     // Drawing of what is in the bounds between the background and the
     // sublayers: contents, then drawInContext. Subclasses add to it.
     virtual void renderContentInContext(CGContext& context);
 
+protected:
+    // A new layer of this class with this one's properties, sublayers and
+    // delegate (but no animations): the start of a presentation copy.
+    // Subclasses copy their own properties too.
+    virtual CALayerPtr makeCopy() const;
+    void copyPropertiesTo(CALayer& copy) const;
+
 private:
-    CGRect bounds_ = CGRectZero;
-    CGPoint position_ = CGPointZero;
-    CGPoint anchorPoint_ = CGPointMake(0.5, 0.5);
-    double zPosition_ = 0;
-    CGAffineTransform transform_ = CGAffineTransformIdentity;
+    // The properties a presentation copy takes over whole.
+    struct State {
+        CGRect bounds = CGRectZero;
+        CGPoint position = CGPointZero;
+        CGPoint anchorPoint = CGPointMake(0.5, 0.5);
+        double zPosition = 0;
+        CGAffineTransform transform = CGAffineTransformIdentity;
+        bool hidden = false;
+        float opacity = 1;
+        UIColorPtr backgroundColor;
+        double cornerRadius = 0;
+        bool masksToBounds = false;
+        double borderWidth = 0;
+        UIColorPtr borderColor = UIColor::blackColor();
+        UIColorPtr shadowColor = UIColor::blackColor();
+        float shadowOpacity = 0;
+        CGSize shadowOffset = CGSizeMake(0, -3);
+        double shadowRadius = 3;
+        std::optional<CGPath> shadowPath;
+        CGImagePtr contents;
+        std::string contentsGravity = kCAGravityResize;
+        double contentsScale = 1;
+        CALayerPtr mask;
+        std::string name;
+    };
+
+    State state_;
     std::weak_ptr<CALayer> superlayer_;
     std::vector<CALayerPtr> sublayers_;
-    bool hidden_ = false;
-    float opacity_ = 1;
-    UIColorPtr backgroundColor_;
-    double cornerRadius_ = 0;
-    bool masksToBounds_ = false;
-    double borderWidth_ = 0;
-    UIColorPtr borderColor_ = UIColor::blackColor();
-    UIColorPtr shadowColor_ = UIColor::blackColor();
-    float shadowOpacity_ = 0;
-    CGSize shadowOffset_ = CGSizeMake(0, -3);
-    double shadowRadius_ = 3;
-    std::optional<CGPath> shadowPath_;
-    CGImagePtr contents_;
-    std::string contentsGravity_ = kCAGravityResize;
-    double contentsScale_ = 1;
-    CALayerPtr mask_;
-    std::string name_;
     std::weak_ptr<CALayerDelegate> delegate_;
     bool needsDisplay_ = false;
+    std::unique_ptr<LayerAnimations> animations_;
+    std::weak_ptr<CALayer> model_;  // set on a presentation copy
 
     void detachSublayer(const CALayer* layer);
     // Maps this layer's coordinates into its root's.

@@ -74,6 +74,63 @@ CAShapeLayerPtr CAShapeLayer::layer() {
     return createObject<CAShapeLayer>();
 }
 
+CALayerPtr CAShapeLayer::makeCopy() const {
+    auto copy = CAShapeLayer::layer();
+    copyPropertiesTo(*copy);
+    copy->path_ = path_;
+    copy->fillColor = fillColor;
+    copy->strokeColor = strokeColor;
+    copy->lineWidth = lineWidth;
+    copy->lineCap = lineCap;
+    copy->lineJoin = lineJoin;
+    copy->miterLimit = miterLimit;
+    copy->lineDashPattern = lineDashPattern;
+    copy->lineDashPhase = lineDashPhase;
+    copy->fillRule = fillRule;
+    copy->strokeStart = strokeStart;
+    copy->strokeEnd = strokeEnd;
+    return copy;
+}
+
+std::optional<CAAnimationValue> CAShapeLayer::animatableValue(const std::string& keyPath) const {
+    if (keyPath == "path") return path_;
+    if (keyPath == "fillColor") return fillColor;
+    if (keyPath == "strokeColor") return strokeColor;
+    if (keyPath == "lineWidth") return lineWidth;
+    if (keyPath == "miterLimit") return miterLimit;
+    if (keyPath == "lineDashPhase") return lineDashPhase;
+    if (keyPath == "strokeStart") return strokeStart;
+    if (keyPath == "strokeEnd") return strokeEnd;
+    return CALayer::animatableValue(keyPath);
+}
+
+bool CAShapeLayer::setAnimatableValue(const std::string& keyPath, const CAAnimationValue& value) {
+    if (keyPath == "path") {
+        if (auto* path = std::get_if<CGPath>(&value)) {
+            path_ = *path;
+            return true;
+        }
+        return false;
+    }
+    if (keyPath == "fillColor" || keyPath == "strokeColor") {
+        auto* color = std::get_if<UIColorPtr>(&value);
+        if (!color) return false;
+        (keyPath == "fillColor" ? fillColor : strokeColor) = *color;
+        return true;
+    }
+    double* number = keyPath == "lineWidth"       ? &lineWidth
+                     : keyPath == "miterLimit"    ? &miterLimit
+                     : keyPath == "lineDashPhase" ? &lineDashPhase
+                     : keyPath == "strokeStart"   ? &strokeStart
+                     : keyPath == "strokeEnd"     ? &strokeEnd
+                                                  : nullptr;
+    if (!number) return CALayer::setAnimatableValue(keyPath, value);
+    auto* given = std::get_if<double>(&value);
+    if (!given) return false;
+    *number = *given;
+    return true;
+}
+
 void CAShapeLayer::renderContentInContext(CGContext& context) {
     CALayer::renderContentInContext(context);
     if (path_.isEmpty()) return;

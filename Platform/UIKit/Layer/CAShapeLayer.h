@@ -40,6 +40,13 @@ public:
     double strokeEnd = 1;
 
     void renderContentInContext(CGContext& context) override;
+    // Adds "path", "fillColor", "strokeColor", "lineWidth", "miterLimit",
+    // "lineDashPhase", "strokeStart" and "strokeEnd".
+    std::optional<CAAnimationValue> animatableValue(const std::string& keyPath) const override;
+    bool setAnimatableValue(const std::string& keyPath, const CAAnimationValue& value) override;
+
+protected:
+    CALayerPtr makeCopy() const override;
 
 private:
     CGPath path_;

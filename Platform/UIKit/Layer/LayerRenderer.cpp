@@ -30,9 +30,11 @@ void renderSublayers(CALayer& layer, CGContext& context) {
     std::stable_sort(sublayers.begin(), sublayers.end(),
                      [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); });
     for (const auto& sublayer : sublayers) {
+        // Where an animation runs, what is on screen is its presentation.
+        auto shown = sublayer->presentationLayer();
         context.saveGState();
-        context.concatCTM(sublayer->transformToSuperlayer());
-        LayerRenderer::renderLayer(*sublayer, context);
+        context.concatCTM(shown->transformToSuperlayer());
+        LayerRenderer::renderLayer(*shown, context);
         context.restoreGState();
     }
 }
@@ -141,9 +143,10 @@ void renderLayer(CALayer& layer, CGContext& context) {
     if (mask) {
         cairo_pattern_t* content = cairo_pop_group(cr);
         cairo_push_group(cr);
+        auto shownMask = mask->presentationLayer();
         context.saveGState();
-        context.concatCTM(mask->transformToSuperlayer());
-        renderLayer(*mask, context);
+        context.concatCTM(shownMask->transformToSuperlayer());
+        renderLayer(*shownMask, context);
         context.restoreGState();
         cairo_pattern_t* coverage = cairo_pop_group(cr);
         if (faded) cairo_push_group(cr);

@@ -1,14 +1,15 @@
 #pragma once
 // Paints a layer tree with Cairo, the way the screen composes it: shadow,
 // background, contents and own drawing, sublayers by z-position, border,
-// then opacity and mask.
+// then opacity and mask. Sublayers and masks with running animations are
+// painted as their presentation layers show them.
 class CALayer;
 class CGContext;
 
 namespace LayerRenderer {
 
-// Paints `layer` (unless hidden or transparent) and its sublayers, in the
-// layer's bounds coordinates.
+// Paints `layer` as it is given (unless hidden or transparent) and its
+// sublayers, in the layer's bounds coordinates.
 void renderLayer(CALayer& layer, CGContext& context);
 
 // The scale from the context's current user space to its pixels.

@@ -167,6 +167,8 @@ void UIButton::updateContent() {
         backgroundView_->setImage(background);
         backgroundView_->setHidden(!background);
     }
+    // Title and image make the button's size under constraints.
+    invalidateIntrinsicContentSize();
     setNeedsLayout();
 }
 

@@ -53,6 +53,9 @@ public:
     void drawRect(CGRect rect) override;
     CGSize sizeThatFits(CGSize size) const override;
     CGSize intrinsicContentSize() const override;
+    // Text on several lines without a preferred width wraps at whatever
+    // width layout gives the label.
+    bool intrinsicHeightDependsOnWidth() const override { return numberOfLines_ != 1 && preferredMaxLayoutWidth_ <= 0; }
 
     // How the text lies in the bounds now: its lines, whether it was cut,
     // the shrink factor.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LayoutEngine.h"
+#include "NSLayoutConstraint.h"
 #include "UIApplication.h"
 #include "UIGraphics.h"
+#include "UIViewAnimationBlock.h"
 #include "UIWindow.h"
 
 const char* UIViewContentModeGravity(UIViewContentMode mode) {
@@ -38,25 +41,58 @@ bool UIView::initWithFrame(CGRect frame) {
     return true;
 }
 
+UIView::UIView() = default;
+UIView::~UIView() = default;
+
 UIViewPtr UIView::sharedView() const {
     return std::static_pointer_cast<UIView>(sharedResponder());
 }
 
+void UIView::changeAnimatably(std::initializer_list<const char*> keyPaths, const std::function<void()>& change) {
+    UIViewAnimationBlock* block = UIViewAnimationBlock::current();
+    if (!block) {
+        change();
+        return;
+    }
+    auto shown = layer_->presentationLayer();
+    std::vector<std::optional<CAAnimationValue>> before;
+    for (const char* keyPath : keyPaths) before.push_back(shown->animatableValue(keyPath));
+    change();
+    std::size_t index = 0;
+    for (const char* keyPath : keyPaths) {
+        auto after = layer_->animatableValue(keyPath);
+        const auto& from = before[index++];
+        if (from && after && !CAAnimationValues::equal(*from, *after)) block->animate(*layer_, keyPath, *from, *after);
+    }
+}
+
 void UIView::setFrame(CGRect frame) {
     CGSize old = bounds().size;
-    layer_->setFrame(frame);
+    changeAnimatably({"position", "bounds"}, [&] { layer_->setFrame(frame); });
     if (!(bounds().size == old)) boundsSizeChanged(old);
 }
 
 void UIView::setBounds(CGRect bounds) {
     CGSize old = this->bounds().size;
-    layer_->setBounds(bounds);
+    changeAnimatably({"bounds"}, [&] { layer_->setBounds(bounds); });
     if (!(bounds.size == old)) boundsSizeChanged(old);
+}
+
+void UIView::setCenter(CGPoint center) {
+    changeAnimatably({"position"}, [&] { layer_->setPosition(center); });
+}
+
+void UIView::setTransform(CGAffineTransform transform) {
+    changeAnimatably({"transform"}, [&] { layer_->setAffineTransform(transform); });
 }
 
 void UIView::setAlpha(double alpha) {
     alpha_ = std::clamp(alpha, 0.0, 1.0);
-    layer_->setOpacity(static_cast<float>(alpha_));
+    changeAnimatably({"opacity"}, [&] { layer_->setOpacity(static_cast<float>(alpha_)); });
+}
+
+void UIView::setBackgroundColor(const UIColorPtr& color) {
+    changeAnimatably({"backgroundColor"}, [&] { layer_->setBackgroundColor(color); });
 }
 
 UIColorPtr UIView::tintColor() const {
@@ -133,6 +169,7 @@ void UIView::insertSubviewAtIndex(const UIViewPtr& view, std::size_t index) {
     auto oldTint = view->tintColor();
     view->willMoveToSuperview(self);
     if (oldWindow != newWindow) view->notifyWillMoveToWindow(newWindow);
+    LayoutEngine::viewWillMove(*view);
     if (oldSuperview) {
         oldSuperview->willRemoveSubview(view);
         oldSuperview->detachSubview(view.get());
@@ -141,6 +178,7 @@ void UIView::insertSubviewAtIndex(const UIViewPtr& view, std::size_t index) {
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = self;
     placeLayerOf(view);
+    LayoutEngine::viewDidMove(*view);
     if (oldWindow != newWindow) {
         if (oldWindow) oldWindow->dropFirstResponderWithin(*view);
         view->notifyDidMoveToWindow();
@@ -206,9 +244,11 @@ void UIView::removeFromSuperview() {
     parent->willRemoveSubview(self);
     willMoveToSuperview(nullptr);
     if (oldWindow) notifyWillMoveToWindow(nullptr);
+    LayoutEngine::viewWillMove(*this);
     parent->detachSubview(this);
     superview_.reset();
     layer_->removeFromSuperlayer();
+    LayoutEngine::viewDidMove(*this);
     if (oldWindow) {
         oldWindow->dropFirstResponderWithin(*this);
         notifyDidMoveToWindow();
@@ -276,7 +316,8 @@ void distribute(double (&parts)[3], const bool (&flexible)[3], double delta) {
 
 void UIView::resizeWithOldSuperviewSize(CGSize oldSize) {
     auto parent = superview();
-    if (!parent || autoresizingMask_ == UIViewAutoresizingNone) return;
+    // A view placed by constraints is not resized by its mask.
+    if (!parent || autoresizingMask_ == UIViewAutoresizingNone || !translatesAutoresizingMask_) return;
     CGSize newSize = parent->bounds().size;
     CGRect frame = this->frame();
     uint64_t mask = autoresizingMask_;
@@ -298,11 +339,23 @@ void UIView::setNeedsLayout() {
 }
 
 void UIView::layoutIfNeeded() {
+    // Constraints first (the whole tree is solved at once), then the views'
+    // own layoutSubviews; those may change constraints for another round.
+    for (int round = 0; round < 3; ++round) {
+        LayoutEngine* engine = LayoutEngine::existingEngineForTreeOf(*this);
+        if (engine) engine->layout();
+        layoutSubtreeIfNeeded();
+        engine = LayoutEngine::existingEngineForTreeOf(*this);
+        if (!engine || !engine->needsUpdate()) break;
+    }
+}
+
+void UIView::layoutSubtreeIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
     }
-    for (const auto& subview : subviews()) subview->layoutIfNeeded();
+    for (const auto& subview : subviews()) subview->layoutSubtreeIfNeeded();
 }
 
 CGSize UIView::sizeThatFits(CGSize) const {
@@ -320,6 +373,7 @@ CGSize UIView::intrinsicContentSize() const {
 }
 
 void UIView::invalidateIntrinsicContentSize() {
+    if (auto* engine = LayoutEngine::existingEngineForTreeOf(*this)) engine->intrinsicSizeChanged(*this);
     if (auto parent = superview()) parent->setNeedsLayout();
 }
 

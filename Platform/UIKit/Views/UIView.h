@@ -4,18 +4,26 @@
 // Geometry and looks live in the layer; the view gives them the phone's
 // names and adds the tree, autoresizing and the layout pass.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "CALayer.h"
 #include "CALayerDelegate.h"
 #include "Geometry.h"
+#include "LayoutAttribute.h"
 #include "UIColor.h"
 #include "UIResponder.h"
+#include "UIViewAnimationOptions.h"
 
+class ConstraintMaker;
+class LayoutEngine;
+class NSLayoutConstraint;
 class UIView;
 class UIWindow;
 using UIViewPtr = std::shared_ptr<UIView>;
+using NSLayoutConstraintPtr = std::shared_ptr<NSLayoutConstraint>;
 
 enum UIViewAutoresizing : uint64_t {
     UIViewAutoresizingNone = 0,
@@ -53,6 +61,8 @@ public:
     static UIViewPtr create(CGRect frame = CGRectZero);
     bool init() override { return initWithFrame(CGRectZero); }
     virtual bool initWithFrame(CGRect frame);
+    UIView();
+    ~UIView() override;
 
     const CALayerPtr& layer() const { return layer_; }
 
@@ -62,9 +72,9 @@ public:
     CGRect bounds() const { return layer_->bounds(); }
     void setBounds(CGRect bounds);
     CGPoint center() const { return layer_->position(); }
-    void setCenter(CGPoint center) { layer_->setPosition(center); }
+    void setCenter(CGPoint center);
     CGAffineTransform transform() const { return layer_->affineTransform(); }
-    void setTransform(CGAffineTransform transform) { layer_->setAffineTransform(transform); }
+    void setTransform(CGAffineTransform transform);
 
     // Looks.
     double alpha() const { return alpha_; }
@@ -72,7 +82,7 @@ public:
     bool isHidden() const { return layer_->isHidden(); }
     void setHidden(bool hidden) { layer_->setHidden(hidden); }
     UIColorPtr backgroundColor() const { return layer_->backgroundColor(); }
-    virtual void setBackgroundColor(const UIColorPtr& color) { layer_->setBackgroundColor(color); }
+    virtual void setBackgroundColor(const UIColorPtr& color);
     bool clipsToBounds() const { return layer_->masksToBounds(); }
     void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
     bool isOpaque() const { return opaque_; }
@@ -117,7 +127,8 @@ public:
     virtual void willRemoveSubview(const UIViewPtr& subview) { (void)subview; }
 
     // Layout. Views in a window are laid out by a pass on the main queue
-    // after setNeedsLayout; layoutIfNeeded does it at once for this subtree.
+    // after setNeedsLayout; layoutIfNeeded does it at once for this subtree
+    // (after the constraints of the whole tree have been solved).
     uint64_t autoresizingMask() const { return autoresizingMask_; }
     void setAutoresizingMask(uint64_t mask) { autoresizingMask_ = mask; }
     bool autoresizesSubviews() const { return autoresizesSubviews_; }
@@ -133,6 +144,77 @@ public:
     virtual CGSize intrinsicContentSize() const;
     // The superview lays out again (its layout may follow this size).
     virtual void invalidateIntrinsicContentSize();
+
+    // Auto layout (Layout/). A view whose frame comes from constraints does
+    // not translate its autoresizing mask; the builder (mas_makeConstraints)
+    // switches that off for the view it constrains. Views that keep
+    // translating hold their frames: constraints may refer to them, but the
+    // solver does not move them.
+    bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+    // The active constraints whose first item is this view.
+    const std::vector<NSLayoutConstraintPtr>& constraints() const { return constraints_; }
+    void addConstraint(const NSLayoutConstraintPtr& constraint);  // activates it
+    void removeConstraint(const NSLayoutConstraintPtr& constraint);
+    // How strongly the view keeps to its intrinsic size: not larger
+    // (hugging, 250 by default), not smaller (compression resistance, 750).
+    UILayoutPriority contentHuggingPriorityForAxis(UILayoutConstraintAxis axis) const;
+    void setContentHuggingPriority(UILayoutPriority priority, UILayoutConstraintAxis axis);
+    UILayoutPriority contentCompressionResistancePriorityForAxis(UILayoutConstraintAxis axis) const;
+    void setContentCompressionResistancePriority(UILayoutPriority priority, UILayoutConstraintAxis axis);
+    // Whether the intrinsic height follows the width the view gets (wrapping
+    // text): layout then measures it with sizeThatFits at its solved width.
+    virtual bool intrinsicHeightDependsOnWidth() const { return false; }
+    // The size the view's constraints give it around its subviews, drawn
+    // towards `targetSize` (UILayoutFittingCompressedSize: the smallest);
+    // frames do not change. With priorities, an axis at required priority
+    // keeps the target exactly (a cell's width).
+    CGSize systemLayoutSizeFittingSize(CGSize targetSize);
+    CGSize systemLayoutSizeFittingSizeWithHorizontalFittingPriority(CGSize targetSize, UILayoutPriority horizontal,
+                                                                    UILayoutPriority vertical);
+
+    // The constraint builder (include ConstraintMaker.h):
+    //   view->mas_makeConstraints([&](ConstraintMaker& make) {
+    //       make.left.equalTo(superview).offset(15);
+    //       make.top.equalTo(label->mas_bottom()).offset(10);
+    //       make.width.lessThanOrEqualTo(200);
+    //   });
+    // make adds constraints, update changes the constants of matching ones
+    // (adding the rest), remake removes this view's constraints first. Each
+    // answers the constraints it installed or updated.
+    std::vector<NSLayoutConstraintPtr> mas_makeConstraints(const std::function<void(ConstraintMaker&)>& block);
+    std::vector<NSLayoutConstraintPtr> mas_updateConstraints(const std::function<void(ConstraintMaker&)>& block);
+    std::vector<NSLayoutConstraintPtr> mas_remakeConstraints(const std::function<void(ConstraintMaker&)>& block);
+    ViewAttribute mas_left() const { return {sharedView(), NSLayoutAttributeLeft}; }
+    ViewAttribute mas_right() const { return {sharedView(), NSLayoutAttributeRight}; }
+    ViewAttribute mas_top() const { return {sharedView(), NSLayoutAttributeTop}; }
+    ViewAttribute mas_bottom() const { return {sharedView(), NSLayoutAttributeBottom}; }
+    ViewAttribute mas_leading() const { return {sharedView(), NSLayoutAttributeLeading}; }
+    ViewAttribute mas_trailing() const { return {sharedView(), NSLayoutAttributeTrailing}; }
+    ViewAttribute mas_width() const { return {sharedView(), NSLayoutAttributeWidth}; }
+    ViewAttribute mas_height() const { return {sharedView(), NSLayoutAttributeHeight}; }
+    ViewAttribute mas_centerX() const { return {sharedView(), NSLayoutAttributeCenterX}; }
+    ViewAttribute mas_centerY() const { return {sharedView(), NSLayoutAttributeCenterY}; }
+    ViewAttribute mas_baseline() const { return {sharedView(), NSLayoutAttributeBaseline}; }
+
+    // Animation blocks (Animation/UIViewAnimationBlock.h). Inside
+    // `animations`, changes of frame, bounds, centre, transform, alpha and
+    // background colour (a constraint layout too) move on screen from what
+    // was shown to the new value over the duration; the model values change
+    // at once. The completion runs once when they have all stopped (default
+    // curve: ease in, ease out).
+    static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                    std::function<void(bool finished)> completion = nullptr);
+    static void animateWithDuration(double duration, double delay, uint64_t options,
+                                    const std::function<void()>& animations,
+                                    std::function<void(bool finished)> completion = nullptr);
+    // A damped spring: a damping ratio (1 and above: no overshoot) and a
+    // start velocity in whole changes per second.
+    static void animateWithDurationUsingSpringWithDamping(double duration, double delay, double dampingRatio,
+                                                          double velocity, uint64_t options,
+                                                          const std::function<void()>& animations,
+                                                          std::function<void(bool finished)> completion = nullptr);
+    static void performWithoutAnimation(const std::function<void()>& actions);
 
     // Drawing: drawRect paints the view's own content, clipped to its bounds,
     // into the current context whenever the tree is rendered.
@@ -167,6 +249,8 @@ protected:
 
 private:
     friend class UIViewController;
+    friend class LayoutEngine;
+    friend class NSLayoutConstraint;
 
     CALayerPtr layer_;
     std::weak_ptr<UIView> superview_;
@@ -183,7 +267,20 @@ private:
     uint64_t autoresizingMask_ = UIViewAutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool translatesAutoresizingMask_ = true;
+    UILayoutPriority contentHugging_[2] = {UILayoutPriorityDefaultLow, UILayoutPriorityDefaultLow};
+    UILayoutPriority compressionResistance_[2] = {UILayoutPriorityDefaultHigh, UILayoutPriorityDefaultHigh};
+    std::vector<NSLayoutConstraintPtr> constraints_;
+    std::unique_ptr<LayoutEngine> layoutEngine_;  // on the top view of a tree with constraints
 
+    // Changes the layer through `change`; inside an animation block the
+    // named key paths animate from what was on screen.
+    void changeAnimatably(std::initializer_list<const char*> keyPaths, const std::function<void()>& change);
+    // Constraints of this view changed: its tree lays out again.
+    void constraintsDidChange();
+    void layoutSubtreeIfNeeded();
+    std::vector<NSLayoutConstraintPtr> installConstraints(const std::function<void(ConstraintMaker&)>& block,
+                                                          bool updating, bool replacing);
     void boundsSizeChanged(CGSize oldSize);
     void resizeWithOldSuperviewSize(CGSize oldSize);
     void notifyWillMoveToWindow(const std::shared_ptr<UIWindow>& window);

@@ -1,0 +1,101 @@
+#pragma once
+// Ties one view tree to a solver. The tree's top view (its window, or a
+// view outside any window) owns the engine; a layout pass asks it to bring
+// the frames of constrained views up to date.
+//
+// Every view a constraint names, and every ancestor of such a view, has
+// four variables in the tree's own space (left, top, width, height, with
+// the top view at the origin). A view that translates its autoresizing mask
+// (the default, and every view whose frame is set directly) is held at its
+// current frame; a view with constraints of its own gets its frame from the
+// solution. Views with an intrinsic size add hugging (not larger) and
+// compression-resistance (not smaller) constraints at their priorities.
+//
+// Text that wraps has a height that depends on its width. After solving,
+// each such view is measured at its solved width and the solver runs again
+// with that size (a second pass, repeated while the answer moves).
+//
+// Fitting-size queries use a detached engine over the asking view's subtree
+// whose top view is free to take the size the constraints give it.
+//
+// Main thread only, like the views.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Geometry.h"
+#include "LayoutAttribute.h"
+#include "LayoutSolver.h"
+
+class UIView;
+class NSLayoutConstraint;
+
+class LayoutEngine {
+public:
+    explicit LayoutEngine(UIView& root);
+    ~LayoutEngine();
+    LayoutEngine(const LayoutEngine&) = delete;
+    LayoutEngine& operator=(const LayoutEngine&) = delete;
+
+    // Constraints, the tree or the autoresizing choice of a view changed:
+    // the next layout reads the tree again.
+    void setNeedsUpdate() { needsUpdate_ = true; }
+    bool needsUpdate() const { return needsUpdate_; }
+    // A view's intrinsic size changed (its text, its image).
+    void intrinsicSizeChanged(const UIView& view);
+
+    // Solves what changed and sets the frames of constrained views.
+    void layout();
+
+    // The size `view` takes around its constrained subtree, its width and
+    // height drawn towards `target` at the given priorities.
+    static CGSize fittingSize(UIView& view, CGSize target, UILayoutPriority horizontalPriority,
+                              UILayoutPriority verticalPriority);
+
+    // The engine of the tree holding `view`, made when missing.
+    static LayoutEngine& engineForTreeOf(UIView& view);
+    // The tree's engine if it has one.
+    static LayoutEngine* existingEngineForTreeOf(UIView& view);
+    // `view` moved between trees: both trees read their constraints again.
+    static void viewWillMove(UIView& view);
+    static void viewDidMove(UIView& view);
+
+private:
+    using Variable = LayoutSolver::Variable;
+    using ConstraintId = LayoutSolver::ConstraintId;
+
+    struct ViewEntry;
+    struct ConstraintEntry;
+
+    UIView& root_;
+    LayoutSolver solver_;
+    std::unordered_map<const UIView*, std::unique_ptr<ViewEntry>> views_;
+    std::unordered_map<const NSLayoutConstraint*, ConstraintEntry> constraints_;
+    std::vector<ViewEntry*> order_;  // parents before children
+    bool needsUpdate_ = true;
+    bool fitting_ = false;
+    CGSize fittingTarget_;
+    UILayoutPriority fittingPriority_[2] = {UILayoutPriorityFittingSizeLevel, UILayoutPriorityFittingSizeLevel};
+
+    void update();
+    ViewEntry& entryFor(UIView& view, const UIView* parent);
+    void includeWithAncestors(UIView& view);
+    void syncFixedConstraints(ViewEntry& entry);
+    void syncIntrinsicConstraints(ViewEntry& entry);
+    void syncConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+    void removeEntryConstraints(ViewEntry& entry);
+    bool refreshFixedFrames();
+    void solve();
+    void applyFrames();
+
+    // Adds to the solver; a required constraint that conflicts is kept just
+    // below required (`broken` tells).
+    ConstraintId addConstraint(const LayoutSolver::Expression& expression, LayoutSolver::Relation relation,
+                               UILayoutPriority priority, bool* broken = nullptr);
+    void setConstant(ConstraintId& id, const LayoutSolver::Expression& expression, LayoutSolver::Relation relation,
+                     UILayoutPriority priority, double constant, bool* broken = nullptr);
+    void removeConstraint(ConstraintId& id);
+    void setSize(ViewEntry& entry, int axis, double value);
+    LayoutSolver::Expression attributeExpression(const ViewEntry& entry, NSLayoutAttribute attribute) const;
+    double valueOf(Variable variable) const;
+};

@@ -1,0 +1,154 @@
+// Constraint layout of a feed row: a content view with 12 constrained
+// subviews (labels, buttons, plain views, a description that wraps), the
+// size of a list cell. Text is measured by the deterministic engine, so the
+// figures are the layout's own cost.
+//
+//   bench_LayoutBench   (time per iteration = time per layout)
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "ConstraintMaker.h"
+#include "TextLayoutEngine.h"
+#include "UIButton.h"
+#include "UILabel.h"
+
+namespace {
+
+std::shared_ptr<UILabel> label(const std::string& text, double size, int64_t lines = 1) {
+    auto view = UILabel::create();
+    view->setFont(UIFont::systemFontOfSize(size));
+    view->setNumberOfLines(lines);
+    view->setText(text);
+    return view;
+}
+
+std::shared_ptr<UIButton> button(const std::string& title) {
+    auto view = UIButton::buttonWithType(UIButtonTypeCustom);
+    view->setTitle(title, UIControlStateNormal);
+    return view;
+}
+
+// The row of a video feed: uploader strip, cover with its marks, a
+// description and the action bar.
+UIViewPtr makeRow(double width) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::fixed());
+    auto content = UIView::create(CGRectMake(0, 0, width, 44));
+    auto avatar = UIView::create();
+    auto nick = label("uploader nickname", 14);
+    auto time = label("3 hours ago", 11);
+    auto plays = label("12.5 thousand plays", 11);
+    auto follow = button("follow");
+    auto cover = UIView::create();
+    auto duration = label("  03:25  ", 11);
+    auto playMark = UIView::create();
+    auto description = label("a description long enough to wrap over two or three lines at the width of a "
+                             "phone screen, with a few more words to make sure of it",
+                             15, 0);
+    auto actions = UIView::create();
+    auto like = button("like 1024");
+    auto separator = UIView::create();
+    for (const UIViewPtr& view : std::vector<UIViewPtr>{avatar, nick, time, plays, follow, cover, duration, playMark,
+                                                        description, actions, like, separator}) {
+        content->addSubview(view);
+    }
+    avatar->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(content).offset(10);
+        make.top.equalTo(content).offset(15);
+        make.size.equalTo(CGSizeMake(30, 30));
+    });
+    nick->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(avatar->mas_right()).offset(8);
+        make.top.equalTo(avatar);
+        make.right.lessThanOrEqualTo(follow->mas_left()).offset(-8);
+    });
+    time->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(nick);
+        make.bottom.equalTo(avatar);
+    });
+    plays->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(time->mas_right()).offset(8);
+        make.centerY.equalTo(time);
+    });
+    follow->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right.equalTo(content).offset(-10);
+        make.centerY.equalTo(avatar);
+        make.width.greaterThanOrEqualTo(60);
+    });
+    cover->mas_makeConstraints([&](ConstraintMaker& make) {
+        (make.left | make.right).equalTo(content);
+        make.top.equalTo(avatar->mas_bottom()).offset(15);
+        make.height.equalTo(cover->mas_width()).multipliedBy(0.75);
+    });
+    duration->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right.equalTo(cover).offset(-10);
+        make.top.equalTo(cover).offset(10);
+        make.height.equalTo(20);
+    });
+    playMark->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.center.equalTo(cover);
+        make.size.equalTo(CGSizeMake(70, 70));
+    });
+    description->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(content).offset(10);
+        make.right.equalTo(content).offset(-10);
+        make.top.equalTo(cover->mas_bottom()).offset(15);
+    });
+    actions->mas_makeConstraints([&](ConstraintMaker& make) {
+        (make.left | make.right).equalTo(content);
+        make.top.equalTo(description->mas_bottom()).offset(10);
+        make.bottom.equalTo(content).offset(-20);
+        make.height.equalTo(40);
+    });
+    like->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.center.equalTo(actions);
+        make.height.equalTo(actions);
+    });
+    separator->mas_makeConstraints([&](ConstraintMaker& make) {
+        (make.left | make.right | make.bottom).equalTo(content);
+        make.height.equalTo(15);
+    });
+    return content;
+}
+
+// The row resized between two screen widths and laid out again: the
+// incremental path a list takes as cells change size.
+void BM_RowLayoutAfterResize(benchmark::State& state) {
+    auto row = makeRow(375);
+    row->layoutIfNeeded();
+    bool wide = false;
+    for (auto _ : state) {
+        row->setFrame(CGRectMake(0, 0, wide ? 375 : 320, 600));
+        row->layoutIfNeeded();
+        wide = !wide;
+    }
+}
+BENCHMARK(BM_RowLayoutAfterResize)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The row's height for a width, as the cell-height cache asks it: a
+// detached solver built and solved per query.
+void BM_RowFittingHeight(benchmark::State& state) {
+    auto row = makeRow(375);
+    bool wide = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(row->systemLayoutSizeFittingSizeWithHorizontalFittingPriority(
+            CGSizeMake(wide ? 375 : 320, 0), UILayoutPriorityRequired, UILayoutPriorityFittingSizeLevel));
+        wide = !wide;
+    }
+}
+BENCHMARK(BM_RowFittingHeight)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// A new row made, constrained and laid out for the first time.
+void BM_RowFirstLayout(benchmark::State& state) {
+    for (auto _ : state) {
+        auto row = makeRow(375);
+        row->layoutIfNeeded();
+        benchmark::DoNotOptimize(row);
+    }
+}
+BENCHMARK(BM_RowFirstLayout)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
