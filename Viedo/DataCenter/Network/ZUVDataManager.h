@@ -17,7 +17,6 @@
 
 #include "DataCenter/Network/RequestConfigEntry.h"
 #include "DataCenter/Network/ZUVResult.h"
-#include "HTTPClient.h"
 #include "Json.h"
 #include "NSObject.h"
 
