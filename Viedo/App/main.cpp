@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "App/ViedoRegistration.h"
+
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -9,6 +11,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    registerViedoClasses();
+    registerResultTransforms();
     std::printf("quavel %s\n", QUAVEL_VERSION);
     return 0;
 }

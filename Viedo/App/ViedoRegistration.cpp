@@ -1,0 +1,10 @@
+#include "App/ViedoRegistration.h"
+
+#include "ClassRegistry.h"
+#include "DataCenter/Network/ZUVUploadFile.h"
+
+void registerViedoClasses() { ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile"); }
+
+void registerResultTransforms() {
+    // Each feature adds its registerXxxResultTransforms() call here.
+}

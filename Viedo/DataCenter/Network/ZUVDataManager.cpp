@@ -1,0 +1,160 @@
+#include "DataCenter/Network/ZUVDataManager.h"
+
+#include "Common/Helpers/NotificationWrappers.h"
+#include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "DataCenter/Network/ZUVBaseClient.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
+#include "DispatchQueue.h"
+#include "HTTPReplyReader.h"
+#include "JsonValue.h"
+#include "NSBundle.h"
+#include "PropertyList.h"
+#include "SingletonRegistry.h"
+
+namespace {
+
+constexpr const char* kStatisticsPath = "/Statistics";
+constexpr const char* kAvatarPath = "/UserChangeImg";
+constexpr const char* kBackgroundPath = "/UserChangeBackgroundImg";
+
+// Answers a call that sends nothing, on the main queue like every other.
+void completeUnknownKey(const std::string& key, ZUVRequestCompletion completion) {
+    auto error = NSError::create(ZUVDataManagerErrorDomain, ZUVDataManagerErrorUnknownAPIKey,
+                                 {{NSLocalizedDescriptionKey, Value("unknown API key: " + key)}});
+    DispatchQueue::main()->async([completion = std::move(completion), error] {
+        if (completion) completion(false, ZUVResult::create(), error);
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<ZUVDataManager> ZUVDataManager::sharedDataManager() {
+    return SingletonRegistry::shared<ZUVDataManager>();
+}
+
+bool ZUVDataManager::init() {
+    if (!NSObject::init()) return false;
+    std::string tablePath = NSBundle::mainBundle()->pathForResource(kRequestConfigResource, "plist");
+    if (auto table = PropertyList::readFile(tablePath); table && table->is_object()) requestConfig_ = *table;
+    auto blackList = PropertyList::readFile(ZUVFileService::getDocumentPathWithFileName(kVideoBlackListFileName));
+    if (blackList && blackList->is_array()) videoBlackList_ = *blackList;
+    return true;
+}
+
+std::optional<RequestConfigEntry> ZUVDataManager::requestConfigEntry(const std::string& key) const {
+    auto found = requestConfig_.is_object() ? requestConfig_.find(key) : requestConfig_.end();
+    if (found == requestConfig_.end() || !found->is_object()) return std::nullopt;
+    return RequestConfigEntry::fromDictionary(*found);
+}
+
+Json ZUVDataManager::withMyUid(const Json& parameters) {
+    Json copy = parameters.is_object() ? parameters : Json::object();
+    auto myself = ZUVPersonInfo::getMyself();
+    copy["myuid"] = myself ? myself->uid : int64_t{0};
+    return copy;
+}
+
+void ZUVDataManager::getDataFromKey(const std::string& key, const Json& parameters,
+                                    ZUVRequestCompletion completion) {
+    auto entry = requestConfigEntry(key);
+    if (!entry) {
+        completeUnknownKey(key, std::move(completion));
+        return;
+    }
+    auto client = ZUVBaseClient::create();
+    client->result()->selectorAnalysis = entry->selector;
+    bool post = entry->post;
+    Json callerParameters = parameters;
+    auto answered = [key, post, callerParameters, completion = std::move(completion)](
+                        bool exchanged, const std::shared_ptr<ZUVResult>& result,
+                        const std::shared_ptr<NSError>& error) {
+        // Also after a transport failure: a transform copes with a result
+        // that holds no reply.
+        result->runTransform();
+        if (completion) completion(exchanged, result, error);
+        if (!post && exchanged && result->success) runGetExtras(key, callerParameters);
+    };
+    std::string url = BuildApiUrl(entry->url);
+    if (post) client->requestPostDataFromUrl(url, withMyUid(parameters), std::move(answered));
+    else client->requestDataFromUrl(url, withMyUid(parameters), std::move(answered));
+}
+
+void ZUVDataManager::runGetExtras(const std::string& key, const Json& callerParameters) {
+    if (key == "VideoFavor" || key == "LikeVideo") {
+        std::string vid = std::to_string(JsonValue::integerValue(JsonValue::member(callerParameters, "vid")));
+        ZUVStatisticData::defaltStat()->trackEvent(key == "VideoFavor" ? "e3008" : "e3021", vid);
+    } else if ((key == "FollowUser" || key == "UnFollowUser") && callerParameters.is_object() &&
+               callerParameters.contains("uid")) {
+        PostNotification(KeyNotification_FollowUnFollow, {{KeyInfo_Uid, Value(callerParameters["uid"])},
+                                                          {KeyInfo_IsFollow, Value(key == "FollowUser")}});
+    }
+}
+
+void ZUVDataManager::getDataSynFromKey(const std::string& key, const Json& parameters, const std::string& crashlog) {
+    auto entry = requestConfigEntry(key);
+    if (!entry) return;
+    ZUVBaseClient::create()->requestCrashLogSynRequestUrl(BuildApiUrl(entry->url), withMyUid(parameters), crashlog);
+}
+
+void ZUVDataManager::reportCrashLog(const Json& parameters, ZUVRequestCompletion completion) {
+    getDataFromKey("ReportCrashLogLate", parameters, std::move(completion));
+}
+
+void ZUVDataManager::reportCrashLogSyn(const Json& parameters, const std::string& crashlog) {
+    getDataSynFromKey("ReportCrashLog", parameters, crashlog);
+}
+
+void ZUVDataManager::reportTalkingData(const Json& parameters, ZUVRequestCompletion completion) {
+    std::string url = BuildApiUrlWithSortedQuery(kStatisticsPath, withMyUid(parameters));
+    ZUVBaseClient::create()->requestDataFromUrl(url, nullptr, std::move(completion));
+}
+
+void ZUVDataManager::reportTouTiaoAdStatisticsAboutWithUrl(const std::string& url, ZUVRequestCompletion completion) {
+    auto builder = HTTPRequestBuilder::create();
+    builder->timeoutInterval = ZUVBaseClient::kRequestTimeout;
+    ZUVBaseClient::create()->requestDataFromUrl(url, nullptr, std::move(completion), std::move(builder),
+                                                HTTPReplyReader::create());
+}
+
+void ZUVDataManager::postFileType(int64_t type, const Json& parameters,
+                                  const std::vector<std::shared_ptr<ZUVUploadFile>>& files,
+                                  ZUVRequestCompletion completion) {
+    const char* path = nullptr;
+    if (type == ZUVUploadImageAvatar) path = kAvatarPath;
+    else if (type == ZUVUploadImageBackground) path = kBackgroundPath;
+    else return;
+    ZUVBaseClient::create()->requestPostDataFromUrlFiles(BuildApiUrl(path), withMyUid(parameters), files,
+                                                         std::move(completion));
+}
+
+Json ZUVDataManager::videoBlackList() const {
+    std::lock_guard lock(mutex_);
+    return videoBlackList_;
+}
+
+Json& ZUVDataManager::apiFailedInfoLocked() {
+    if (!apiFailedInfo_) {
+        auto saved = ZUVFileService::existUnfectchAPIFailedFile() ? ZUVFileService::readNetFailAPIInfoFromFile()
+                                                                  : std::nullopt;
+        apiFailedInfo_ = saved ? *saved : Json::object();
+    }
+    return *apiFailedInfo_;
+}
+
+Json ZUVDataManager::apiFailedInfo() {
+    std::lock_guard lock(mutex_);
+    return apiFailedInfoLocked();
+}
+
+void ZUVDataManager::updateApiNetFailedCount(const std::optional<std::string>& key) {
+    if (!key) return;
+    std::string name = NSNull_m::replaceNull(*key, "");
+    std::lock_guard lock(mutex_);
+    Json& counters = apiFailedInfoLocked();
+    auto found = counters.find(name);
+    uint64_t count = found == counters.end() ? 0 : static_cast<uint64_t>(JsonValue::integerValue(*found));
+    counters[name] = count + 1;
+}

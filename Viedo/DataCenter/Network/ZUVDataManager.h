@@ -1,0 +1,95 @@
+#pragma once
+// The one entry for server calls: a feature names an API key with its
+// parameters and gets a ZUVResult on the main queue, the table's transform
+// already applied. The API table (bundle resource RequestConfig.plist) is
+// read once, when the manager is made. Besides the calls, the manager keeps
+// the run state the features share: the user's video blacklist and the
+// failed-call counters.
+//
+// Calls may start on any thread; completions, transforms and what follows
+// a call run on the main queue.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DataCenter/Network/RequestConfigEntry.h"
+#include "DataCenter/Network/ZUVResult.h"
+#include "Json.h"
+#include "NSObject.h"
+
+class ZUVUploadFile;
+
+// Posted (no object) after a successful follow or unfollow call, with the
+// user info below.
+inline constexpr const char* KeyNotification_FollowUnFollow = "KeyNotification_FollowUnFollow";
+inline constexpr const char* KeyInfo_Uid = "KeyInfo_Uid";
+inline constexpr const char* KeyInfo_IsFollow = "KeyInfo_IsFollow";
+
+// The error of a call whose API key the table lacks.
+inline constexpr const char* ZUVDataManagerErrorDomain = "ZUVDataManagerErrorDomain";
+enum ZUVDataManagerError : int64_t { ZUVDataManagerErrorUnknownAPIKey = 1 };
+
+enum ZUVUploadImageType : int64_t { ZUVUploadImageAvatar = 0, ZUVUploadImageBackground = 1 };
+
+class ZUVDataManager : public NSObject {
+public:
+    static constexpr const char* kRequestConfigResource = "RequestConfig";
+    static constexpr const char* kVideoBlackListFileName = "blist";
+
+    static std::shared_ptr<ZUVDataManager> sharedDataManager();
+    static std::shared_ptr<ZUVDataManager> create() { return createObject<ZUVDataManager>(); }
+    bool init() override;
+
+    // The call by key. The parameters (an object, or null) are copied and
+    // "myuid" is set to the signed-in user's id, or 0; "token" is the
+    // caller's to add (AddLoginToken). The completion gets whether the
+    // exchange completed, the result and the transport's error. A key the
+    // table lacks sends nothing: the completion gets (false, a failed
+    // result, an unknown-API-key error).
+    void getDataFromKey(const std::string& key, const Json& parameters, ZUVRequestCompletion completion);
+    // A signed POST of the parameters to the key's path, whatever the table
+    // says of method and transform, sent on the calling thread (at most 2 s).
+    void getDataSynFromKey(const std::string& key, const Json& parameters, const std::string& crashlog);
+    void reportCrashLog(const Json& parameters, ZUVRequestCompletion completion);
+    void reportCrashLogSyn(const Json& parameters, const std::string& crashlog);
+    // One analytics record: a signed GET of "/Statistics" with the
+    // parameters as a sorted, escaped query.
+    void reportTalkingData(const Json& parameters, ZUVRequestCompletion completion);
+    // A GET of the ad partner's tracking URL, the reply kept as raw bytes.
+    // It carries no signature cookie: device ids go only to our own host.
+    void reportTouTiaoAdStatisticsAboutWithUrl(const std::string& url, ZUVRequestCompletion completion);
+    // Uploads an avatar (type 0) or background picture (1) as a multipart
+    // POST; any other type sends nothing and never completes.
+    void postFileType(int64_t type, const Json& parameters, const std::vector<std::shared_ptr<ZUVUploadFile>>& files,
+                      ZUVRequestCompletion completion);
+
+    // The table entry of an API key; nullopt when the table lacks it.
+    std::optional<RequestConfigEntry> requestConfigEntry(const std::string& key) const;
+
+    // The video ids the user blocked, loaded from the documents file "blist".
+    Json videoBlackList() const;
+
+    // The failed-call counters (API path -> count), read from the saved
+    // file on first use.
+    Json apiFailedInfo();
+    // Adds one to the key's counter (any thread); a null-like key counts
+    // under "".
+    void updateApiNetFailedCount(const std::optional<std::string>& key);
+
+private:
+    // The parameters copied with "myuid" set.
+    static Json withMyUid(const Json& parameters);
+    // The follow-up of a successful GET by key: analytics events and the
+    // follow notification, from the caller's own parameters.
+    static void runGetExtras(const std::string& key, const Json& callerParameters);
+    Json& apiFailedInfoLocked();
+
+    Json requestConfig_;  // immutable once made; null when the resource is missing
+
+    mutable std::mutex mutex_;
+    Json videoBlackList_ = Json::array();
+    std::optional<Json> apiFailedInfo_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The outcome of one API call, as every completion receives it. The reply
+// step fills success, errcode, errmsg, dataOriginal and dataResponse; the
+// feature's transform, named by selectorAnalysis, turns the reply into
+// models in `data`.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Json.h"
+#include "NSError.h"
+#include "NSObject.h"
+#include "Value.h"
+
+class ZUVResult : public NSObject {
+public:
+    static std::shared_ptr<ZUVResult> create() { return createObject<ZUVResult>(); }
+
+    // The reply was a JSON object whose "errcode" reads as 0 (a missing one
+    // does).
+    bool success = false;
+    int64_t errcode = 0;
+    // "errmsg" as sent; null when absent or when the reply was no object.
+    Json errmsg;
+    // The models the transform made.
+    Value data;
+    // The reply's "data"; for a reply that is no object, the reply itself.
+    Json dataOriginal;
+    // The whole parsed reply.
+    Json dataResponse;
+    // The name of the transform to run; empty for none.
+    std::string selectorAnalysis;
+
+    // Runs the transform registered under selectorAnalysis, if there is one.
+    // A name nobody registered is ignored.
+    void runTransform();
+};
+
+// The completion of every API call: whether the exchange completed (for a
+// multipart upload, the result's success), the result, and the transport's
+// error (null when the exchange completed). Runs on the main queue.
+using ZUVRequestCompletion = std::function<void(bool success, const std::shared_ptr<ZUVResult>& result,
+                                                const std::shared_ptr<NSError>& error)>;

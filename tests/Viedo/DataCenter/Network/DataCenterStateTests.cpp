@@ -1,0 +1,91 @@
+// What the data centre keeps between calls and between runs: the video
+// blacklist, the failed-call counters, the device id and archived upload
+// parts.
+#include <gtest/gtest.h>
+
+#include "ApiClientTest.h"
+#include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/Network/ZUVUploadFile.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
+#include "NSFileManager.h"
+#include "NSKeyedArchiver.h"
+#include "NSKeyedUnarchiver.h"
+#include "PropertyList.h"
+#include "SingletonRegistry.h"
+
+namespace {
+
+using DataCenterStateTest = ApiClientTest;
+
+TEST_F(DataCenterStateTest, TheVideoBlackListComesFromTheBlistFile) {
+    EXPECT_EQ(ZUVDataManager::sharedDataManager()->videoBlackList(), Json::array());
+    SingletonRegistry::reset();
+    ASSERT_TRUE(PropertyList::writeFile(ZUVFileService::getDocumentPathWithFileName("blist"), Json{3, 5}));
+    EXPECT_EQ(ZUVDataManager::sharedDataManager()->videoBlackList(), Json({3, 5}));
+}
+
+TEST_F(DataCenterStateTest, FailedCallCountersContinueFromTheSavedFile) {
+    EXPECT_FALSE(ZUVFileService::existUnfectchAPIFailedFile());
+    EXPECT_FALSE(ZUVFileService::readNetFailAPIInfoFromFile());
+    ZUVFileService::saveNetFailedAPIInfo(Json::object());
+    EXPECT_FALSE(ZUVFileService::existUnfectchAPIFailedFile());
+
+    ZUVFileService::saveNetFailedAPIInfo({{"GetHomePage", 3}});
+    EXPECT_TRUE(ZUVFileService::existUnfectchAPIFailedFile());
+    auto manager = ZUVDataManager::sharedDataManager();
+    manager->updateApiNetFailedCount("GetHomePage");
+    manager->updateApiNetFailedCount("LikeVideo");
+    manager->updateApiNetFailedCount(std::nullopt);
+    manager->updateApiNetFailedCount("<null>");
+    Json counters = manager->apiFailedInfo();
+    EXPECT_EQ(counters, Json({{"", 1}, {"GetHomePage", 4}, {"LikeVideo", 1}}));
+    EXPECT_TRUE(counters["GetHomePage"].is_number_unsigned());
+
+    ZUVFileService::saveNetFailedAPIInfo(counters);
+    EXPECT_EQ(ZUVFileService::readNetFailAPIInfoFromFile(), counters);
+    ZUVFileService::clearApiNetFailedFile();
+    EXPECT_FALSE(NSFileManager::fileExistsAtPath(ZUVFileService::getDocumentPathWithFileName("APIFailed")));
+}
+
+TEST_F(DataCenterStateTest, TheDeviceIdIsCapturedOnceAndKeptInTheKeychain) {
+    EXPECT_EQ(ZUVStatisticData::getAppVersionCode(), kVersion);
+    EXPECT_EQ(ZUVStatisticData::getIDFA(), DeviceFacts::shared()->advertisingIdentifier());
+    const std::string vendor = DeviceFacts::shared()->vendorIdentifier();
+    EXPECT_EQ(ZUVStatisticData::getIDFV(), vendor);
+    EXPECT_EQ(storedDeviceId(), vendor);
+
+    // A later vendor identifier (a reinstall) does not change the id.
+    SingletonRegistry::reset();
+    DeviceFacts::shared()->setVendorIdentifier("11111111-2222-3333-4444-555555555555");
+    EXPECT_EQ(ZUVStatisticData::getIDFV(), vendor);
+
+    Keychain::sharedKeychain()->setPropertyListValue(Keychain::deviceIdentifierItem(), "KEPT-ID");
+    EXPECT_EQ(ZUVStatisticData::getIDFV(), "KEPT-ID");
+}
+
+TEST_F(DataCenterStateTest, UploadPartsArchiveByName) {
+    auto part = ZUVUploadFile::create({0, 1, 0xFF}, "img", "a.jpg", "image/jpeg");
+    part->fileUrl = NSURL::fileURLWithPath("/tmp/a b.jpg");
+    auto text = NSKeyedArchiver::archivedTextWithRootObject(Value(Value::List{part}));
+    ASSERT_TRUE(text);
+    Value read = NSKeyedUnarchiver::unarchiveObjectWithText(*text);
+    ASSERT_TRUE(read.isList());
+    auto back = read.list().at(0).objectAs<ZUVUploadFile>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fileUrl, part->fileUrl);
+    EXPECT_EQ(back->fileData, part->fileData);
+    EXPECT_EQ(back->uploadName, "img");
+    EXPECT_EQ(back->fileName, "a.jpg");
+    EXPECT_EQ(back->mimeType, "image/jpeg");
+
+    // A field of the wrong type rejects the archive.
+    Json archive = Json::parse(*text);
+    std::string tampered = archive.dump();
+    auto at = tampered.find("\"image/jpeg\"");
+    ASSERT_NE(at, std::string::npos);
+    tampered.replace(at, std::string("\"image/jpeg\"").size(), "7");
+    EXPECT_TRUE(NSKeyedUnarchiver::unarchiveObjectWithText(tampered).isNull());
+}
+
+}  // namespace
