@@ -3,7 +3,8 @@
 namespace HUDFade {
 
 std::shared_ptr<NSTimer> fade(UIView& view, double alpha, double duration, std::function<void()> completion) {
-    view.setAlpha(alpha);
+    if (duration > 0) UIView::animateWithDuration(duration, [&] { view.setAlpha(alpha); });
+    else view.setAlpha(alpha);
     if (!completion) return nullptr;
     if (duration <= 0) {
         completion();

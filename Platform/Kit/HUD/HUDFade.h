@@ -1,8 +1,8 @@
 #pragma once
-// The fades of the HUDs, in one place: until views animate, the alpha
-// changes at once and the completion waits out the fade's duration on a
-// timer of the main run loop (in every mode), so what follows a fade keeps
-// its timing. Once view animations exist, this is where they go.
+// The fades of the HUDs, in one place: the alpha animates over the fade's
+// duration, and the completion waits on a timer of the main run loop (in
+// every mode), so a fade overtaken by another can be called off by its
+// timer.
 #include <functional>
 #include <memory>
 
