@@ -26,6 +26,10 @@ public:
     bool sendAction(const std::string& action, const NSObjectPtr& target, const NSObjectPtr& sender,
                     const std::shared_ptr<UIEvent>& event);
 
+    // The entry of every touch (Events/): a finger of a test, the desktop
+    // window's mouse. Each window gets the touches that lie in it.
+    void sendEvent(const std::shared_ptr<UIEvent>& event);
+
     // Lays out every window soon, once, on the main queue.
     void scheduleLayoutPass();
     void layoutWindowsIfNeeded();

@@ -1,6 +1,6 @@
 #pragma once
-// An event delivered through the responder chain: for touches, the fingers
-// it concerns.
+// An event delivered through the responder chain: for touches, every finger
+// down now (allTouches); each finger's phase says whether it changed.
 #include <cstdint>
 #include <memory>
 
@@ -23,4 +23,6 @@ public:
 
     // The touches whose view is `view`.
     UITouchSet touchesForView(const std::shared_ptr<UIView>& view) const;
+    UITouchSet touchesForWindow(const std::shared_ptr<UIWindow>& window) const;
+    UITouchSet touchesForGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) const;
 };

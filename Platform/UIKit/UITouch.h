@@ -1,6 +1,7 @@
 #pragma once
 // One finger on the screen: where it is (in its window's coordinates), in
-// which phase, over which view. The event source fills these in.
+// which phase, over which view. The event source (Events/TouchSource.h)
+// fills these in; the window's event delivery keeps the rest.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "Geometry.h"
 #include "NSObject.h"
 
+class UIGestureRecognizer;
 class UIView;
 class UIWindow;
 
@@ -29,6 +31,7 @@ public:
     CGPoint windowLocation;
     CGPoint previousWindowLocation;
 
+    // The view hit at touch-down; the touch stays with it until it lifts.
     std::shared_ptr<UIView> view() const { return view_.lock(); }
     void setView(const std::shared_ptr<UIView>& view) { view_ = view; }
     std::shared_ptr<UIWindow> window() const { return window_.lock(); }
@@ -38,9 +41,22 @@ public:
     CGPoint locationInView(const std::shared_ptr<UIView>& view) const;
     CGPoint previousLocationInView(const std::shared_ptr<UIView>& view) const;
 
+    // The recognizers that see this touch, from the hit view outwards.
+    std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers() const;
+    void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const UIGestureRecognizer* recognizer);
+
+    // Delivery to the hit view: whether it heard the touch begin, and
+    // whether a recognizer took the touch away from it since.
+    bool deliveredToView = false;
+    bool cancelledForView = false;
+
+    bool isFinished() const { return phase == UITouchPhaseEnded || phase == UITouchPhaseCancelled; }
+
 private:
     std::weak_ptr<UIView> view_;
     std::weak_ptr<UIWindow> window_;
+    std::vector<std::weak_ptr<UIGestureRecognizer>> gestureRecognizers_;
 };
 
 using UITouchSet = std::vector<std::shared_ptr<UITouch>>;

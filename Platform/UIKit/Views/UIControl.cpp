@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UIApplication.h"
+#include "UITapGestureRecognizer.h"
 
 std::shared_ptr<UIControl> UIControl::create(CGRect frame) {
     return createObject<UIControl>([&](UIControl& control) { return control.initWithFrame(frame); });
@@ -104,4 +105,97 @@ void UIControl::sendActionsForControlEvents(uint64_t events) {
 
 void UIControl::sendAction(const std::string& action, const NSObjectPtr& target, const std::shared_ptr<UIEvent>& event) {
     UIApplication::sharedApplication()->sendAction(action, target, sharedView(), event);
+}
+
+namespace {
+
+// How far outside its bounds a finger still counts as inside a control.
+constexpr double kTouchInsideMargin = 70;
+
+}  // namespace
+
+bool UIControl::beginTrackingWithTouch(const std::shared_ptr<UITouch>&, const std::shared_ptr<UIEvent>&) {
+    return true;
+}
+
+bool UIControl::continueTrackingWithTouch(const std::shared_ptr<UITouch>&, const std::shared_ptr<UIEvent>&) {
+    return true;
+}
+
+void UIControl::endTrackingWithTouch(const std::shared_ptr<UITouch>&, const std::shared_ptr<UIEvent>&) {}
+
+void UIControl::cancelTrackingWithEvent(const std::shared_ptr<UIEvent>&) {}
+
+bool UIControl::isInsideForTracking(const std::shared_ptr<UITouch>& touch) const {
+    CGRect area = CGRectInset(bounds(), -kTouchInsideMargin, -kTouchInsideMargin);
+    return CGRectContainsPoint(area, touch->locationInView(sharedView()));
+}
+
+void UIControl::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) {
+    if (!enabled_ || touching_) {
+        if (!enabled_) UIView::touchesBegan(touches, event);
+        return;
+    }
+    auto keepAlive = sharedView();
+    const auto& touch = touches.front();
+    touching_ = true;
+    touchInside_ = true;
+    setHighlighted(true);
+    tracking_ = beginTrackingWithTouch(touch, event);
+    uint64_t events = UIControlEventTouchDown;
+    if (touch->tapCount > 1) events |= UIControlEventTouchDownRepeat;
+    sendActionsForControlEvents(events);
+}
+
+void UIControl::touchesMoved(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) {
+    if (!touching_) {
+        if (!enabled_) UIView::touchesMoved(touches, event);
+        return;
+    }
+    auto keepAlive = sharedView();
+    const auto& touch = touches.front();
+    bool inside = isInsideForTracking(touch);
+    bool wasInside = touchInside_;
+    touchInside_ = inside;
+    setHighlighted(inside);
+    if (tracking_) tracking_ = continueTrackingWithTouch(touch, event);
+    uint64_t events = inside ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside;
+    if (inside != wasInside) events |= inside ? UIControlEventTouchDragEnter : UIControlEventTouchDragExit;
+    sendActionsForControlEvents(events);
+}
+
+void UIControl::touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) {
+    if (!touching_) {
+        if (!enabled_) UIView::touchesEnded(touches, event);
+        return;
+    }
+    auto keepAlive = sharedView();
+    const auto& touch = touches.front();
+    touchInside_ = isInsideForTracking(touch);
+    touching_ = false;
+    setHighlighted(false);
+    if (tracking_) endTrackingWithTouch(touch, event);
+    tracking_ = false;
+    sendActionsForControlEvents(touchInside_ ? UIControlEventTouchUpInside : UIControlEventTouchUpOutside);
+    touchInside_ = false;
+}
+
+void UIControl::touchesCancelled(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) {
+    if (!touching_) {
+        if (!enabled_) UIView::touchesCancelled(touches, event);
+        return;
+    }
+    auto keepAlive = sharedView();
+    touching_ = false;
+    touchInside_ = false;
+    setHighlighted(false);
+    if (tracking_) cancelTrackingWithEvent(event);
+    tracking_ = false;
+    sendActionsForControlEvents(UIControlEventTouchCancel);
+}
+
+bool UIControl::gestureRecognizerShouldBegin(const std::shared_ptr<UIGestureRecognizer>& gestureRecognizer) {
+    auto tap = std::dynamic_pointer_cast<UITapGestureRecognizer>(gestureRecognizer);
+    if (!tap || tap->view().get() == this || tap->numberOfTapsRequired != 1 || tap->numberOfTouchesRequired != 1) return true;
+    return !(enabled_ && (allControlEvents() & UIControlEventTouchUpInside));
 }

@@ -3,6 +3,13 @@
 // and target-action per control event. Targets are weak; actions are
 // selector texts; an action without a target travels up the responder
 // chain. Targets accumulate, each (target, action) pair once.
+//
+// Touches: a finger down on an enabled control highlights it and sends
+// touch-down; moves send drag inside or outside (within 70 points of the
+// bounds counts as inside, as on the phone) and enter or exit; lifting
+// sends touch-up inside or outside, and a touch taken away by a gesture
+// recognizer sends touch-cancel. Subclasses follow the finger through the
+// tracking hooks.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,6 +85,22 @@ public:
     uint64_t allControlEvents() const;
     std::vector<std::string> actionsForTarget(const NSObjectPtr& target, uint64_t event) const;
 
+    bool isTracking() const { return tracking_; }
+    bool isTouchInside() const { return touchInside_; }
+    // Answers whether to keep tracking the finger.
+    virtual bool beginTrackingWithTouch(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
+    virtual bool continueTrackingWithTouch(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
+    virtual void endTrackingWithTouch(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event);
+    virtual void cancelTrackingWithEvent(const std::shared_ptr<UIEvent>& event);
+
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    void touchesMoved(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    void touchesCancelled(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    // A single tap of an ancestor does not begin on a control that acts on
+    // touch-up-inside: the control's own action wins.
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<UIGestureRecognizer>& gestureRecognizer) override;
+
     // Sends the actions registered for any of `events`, in the order added.
     void sendActionsForControlEvents(uint64_t events);
     virtual void sendAction(const std::string& action, const NSObjectPtr& target, const std::shared_ptr<UIEvent>& event);
@@ -98,7 +121,12 @@ private:
     bool enabled_ = true;
     bool selected_ = false;
     bool highlighted_ = false;
+    bool touching_ = false;  // a finger came down on this control and has not lifted
+    bool tracking_ = false;
+    bool touchInside_ = false;
     UIControlContentHorizontalAlignment horizontalAlignment_ = UIControlContentHorizontalAlignmentCenter;
     UIControlContentVerticalAlignment verticalAlignment_ = UIControlContentVerticalAlignmentCenter;
     std::vector<Entry> entries_;
+
+    bool isInsideForTracking(const std::shared_ptr<UITouch>& touch) const;
 };

@@ -19,6 +19,7 @@
 
 class ConstraintMaker;
 class LayoutEngine;
+class UIGestureRecognizer;
 class NSLayoutConstraint;
 class UIView;
 class UIWindow;
@@ -236,6 +237,16 @@ public:
     virtual UIViewPtr hitTest(CGPoint point, const std::shared_ptr<UIEvent>& event);
     virtual bool pointInside(CGPoint point, const std::shared_ptr<UIEvent>& event);
 
+    // Gesture recognizers (Gestures/). The view keeps them; each knows its
+    // view weakly. Removing one in the middle of its gesture cancels it.
+    void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+    // Asked before a recognizer of this view, or of one of its ancestors
+    // while the touch lies on this view, leaves the possible state (a
+    // control keeps its ancestors' taps off its own taps).
+    virtual bool gestureRecognizerShouldBegin(const std::shared_ptr<UIGestureRecognizer>& gestureRecognizer);
+
     std::shared_ptr<UIResponder> nextResponder() const override;
     // Makes the first responder inside this subtree resign; with `force`
     // even when it refuses.
@@ -271,6 +282,7 @@ private:
     UILayoutPriority contentHugging_[2] = {UILayoutPriorityDefaultLow, UILayoutPriorityDefaultLow};
     UILayoutPriority compressionResistance_[2] = {UILayoutPriorityDefaultHigh, UILayoutPriorityDefaultHigh};
     std::vector<NSLayoutConstraintPtr> constraints_;
+    std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
     std::unique_ptr<LayoutEngine> layoutEngine_;  // on the top view of a tree with constraints
 
     // Changes the layer through `change`; inside an animation block the

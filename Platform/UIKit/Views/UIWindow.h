@@ -40,6 +40,12 @@ public:
     CGRect convertRectToWindow(CGRect rect, const std::shared_ptr<UIWindow>& window) const;
     CGRect convertRectFromWindow(CGRect rect, const std::shared_ptr<UIWindow>& window) const;
 
+    // Delivers the touches of `event` that belong to this window: a touch
+    // that begins is hit-tested and handed to the gesture recognizers from
+    // the hit view outwards, then every changed touch goes to its view
+    // (unless a recognizer took it). UIApplication::sendEvent calls it.
+    virtual void sendEvent(const std::shared_ptr<UIEvent>& event);
+
     std::shared_ptr<UIResponder> firstResponder() const { return firstResponder_.lock(); }
     // The application.
     std::shared_ptr<UIResponder> nextResponder() const override;
