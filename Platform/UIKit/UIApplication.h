@@ -29,6 +29,9 @@ public:
     // The entry of every touch (Events/): a finger of a test, the desktop
     // window's mouse. Each window gets the touches that lie in it.
     void sendEvent(const std::shared_ptr<UIEvent>& event);
+    // A tap on the status bar: when exactly one scroll view on screen in
+    // the key window scrolls to the top, it does so.
+    void sendStatusBarTap();
 
     // Lays out every window soon, once, on the main queue.
     void scheduleLayoutPass();

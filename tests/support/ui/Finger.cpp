@@ -153,3 +153,8 @@ void Finger::compose(const std::vector<std::string>& markedSteps, const std::str
     if (auto input = keyInputOfFirstResponder()) input->insertText(chosen);
     NSRunLoop::mainRunLoop().runUntilIdle();
 }
+
+void Finger::tapStatusBar() {
+    UIApplication::sharedApplication()->sendStatusBarTap();
+    NSRunLoop::mainRunLoop().runUntilIdle();
+}

@@ -55,6 +55,8 @@ public:
     // chosen characters.
     static void compose(const std::vector<std::string>& markedSteps, const std::string& chosen);
 
+    static void tapStatusBar();
+
 private:
     bool down_ = false;
     CGPoint position_;
