@@ -1,0 +1,88 @@
+#include "UITableView+TemplateLayoutCell.h"
+
+#include <map>
+
+#include "LayoutAttribute.h"
+#include "Log.h"
+#include "UIScreen.h"
+
+namespace {
+
+const char* const kStoreKey = "UITableView.templateLayoutCells";
+
+// What the helper keeps on a table: its template cells and the heights by key.
+class TemplateLayoutStore : public NSObject {
+public:
+    static std::shared_ptr<TemplateLayoutStore> create() { return createObject<TemplateLayoutStore>(); }
+
+    std::map<std::string, UITableViewCellPtr> templates;
+    std::map<std::string, double> heightsByKey;
+    std::size_t measurements = 0;
+};
+
+std::shared_ptr<TemplateLayoutStore> storeOf(const UITableViewPtr& tableView) {
+    if (auto store = tableView->attachedValue(kStoreKey).objectAs<TemplateLayoutStore>()) return store;
+    auto store = TemplateLayoutStore::create();
+    tableView->setAttachedValue(kStoreKey, Value(store));
+    return store;
+}
+
+}  // namespace
+
+namespace UITableView_TemplateLayoutCell {
+
+double heightForCellWithIdentifier(const UITableViewPtr& tableView, const std::string& identifier,
+                                   const Configuration& configuration) {
+    if (!tableView || identifier.empty()) return 0;
+    auto store = storeOf(tableView);
+    auto& cell = store->templates[identifier];
+    if (!cell) cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) {
+        Log::error("UITableView: no template cell for the identifier \"{}\"; register its class first", identifier);
+        store->templates.erase(identifier);
+        return 0;
+    }
+    ++store->measurements;
+    cell->prepareForReuse();
+    double width = tableView->bounds().size.width;
+    cell->setFrame(CGRectMake(0, 0, width, cell->frame().size.height));
+    if (configuration) configuration(cell);
+    cell->layoutIfNeeded();
+    double contentWidth = cell->contentView()->bounds().size.width;
+    double height = cell->contentView()
+                        ->systemLayoutSizeFittingSizeWithHorizontalFittingPriority(
+                            {contentWidth, 0}, UILayoutPriorityRequired, UILayoutPriorityFittingSizeLevel)
+                        .height;
+    if (height <= 0) return cell->sizeThatFits({width, 0}).height;
+    if (tableView->separatorStyle() != UITableViewCellSeparatorStyleNone) height += 1 / UIScreen::mainScreen()->scale();
+    return height;
+}
+
+double heightForCellWithIdentifierCacheByIndexPath(const UITableViewPtr& tableView, const std::string& identifier,
+                                                   NSIndexPath indexPath, const Configuration& configuration) {
+    if (!tableView) return 0;
+    if (auto cached = tableView->cachedHeightForRowAtIndexPath(indexPath)) return *cached;
+    double height = heightForCellWithIdentifier(tableView, identifier, configuration);
+    tableView->setCachedHeightForRowAtIndexPath(indexPath, height);
+    return height;
+}
+
+double heightForCellWithIdentifierCacheByKey(const UITableViewPtr& tableView, const std::string& identifier,
+                                             const std::string& key, const Configuration& configuration) {
+    if (!tableView) return 0;
+    auto store = storeOf(tableView);
+    if (auto it = store->heightsByKey.find(key); it != store->heightsByKey.end()) return it->second;
+    double height = heightForCellWithIdentifier(tableView, identifier, configuration);
+    store->heightsByKey[key] = height;
+    return height;
+}
+
+void invalidateHeightForKey(const UITableViewPtr& tableView, const std::string& key) {
+    if (tableView) storeOf(tableView)->heightsByKey.erase(key);
+}
+
+std::size_t measurementCount(const UITableViewPtr& tableView) {
+    return tableView ? storeOf(tableView)->measurements : 0;
+}
+
+}  // namespace UITableView_TemplateLayoutCell
