@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-template <class View>
+// `Args` are what a factory needs beyond the identifier (a collection
+// cell's first frame).
+template <class View, class... Args>
 class ReuseQueue {
 public:
-    using Factory = std::function<std::shared_ptr<View>(const std::string& identifier)>;
+    using Factory = std::function<std::shared_ptr<View>(const std::string& identifier, Args... args)>;
 
     void registerFactory(const std::string& identifier, Factory factory) {
         if (factory) factories_[identifier] = std::move(factory);
@@ -26,7 +28,7 @@ public:
 
     // A waiting view (made ready with prepareForReuse), else a new one from
     // the registered factory, else null.
-    std::shared_ptr<View> dequeue(const std::string& identifier) {
+    std::shared_ptr<View> dequeue(const std::string& identifier, Args... args) {
         auto& waiting = waiting_[identifier];
         if (!waiting.empty()) {
             auto view = waiting.back();
@@ -37,7 +39,7 @@ public:
         auto factory = factories_.find(identifier);
         if (factory == factories_.end()) return nullptr;
         ++made_;
-        return factory->second(identifier);
+        return factory->second(identifier, args...);
     }
 
     std::size_t waitingCount(const std::string& identifier) const {

@@ -202,6 +202,7 @@ void UIScrollView::endDragging(CGPoint fingerVelocity) {
     } else {
         target = {clamp(offset.x + ScrollPhysics::projectedDistance(velocity.x, decelerationRate), low.x, high.x),
                   clamp(offset.y + ScrollPhysics::projectedDistance(velocity.y, decelerationRate), low.y, high.y)};
+        target = restingOffsetForRelease(target, velocity);
     }
     if (auto delegate = this->delegate()) delegate->scrollViewWillEndDragging(self, velocity, target);
     target = {clamp(target.x, low.x, high.x), clamp(target.y, low.y, high.y)};

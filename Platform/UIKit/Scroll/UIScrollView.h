@@ -107,6 +107,12 @@ protected:
     // The visible area moved (before the delegate hears of it): tables and
     // collections bring their cells up to date here.
     virtual void contentOffsetDidChange() {}
+    // Where a released drag (not paging) would rest, before the delegate
+    // hears of it: a collection asks its layout.
+    virtual CGPoint restingOffsetForRelease(CGPoint proposed, CGPoint velocity) {
+        (void)velocity;
+        return proposed;
+    }
     bool lookupAction(const std::string& name, ActionHandler* handler) override;
     std::shared_ptr<UIScrollView> sharedScrollView() const;
 

@@ -102,60 +102,11 @@ std::optional<NSIndexPath> TableRowModel::rowAt(double y) {
 
 bool TableRowModel::apply(const TableUpdates& updates, const std::vector<int64_t>& newRowCounts,
                           std::vector<std::shared_ptr<UITableViewCell>>& removedCells) {
-    std::vector<std::shared_ptr<UITableViewCell>> removed;
-    std::vector<TableSection> old = sections;
-    for (const auto& path : updates.reloadedRows) {
-        if (!contains(path)) continue;
-        auto& row = old[static_cast<std::size_t>(path.section)].rows[static_cast<std::size_t>(path.row)];
-        if (row.cell) removed.push_back(row.cell);
-        row = TableRow{};
+    std::vector<TableRow> removed;
+    if (!applySectionedUpdates(sections, &TableSection::rows, updates, newRowCounts, removed)) return false;
+    for (auto& row : removed) {
+        if (row.cell) removedCells.push_back(std::move(row.cell));
     }
-
-    // What is left of the old sections, in order.
-    std::vector<TableSection> survivors;
-    for (std::size_t s = 0; s < old.size(); ++s) {
-        auto& section = old[s];
-        bool sectionGoes = updates.deletedSections.count(static_cast<int64_t>(s)) != 0;
-        std::vector<TableRow> kept;
-        for (std::size_t r = 0; r < section.rows.size(); ++r) {
-            auto& row = section.rows[r];
-            bool rowGoes = sectionGoes || updates.deletedRows.count({static_cast<int64_t>(s), static_cast<int64_t>(r)});
-            if (!rowGoes) kept.push_back(std::move(row));
-            else if (row.cell) removed.push_back(row.cell);
-        }
-        if (sectionGoes) continue;
-        section.rows = std::move(kept);
-        survivors.push_back(std::move(section));
-    }
-
-    // Sections as they are now: new ones where inserted, the survivors in between.
-    std::vector<TableSection> result;
-    auto next = survivors.begin();
-    for (std::size_t s = 0; s < newRowCounts.size(); ++s) {
-        if (updates.insertedSections.count(static_cast<int64_t>(s))) {
-            TableSection fresh;
-            fresh.rows.resize(static_cast<std::size_t>(std::max<int64_t>(0, newRowCounts[s])));
-            result.push_back(std::move(fresh));
-        } else {
-            if (next == survivors.end()) return false;
-            result.push_back(std::move(*next++));
-        }
-    }
-    if (next != survivors.end()) return false;
-
-    for (const auto& path : updates.insertedRows) {
-        if (path.section < 0 || path.section >= static_cast<int64_t>(result.size())) return false;
-        if (updates.insertedSections.count(path.section)) continue;  // a new section comes whole
-        auto& rows = result[static_cast<std::size_t>(path.section)].rows;
-        if (path.row < 0 || path.row > static_cast<int64_t>(rows.size())) return false;
-        rows.insert(rows.begin() + path.row, TableRow{});
-    }
-    for (std::size_t s = 0; s < result.size(); ++s) {
-        if (static_cast<int64_t>(result[s].rows.size()) != newRowCounts[s]) return false;
-    }
-
-    sections = std::move(result);
-    removedCells.insert(removedCells.end(), removed.begin(), removed.end());
     dirty_ = true;
     return true;
 }

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "Geometry.h"
 #include "NSIndexPath.h"
+#include "SectionedUpdates.h"
 
 class UITableViewCell;
 
@@ -34,20 +34,7 @@ struct TableSection {
     double rowsHeight = 0;
 };
 
-// The changes of one batch: deletions and reloads name the rows as they
-// were, insertions as they will be.
-struct TableUpdates {
-    std::set<int64_t> deletedSections;
-    std::set<int64_t> insertedSections;
-    std::set<NSIndexPath> deletedRows;
-    std::set<NSIndexPath> insertedRows;
-    std::set<NSIndexPath> reloadedRows;
-
-    bool empty() const {
-        return deletedSections.empty() && insertedSections.empty() && deletedRows.empty() && insertedRows.empty() &&
-               reloadedRows.empty();
-    }
-};
+using TableUpdates = SectionedUpdates;
 
 class TableRowModel {
 public:
@@ -74,9 +61,10 @@ public:
     std::vector<NSIndexPath> rowsBetween(double top, double bottom);
     std::optional<NSIndexPath> rowAt(double y);
 
-    // Applies a batch; `newRowCounts` are the data source's counts after it.
-    // Rows that went away hand back their cells in `removedCells`. False
-    // when the batch does not lead to those counts (nothing is changed then).
+    // Applies a batch (SectionedUpdates.h); `newRowCounts` are the data
+    // source's counts after it. Rows that went away hand back their cells in
+    // `removedCells`. False when the batch does not lead to those counts
+    // (nothing is changed then).
     bool apply(const TableUpdates& updates, const std::vector<int64_t>& newRowCounts,
                std::vector<std::shared_ptr<UITableViewCell>>& removedCells);
 

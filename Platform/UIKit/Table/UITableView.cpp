@@ -254,15 +254,15 @@ void UITableView::recordUpdate(const std::function<void(TableUpdates&)>& record)
 }
 
 void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation) {
-    recordUpdate([&](TableUpdates& updates) { updates.insertedRows.insert(indexPaths.begin(), indexPaths.end()); });
+    recordUpdate([&](TableUpdates& updates) { updates.insertedItems.insert(indexPaths.begin(), indexPaths.end()); });
 }
 
 void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation) {
-    recordUpdate([&](TableUpdates& updates) { updates.deletedRows.insert(indexPaths.begin(), indexPaths.end()); });
+    recordUpdate([&](TableUpdates& updates) { updates.deletedItems.insert(indexPaths.begin(), indexPaths.end()); });
 }
 
 void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation) {
-    recordUpdate([&](TableUpdates& updates) { updates.reloadedRows.insert(indexPaths.begin(), indexPaths.end()); });
+    recordUpdate([&](TableUpdates& updates) { updates.reloadedItems.insert(indexPaths.begin(), indexPaths.end()); });
 }
 
 void UITableView::insertSections(const std::vector<int64_t>& sections, UITableViewRowAnimation) {
@@ -279,6 +279,10 @@ void UITableView::reloadSections(const std::vector<int64_t>& sections, UITableVi
         updates.deletedSections.insert(sections.begin(), sections.end());
         updates.insertedSections.insert(sections.begin(), sections.end());
     });
+}
+
+void UITableView::moveRowAtIndexPath(NSIndexPath indexPath, NSIndexPath newIndexPath) {
+    recordUpdate([&](TableUpdates& updates) { updates.movedItems.push_back({indexPath, newIndexPath}); });
 }
 
 void UITableView::applyUpdates() {

@@ -133,6 +133,8 @@ public:
     void insertSections(const std::vector<int64_t>& sections, UITableViewRowAnimation animation);
     void deleteSections(const std::vector<int64_t>& sections, UITableViewRowAnimation animation);
     void reloadSections(const std::vector<int64_t>& sections, UITableViewRowAnimation animation);
+    // The data source has moved the row already; its cell moves along.
+    void moveRowAtIndexPath(NSIndexPath indexPath, NSIndexPath newIndexPath);
 
     int64_t numberOfSections();
     int64_t numberOfRowsInSection(int64_t section);
