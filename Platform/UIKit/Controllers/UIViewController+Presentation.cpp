@@ -86,7 +86,9 @@ void PresentationChange::present(const UIViewControllerPtr& host, const UIViewCo
                 presented->beingPresented_ = false;
                 presented->endAppearanceTransition();
             }
-            for (const auto& below : lockList(weakCovered)) {
+            auto covered = lockList(weakCovered);
+            for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+                const auto& below = *it;
                 below->endAppearanceTransition();
                 // Covered screens leave the window until they are revealed.
                 if (covers && below->view_ && below->view_->window()) below->view_->removeFromSuperview();
