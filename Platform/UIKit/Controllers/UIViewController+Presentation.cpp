@@ -10,10 +10,10 @@
 #include "UIViewController.h"
 #include "UIWindow.h"
 
-using ControllerList = std::vector<UIViewControllerPtr>;
-
 class PresentationChange {
 public:
+    using ControllerList = std::vector<UIViewControllerPtr>;
+
     static void present(const UIViewControllerPtr& host, const UIViewControllerPtr& controller, bool animated,
                         std::function<void()> completion);
     static void dismiss(const UIViewControllerPtr& presenter, bool animated, std::function<void()> completion);
@@ -29,7 +29,7 @@ private:
     }
 };
 
-ControllerList PresentationChange::visibleFrom(const UIViewControllerPtr& host) {
+PresentationChange::ControllerList PresentationChange::visibleFrom(const UIViewControllerPtr& host) {
     ControllerList list{host};
     for (auto current = host; current->modalPresentationStyle_ == UIModalPresentationOverFullScreen;) {
         auto below = current->presenting_.lock();
@@ -44,7 +44,7 @@ std::vector<std::weak_ptr<UIViewController>> PresentationChange::weakList(const 
     return {list.begin(), list.end()};
 }
 
-ControllerList PresentationChange::lockList(const std::vector<std::weak_ptr<UIViewController>>& list) {
+PresentationChange::ControllerList PresentationChange::lockList(const std::vector<std::weak_ptr<UIViewController>>& list) {
     ControllerList locked;
     for (const auto& weak : list) {
         if (auto controller = weak.lock()) locked.push_back(controller);
