@@ -6,18 +6,21 @@
 
 std::shared_ptr<UIBarButtonItem> UIBarButtonItem::createWithTitle(const std::string& title, UIBarButtonItemStyle style,
                                                                   const NSObjectPtr& target, const std::string& action) {
-    auto item = createObject<UIBarButtonItem>();
+    auto item = createWithAction(style, target, action);
     item->setTitle(title);
-    item->style_ = style;
-    item->target_ = target;
-    item->action_ = action;
     return item;
 }
 
 std::shared_ptr<UIBarButtonItem> UIBarButtonItem::createWithImage(const UIImagePtr& image, UIBarButtonItemStyle style,
                                                                   const NSObjectPtr& target, const std::string& action) {
-    auto item = createObject<UIBarButtonItem>();
+    auto item = createWithAction(style, target, action);
     item->setImage(image);
+    return item;
+}
+
+std::shared_ptr<UIBarButtonItem> UIBarButtonItem::createWithAction(UIBarButtonItemStyle style, const NSObjectPtr& target,
+                                                                   const std::string& action) {
+    auto item = createObject<UIBarButtonItem>();
     item->style_ = style;
     item->target_ = target;
     item->action_ = action;

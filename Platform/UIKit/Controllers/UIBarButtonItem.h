@@ -45,6 +45,9 @@ public:
     bool sendAction(const UIViewPtr& shownIn = nullptr);
 
 private:
+    static std::shared_ptr<UIBarButtonItem> createWithAction(UIBarButtonItemStyle style, const NSObjectPtr& target,
+                                                             const std::string& action);
+
     UIBarButtonItemStyle style_ = UIBarButtonItemStylePlain;
     std::weak_ptr<NSObject> target_;
     std::string action_;

@@ -32,12 +32,7 @@ std::shared_ptr<UINavigationBar> UINavigationBar::appearance() {
 bool UINavigationBar::initWithFrame(CGRect frame) {
     if (!UIView::initWithFrame(frame)) return false;
     setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    backgroundView_ = UIImageView::create(bounds());
-    backgroundView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    addSubview(backgroundView_);
-    shadowView_ = UIImageView::create(CGRectMake(0, frame.size.height - 0.5, frame.size.width, 0.5));
-    shadowView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
-    addSubview(shadowView_);
+    background_.install(*this, BarBackground::HairlineEdge::Bottom);
     titleLabel_ = UILabel::create();
     titleLabel_->setTextAlignment(NSTextAlignmentCenter);
     if (!makingNavigationBarAppearance) copyLook(*appearance());
@@ -83,14 +78,8 @@ void UINavigationBar::setTitleTextAttributes(const NSAttributes& attributes) {
 }
 
 void UINavigationBar::updateBackground() {
-    UIColorPtr tint = barTintColor_;
-    if (!tint) tint = barStyle_ == UIBarStyleBlack ? UIColor::colorWithWhite(0.1, 1) : UIColor::colorWithWhite(0.97, 1);
-    backgroundView_->setBackgroundColor(tint);
-    backgroundView_->setImage(backgroundImage_);
-    bool noShadow = shadowImage_ && (shadowImage_->size().width <= 0 || shadowImage_->size().height <= 0);
-    shadowView_->setHidden(noShadow);
-    shadowView_->setImage(noShadow ? nullptr : shadowImage_);
-    shadowView_->setBackgroundColor(shadowImage_ ? nullptr : UIColor::colorWithWhite(0, 0.3));
+    UIColorPtr standard = UIColor::colorWithWhite(barStyle_ == UIBarStyleBlack ? 0.1 : 0.97, 1);
+    background_.update(barTintColor_, backgroundImage_, shadowImage_, standard);
 }
 
 // Items ----------------------------------------------------------------------

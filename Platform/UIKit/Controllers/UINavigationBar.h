@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "BarBackground.h"
 #include "TextAttributes.h"
 #include "UIBarButtonItem.h"
 #include "UIButton.h"
@@ -112,8 +113,7 @@ private:
     std::weak_ptr<UINavigationBarDelegate> delegate_;
     std::vector<UINavigationItemPtr> items_;
 
-    std::shared_ptr<UIImageView> backgroundView_;
-    std::shared_ptr<UIImageView> shadowView_;
+    BarBackground background_;
     std::shared_ptr<UILabel> titleLabel_;
     UIViewPtr titleView_;
     std::shared_ptr<UIButton> backButton_;

@@ -237,53 +237,38 @@ bool UINavigationController::beginInteractivePop() {
     return interactive_;
 }
 
+void UINavigationController::placeInteractiveViews(double fraction) {
+    double width = contentView_->bounds().size.width;
+    if (auto from = interactiveFrom_.lock(); from && from->isViewLoaded()) {
+        from->view()->setFrame(shiftedFrame(from->view()->frame(), width * fraction));
+    }
+    if (auto to = interactiveTo_.lock(); to && to->isViewLoaded()) {
+        to->view()->setFrame(shiftedFrame(to->view()->frame(), -width * kUnderlapShift * (1 - fraction)));
+    }
+}
+
 void UINavigationController::updateInteractivePop(double fraction) {
     if (!interactive_) return;
     interactiveFraction_ = std::clamp(fraction, 0.0, 1.0);
-    auto from = interactiveFrom_.lock();
-    auto to = interactiveTo_.lock();
-    double width = contentView_->bounds().size.width;
-    if (from && from->isViewLoaded()) {
-        from->view()->setFrame(shiftedFrame(from->view()->frame(), width * interactiveFraction_));
-    }
-    if (to && to->isViewLoaded()) {
-        to->view()->setFrame(shiftedFrame(to->view()->frame(), -width * kUnderlapShift * (1 - interactiveFraction_)));
-    }
+    placeInteractiveViews(interactiveFraction_);
 }
 
 void UINavigationController::finishInteractivePop() {
     if (!interactive_ || !transition_) return;
     interactive_ = false;
-    auto from = interactiveFrom_.lock();
-    auto to = interactiveTo_.lock();
-    auto fromView = from ? from->viewIfLoaded() : nullptr;
-    auto toView = to ? to->viewIfLoaded() : nullptr;
-    double width = contentView_->bounds().size.width;
-    transition_->animate(UINavigationControllerTransitionDuration * (1 - interactiveFraction_), [=] {
-        if (fromView) fromView->setFrame(shiftedFrame(fromView->frame(), width));
-        if (toView) toView->setFrame(shiftedFrame(toView->frame(), 0));
-    });
+    transition_->animate(UINavigationControllerTransitionDuration * (1 - interactiveFraction_),
+                         [this] { placeInteractiveViews(1); });
 }
 
 void UINavigationController::cancelInteractivePop() {
     if (!interactive_ || !transition_) return;
     interactive_ = false;
-    auto from = interactiveFrom_.lock();
-    auto to = interactiveTo_.lock();
-    auto fromView = from ? from->viewIfLoaded() : nullptr;
-    auto toView = to ? to->viewIfLoaded() : nullptr;
-    double width = contentView_->bounds().size.width;
     std::weak_ptr<UINavigationController> weakSelf = sharedNavigationController();
-    auto stack = stackBeforeInteractivePop_;
-    transition_->animate(
-        UINavigationControllerTransitionDuration * interactiveFraction_,
-        [=] {
-            if (fromView) fromView->setFrame(shiftedFrame(fromView->frame(), 0));
-            if (toView) toView->setFrame(shiftedFrame(toView->frame(), -width * kUnderlapShift));
-        },
-        [weakSelf, stack, weakFrom = interactiveFrom_, weakTo = interactiveTo_] {
-            if (auto self = weakSelf.lock()) self->cancelChange(stack, weakFrom.lock(), weakTo.lock());
-        });
+    transition_->animate(UINavigationControllerTransitionDuration * interactiveFraction_,
+                         [this] { placeInteractiveViews(0); },
+                         [weakSelf, stack = stackBeforeInteractivePop_, from = interactiveFrom_, to = interactiveTo_] {
+                             if (auto self = weakSelf.lock()) self->cancelChange(stack, from.lock(), to.lock());
+                         });
 }
 
 void UINavigationController::cancelChange(std::vector<UIViewControllerPtr> stack, const UIViewControllerPtr& from,

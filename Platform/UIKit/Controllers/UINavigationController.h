@@ -101,6 +101,8 @@ private:
                    bool visible, bool animated);
     void cancelChange(std::vector<UIViewControllerPtr> stack, const UIViewControllerPtr& from,
                       const UIViewControllerPtr& to);
+    // The leaving screen `fraction` of the way out, the one below following.
+    void placeInteractiveViews(double fraction);
     // Where a screen's view lies: below the bar unless it may extend
     // under a see-through one.
     CGRect contentFrame(const UIViewControllerPtr& controller) const;

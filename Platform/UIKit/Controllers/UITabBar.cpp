@@ -8,12 +8,7 @@ std::shared_ptr<UITabBar> UITabBar::create(CGRect frame) {
 
 bool UITabBar::initWithFrame(CGRect frame) {
     if (!UIView::initWithFrame(frame)) return false;
-    backgroundView_ = UIImageView::create(bounds());
-    backgroundView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    addSubview(backgroundView_);
-    shadowView_ = UIImageView::create(CGRectMake(0, -0.5, frame.size.width, 0.5));
-    shadowView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    addSubview(shadowView_);
+    background_.install(*this, BarBackground::HairlineEdge::Top);
     updateBackground();
     return true;
 }
@@ -39,12 +34,7 @@ void UITabBar::setUnselectedItemTintColor(const UIColorPtr& color) {
 }
 
 void UITabBar::updateBackground() {
-    backgroundView_->setBackgroundColor(barTintColor_ ? barTintColor_ : UIColor::colorWithWhite(0.97, 1));
-    backgroundView_->setImage(backgroundImage_);
-    bool noShadow = shadowImage_ && (shadowImage_->size().width <= 0 || shadowImage_->size().height <= 0);
-    shadowView_->setHidden(noShadow);
-    shadowView_->setImage(noShadow ? nullptr : shadowImage_);
-    shadowView_->setBackgroundColor(shadowImage_ ? nullptr : UIColor::colorWithWhite(0, 0.3));
+    background_.update(barTintColor_, backgroundImage_, shadowImage_, UIColor::colorWithWhite(0.97, 1));
 }
 
 void UITabBar::setItems(std::vector<UITabBarItemPtr> items, bool) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BarBackground.h"
 #include "UIImage.h"
 #include "UIImageView.h"
 #include "UITabBarButton.h"
@@ -81,7 +82,6 @@ private:
     UIImagePtr backgroundImage_;
     UIImagePtr shadowImage_;
     UIColorPtr unselectedItemTintColor_;
-    std::shared_ptr<UIImageView> backgroundView_;
-    std::shared_ptr<UIImageView> shadowView_;
+    BarBackground background_;
     std::vector<std::shared_ptr<UITabBarButton>> buttons_;
 };
