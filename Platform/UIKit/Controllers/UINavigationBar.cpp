@@ -32,20 +32,19 @@ std::shared_ptr<UINavigationBar> UINavigationBar::appearance() {
 bool UINavigationBar::initWithFrame(CGRect frame) {
     if (!UIView::initWithFrame(frame)) return false;
     setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    background_.install(*this, BarBackground::HairlineEdge::Bottom);
+    installBackground(HairlineEdge::Bottom);
     titleLabel_ = UILabel::create();
     titleLabel_->setTextAlignment(NSTextAlignmentCenter);
     if (!makingNavigationBarAppearance) copyLook(*appearance());
-    updateBackground();
     return true;
 }
 
 void UINavigationBar::copyLook(const UINavigationBar& from) {
     barStyle_ = from.barStyle_;
-    translucent_ = from.translucent_;
-    barTintColor_ = from.barTintColor_;
-    backgroundImage_ = from.backgroundImage_;
-    shadowImage_ = from.shadowImage_;
+    setTranslucent(from.isTranslucent());
+    setBarTintColor(from.barTintColor());
+    setBackgroundImage(from.backgroundImage());
+    setShadowImage(from.shadowImage());
     titleTextAttributes_ = from.titleTextAttributes_;
     // The appearance bar's own tint, when it was given one (else it shows the system blue).
     if (!from.tintColor()->isEqual(*UIColor::systemBlueColor())) setTintColor(from.tintColor());
@@ -57,29 +56,13 @@ void UINavigationBar::setBarStyle(UIBarStyle style) {
     reloadItems();
 }
 
-void UINavigationBar::setBarTintColor(const UIColorPtr& color) {
-    barTintColor_ = color;
-    updateBackground();
-}
-
-void UINavigationBar::setBackgroundImage(const UIImagePtr& image) {
-    backgroundImage_ = image;
-    updateBackground();
-}
-
-void UINavigationBar::setShadowImage(const UIImagePtr& image) {
-    shadowImage_ = image;
-    updateBackground();
-}
-
 void UINavigationBar::setTitleTextAttributes(const NSAttributes& attributes) {
     titleTextAttributes_ = attributes;
     reloadItems();
 }
 
-void UINavigationBar::updateBackground() {
-    UIColorPtr standard = UIColor::colorWithWhite(barStyle_ == UIBarStyleBlack ? 0.1 : 0.97, 1);
-    background_.update(barTintColor_, backgroundImage_, shadowImage_, standard);
+UIColorPtr UINavigationBar::standardBarColor() const {
+    return UIColor::colorWithWhite(barStyle_ == UIBarStyleBlack ? 0.1 : 0.97, 1);
 }
 
 // Items ----------------------------------------------------------------------

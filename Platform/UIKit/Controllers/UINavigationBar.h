@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "BarBackground.h"
+#include "BarView.h"
 #include "TextAttributes.h"
 #include "UIBarButtonItem.h"
 #include "UIButton.h"
@@ -42,7 +42,7 @@ public:
     }
 };
 
-class UINavigationBar : public UIView {
+class UINavigationBar : public BarView {
 public:
     static std::shared_ptr<UINavigationBar> create(CGRect frame = CGRectMake(0, 0, 375, UINavigationBarHeight));
     bool initWithFrame(CGRect frame) override;
@@ -51,18 +51,6 @@ public:
 
     UIBarStyle barStyle() const { return barStyle_; }
     void setBarStyle(UIBarStyle style);
-    // A see-through bar lets content lie under it.
-    bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; }
-    // Null: white, or near-black for the black style.
-    const UIColorPtr& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(const UIColorPtr& color);
-    // Over the bar tint when set.
-    const UIImagePtr& backgroundImage() const { return backgroundImage_; }
-    void setBackgroundImage(const UIImagePtr& image);
-    // The hairline along the bottom; an image of no size removes it.
-    const UIImagePtr& shadowImage() const { return shadowImage_; }
-    void setShadowImage(const UIImagePtr& image);
     // Font and colour of the title (default: bold 17, black or white).
     const NSAttributes& titleTextAttributes() const { return titleTextAttributes_; }
     void setTitleTextAttributes(const NSAttributes& attributes);
@@ -93,10 +81,11 @@ public:
 
 protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;
+    // Near-white, or near-black for the black style.
+    UIColorPtr standardBarColor() const override;
 
 private:
     void copyLook(const UINavigationBar& from);
-    void updateBackground();
     // Rebuilds the title and the buttons from the top item.
     void reloadItems();
     std::shared_ptr<UIButton> makeButton(const UIBarButtonItemPtr& item);
@@ -105,15 +94,10 @@ private:
     void backButtonTapped();
 
     UIBarStyle barStyle_ = UIBarStyleDefault;
-    bool translucent_ = true;
-    UIColorPtr barTintColor_;
-    UIImagePtr backgroundImage_;
-    UIImagePtr shadowImage_;
     NSAttributes titleTextAttributes_;
     std::weak_ptr<UINavigationBarDelegate> delegate_;
     std::vector<UINavigationItemPtr> items_;
 
-    BarBackground background_;
     std::shared_ptr<UILabel> titleLabel_;
     UIViewPtr titleView_;
     std::shared_ptr<UIButton> backButton_;

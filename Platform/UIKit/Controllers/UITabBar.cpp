@@ -8,33 +8,13 @@ std::shared_ptr<UITabBar> UITabBar::create(CGRect frame) {
 
 bool UITabBar::initWithFrame(CGRect frame) {
     if (!UIView::initWithFrame(frame)) return false;
-    background_.install(*this, BarBackground::HairlineEdge::Top);
-    updateBackground();
+    installBackground(HairlineEdge::Top);
     return true;
-}
-
-void UITabBar::setBarTintColor(const UIColorPtr& color) {
-    barTintColor_ = color;
-    updateBackground();
-}
-
-void UITabBar::setBackgroundImage(const UIImagePtr& image) {
-    backgroundImage_ = image;
-    updateBackground();
-}
-
-void UITabBar::setShadowImage(const UIImagePtr& image) {
-    shadowImage_ = image;
-    updateBackground();
 }
 
 void UITabBar::setUnselectedItemTintColor(const UIColorPtr& color) {
     unselectedItemTintColor_ = color;
     updateButtons();
-}
-
-void UITabBar::updateBackground() {
-    background_.update(barTintColor_, backgroundImage_, shadowImage_, UIColor::colorWithWhite(0.97, 1));
 }
 
 void UITabBar::setItems(std::vector<UITabBarItemPtr> items, bool) {

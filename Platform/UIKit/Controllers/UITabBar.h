@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "BarBackground.h"
+#include "BarView.h"
 #include "UIImage.h"
 #include "UIImageView.h"
 #include "UITabBarButton.h"
@@ -31,7 +31,7 @@ public:
     virtual void didSelectItem(UITabBar& tabBar, const UITabBarItemPtr& item) { (void)tabBar, (void)item; }
 };
 
-class UITabBar : public UIView {
+class UITabBar : public BarView {
 public:
     static std::shared_ptr<UITabBar> create(CGRect frame = CGRectMake(0, 618, 375, UITabBarHeight));
     bool initWithFrame(CGRect frame) override;
@@ -44,16 +44,6 @@ public:
     std::weak_ptr<UITabBarDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<UITabBarDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; }
-    // Null: near-white.
-    const UIColorPtr& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(const UIColorPtr& color);
-    const UIImagePtr& backgroundImage() const { return backgroundImage_; }
-    void setBackgroundImage(const UIImagePtr& image);
-    // The hairline along the top; an image of no size removes it.
-    const UIImagePtr& shadowImage() const { return shadowImage_; }
-    void setShadowImage(const UIImagePtr& image);
     // Title and image colour of unselected items (null: grey); the selected
     // one takes the tint colour.
     const UIColorPtr& unselectedItemTintColor() const { return unselectedItemTintColor_; }
@@ -70,18 +60,12 @@ protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;
 
 private:
-    void updateBackground();
     void updateButtons();
     void buttonTapped(const NSObjectPtr& sender);
 
     std::vector<UITabBarItemPtr> items_;
     std::weak_ptr<UITabBarItem> selectedItem_;
     std::weak_ptr<UITabBarDelegate> delegate_;
-    bool translucent_ = true;
-    UIColorPtr barTintColor_;
-    UIImagePtr backgroundImage_;
-    UIImagePtr shadowImage_;
     UIColorPtr unselectedItemTintColor_;
-    BarBackground background_;
     std::vector<std::shared_ptr<UITabBarButton>> buttons_;
 };

@@ -6,6 +6,7 @@
 #include "UIButton.h"
 #include "UIImageView.h"
 #include "UILabel.h"
+#include "UIViewController.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ void describeInto(const UIView& view, int depth, std::string& out) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += view.className() + " (" + describedNumber(frame.origin.x) + "," + describedNumber(frame.origin.y) + " " +
            describedNumber(frame.size.width) + "x" + describedNumber(frame.size.height) + ")";
+    if (auto controller = dynamic_cast<const UIViewController*>(view.nextResponder().get())) {
+        out += " [" + controller->className() + "]";
+    }
 
     auto button = dynamic_cast<const UIButton*>(&view);
     if (auto label = dynamic_cast<const UILabel*>(&view); label && !label->text().empty()) {

@@ -3,13 +3,14 @@
 // a person would see. One line per view, indented two spaces per level:
 //
 //   UIWindow (0,0 375x667)
-//     UIView (0,0 375x667)
+//     UIView (0,0 375x667) [ZUVLoginController]
 //       UILabel (16,80 343x21) "登录"
 //       UIButton (8,20 44x44) "返回" image "bar_backdirection" disabled
 //       UIView (0,0 375x64) hidden
 //
 // Frames are in the superview's coordinates, numbers with at most two
-// decimals. Labels show their text, buttons their current title and images,
+// decimals. A controller's root view names its controller's class in
+// brackets. Labels show their text, buttons their current title and images,
 // image views their image's name (or its size when it has none); controls
 // add selected, highlighted and disabled. A hidden or fully transparent
 // view shows on its line without its subviews; the label and image views a

@@ -2,6 +2,7 @@
 #include "UIKitTest.h"
 #include "UINavigationController.h"
 #include "UINavigationItem.h"
+#include "ViewTreeDescription.h"
 
 namespace {
 
@@ -188,6 +189,33 @@ TEST_F(NavigationControllerTest, TheBarShowsTheTopScreensItems) {
     bar->layoutIfNeeded();
     EXPECT_LT(bar->viewForItem(left)->frame().origin.x, bar->titleLabel()->frame().origin.x);
     EXPECT_LT(bar->titleLabel()->frame().origin.x, bar->viewForItem(save)->frame().origin.x);
+}
+
+TEST_F(NavigationControllerTest, NewBarsTakeTheLookTheAppGaveEveryBar) {
+    auto look = UINavigationBar::appearance();
+    look->setBarStyle(UIBarStyleBlack);
+    look->setTranslucent(false);
+    look->setTintColor(UIColor::whiteColor());
+    look->setShadowImage(createObject<UIImage>());
+    look->setBackgroundImage(UIImage::imageFilledWithColor(UIColor::colorWithRGBValue(0x272729), CGSizeMake(1, 1)));
+    look->setTitleTextAttributes({{NSForegroundColorAttributeName, Value(UIColor::whiteColor())},
+                                  {NSFontAttributeName, Value(UIFont::systemFontOfSize(17))}});
+    UIBarButtonItem::appearance()->setTitleTextAttributes(
+        {{NSForegroundColorAttributeName, Value(UIColor::colorWithRGBValue(0xE6453C))}}, UIControlStateNormal);
+
+    auto styled = UINavigationController::createWithRootViewController(screen("Styled"));
+    auto item = UIBarButtonItem::createWithTitle("完成", UIBarButtonItemStyleDone, nullptr, "done");
+    styled->topViewController()->navigationItem()->setRightBarButtonItem(item);
+    auto bar = styled->navigationBar();
+    EXPECT_FALSE(bar->isTranslucent());
+    EXPECT_EQ(bar->backgroundImage(), look->backgroundImage());
+    EXPECT_TRUE(bar->titleLabel()->textColor()->isEqual(*UIColor::whiteColor()));
+    EXPECT_TRUE(bar->tintColor()->isEqual(*UIColor::whiteColor()));
+    auto button = std::dynamic_pointer_cast<UIButton>(bar->viewForItem(item));
+    EXPECT_TRUE(button->currentTitleColor()->isEqual(*UIColor::colorWithRGBValue(0xE6453C)));
+    std::string picture = ViewTreeDescription::describe(*bar);
+    EXPECT_NE(picture.find("UIImageView (0,63.5 375x0.5) hidden"), std::string::npos) << picture;
+    EXPECT_TRUE(navigation->navigationBar()->isTranslucent()) << "bars made before keep their look";
 }
 
 TEST_F(NavigationControllerTest, HidingTheBarGivesTheScreenTheWholeHeight) {

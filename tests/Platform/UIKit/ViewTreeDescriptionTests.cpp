@@ -51,7 +51,7 @@ TEST_F(ViewTreeDescriptionTest, TheKeyWindowIsDescribedWithTheStatusBar) {
     EXPECT_EQ(UIApplication::sharedApplication()->describeKeyWindow(),
               "status bar: light content\n"
               "UIWindow (0,0 375x667)\n"
-              "  UIView (0,0 375x667)\n");
+              "  UIView (0,0 375x667) [UIViewController]\n");
 }
 
 }  // namespace
