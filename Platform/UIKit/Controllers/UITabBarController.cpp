@@ -99,8 +99,8 @@ void UITabBarController::showTab(int64_t index, const UIViewControllerPtr& from)
             view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
             contentView_->addSubview(view);
         }
-        layoutContent();
     }
+    bottomBarVisibilityDidChange();
     if (visible) {
         if (from) from->endAppearanceTransition();
         if (to && isAppearing()) to->endAppearanceTransition();
@@ -176,6 +176,13 @@ bool UITabBarController::bottomBarHidden() const {
 }
 
 void UITabBarController::bottomBarVisibilityDidChange() {
+    // Only a change of the stacks' wish moves the bar, so a bar the app
+    // hid itself stays hidden.
+    bool hide = bottomBarHidden();
+    if (hide != hiddenForStack_) {
+        hiddenForStack_ = hide;
+        tabBar_->setHidden(hide);
+    }
     if (isViewLoaded()) layoutContent();
 }
 
@@ -209,7 +216,6 @@ void UITabBarController::layoutContent() {
     CGRect bounds = view()->bounds();
     double height = tabBar_->frame().size.height;
     tabBar_->setFrame(CGRectMake(0, bounds.size.height - height, bounds.size.width, height));
-    tabBar_->setHidden(bottomBarHidden());
     auto selected = selectedViewController();
     if (selected && selected->isViewLoaded() && selected->view()->superview() == contentView_) {
         selected->view()->setFrame(contentFrame(selected));

@@ -87,6 +87,7 @@ private:
     std::shared_ptr<UITabBar> tabBar_;
     std::weak_ptr<UITabBarControllerDelegate> delegate_;
     int64_t selectedIndex_ = -1;
+    bool hiddenForStack_ = false;
     UIViewPtr contentView_;
 };
 

@@ -217,6 +217,11 @@ TEST_F(TabBarControllerTest, AScreenThatHidesTheBottomBarHidesItWhilePushed) {
 
     stack->popToRootViewControllerAnimated(false);
     EXPECT_FALSE(tabs->tabBar()->isHidden());
+
+    tabs->tabBar()->setHidden(true);
+    tabs->setSelectedIndex(1);
+    tabs->view()->layoutIfNeeded();
+    EXPECT_TRUE(tabs->tabBar()->isHidden()) << "a bar the app hid itself stays hidden";
 }
 
 }  // namespace
