@@ -13,6 +13,7 @@
 #include "NSRegularExpression.h"
 #include "NSString+ComposedCharacters.h"
 #include "NSUserDefaults.h"
+#include "UIApplication.h"
 
 namespace {
 constexpr std::array kMobileNumberPatterns{
@@ -22,6 +23,11 @@ constexpr std::array kMobileNumberPatterns{
     R"(^1(((33|53|8[019])[0-9])|349)\d{7})",
 };
 constexpr const char* kEmailPattern = R"(^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[A-Za-z]{2,4})";
+
+constexpr const char* kCanWarnKey = "canWarn";
+constexpr const char* kQuietPeriodEndKey = "endTimeInterVale";
+constexpr double kPromptQuietPeriod = 3 * 86400;
+constexpr int64_t kFullPlaysBeforePrompt = 7;
 
 constexpr const char* kHomePageStateKey = "getFistPageSuccessOrFail";
 constexpr const char* kHomePageFailReasonKey = "fail_reason";
@@ -84,8 +90,44 @@ bool Common::checkIllegalWords(std::string_view text) {
     return true;
 }
 
+bool Common::isAllowedNotification() {
+    return UIApplication::sharedApplication()->currentUserNotificationSettings().types != UIUserNotificationTypeNone;
+}
+
 bool Common::isSystemVersionMoreThaniOS8() {
     return static_cast<float>(JsonValue::doubleFromText(DeviceFacts::shared()->systemVersion())) >= 8.0f;
+}
+
+bool Common::isNeedWarnState() {
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    if (isAllowedNotification()) {
+        defaults->setObject("unOK", kCanWarnKey);
+        return false;
+    }
+    setCanWarnState();
+    auto state = getCanWarnState();
+    if (getDailyFullPlayVideoCount() < kFullPlaysBeforePrompt || (state && *state != "OK")) return false;
+    defaults->setDouble(NSDate::now().timeIntervalSince1970() + kPromptQuietPeriod, kQuietPeriodEndKey);
+    defaults->setObject("unOk", kCanWarnKey);
+    defaults->synchronize();
+    return true;
+}
+
+void Common::setCanWarnState() {
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    double now = NSDate::now().timeIntervalSince1970();
+    Json quietPeriodEnd = defaults->objectForKey(kQuietPeriodEndKey);
+    if (quietPeriodEnd.is_null()) {
+        defaults->setDouble(now, kQuietPeriodEndKey);
+    } else if (JsonValue::doubleValue(quietPeriodEnd) >= now) {
+        return;
+    }
+    defaults->setObject("OK", kCanWarnKey);
+    defaults->synchronize();
+}
+
+std::optional<std::string> Common::getCanWarnState() {
+    return NSUserDefaults::standardUserDefaults()->stringForKey(kCanWarnKey);
 }
 
 void Common::saveDailyFullPlayVideoCountAddOnce() {

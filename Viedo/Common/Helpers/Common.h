@@ -35,8 +35,21 @@ public:
     // true without a list.
     static bool checkIllegalWords(std::string_view text);
 
+    // Whether the person lets the app's notifications do anything at all.
+    static bool isAllowedNotification();
     // Whether the device's system version is 8.0 or later.
     static bool isSystemVersionMoreThaniOS8();
+
+    // The prompt that asks the person to switch notifications on: shown at
+    // most once in three days, only on a day with seven or more full plays,
+    // and never while notifications are allowed. isNeedWarnState answers
+    // whether to show it now, and showing it starts the quiet period.
+    // setCanWarnState re-opens the prompt once a quiet period is over.
+    static bool isNeedWarnState();
+    static void setCanWarnState();
+    // "OK" (the prompt may show), "unOk" (quiet period), "unOK"
+    // (notifications were allowed), or none.
+    static std::optional<std::string> getCanWarnState();
 
     // Today's count of videos played to their end, kept per day under
     // "yyyyMMdd_playcount" (days in the default time zone).
