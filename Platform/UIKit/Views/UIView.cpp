@@ -8,6 +8,7 @@
 #include "UIApplication.h"
 #include "UIGraphics.h"
 #include "UIViewAnimationBlock.h"
+#include "UIViewController.h"
 #include "UIWindow.h"
 
 const char* UIViewContentModeGravity(UIViewContentMode mode) {
@@ -353,7 +354,11 @@ void UIView::layoutIfNeeded() {
 void UIView::layoutSubtreeIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
+        // A controller's root view lets its controller in around its layout.
+        auto controller = std::static_pointer_cast<UIViewController>(viewController_.lock());
+        if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
+        if (controller) controller->viewDidLayoutSubviews();
     }
     for (const auto& subview : subviews()) subview->layoutSubtreeIfNeeded();
 }

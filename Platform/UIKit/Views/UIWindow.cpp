@@ -28,8 +28,13 @@ void UIWindow::makeKeyWindow() {
 }
 
 void UIWindow::makeKeyAndVisible() {
+    bool wasHidden = isHidden();
     setHidden(false);
     makeKeyWindow();
+    if (wasHidden && rootViewController_) {
+        rootViewController_->beginAppearanceTransition(true, false);
+        rootViewController_->endAppearanceTransition();
+    }
 }
 
 bool UIWindow::isKeyWindow() const {
@@ -38,16 +43,22 @@ bool UIWindow::isKeyWindow() const {
 
 void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& controller) {
     if (controller == rootViewController_) return;
-    if (rootViewController_ && rootViewController_->isViewLoaded() &&
-        rootViewController_->view()->superview().get() == this) {
-        rootViewController_->view()->removeFromSuperview();
+    // A shown window tells the controllers that come and go.
+    bool shown = !isHidden();
+    auto previous = rootViewController_;
+    if (previous && shown) previous->beginAppearanceTransition(false, false);
+    if (previous && previous->isViewLoaded() && previous->view()->superview().get() == this) {
+        previous->view()->removeFromSuperview();
     }
     rootViewController_ = controller;
+    if (previous && shown) previous->endAppearanceTransition();
     if (!controller) return;
     auto view = controller->view();
     view->setFrame(bounds());
     view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    if (shown) controller->beginAppearanceTransition(true, false);
     addSubview(view);
+    if (shown) controller->endAppearanceTransition();
 }
 
 CGPoint UIWindow::convertPointToWindow(CGPoint point, const std::shared_ptr<UIWindow>& window) const {

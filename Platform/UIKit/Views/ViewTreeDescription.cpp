@@ -1,0 +1,100 @@
+#include "ViewTreeDescription.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "UIButton.h"
+#include "UIImageView.h"
+#include "UILabel.h"
+#include "UIViewController.h"
+
+namespace {
+
+std::string describedNumber(double value) {
+    double rounded = std::round(value * 100) / 100;
+    if (rounded == 0) rounded = 0;  // no "-0"
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", rounded);
+    std::string result = text;
+    while (result.back() == '0') result.pop_back();
+    if (result.back() == '.') result.pop_back();
+    return result;
+}
+
+std::string quotedText(const std::string& text) {
+    std::string result = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') result += '\\';
+        if (c == '\n') result += "\\n";
+        else result += c;
+    }
+    return result + "\"";
+}
+
+std::string describedImage(const UIImagePtr& image) {
+    if (!image->name().empty()) return quotedText(image->name());
+    return describedNumber(image->size().width) + "x" + describedNumber(image->size().height);
+}
+
+// The label and image views a button makes for its own title and images.
+bool isButtonPart(const UIButton& button, const UIView& child) {
+    if (!child.subviews().empty()) return false;
+    if (auto label = dynamic_cast<const UILabel*>(&child)) return label->text() == button.currentTitle().value_or("");
+    if (auto imageView = dynamic_cast<const UIImageView*>(&child)) {
+        const auto& image = imageView->image();
+        return !image || image == button.currentImage() || image == button.currentBackgroundImage();
+    }
+    return false;
+}
+
+void describeInto(const UIView& view, int depth, std::string& out) {
+    CGRect frame = view.frame();
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += view.className() + " (" + describedNumber(frame.origin.x) + "," + describedNumber(frame.origin.y) + " " +
+           describedNumber(frame.size.width) + "x" + describedNumber(frame.size.height) + ")";
+    if (auto controller = dynamic_cast<const UIViewController*>(view.nextResponder().get())) {
+        out += " [" + controller->className() + "]";
+    }
+
+    auto button = dynamic_cast<const UIButton*>(&view);
+    if (auto label = dynamic_cast<const UILabel*>(&view); label && !label->text().empty()) {
+        out += " " + quotedText(label->text());
+    }
+    if (button) {
+        if (auto title = button->currentTitle(); title && !title->empty()) out += " " + quotedText(*title);
+        if (auto image = button->currentImage()) out += " image " + describedImage(image);
+        if (auto background = button->currentBackgroundImage()) out += " background " + describedImage(background);
+    }
+    if (auto imageView = dynamic_cast<const UIImageView*>(&view); imageView && imageView->displayedImage()) {
+        out += " image " + describedImage(imageView->displayedImage());
+    }
+    if (auto control = dynamic_cast<const UIControl*>(&view)) {
+        if (control->isSelected()) out += " selected";
+        if (control->isHighlighted()) out += " highlighted";
+        if (!control->isEnabled()) out += " disabled";
+    }
+    bool invisible = false;
+    if (view.isHidden()) {
+        out += " hidden";
+        invisible = true;
+    } else if (view.alpha() <= 0.01) {
+        out += " alpha 0";
+        invisible = true;
+    } else if (view.alpha() < 1) {
+        out += " alpha " + describedNumber(view.alpha());
+    }
+    out += "\n";
+    if (invisible) return;
+    for (const auto& child : view.subviews()) {
+        if (button && isButtonPart(*button, *child)) continue;
+        describeInto(*child, depth + 1, out);
+    }
+}
+
+}  // namespace
+
+std::string ViewTreeDescription::describe(const UIView& view) {
+    std::string out;
+    describeInto(view, 0, out);
+    return out;
+}

@@ -1,0 +1,3 @@
+#include "Common/Helpers/MakeSystemFont.h"
+
+UIFontPtr MakeSystemFont(double size) { return UIFont::systemFontOfSize(size); }

@@ -1,0 +1,197 @@
+// The local API server, reached by the client's own request code.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ApiClientTest.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Network/RequestSignature.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/Network/ZUVUploadFile.h"
+#include "DevServer.h"
+#include "DevServerReplies.h"
+#include "NSFileManager.h"
+#include "PropertyList.h"
+#include "Reachability.h"
+#include "Sandbox.h"
+
+namespace {
+
+// The client's fixture (signing constant, app version, registrations), on
+// the wire to a local server that knows the same constant.
+class DevServerTest : public ApiClientTest {
+protected:
+    void SetUp() override {
+        ApiClientTest::SetUp();
+        stubs.reset();  // the wire, not the stubs
+        // On Wi-Fi: cache-flagged calls go to the server, not to stored replies.
+        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
+        fixtures = Sandbox::temporaryDirectory() + "/fixtures";
+        web = Sandbox::temporaryDirectory() + "/web";
+        writeFile(fixtures + "/GetHomePage.json",
+                  R"({"data": {"TodayRecommend": [{"vid": 7, "imgUrl": "{webSiteBase}/static/img/a.png"}]}})");
+        writeFile(fixtures + "/PublishComment.json", R"({"errcode": 0, "errmsg": "评论成功", "data": {"cid": 9}})");
+        writeFile(fixtures + "/LoginByToken.json", R"({"data": {"type": 7, "showLive": 1, "UpType": 0}})");
+        writeFile(web + "/index.html", "<p>local</p>");
+
+        auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
+        ASSERT_TRUE(table);
+        server = std::make_unique<DevServer>(DevServer::Options{*table, kSalt, fixtures, web});
+        ASSERT_TRUE(server->start());
+        setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
+        setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
+    }
+
+    void TearDown() override {
+        server.reset();
+        ApiClientTest::TearDown();
+    }
+
+    static void writeFile(const std::string& path, const std::string& text) {
+        NSFileManager::createDirectoryAtPath(std::filesystem::path(path).parent_path().string(), true);
+        ASSERT_TRUE(NSFileManager::writeAtomically(path, text));
+    }
+
+    // One call by key through the client, run to its completion.
+    Call callKey(const std::string& key, const Json& parameters = Json::object()) {
+        Call call;
+        ZUVDataManager::sharedDataManager()->getDataFromKey(key, parameters, call.completion());
+        runUntilIdle();
+        EXPECT_EQ(call.completions, 1) << key;
+        if (!call.result) call.result = ZUVResult::create();
+        return call;
+    }
+
+    std::string fixtures;
+    std::string web;
+    std::unique_ptr<DevServer> server;
+};
+
+TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
+    auto get = callKey("GetHomePage", {{"cnt", 20}, {"name", "精选 a&b"}});
+    EXPECT_TRUE(get.success);
+    EXPECT_TRUE(get.result->success) << get.result->dataResponse.dump();
+    // "{webSiteBase}" in a fixture names this server.
+    EXPECT_EQ(get.result->dataOriginal["TodayRecommend"][0]["imgUrl"], server->webSiteBase() + "/static/img/a.png");
+
+    // A JSON POST signs its body too; a fixture holding the whole reply is sent as it is.
+    auto post = callKey("PublishComment", {{"vid", 7}, {"content", "好看"}});
+    EXPECT_TRUE(post.result->success) << post.result->dataResponse.dump();
+    EXPECT_EQ(post.result->errmsg, "评论成功");
+    EXPECT_EQ(post.result->dataOriginal, Json({{"cid", 9}}));
+
+    // A path without a fixture answers empty data.
+    auto missing = callKey("GetGiftList");
+    EXPECT_TRUE(missing.result->success);
+    EXPECT_EQ(missing.result->dataOriginal, Json::object());
+
+    // Off-table paths: the analytics GET with its escaped query, and a
+    // multipart upload, which signs only its URL.
+    Call statistics;
+    ZUVDataManager::sharedDataManager()->reportTalkingData({{"e", "e3002"}, {"custom_dim", R"({"a":"b c"})"}},
+                                                           statistics.completion());
+    auto picture = ZUVUploadFile::create({'j', 'p', 'g'}, "img", "head.jpg", "image/jpeg");
+    Call upload;
+    ZUVDataManager::sharedDataManager()->postFileType(ZUVUploadImageAvatar, {{"nick", "q"}}, {picture},
+                                                      upload.completion());
+    runUntilIdle();
+    ASSERT_TRUE(statistics.result && upload.result);
+    EXPECT_TRUE(statistics.result->success) << statistics.result->dataResponse.dump();
+    EXPECT_TRUE(upload.result->success) << upload.result->dataResponse.dump();
+}
+
+TEST_F(DevServerTest, RequestsWithoutAValidSignatureAreRefused) {
+    RequestSignCookie fields;
+    fields.ts = static_cast<int64_t>(kDefaultStartDate);
+    fields.ver = "1.0.0";
+    fields.osver = "12";
+    fields.mid = "device-1";
+    auto cookieOver = [&](const std::string& target, const std::string& salt, const std::optional<std::string>& body) {
+        RequestSignCookie cookie = fields;
+        cookie.sum = RequestSignature::sum(
+            target, salt, cookie, body ? std::optional<std::string_view>(*body) : std::nullopt);
+        return RequestSignature::cookieHeaderValue(cookie);
+    };
+    const std::string get = "/qvapi/GetHomePage?cnt=20";
+    const std::string post = "/qvapi/PublishComment";
+    struct Case {
+        const char* what;
+        std::string method, target;
+        std::optional<std::string> cookie;
+        std::string body;
+        int64_t errcode;
+    };
+    const Case cases[] = {
+        {"signed GET", "GET", get, cookieOver(get, kSalt, std::nullopt), "", 0},
+        {"tampered query", "GET", "/qvapi/GetHomePage?cnt=21", cookieOver(get, kSalt, std::nullopt), "", DevServerReplies::kSignatureRefused},
+        {"no cookie", "GET", get, std::nullopt, "", DevServerReplies::kSignatureRefused},
+        {"another constant", "GET", get, cookieOver(get, "otherSalt", std::nullopt), "", DevServerReplies::kSignatureRefused},
+        {"unreadable cookie", "GET", get, std::string("reqkey={\"sum\":"), "", DevServerReplies::kSignatureRefused},
+        {"signed POST", "POST", post, cookieOver(post, kSalt, R"({"vid":1})"), R"({"vid":1})", 0},
+        {"tampered body", "POST", post, cookieOver(post, kSalt, R"({"vid":1})"), R"({"vid":2})", DevServerReplies::kSignatureRefused},
+    };
+    httplib::Client client("127.0.0.1", server->port());
+    for (const auto& c : cases) {
+        httplib::Headers headers;
+        if (c.cookie) headers.emplace("Cookie", *c.cookie);
+        auto response = c.method == "GET" ? client.Get(c.target, headers)
+                                          : client.Post(c.target, headers, c.body, "application/json");
+        ASSERT_TRUE(response) << c.what;
+        EXPECT_EQ(response->status, 200) << c.what;
+        Json reply = Json::parse(response->body, nullptr, false);
+        EXPECT_EQ(reply.value("errcode", int64_t{99}), c.errcode) << c.what << ": " << response->body;
+    }
+}
+
+TEST_F(DevServerTest, LoginByTokenIssuesTokensAndRemembersThem) {
+    auto first = callKey("LoginByToken", {{"token", ""}, {"version", "1.0.0"}, {"platform", 0}});
+    ASSERT_TRUE(first.result->success) << first.result->dataResponse.dump();
+    const Json& issued = first.result->dataOriginal;
+    ASSERT_TRUE(issued.contains("token"));
+    std::string token = issued["token"].get<std::string>();
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(issued["uid"], 100001);
+    EXPECT_EQ(issued["time"], kDefaultStartDate);
+    EXPECT_EQ(issued["showLive"], 1);  // the rest comes from the fixture
+    EXPECT_TRUE(server->tokenSessions().knows(token));
+
+    auto again = callKey("LoginByToken", {{"token", token}});
+    EXPECT_EQ(again.result->dataOriginal["token"], token);
+    EXPECT_EQ(again.result->dataOriginal["uid"], 100001);
+
+    auto stranger = callKey("LoginByToken", {{"token", "0123abcd"}});
+    EXPECT_TRUE(stranger.result->success);
+    EXPECT_FALSE(stranger.result->dataOriginal.contains("token"));
+    EXPECT_EQ(stranger.result->dataOriginal["uid"], 0);
+    EXPECT_EQ(stranger.result->dataOriginal["type"], 7);
+    EXPECT_FALSE(server->tokenSessions().knows("0123abcd"));
+}
+
+TEST_F(DevServerTest, AStaleClockGetsTheServerTimeAndTheClientCatchesUp) {
+    ZUVLoginToken::setclientTimeAndServerTimeOffset(-1000);
+    auto stale = callKey("GetHomePage");
+    EXPECT_EQ(stale.result->errcode, DevServerReplies::kClockSkew);
+    EXPECT_EQ(stale.result->dataResponse["time"], kDefaultStartDate);
+    EXPECT_EQ(ZUVLoginToken::getClientTimeAndServerTimeOffset(), 0);
+
+    EXPECT_TRUE(callKey("GetHomePage").result->success);
+}
+
+TEST_F(DevServerTest, ServesTheWebFolderAndNothingElse) {
+    httplib::Client client("127.0.0.1", server->port());
+    auto page = client.Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->body, "<p>local</p>");
+    for (const char* path : {"/qvapi/NoSuchApi", "/qvapi", "/app/vip/missing.html", "/../fixtures/GetHomePage.json"}) {
+        auto response = client.Get(path);
+        ASSERT_TRUE(response) << path;
+        EXPECT_EQ(response->status, 404) << path;
+    }
+}
+
+}  // namespace

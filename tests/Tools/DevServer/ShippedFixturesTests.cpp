@@ -1,0 +1,59 @@
+// The fixtures and settings the local server ships with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AppSettingsFile.h"
+#include "FixtureStore.h"
+#include "NSFileManager.h"
+#include "QuavelTest.h"
+#include "Settings.h"
+
+namespace {
+
+using ShippedFixturesTest = QuavelTest;
+
+const std::string kFixtures = QUAVEL_DEVSERVER_DIR "/fixtures";
+
+TEST_F(ShippedFixturesTest, EveryFixtureIsAReplyWithTheServerAddressFilledIn) {
+    FixtureStore store(kFixtures, "http://127.0.0.1:1234");
+    int checked = 0;
+    for (const auto& file : std::filesystem::directory_iterator(kFixtures)) {
+        if (file.path().extension() != ".json") continue;
+        std::string name = file.path().stem().string();
+        Json reply = store.reply(name);
+        EXPECT_TRUE(reply.is_object() && reply.contains("data")) << name << ": " << reply.dump();
+        EXPECT_NE(reply.value("errcode", -1), -1) << name << " is not valid JSON";
+        EXPECT_EQ(reply.dump().find(FixtureStore::kWebSiteBasePlaceholder), std::string::npos) << name;
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
+}
+
+TEST_F(ShippedFixturesTest, TheConfigurationMeansNoUpgradeAndNoSkin) {
+    Json data = FixtureStore(kFixtures, "http://127.0.0.1:1234").reply("LoginByToken")["data"];
+    EXPECT_EQ(data["UpType"], 0);
+    EXPECT_EQ(data["skin"], "");
+    EXPECT_EQ(data["fenxiangDomain"], "http://127.0.0.1:1234");
+    // The server fills these in per login.
+    EXPECT_FALSE(data.contains("token"));
+}
+
+TEST_F(ShippedFixturesTest, TheAppsSettingsPointAtTheChosenPort) {
+    auto text = NSFileManager::stringContentsAtPath(Settings::developmentFilePath());
+    ASSERT_TRUE(text);
+    Json development = Json::parse(*text);
+    Json pointed = AppSettingsFile::pointedAt(development, "http://127.0.0.1:5555");
+    EXPECT_EQ(pointed[SettingsKey::apiBaseProduction], "http://127.0.0.1:5555/qvapi");
+    EXPECT_EQ(pointed[SettingsKey::apiBaseTest], "http://127.0.0.1:5555/qvapi");
+    EXPECT_EQ(pointed[SettingsKey::webSiteBase], "http://127.0.0.1:5555");
+    EXPECT_EQ(pointed[SettingsKey::weiboRedirectUrl], "http://127.0.0.1:5555/oauth/weibo");
+    EXPECT_EQ(pointed[SettingsKey::requestSignSalt], development[SettingsKey::requestSignSalt]);
+
+    std::string path = sandboxHome() + "/app-settings.json";
+    ASSERT_TRUE(AppSettingsFile::write(path, pointed));
+    EXPECT_EQ(Json::parse(*NSFileManager::stringContentsAtPath(path)), pointed);
+}
+
+}  // namespace

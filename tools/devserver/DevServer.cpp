@@ -1,0 +1,126 @@
+#include "DevServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "Clock.h"
+#include "DevServerReplies.h"
+#include "FixtureStore.h"
+#include "JsonValue.h"
+#include "Log.h"
+
+namespace {
+
+constexpr const char* kApiPrefix = "/qvapi/";
+
+// The parameters a request carries: the JSON body of a POST, else the query
+// (and url-encoded form) fields.
+Json requestParameters(const httplib::Request& request, bool jsonBody) {
+    if (jsonBody) {
+        Json body = Json::parse(request.body, nullptr, false);
+        return body.is_object() ? body : Json::object();
+    }
+    Json parameters = Json::object();
+    for (const auto& [name, value] : request.params) parameters[name] = value;
+    return parameters;
+}
+
+// The errcode of an API reply as text, or "-" when the body holds none.
+std::string replyErrcode(const httplib::Response& response) {
+    Json reply = Json::parse(response.body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("errcode")) return "-";
+    return JsonValue::stringValue(reply["errcode"]);
+}
+
+}  // namespace
+
+DevServer::DevServer(Options options)
+    : options_(std::move(options)),
+      routes_(ApiRoutes::fromRequestConfig(options_.requestConfig)),
+      signatureCheck_(options_.signSalt),
+      server_(std::make_unique<httplib::Server>()) {}
+
+DevServer::~DevServer() { stop(); }
+
+bool DevServer::start(int port) {
+    if (port == 0) port_ = server_->bind_to_any_port("127.0.0.1");
+    else port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    if (port_ <= 0) return false;
+
+    fixtures_ = std::make_unique<FixtureStore>(options_.fixturesFolder, webSiteBase());
+    // One exchange per connection: a kept connection would hold stop() until
+    // the library's keep-alive wait ends, and loopback connections are cheap.
+    server_->set_keep_alive_max_count(1);
+    server_->Get(R"(/qvapi/([^/]+))", [this](const auto& request, auto& response) { answerApi(request, response); });
+    server_->Post(R"(/qvapi/([^/]+))", [this](const auto& request, auto& response) { answerApi(request, response); });
+    if (!options_.webFolder.empty() && !server_->set_mount_point("/", options_.webFolder))
+        Log::warning("web folder {} does not exist; no pages are served", options_.webFolder);
+    server_->set_logger([this](const auto& request, const auto& response) { logExchange(request, response); });
+
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() reaches only a running server: wait until the thread accepts.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    return true;
+}
+
+void DevServer::wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void DevServer::stop() {
+    server_->stop();
+    wait();
+}
+
+std::string DevServer::webSiteBase() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void DevServer::answerApi(const httplib::Request& request, httplib::Response& response) {
+    auto route = routes_.find(request.matches[1].str());
+    if (!route) {
+        response.status = 404;
+        response.set_content("no such API path\n", "text/plain");
+        return;
+    }
+    Json reply = replyFor(*route, request);
+    response.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+}
+
+Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request) {
+    // A JSON POST signs its body; a GET and a multipart upload sign only the URL.
+    bool jsonBody = request.method == "POST" && !request.is_multipart_form_data();
+    std::optional<std::string_view> signedBody;
+    if (jsonBody) signedBody = request.body;
+    std::optional<std::string> cookie;
+    if (request.has_header("Cookie")) cookie = request.get_header_value("Cookie");
+    double now = Clock::wallTime();
+    switch (signatureCheck_.verify(request.target, cookie, signedBody, now)) {
+        case SignatureVerdict::Missing: return DevServerReplies::signatureRefused("缺少请求签名");
+        case SignatureVerdict::Mismatch: return DevServerReplies::signatureRefused("请求签名错误");
+        case SignatureVerdict::ClockSkew: return DevServerReplies::clockSkew(now);
+        case SignatureVerdict::Accepted: break;
+    }
+    if (route.name == "LoginByToken") return loginByToken(request, jsonBody, now);
+    return fixtures_->reply(route.name);
+}
+
+Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, double now) {
+    Json reply = fixtures_->reply("LoginByToken");
+    if (JsonValue::integerValue(JsonValue::member(reply, "errcode")) != 0) return reply;
+    std::string token = JsonValue::stringValue(JsonValue::member(requestParameters(request, jsonBody), "token"));
+    reply["data"] = tokenSessions_.login(token, JsonValue::member(reply, "data"), now);
+    return reply;
+}
+
+void DevServer::logExchange(const httplib::Request& request, const httplib::Response& response) const {
+    if (request.path.rfind(kApiPrefix, 0) != 0 || response.status != 200) {
+        Log::info("{} {} {}", request.method, request.path, response.status);
+        return;
+    }
+    std::string note;
+    if (auto route = routes_.find(request.path.substr(std::string_view(kApiPrefix).size()));
+        route && route->post != (request.method == "POST"))
+        note = route->post ? " (the client posts this path)" : " (the client gets this path)";
+    Log::info("{} {} {} errcode {}{}", request.method, request.path, response.status, replyErrcode(response), note);
+}

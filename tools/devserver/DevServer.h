@@ -1,0 +1,69 @@
+#pragma once
+// The local API server the app runs against in development: listens on
+// 127.0.0.1 only and answers
+//   /qvapi/<Name>  every API path the client knows (ApiRoutes), after
+//                  checking the "reqkey=" signature as the real server does,
+//                  from the fixtures (FixtureStore); "/qvapi/LoginByToken"
+//                  also issues and remembers tokens (TokenSessions);
+//   anything else  from the web folder (skins, pages), else 404.
+// Each exchange is logged as one line (method, path, status, errcode),
+// never the query, the cookie or a token.
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ApiRoutes.h"
+#include "Json.h"
+#include "SignatureCheck.h"
+#include "TokenSessions.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+class FixtureStore;
+
+class DevServer {
+public:
+    struct Options {
+        Json requestConfig;  // the client's API table (RequestConfig.plist)
+        std::string signSalt;  // the signing constant the client uses
+        std::string fixturesFolder;
+        std::string webFolder;  // served at "/"; nothing is served when empty
+    };
+
+    explicit DevServer(Options options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Binds 127.0.0.1:`port` (0: any free port) and answers on a thread of
+    // its own from then on. False when the port cannot be bound.
+    bool start(int port = 0);
+    // Blocks until the server stops.
+    void wait();
+    void stop();
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>": the web-site base the app is given.
+    std::string webSiteBase() const;
+
+    const TokenSessions& tokenSessions() const { return tokenSessions_; }
+
+private:
+    void answerApi(const httplib::Request& request, httplib::Response& response);
+    Json replyFor(const ApiRoute& route, const httplib::Request& request);
+    Json loginByToken(const httplib::Request& request, bool jsonBody, double now);
+    void logExchange(const httplib::Request& request, const httplib::Response& response) const;
+
+    Options options_;
+    ApiRoutes routes_;
+    SignatureCheck signatureCheck_;
+    TokenSessions tokenSessions_;
+    std::unique_ptr<FixtureStore> fixtures_;  // made once the port is known
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+};

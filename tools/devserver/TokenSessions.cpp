@@ -1,0 +1,37 @@
+#include "TokenSessions.h"
+
+#include <random>
+
+Json TokenSessions::login(const std::string& presentedToken, Json configuration, double now) {
+    if (!configuration.is_object()) configuration = Json::object();
+    configuration["time"] = now;
+    std::lock_guard lock(mutex_);
+    std::string token = presentedToken;
+    if (token.empty()) {
+        token = newToken();
+        accountByToken_[token] = nextAccountId_++;
+    }
+    auto account = accountByToken_.find(token);
+    if (account == accountByToken_.end()) {
+        configuration.erase("token");
+        configuration["uid"] = 0;
+        configuration["type"] = kVisitorType;
+        return configuration;
+    }
+    configuration["token"] = token;
+    configuration["uid"] = account->second;
+    return configuration;
+}
+
+bool TokenSessions::knows(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    return accountByToken_.count(token) > 0;
+}
+
+std::string TokenSessions::newToken() {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::random_device source;
+    std::string token;
+    for (int i = 0; i < 32; ++i) token += kHexDigits[source() % 16];
+    return token;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The server's one piece of state: the tokens "/LoginByToken" has issued,
+// each with the account id it stands for, kept in memory for the run.
+//
+// A login without a token opens a new account and issues its token; a login
+// with an issued token answers that same account; a login with a token this
+// run never issued is answered as a visitor (no token, uid 0, type 7).
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "Json.h"
+
+class TokenSessions {
+public:
+    static constexpr int64_t kFirstAccountId = 100001;
+    static constexpr int64_t kVisitorType = 7;
+
+    // The app configuration for a token login: `configuration` (the
+    // fixture's data) with "token", "uid" and "time" filled in.
+    Json login(const std::string& presentedToken, Json configuration, double now);
+    bool knows(const std::string& token) const;
+
+private:
+    static std::string newToken();
+
+    mutable std::mutex mutex_;  // logins arrive on the server's worker threads
+    std::map<std::string, int64_t> accountByToken_;
+    int64_t nextAccountId_ = kFirstAccountId;
+};

@@ -1,0 +1,103 @@
+// quavel_devserver: the local API server the app runs against.
+//
+//   quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--settings-out FILE]
+//
+// Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints
+// "listening on 127.0.0.1:PORT" as the first line on stdout. With
+// --settings-out, first writes a settings file for the app whose addresses
+// point at that port (start the app with QUAVEL_SETTINGS=FILE).
+// The signing constant and the other settings come from the usual settings
+// file (QUAVEL_SETTINGS, the sandbox's, else config/development.json).
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "AppSettingsFile.h"
+#include "DevServer.h"
+#include "Log.h"
+#include "NSBundle.h"
+#include "NSFileManager.h"
+#include "PropertyList.h"
+#include "Settings.h"
+
+namespace {
+
+struct CommandLine {
+    int port = 0;
+    std::string fixturesFolder = QUAVEL_DEVSERVER_DIR "/fixtures";
+    std::string webFolder = QUAVEL_DEVSERVER_DIR "/web";
+    std::string settingsOut;
+};
+
+void printUsage() {
+    std::fprintf(stderr,
+                 "usage: quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--settings-out FILE]\n");
+}
+
+std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (i + 1 >= argc) return std::nullopt;
+        std::string value = argv[++i];
+        if (option == "--port") {
+            char* end = nullptr;
+            long port = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || port < 0 || port > 65535) return std::nullopt;
+            line.port = static_cast<int>(port);
+        } else if (option == "--fixtures") {
+            line.fixturesFolder = value;
+        } else if (option == "--web") {
+            line.webFolder = value;
+        } else if (option == "--settings-out") {
+            line.settingsOut = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+// The settings the server itself runs with, as the file holds them.
+Json loadedSettings() {
+    std::string path = Settings::sharedSettings()->sourcePath();
+    auto text = path.empty() ? std::nullopt : NSFileManager::stringContentsAtPath(path);
+    Json settings = text ? Json::parse(*text, nullptr, false) : Json();
+    return settings.is_object() ? settings : Json::object();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto line = parseCommandLine(argc, argv);
+    if (!line) {
+        printUsage();
+        return 2;
+    }
+    std::string salt = Settings::sharedSettings()->secret(SettingsKey::requestSignSalt);
+    if (salt.empty()) return 1;  // the settings already said why
+    std::string tablePath = NSBundle::mainBundle()->pathForResource("RequestConfig", "plist");
+    auto table = PropertyList::readFile(tablePath);
+    if (!table || !table->is_object()) {
+        Log::error("cannot read the API table RequestConfig.plist ({})", tablePath);
+        return 1;
+    }
+
+    DevServer server({*table, salt, line->fixturesFolder, line->webFolder});
+    if (!server.start(line->port)) {
+        Log::error("cannot listen on 127.0.0.1:{}", line->port);
+        return 1;
+    }
+    // The settings file exists before the port is announced, so a script
+    // that reads the line can start the app at once.
+    if (!line->settingsOut.empty() &&
+        !AppSettingsFile::write(line->settingsOut, AppSettingsFile::pointedAt(loadedSettings(), server.webSiteBase()))) {
+        Log::error("cannot write the settings file {}", line->settingsOut);
+        return 1;
+    }
+    std::cout << "listening on 127.0.0.1:" << server.port() << std::endl;
+    server.wait();
+    return 0;
+}
