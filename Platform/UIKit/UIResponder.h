@@ -24,6 +24,9 @@ public:
     virtual bool canResignFirstResponder() const { return true; }
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
+    // The window let go of this first responder without asking (it left the
+    // window, or editing was ended by force): a text input ends editing.
+    virtual void didLoseFirstResponder() {}
 
     // Whether this responder takes the action (by default: whether its class
     // has a method of that name).

@@ -1,11 +1,15 @@
 #include <algorithm>
 
 #include "UIApplication.h"
+#include "UIMenuController.h"
 #include "UIScrollView.h"
 #include "UIWindow.h"
 
 void UIApplication::sendEvent(const std::shared_ptr<UIEvent>& event) {
     if (!event) return;
+    bool touchDown = std::any_of(event->allTouches.begin(), event->allTouches.end(),
+                                 [](const auto& touch) { return touch->phase == UITouchPhaseBegan; });
+    if (touchDown) UIMenuController::touchDidBegin();
     std::vector<std::shared_ptr<UIWindow>> windows;
     for (const auto& touch : event->allTouches) {
         auto window = touch->window();

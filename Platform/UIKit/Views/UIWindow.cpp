@@ -98,5 +98,8 @@ void UIWindow::dropFirstResponderWithin(const UIView& view) {
             responderView = controllerView.get();
         }
     }
-    if (responderView && responderView->isDescendantOfView(&view)) firstResponder_.reset();
+    if (responderView && responderView->isDescendantOfView(&view)) {
+        firstResponder_.reset();
+        current->didLoseFirstResponder();
+    }
 }

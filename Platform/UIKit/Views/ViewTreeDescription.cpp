@@ -6,6 +6,8 @@
 #include "UIButton.h"
 #include "UIImageView.h"
 #include "UILabel.h"
+#include "UITextField.h"
+#include "UITextView.h"
 #include "UIViewController.h"
 
 namespace {
@@ -65,6 +67,18 @@ void describeInto(const UIView& view, int depth, std::string& out) {
         if (auto image = button->currentImage()) out += " image " + describedImage(image);
         if (auto background = button->currentBackgroundImage()) out += " background " + describedImage(background);
     }
+    auto textField = dynamic_cast<const UITextField*>(&view);
+    if (textField) {
+        if (textField->isShowingPlaceholder()) out += " placeholder " + quotedText(*textField->placeholder());
+        else if (!textField->text().empty()) out += " " + quotedText(textField->displayedText());
+        if (textField->isShowingClearButton()) out += " clear-button";
+        if (textField->isEditing()) out += " editing";
+    }
+    auto textView = dynamic_cast<const UITextView*>(&view);
+    if (textView) {
+        if (!textView->text().empty()) out += " " + quotedText(textView->text());
+        if (textView->isEditing()) out += " editing";
+    }
     if (auto imageView = dynamic_cast<const UIImageView*>(&view); imageView && imageView->displayedImage()) {
         out += " image " + describedImage(imageView->displayedImage());
     }
@@ -87,6 +101,7 @@ void describeInto(const UIView& view, int depth, std::string& out) {
     if (invisible) return;
     for (const auto& child : view.subviews()) {
         if (button && isButtonPart(*button, *child)) continue;
+        if ((textField && textField->isOwnPart(*child)) || (textView && textView->isOwnPart(*child))) continue;
         describeInto(*child, depth + 1, out);
     }
 }

@@ -12,7 +12,9 @@
 // decimals. A controller's root view names its controller's class in
 // brackets. Labels show their text, buttons their current title and images,
 // image views their image's name (or its size when it has none); controls
-// add selected, highlighted and disabled. A hidden or fully transparent
+// add selected, highlighted and disabled. A text field shows its text (a
+// dot per character when secure) or its placeholder, its clear button and
+// whether it is editing; a text view its text and whether it is editing. A hidden or fully transparent
 // view shows on its line without its subviews; the label and image views a
 // button keeps for its own title and image are not listed.
 #include <string>
