@@ -14,6 +14,7 @@
 #include "NSString+ComposedCharacters.h"
 #include "NSUserDefaults.h"
 #include "UIApplication.h"
+#include "UITextField.h"
 
 namespace {
 constexpr std::array kMobileNumberPatterns{
@@ -67,6 +68,14 @@ bool Common::limitText(std::string& text, std::string_view pattern) {
         characters.pop_back();
         if (matches()) break;
     }
+    return false;
+}
+
+bool Common::textFieldValue(const std::shared_ptr<UITextField>& field, std::string_view pattern) {
+    if (!field) return false;
+    std::string text = field->text();
+    if (limitText(text, pattern)) return true;
+    field->setText(text);
     return false;
 }
 

@@ -7,12 +7,15 @@
 //
 // Patterns are ICU regular expressions matched against the whole text.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "NSDate.h"
 #include "NSObject.h"
+
+class UITextField;
 
 class Common : public NSObject {
 public:
@@ -26,6 +29,10 @@ public:
     // from the end of `text` until it matches `pattern` in whole, or until
     // it is empty. Answers whether it matched untouched.
     static bool limitText(std::string& text, std::string_view pattern);
+    // The same on what a person typed into a field, for the screens'
+    // text-changed handlers: the cut text is set in code, so it sends no
+    // further change. A field that matches is left alone (its caret too).
+    static bool textFieldValue(const std::shared_ptr<UITextField>& field, std::string_view pattern);
 
     // 32 lower-case hex digits.
     static std::string md5(std::string_view text);
