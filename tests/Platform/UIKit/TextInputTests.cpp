@@ -103,6 +103,23 @@ TEST_F(TextInputTest, TextViewContentGrowsBeforeTheDelegateHearsAndKeepsTheCaret
     EXPECT_DOUBLE_EQ(view->contentOffset().y, view->contentSize().height - 40);
 }
 
+TEST_F(TextInputTest, TextViewDrawsItsTextInsideTheContainerInset) {
+    auto view = addTextView(CGRectMake(0, 0, 100, 60));
+    view->setBackgroundColor(UIColor::clearColor());
+    view->setText("abc def");
+    view->layoutIfNeeded();
+    auto image = render(view);
+    int ink = 0;
+    for (double y = 0; y < 60; ++y) {
+        for (double x = 0; x < 100; ++x) {
+            if (pixelAt(image, x, y) == kClear) continue;
+            ++ink;
+            ASSERT_TRUE(x >= UITextView::kLineFragmentPadding && y >= 8) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(ink, 20);
+}
+
 TEST_F(TextInputTest, CopyCutAndPasteGoThroughThePasteboardAndTheDelegate) {
     auto view = addTextView();
     auto pasteboard = UIPasteboard::generalPasteboard();
