@@ -39,11 +39,18 @@ public:
     int popQuestions = 0;
 };
 
-// Stands in for the live partner's room, known to the app only by name.
+}  // namespace
+
+// Stands in for the live partner's room, known to the app only by name (a
+// namespace of its own keeps the name apart from other tests').
+namespace navigation_test_partner {
 class YXLiveViewController : public UIViewController {
 public:
     static std::shared_ptr<YXLiveViewController> create() { return createObject<YXLiveViewController>(); }
 };
+}  // namespace navigation_test_partner
+
+namespace {
 
 class BaseNavigationControllerTest : public UIKitTest {
 protected:
@@ -116,7 +123,7 @@ TEST_F(BaseNavigationControllerTest, TheSwipeBackWorksOnlyOnceAPushedScreenIsSho
     finishSlide();
     EXPECT_FALSE(swipeEnabled()) << "the screen said no";
 
-    navigation->pushViewController(YXLiveViewController::create(), true);
+    navigation->pushViewController(navigation_test_partner::YXLiveViewController::create(), true);
     finishSlide();
     EXPECT_FALSE(swipeEnabled()) << "the partner's live room";
 

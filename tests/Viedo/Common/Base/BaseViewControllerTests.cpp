@@ -17,14 +17,14 @@
 
 namespace {
 
-using BarLog = std::vector<std::string>;
+using BaseScreenBarLog = std::vector<std::string>;
 
 // A screen that writes down, after the base's rule ran, whether the
 // platform bar is hidden as it appears or disappears.
-class BaseScreenBarLogger : public ZUVBaseViewController {
+class BaseScreenBaseScreenBarLogger : public ZUVBaseViewController {
 public:
-    static std::shared_ptr<BaseScreenBarLogger> create(std::string name, bool ownBar, std::shared_ptr<BarLog> log) {
-        auto screen = createObject<BaseScreenBarLogger>();
+    static std::shared_ptr<BaseScreenBaseScreenBarLogger> create(std::string name, bool ownBar, std::shared_ptr<BaseScreenBarLog> log) {
+        auto screen = createObject<BaseScreenBaseScreenBarLogger>();
         screen->name = std::move(name);
         screen->ownBar = ownBar;
         screen->log = std::move(log);
@@ -49,7 +49,7 @@ public:
 
     std::string name;
     bool ownBar = false;
-    std::shared_ptr<BarLog> log;
+    std::shared_ptr<BaseScreenBarLog> log;
 
 private:
     void write(const std::string& what) {
@@ -88,7 +88,7 @@ class BaseViewControllerTest : public UIKitTest {
 protected:
     void SetUp() override {
         UIKitTest::SetUp();
-        log = std::make_shared<BarLog>();
+        log = std::make_shared<BaseScreenBarLog>();
     }
 
     // The app's stack on `root`, shown in the app delegate's key window.
@@ -99,13 +99,13 @@ protected:
         delegate->appWindow = window;
         UIApplication::sharedApplication()->setDelegate(delegate);
     }
-    std::shared_ptr<BaseScreenBarLogger> screen(const std::string& name, bool ownBar) {
-        return BaseScreenBarLogger::create(name, ownBar, log);
+    std::shared_ptr<BaseScreenBaseScreenBarLogger> screen(const std::string& name, bool ownBar) {
+        return BaseScreenBaseScreenBarLogger::create(name, ownBar, log);
     }
-    BarLog takeLog() { return std::exchange(*log, {}); }
+    BaseScreenBarLog takeLog() { return std::exchange(*log, {}); }
     void finishSlide() { advance(UINavigationControllerTransitionDuration + 0.01); }
 
-    std::shared_ptr<BarLog> log;
+    std::shared_ptr<BaseScreenBarLog> log;
     std::shared_ptr<ZUVBaseNavigationController> navigation;
     std::shared_ptr<UIWindow> window;
 };
@@ -137,7 +137,7 @@ TEST_F(BaseViewControllerTest, TheBackArrowPopsAndThePlatformBarComesBackForTheS
     auto list = screen("list", false);
     showStack(list);
     EXPECT_FALSE(navigation->isNavigationBarHidden());
-    std::weak_ptr<BaseScreenBarLogger> detail;
+    std::weak_ptr<BaseScreenBaseScreenBarLogger> detail;
     {
         auto own = screen("detail", true);
         detail = own;
@@ -155,7 +155,7 @@ TEST_F(BaseViewControllerTest, TheBackArrowPopsAndThePlatformBarComesBackForTheS
     finger.tap(shown->bar()->buttonLeftAction());
     shown.reset();
     EXPECT_EQ(navigation->viewControllers(), (std::vector<UIViewControllerPtr>{list}));
-    EXPECT_EQ(takeLog(), (BarLog{"detail disappears: bar hidden", "list appears: bar shown"}))
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"detail disappears: bar hidden", "list appears: bar shown"}))
         << "the popped screen leaves the bar to the screen that comes back";
     finishSlide();
     EXPECT_FALSE(navigation->isNavigationBarHidden());
@@ -165,19 +165,19 @@ TEST_F(BaseViewControllerTest, TheBackArrowPopsAndThePlatformBarComesBackForTheS
 TEST_F(BaseViewControllerTest, PushesAndPopsSwitchThePlatformBarByTheScreenOnTop) {
     auto a = screen("A", true);
     showStack(a);
-    EXPECT_EQ(takeLog(), (BarLog{"A appears: bar hidden"}));
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"A appears: bar hidden"}));
 
     navigation->pushViewController(screen("B", false), true);
-    EXPECT_EQ(takeLog(), (BarLog{"A disappears: bar shown", "B appears: bar shown"}))
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"A disappears: bar shown", "B appears: bar shown"}))
         << "the screen covered by one without its own bar shows the platform bar";
     finishSlide();
 
     navigation->pushViewController(screen("C", true), true);
-    EXPECT_EQ(takeLog(), (BarLog{"B disappears: bar shown", "C appears: bar hidden"}));
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"B disappears: bar shown", "C appears: bar hidden"}));
     finishSlide();
 
     navigation->popViewControllerAnimated(true);
-    EXPECT_EQ(takeLog(), (BarLog{"C disappears: bar hidden", "B appears: bar shown"}));
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"C disappears: bar hidden", "B appears: bar shown"}));
     finishSlide();
 
     // B ends up two below the top: it leaves the bar as it is.
@@ -186,7 +186,7 @@ TEST_F(BaseViewControllerTest, PushesAndPopsSwitchThePlatformBarByTheScreenOnTop
     stack.push_back(screen("D", true));
     stack.push_back(screen("E", false));
     navigation->setViewControllers(stack, true);
-    EXPECT_EQ(takeLog(), (BarLog{"B disappears: bar hidden", "E appears: bar shown"}));
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"B disappears: bar hidden", "E appears: bar shown"}));
     finishSlide();
 
     // The back action on the root changes nothing.
@@ -203,13 +203,13 @@ TEST_F(BaseViewControllerTest, TheRootShowsThePlatformBarWhenCoveredByAPresented
     navigation->setNavigationBarHidden(true, false);
     takeLog();
     navigation->presentViewController(UIViewController::create(), false);
-    EXPECT_EQ(takeLog(), (BarLog{"root disappears: bar shown"}));
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"root disappears: bar shown"}));
 
     auto ownRoot = screen("own root", true);
     showStack(ownRoot);
     takeLog();
     navigation->presentViewController(UIViewController::create(), false);
-    EXPECT_EQ(takeLog(), (BarLog{"own root disappears: bar hidden"}));
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"own root disappears: bar hidden"}));
 }
 
 TEST_F(BaseViewControllerTest, AScreenOutsideTheStackNeverTouchesThePlatformBar) {
@@ -221,12 +221,12 @@ TEST_F(BaseViewControllerTest, AScreenOutsideTheStackNeverTouchesThePlatformBar)
     navigation->setNavigationBarHidden(true, false);
     tabs->setSelectedIndex(1);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
-    EXPECT_EQ(takeLog(), (BarLog{"first appears: bar shown", "first disappears: bar hidden", "second appears: bar hidden"}));
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"first appears: bar shown", "first disappears: bar hidden", "second appears: bar hidden"}));
 
     // Without any navigation controller nothing happens either.
     auto alone = screen("alone", false);
     auto otherWindow = showInKeyWindow(alone);
-    EXPECT_EQ(takeLog(), (BarLog{"alone appears: no navigation"}));
+    EXPECT_EQ(takeLog(), (BaseScreenBarLog{"alone appears: no navigation"}));
 }
 
 TEST_F(BaseViewControllerTest, PlatformBarButtonsSendTheirActionsToTheScreen) {
