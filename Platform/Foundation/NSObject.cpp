@@ -1,9 +1,8 @@
 #include "NSObject.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
+
+#include "ClassName.h"
 
 NSObject::~NSObject() = default;
 
@@ -11,15 +10,7 @@ std::shared_ptr<NSObject> NSObject::create() {
     return createObject<NSObject>();
 }
 
-std::string NSObject::className() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : mangled;
-    std::free(demangled);
-    auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
+std::string NSObject::className() const { return ClassNameOfType(typeid(*this)); }
 
 void NSObject::setAttachedValue(const std::string& key, Value value) {
     std::lock_guard lock(attachedMutex_);

@@ -1,3 +1,4 @@
+#include "ClassName.h"
 #include "ClassRegistry.h"
 #include "NSObject.h"
 #include "QuavelTest.h"
@@ -50,6 +51,13 @@ TEST_F(NSObjectTest, CreationRunsTheInitialiserAndFailsCleanly) {
     EXPECT_TRUE(counter->initialised);
     EXPECT_EQ(counter->className(), "Counter");
     EXPECT_EQ(Failing::create(), nullptr);
+}
+
+TEST_F(NSObjectTest, ATypesClassNameIsKnownWithoutAnObject) {
+    EXPECT_EQ(ClassNameOf<Counter>(), "Counter") << "namespaces are dropped";
+    EXPECT_EQ(ClassNameOf<NSObject>(), "NSObject");
+    NSObjectPtr asBase = Link::create();
+    EXPECT_EQ(asBase->className(), ClassNameOf<Link>()) << "an object answers its own class";
 }
 
 TEST_F(NSObjectTest, NamedActionsDispatchThroughTheClassTable) {
