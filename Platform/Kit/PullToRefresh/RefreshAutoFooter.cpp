@@ -22,17 +22,13 @@ void RefreshAutoFooter::placeSubviews() {
 void RefreshAutoFooter::didAttachToScrollView(const std::shared_ptr<UIScrollView>& scrollView) {
     RefreshFooter::didAttachToScrollView(scrollView);
     insetAdded_ = bounds().size.height;
-    UIEdgeInsets inset = scrollView->contentInset();
-    inset.bottom += insetAdded_;
-    scrollView->setContentInset(inset);
+    addToInset(*scrollView, &UIEdgeInsets::bottom, insetAdded_);
     placeUnderContent();
 }
 
 void RefreshAutoFooter::willDetachFromScrollView(const std::shared_ptr<UIScrollView>& scrollView) {
-    UIEdgeInsets inset = scrollView->contentInset();
-    inset.bottom -= insetAdded_;
+    addToInset(*scrollView, &UIEdgeInsets::bottom, -insetAdded_);
     insetAdded_ = 0;
-    scrollView->setContentInset(inset);
     RefreshFooter::willDetachFromScrollView(scrollView);
 }
 

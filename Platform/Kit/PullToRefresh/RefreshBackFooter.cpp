@@ -46,32 +46,18 @@ void RefreshBackFooter::scrollViewContentOffsetDidChange(CGPoint oldOffset, CGPo
     auto scrollView = this->scrollView();
     if (!scrollView || state() == RefreshStateRefreshing) return;
     setScrollViewOriginalInset(scrollView->contentInset());
-    double height = bounds().size.height;
-    if (height <= 0) return;
     double pulled = newOffset.y - appearingOffsetY();
-    double percent = std::max(0.0, pulled / height);
     if (state() == RefreshStateNoMoreData) {
-        updatePullingPercent(percent);
+        double height = bounds().size.height;
+        if (height > 0) updatePullingPercent(std::max(0.0, pulled / height));
         return;
     }
-    if (scrollView->isDragging()) {
-        updatePullingPercent(percent);
-        if (state() == RefreshStateIdle && pulled > height) {
-            setState(RefreshStatePulling);
-        } else if (state() == RefreshStatePulling && pulled <= height) {
-            setState(RefreshStateIdle);
-        }
-    } else if (state() == RefreshStatePulling) {
-        beginRefreshing();
-    } else if (percent < 1) {
-        updatePullingPercent(percent);
-    }
+    followPull(pulled);
 }
 
 void RefreshBackFooter::scrollViewPanStateDidChange(UIGestureRecognizerState panState) {
     RefreshFooter::scrollViewPanStateDidChange(panState);
-    bool lifted = panState == UIGestureRecognizerStateEnded || panState == UIGestureRecognizerStateCancelled;
-    if (lifted && state() == RefreshStatePulling) beginRefreshing();
+    finishPull(panState);
 }
 
 void RefreshBackFooter::setState(RefreshState state) {
@@ -86,34 +72,25 @@ void RefreshBackFooter::setState(RefreshState state) {
         double height = bounds().size.height;
         double shortfall = std::max(0.0, visibleHeight() - scrollView->contentSize().height);
         insetAdded_ = height + shortfall;
-        UIEdgeInsets inset = scrollView->contentInset();
-        inset.bottom = scrollViewOriginalInset().bottom + insetAdded_;
-        scrollView->setContentInset(inset);
+        addToInset(*scrollView, &UIEdgeInsets::bottom, insetAdded_);
         CGPoint offset = scrollView->contentOffset();
         double restY = appearingOffsetY() + height;
-        if (!scrollView->isDragging() && offset.y < restY) {
-            scrollView->setContentOffsetAnimated({offset.x, restY}, true);
-        }
+        if (!scrollView->isDragging() && offset.y < restY) scrollView->setContentOffsetAnimated({offset.x, restY}, true);
         executeRefreshingCallback();
     } else if (old == RefreshStateRefreshing) {
-        UIEdgeInsets inset = scrollView->contentInset();
-        inset.bottom -= insetAdded_;
-        insetAdded_ = 0;
-        scrollView->setContentInset(inset);
-        CGPoint offset = scrollView->contentOffset();
-        double maxY = scrollView->maximumContentOffset().y;
-        if (!scrollView->isDragging() && offset.y > maxY) {
-            scrollView->setContentOffsetAnimated({offset.x, maxY}, true);
-        }
+        giveBackInset(*scrollView);
     }
 }
 
+void RefreshBackFooter::giveBackInset(UIScrollView& scrollView) {
+    addToInset(scrollView, &UIEdgeInsets::bottom, -insetAdded_);
+    insetAdded_ = 0;
+    CGPoint offset = scrollView.contentOffset();
+    double maxY = scrollView.maximumContentOffset().y;
+    if (!scrollView.isDragging() && offset.y > maxY) scrollView.setContentOffsetAnimated({offset.x, maxY}, true);
+}
+
 void RefreshBackFooter::willDetachFromScrollView(const std::shared_ptr<UIScrollView>& scrollView) {
-    if (insetAdded_ != 0) {
-        UIEdgeInsets inset = scrollView->contentInset();
-        inset.bottom -= insetAdded_;
-        insetAdded_ = 0;
-        scrollView->setContentInset(inset);
-    }
+    giveBackInset(*scrollView);
     RefreshFooter::willDetachFromScrollView(scrollView);
 }

@@ -21,6 +21,9 @@ protected:
 private:
     double insetAdded_ = 0;
 
+    // Takes back what loading added; the content slides back if it is past the end.
+    void giveBackInset(UIScrollView& scrollView);
+
     // The height of the visible area between the insets, before loading added to them.
     double visibleHeight() const;
     // The offset at which the footer starts to come into sight.

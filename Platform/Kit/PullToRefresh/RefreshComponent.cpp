@@ -1,5 +1,7 @@
 #include "RefreshComponent.h"
 
+#include <algorithm>
+
 #include "DispatchQueue.h"
 #include "GeometryValues.h"
 
@@ -44,6 +46,37 @@ void RefreshComponent::setState(RefreshState state) {
 
 void RefreshComponent::updatePullingPercent(double percent) {
     if (percent != pullingPercent_) setPullingPercent(percent);
+}
+
+void RefreshComponent::followPull(double pulled) {
+    auto scrollView = this->scrollView();
+    double height = bounds().size.height;
+    if (!scrollView || height <= 0) return;
+    double percent = std::max(0.0, pulled / height);
+    if (scrollView->isDragging()) {
+        updatePullingPercent(percent);
+        if (state_ == RefreshStateIdle && pulled > height) {
+            setState(RefreshStatePulling);
+        } else if (state_ == RefreshStatePulling && pulled <= height) {
+            setState(RefreshStateIdle);
+        }
+    } else if (state_ == RefreshStatePulling) {
+        beginRefreshing();
+    } else if (percent < 1) {
+        updatePullingPercent(percent);
+    }
+}
+
+void RefreshComponent::finishPull(UIGestureRecognizerState panState) {
+    bool lifted = panState == UIGestureRecognizerStateEnded || panState == UIGestureRecognizerStateCancelled;
+    if (lifted && state_ == RefreshStatePulling) beginRefreshing();
+}
+
+void RefreshComponent::addToInset(UIScrollView& scrollView, double UIEdgeInsets::*edge, double amount) {
+    if (amount == 0) return;
+    UIEdgeInsets inset = scrollView.contentInset();
+    inset.*edge += amount;
+    scrollView.setContentInset(inset);
 }
 
 void RefreshComponent::executeRefreshingCallback() {

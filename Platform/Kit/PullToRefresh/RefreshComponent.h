@@ -75,6 +75,16 @@ protected:
 
     // Sets the pull fraction through the hook when it differs.
     void updatePullingPercent(double percent);
+    // For views that refresh when let go after being pulled by more than
+    // their height: follows a pull that has brought `pulled` points of the
+    // view into sight (the pull fraction, idle and pulling, and a release
+    // seen through the offset).
+    void followPull(double pulled);
+    // The finger lifted: a pulling view refreshes before the scroll view
+    // decides where the content rests, so it settles with the view in sight.
+    void finishPull(UIGestureRecognizerState panState);
+    // Adds `amount` (negative: takes it away) to one edge of the scroll view's inset.
+    static void addToInset(UIScrollView& scrollView, double UIEdgeInsets::*edge, double amount);
     // Records the scroll view's inset as the one to return to.
     void setScrollViewOriginalInset(UIEdgeInsets inset) { originalInset_ = inset; }
     // The block, then the target's action, on the main queue once the state

@@ -1,7 +1,5 @@
 #include "RefreshHeader.h"
 
-#include <algorithm>
-
 void RefreshHeader::prepare() {
     RefreshComponent::prepare();
     CGRect frame = this->frame();
@@ -22,30 +20,12 @@ void RefreshHeader::scrollViewContentOffsetDidChange(CGPoint oldOffset, CGPoint 
     if (!scrollView || state() == RefreshStateRefreshing) return;
     // Outside a refresh the scroll view's inset is the one to come back to.
     setScrollViewOriginalInset(scrollView->contentInset());
-    double height = bounds().size.height;
-    if (height <= 0) return;
-    double pulled = -scrollViewOriginalInset().top - newOffset.y;
-    double percent = std::max(0.0, pulled / height);
-    if (scrollView->isDragging()) {
-        updatePullingPercent(percent);
-        if (state() == RefreshStateIdle && pulled > height) {
-            setState(RefreshStatePulling);
-        } else if (state() == RefreshStatePulling && pulled <= height) {
-            setState(RefreshStateIdle);
-        }
-    } else if (state() == RefreshStatePulling) {
-        beginRefreshing();  // let go beyond the height
-    } else if (percent < 1) {
-        updatePullingPercent(percent);
-    }
+    followPull(-scrollViewOriginalInset().top - newOffset.y);
 }
 
 void RefreshHeader::scrollViewPanStateDidChange(UIGestureRecognizerState panState) {
     RefreshComponent::scrollViewPanStateDidChange(panState);
-    // The finger lifted: refresh before the scroll view decides where the
-    // content rests, so it settles with the header in sight.
-    bool lifted = panState == UIGestureRecognizerStateEnded || panState == UIGestureRecognizerStateCancelled;
-    if (lifted && state() == RefreshStatePulling) beginRefreshing();
+    finishPull(panState);
 }
 
 void RefreshHeader::setState(RefreshState state) {
@@ -55,35 +35,29 @@ void RefreshHeader::setState(RefreshState state) {
     auto scrollView = this->scrollView();
     if (!scrollView) return;
     if (state == RefreshStateRefreshing) {
-        UIEdgeInsets inset = scrollView->contentInset();
         insetAdded_ = bounds().size.height;
-        inset.top = scrollViewOriginalInset().top + insetAdded_;
-        scrollView->setContentInset(inset);
+        addToInset(*scrollView, &UIEdgeInsets::top, insetAdded_);
         CGPoint offset = scrollView->contentOffset();
-        if (!scrollView->isDragging() && offset.y > -inset.top) {
-            scrollView->setContentOffsetAnimated({offset.x, -inset.top}, true);
-        }
+        double restY = -scrollView->contentInset().top;
+        if (!scrollView->isDragging() && offset.y > restY) scrollView->setContentOffsetAnimated({offset.x, restY}, true);
         executeRefreshingCallback();
     } else if (old == RefreshStateRefreshing) {
-        UIEdgeInsets inset = scrollView->contentInset();
-        inset.top -= insetAdded_;
-        insetAdded_ = 0;
-        scrollView->setContentInset(inset);
-        CGPoint offset = scrollView->contentOffset();
-        if (!scrollView->isDragging() && offset.y < -inset.top) {
-            scrollView->setContentOffsetAnimated({offset.x, -inset.top}, true);
-        } else {
-            updatePullingPercent(0);
-        }
+        // The pull fraction follows the content as it slides up.
+        if (!giveBackInset(*scrollView)) updatePullingPercent(0);
     }
 }
 
+bool RefreshHeader::giveBackInset(UIScrollView& scrollView) {
+    addToInset(scrollView, &UIEdgeInsets::top, -insetAdded_);
+    insetAdded_ = 0;
+    CGPoint offset = scrollView.contentOffset();
+    double restY = -scrollView.contentInset().top;
+    if (scrollView.isDragging() || offset.y >= restY) return false;
+    scrollView.setContentOffsetAnimated({offset.x, restY}, true);
+    return true;
+}
+
 void RefreshHeader::willDetachFromScrollView(const std::shared_ptr<UIScrollView>& scrollView) {
-    if (insetAdded_ != 0) {
-        UIEdgeInsets inset = scrollView->contentInset();
-        inset.top -= insetAdded_;
-        insetAdded_ = 0;
-        scrollView->setContentInset(inset);
-    }
+    giveBackInset(*scrollView);
     RefreshComponent::willDetachFromScrollView(scrollView);
 }

@@ -23,4 +23,7 @@ protected:
 private:
     // What refreshing added to the top inset.
     double insetAdded_ = 0;
+
+    // Takes back what refreshing added; answers whether the content slides back up.
+    bool giveBackInset(UIScrollView& scrollView);
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "RefreshComponent.h"
 #include "RefreshState.h"
 #include "UIImageView.h"
 #include "UILabel.h"
@@ -33,4 +34,40 @@ private:
     std::shared_ptr<UILabel> labelShow_;
     std::shared_ptr<UIImageView> imageViewNoData_;
     std::shared_ptr<UILabel> labelNoData_;
+};
+
+// A load-more footer of the component's kind `Base` dressed in the look.
+template <class Base>
+class ZUVRefreshLookFooter : public Base {
+public:
+    std::shared_ptr<UIImageView> imageViewLoad() const { return look_->imageViewLoad(); }
+    std::shared_ptr<UILabel> labelShow() const { return look_->labelShow(); }
+    std::shared_ptr<UIImageView> imageViewNoData() const { return look_->imageViewNoData(); }
+    std::shared_ptr<UILabel> labelNoData() const { return look_->labelNoData(); }
+
+    void startAnimation() { look_->startAnimation(); }
+    void endAnimation() { look_->endAnimation(); }
+
+    // Every call, even to the state it has, updates the look.
+    void setState(RefreshState state) override {
+        Base::setState(state);
+        look_->showState(state);
+    }
+
+protected:
+    // The name of the spinner's animation.
+    virtual const char* spinnerKey() const = 0;
+
+    void prepare() override {
+        Base::prepare();
+        look_ = std::make_unique<ZUVRefreshFooterLook>(spinnerKey());
+        look_->addTo(*this);
+    }
+    void placeSubviews() override {
+        Base::placeSubviews();
+        look_->layout(this->bounds().size);
+    }
+
+private:
+    std::unique_ptr<ZUVRefreshFooterLook> look_;
 };

@@ -7,25 +7,10 @@
 #include "Common/Refresh/ZUVRefreshFooterLook.h"
 #include "RefreshBackFooter.h"
 
-class ZUVRefreshNormalFooter : public RefreshBackFooter {
+class ZUVRefreshNormalFooter : public ZUVRefreshLookFooter<RefreshBackFooter> {
 public:
     static std::shared_ptr<ZUVRefreshNormalFooter> create() { return createObject<ZUVRefreshNormalFooter>(); }
 
-    std::shared_ptr<UIImageView> imageViewLoad() const { return look_->imageViewLoad(); }
-    std::shared_ptr<UILabel> labelShow() const { return look_->labelShow(); }
-    std::shared_ptr<UIImageView> imageViewNoData() const { return look_->imageViewNoData(); }
-    std::shared_ptr<UILabel> labelNoData() const { return look_->labelNoData(); }
-
-    void startAnimation() { look_->startAnimation(); }
-    void endAnimation() { look_->endAnimation(); }
-
-    // Every call, even to the state it has, updates the look.
-    void setState(RefreshState state) override;
-
 protected:
-    void prepare() override;
-    void placeSubviews() override;
-
-private:
-    std::unique_ptr<ZUVRefreshFooterLook> look_;
+    const char* spinnerKey() const override { return "zuvrefreshheader"; }
 };

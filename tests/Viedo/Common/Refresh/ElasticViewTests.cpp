@@ -3,23 +3,16 @@
 #include "CAKeyframeAnimation.h"
 #include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/UIScrollView+ElasticRefresh.h"
-#include "Finger.h"
-#include "UIKitTest.h"
-#include "UIWindow.h"
+#include "RefreshListTest.h"
 
 using namespace UIScrollView_ElasticRefresh;
 
 namespace {
 
-class ElasticViewTest : public UIKitTest {
+class ElasticViewTest : public RefreshListTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-        list = UIScrollView::create(CGRectMake(0, 0, 375, 667));
-        list->setContentSize({375, 2000});
-        window->addSubview(list);
+        RefreshListTest::SetUp();
         pm_RefreshHeaderWithBlock(list, [this] { ++refreshes; });
         elastic = elasticView(*list);
     }
@@ -30,11 +23,8 @@ protected:
         finger.moveTo({200, 20 + 2 * depth}, 0.4, 20);
     }
 
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UIScrollView> list;
     std::shared_ptr<PMElasticView> elastic;
     int refreshes = 0;
-    Finger finger;
 };
 
 TEST_F(ElasticViewTest, TheShapeFillsTheGapEdgeToEdgeAndSagsOnlyWhileHeld) {

@@ -3,30 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "ActionRecorder.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
-#include "Finger.h"
-#include "RefreshTestImages.h"
-#include "UIKitTest.h"
-#include "UIWindow.h"
+#include "RefreshListTest.h"
 
 using namespace UIScrollView_ZUVRefresh;
 
 namespace {
 
-class ZUVRefreshGifHeaderTest : public UIKitTest {
+class ZUVRefreshGifHeaderTest : public RefreshListTest {
 protected:
-    void SetUp() override {
-        UIKitTest::SetUp();
-        images = std::make_unique<RefreshTestImages>(sandboxHome() + "/gif-images");
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-        list = UIScrollView::create(CGRectMake(0, 0, 375, 667));
-        list->setContentSize({375, 2000});
-        window->addSubview(list);
-        recorder = ActionRecorder::create();
-    }
-
     std::shared_ptr<ZUVRefreshGifHeader> attachWithAllFrames() {
         images->writeNumbered("load_pull_", 24);
         images->writeNumbered("load_refresh_", 24);
@@ -40,12 +25,6 @@ protected:
         auto image = header->imageViewGif()->displayedImage();
         return image ? image->name() : "";
     }
-
-    std::unique_ptr<RefreshTestImages> images;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UIScrollView> list;
-    std::shared_ptr<ActionRecorder> recorder;
-    Finger finger;
 };
 
 TEST_F(ZUVRefreshGifHeaderTest, ThePullFramesFollowThePullAndTheRefreshFramesLoop) {
@@ -159,6 +138,20 @@ TEST_F(ZUVRefreshGifHeaderTest, EndingShowsTheTextFadesItAndOnlyThenLetsTheHeade
     EXPECT_DOUBLE_EQ(header->labelDesc()->alpha(), 1);
     advance(0.35);
     EXPECT_DOUBLE_EQ(header->labelDesc()->alpha(), 0);
+}
+
+TEST_F(ZUVRefreshGifHeaderTest, TakenOffWhileRefreshingItGivesTheListItsInsetBackAtOnce) {
+    auto header = attachWithAllFrames();
+    beginHeaderRefresh(*list);
+    advance(1);
+    ASSERT_EQ(list->contentInset().top, 70);
+    removeHeaderRefresh(*list);  // its end waits for the result text
+    EXPECT_EQ(header->superview(), nullptr);
+    EXPECT_EQ(list->contentInset().top, 0);
+    advance(1);
+    EXPECT_DOUBLE_EQ(list->contentOffset().y, 0) << "the content slid back up";
+    EXPECT_EQ(header->state(), RefreshStateIdle) << "the delayed end ran on the detached header";
+    EXPECT_EQ(list->contentInset().top, 0);
 }
 
 TEST_F(ZUVRefreshGifHeaderTest, OnlyTheFramesThatExistAreUsedAndATallFirstFrameMakesATallHeader) {

@@ -2,34 +2,23 @@
 #include <optional>
 #include <string>
 
-#include "ActionRecorder.h"
 #include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "Common/Refresh/ZUVRefreshNormalFooter.h"
-#include "Finger.h"
-#include "RefreshTestImages.h"
-#include "UIKitTest.h"
+#include "RefreshListTest.h"
 #include "UIScrollView+Refresh.h"
-#include "UIWindow.h"
 
 using namespace UIScrollView_ZUVRefresh;
 
 namespace {
 
-class ZUVRefreshFooterTest : public UIKitTest {
+class ZUVRefreshFooterTest : public RefreshListTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        images = std::make_unique<RefreshTestImages>(sandboxHome() + "/refresh-images");
+        RefreshListTest::SetUp();
         for (const char* name : {"refresh_load", "refresh_footnodata", "myCenterRefresh", "list_toBottom"}) {
             images->write(name);
         }
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-        list = UIScrollView::create(CGRectMake(0, 0, 375, 667));
-        list->setContentSize({375, 2000});
-        window->addSubview(list);
-        recorder = ActionRecorder::create();
     }
 
     // A fling towards the end of the list, and time to come to rest.
@@ -43,12 +32,6 @@ protected:
         return footer->imageViewLoad()->isHidden() && footer->labelShow()->isHidden() &&
                footer->imageViewNoData()->isHidden() && footer->labelNoData()->isHidden();
     }
-
-    std::unique_ptr<RefreshTestImages> images;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UIScrollView> list;
-    std::shared_ptr<ActionRecorder> recorder;
-    Finger finger;
 };
 
 TEST_F(ZUVRefreshFooterTest, TheAutoFooterLoadsAtTheEndShowsNoMoreDataAsOneGroupAndLoadsAgainAfterAReset) {

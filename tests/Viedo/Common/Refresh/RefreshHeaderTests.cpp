@@ -3,32 +3,21 @@
 #include <numbers>
 #include <string>
 
-#include "ActionRecorder.h"
 #include "CABasicAnimation.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "Common/Refresh/ZUVRefreshStateHeader.h"
-#include "Finger.h"
-#include "RefreshTestImages.h"
-#include "UIKitTest.h"
+#include "RefreshListTest.h"
 #include "UIScrollView+Refresh.h"
-#include "UIWindow.h"
 
 using namespace UIScrollView_ZUVRefresh;
 
 namespace {
 
-class ZUVRefreshHeaderTest : public UIKitTest {
+class ZUVRefreshHeaderTest : public RefreshListTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        images = std::make_unique<RefreshTestImages>(sandboxHome() + "/refresh-images");
+        RefreshListTest::SetUp();
         for (const char* name : {"refresh_load", "refresh_direction", "myCenterRefresh"}) images->write(name);
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-        list = UIScrollView::create(CGRectMake(0, 0, 375, 667));
-        list->setContentSize({375, 2000});
-        window->addSubview(list);
-        recorder = ActionRecorder::create();
     }
 
     // The header at pull fraction `percent`, laid out.
@@ -42,12 +31,6 @@ protected:
         auto value = spinner->layer()->presentationLayer()->animatableValue("transform.rotation.z");
         return value ? std::get<double>(*value) : 0;
     }
-
-    std::unique_ptr<RefreshTestImages> images;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UIScrollView> list;
-    std::shared_ptr<ActionRecorder> recorder;
-    Finger finger;
 };
 
 struct ChevronCase {
