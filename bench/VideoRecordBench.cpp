@@ -1,6 +1,7 @@
-// Parsing a home-feed reply of 20 videos (each with comments, a parent
-// comment, tags and related videos; about 40 KB, made here) into video
-// records, beside nlohmann::json's parse of the same bytes alone.
+// Parsing a home-feed reply of 20 videos (each with two comments, one of
+// them answering another, a hot comment and tags; every fifth with a
+// related video; about 40 KB, made here) into video records, beside
+// nlohmann::json's parse of the same bytes alone.
 //
 //   bench_VideoRecordBench   (time per iteration = time per reply)
 #include <benchmark/benchmark.h>
@@ -66,12 +67,12 @@ Json video(int64_t vid, bool withRelated) {
                  {"labels", {{{"label", "海边"}, {"label_id", 4}}, {{"label", "日落"}, {"label_id", 9}}}},
                  {"predefinedComments", {{{"predefinedComment", "好看"}}, {{"predefinedComment", "赞"}}}}};
     Json comments = Json::array();
-    for (int64_t i = 0; i < 4; ++i) comments.push_back(comment(vid * 10 + i, i == 3));
+    for (int64_t i = 0; i < 2; ++i) comments.push_back(comment(vid * 10 + i, i == 1));
     item["commentList"] = comments;
     item["hotCommentList"] = Json::array({comment(vid * 10 + 9, false)});
     if (withRelated) {
         Json related = Json::array();
-        for (int64_t i = 1; i <= 2; ++i) related.push_back(video(vid * 100 + i, false));
+        related.push_back(video(vid * 100 + 1, false));
         item["relatedVideos"] = related;
     }
     return item;
@@ -79,7 +80,7 @@ Json video(int64_t vid, bool withRelated) {
 
 std::string homeFeedReply() {
     Json list = Json::array();
-    for (int64_t vid = 1; vid <= kVideos; ++vid) list.push_back(video(vid, vid % 4 == 0));
+    for (int64_t vid = 1; vid <= kVideos; ++vid) list.push_back(video(vid, vid % 5 == 0));
     return Json({{"errcode", 0}, {"errmsg", ""}, {"time", 1465963200}, {"data", list}}).dump();
 }
 

@@ -48,12 +48,6 @@ std::vector<std::string> predefinedComments(const Json& array) {
 
 }  // namespace
 
-bool ZUVViedoInfo::init() {
-    if (!ZUVBaseModel::init()) return false;
-    downloadFlag = true;
-    return true;
-}
-
 std::shared_ptr<ZUVViedoInfo> ZUVViedoInfo::recordFromDictionary(const Json& dictionary) {
     return recordFromJson<ZUVViedoInfo>(dictionary);
 }

@@ -20,7 +20,6 @@ class ZUVPersonInfo;
 class ZUVViedoInfo : public ZUVBaseModel {
 public:
     static std::shared_ptr<ZUVViedoInfo> create() { return createObject<ZUVViedoInfo>(); }
-    bool init() override;
 
     // The mapper, then the video's own step: its time, comments, hot
     // comments, related videos, ready-made comments and tags. Null for a
@@ -82,7 +81,7 @@ public:
     std::vector<std::shared_ptr<ZUVViedoDiscuss>> hotCommentList;
     std::vector<std::shared_ptr<ZUVViedoInfo>> relatedVideos;
     bool privateFlag = false;
-    bool downloadFlag = true;
+    bool downloadFlag = true;  // allowed unless the reply says otherwise
     // Above 0 costs coins, 0 is free, below 0 the signed-in user bought it.
     int64_t price = 0;
     int32_t growValue = 0;  // the uploader's
