@@ -34,8 +34,15 @@ std::string ZUVStatisticData::getIDFV() {
 
 void ZUVStatisticData::trackEvent(const std::optional<std::string>& event, const std::optional<std::string>& value,
                                   const Json& customDim) {
+    trackEvent(event, value, std::nullopt, std::nullopt, customDim);
+}
+
+void ZUVStatisticData::trackEvent(const std::optional<std::string>& event, const std::optional<std::string>& value,
+                                  const std::optional<std::string>& position, const std::optional<std::string>& route,
+                                  const Json& customDim) {
     // The event record and its send to the statistics endpoint are not
     // built yet; until then the event only reaches the debug log.
-    Log::debug("analytics event {} value {} dimensions {}", event.value_or("-"), value.value_or("-"),
+    Log::debug("analytics event {} value {} position {} route {} dimensions {}", event.value_or("-"),
+               value.value_or("-"), position.value_or("-"), route.value_or("-"),
                customDim.is_null() ? "-" : customDim.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

@@ -28,4 +28,8 @@ public:
     // object is sent as "{}").
     void trackEvent(const std::optional<std::string>& event, const std::optional<std::string>& value,
                     const Json& customDim = nullptr);
+    // The same with the page position and the route it was reached by.
+    void trackEvent(const std::optional<std::string>& event, const std::optional<std::string>& value,
+                    const std::optional<std::string>& position, const std::optional<std::string>& route,
+                    const Json& customDim);
 };
