@@ -12,7 +12,9 @@
 // decimals. A controller's root view names its controller's class in
 // brackets. Labels show their text, buttons their current title and images,
 // image views their image's name (or its size when it has none); controls
-// add selected, highlighted and disabled. A hidden or fully transparent
+// add selected, highlighted and disabled. Switches, sliders, progress bars,
+// page dots and pickers show their state (on, value 0.5, progress 0.25,
+// page 2 of 5, the chosen row of each wheel) without their parts. A hidden or fully transparent
 // view shows on its line without its subviews; the label and image views a
 // button keeps for its own title and image are not listed.
 #include <string>
