@@ -28,8 +28,7 @@ void PickerWheel::setRows(int64_t rows, double rowHeight) {
     visible_.clear();
     rows_ = std::max<int64_t>(0, rows);
     rowHeight_ = std::max(1.0, rowHeight);
-    setContentSize(CGSizeMake(bounds().size.width, static_cast<double>(rows_) * rowHeight_));
-    updateInsets();
+    fitToBounds();
     updateRowViews();
 }
 
@@ -72,10 +71,14 @@ void PickerWheel::contentOffsetDidChange() {
     updateRowViews();
 }
 
-void PickerWheel::layoutSubviews() {
-    UIScrollView::layoutSubviews();
+void PickerWheel::fitToBounds() {
     setContentSize(CGSizeMake(bounds().size.width, static_cast<double>(rows_) * rowHeight_));
     updateInsets();
+}
+
+void PickerWheel::layoutSubviews() {
+    UIScrollView::layoutSubviews();
+    fitToBounds();
     for (auto& [row, view] : visible_) {
         view->setFrame(CGRectMake(0, static_cast<double>(row) * rowHeight_, bounds().size.width, rowHeight_));
     }

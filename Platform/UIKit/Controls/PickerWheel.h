@@ -22,6 +22,8 @@ public:
     // Drops every row view and shows `rows` rows of `rowHeight` anew.
     void setRows(int64_t rows, double rowHeight);
     int64_t numberOfRows() const { return rows_; }
+    // Content size and insets for the current bounds (after a new frame).
+    void fitToBounds();
     double rowHeight() const { return rowHeight_; }
 
     // The offset that puts `row` in the middle.

@@ -205,6 +205,7 @@ void UIPickerView::layoutWheels() {
         double width = widths[component] ? std::max(0.0, *widths[component]) : shared;
         auto& wheel = components_[component].wheel;
         wheel->setFrame(CGRectMake(x, bounds.origin.y, width, bounds.size.height));
+        wheel->fitToBounds();
         x += width + kComponentSpacing;
         if (component == 0) rowHeight = wheel->rowHeight() > 0 ? wheel->rowHeight() : rowHeight;
     }
@@ -259,7 +260,12 @@ void UIPickerView::wheelTapped(const NSObjectPtr& sender) {
     if (component < 0) return;
     auto wheel = components_[static_cast<std::size_t>(component)].wheel;
     int64_t row = wheel->rowAtPoint(tap->locationInView(wheel));
-    if (row < 0 || row == wheel->rowAtRest()) return;
+    if (row < 0) return;
+    // A finger that stopped a turning wheel between two rows also brings a row to the middle.
+    if (wheel->contentOffset() == wheel->offsetForRow(row)) {
+        wheelDidSettle(component);
+        return;
+    }
     wheel->settlingByTap = true;
     wheel->setContentOffsetAnimated(wheel->offsetForRow(row), true);
 }

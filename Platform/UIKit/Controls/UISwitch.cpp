@@ -92,8 +92,10 @@ void UISwitch::applyState() {
     double x = shownOn_ ? bounds.size.width - kSwitchThumbInset - thumbSize : kSwitchThumbInset;
     thumb_->setFrame(CGRectMake(x, kSwitchThumbInset, thumbSize, thumbSize));
     thumb_->setBackgroundColor(thumbTintColor_);
-    // A switch that cannot be used looks faded.
-    setAlpha(isEnabled() ? 1 : 0.5);
+    // A switch that cannot be used looks faded (its parts: the alpha of the
+    // switch itself stays its owner's).
+    track_->setAlpha(isEnabled() ? 1 : 0.5);
+    thumb_->setAlpha(isEnabled() ? 1 : 0.5);
 }
 
 void UISwitch::stateDidChange() {

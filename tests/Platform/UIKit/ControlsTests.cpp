@@ -383,6 +383,34 @@ TEST_F(PickerTest, ReloadingADependentWheelKeepsItsRowWhileItExists) {
     EXPECT_EQ(picker->viewForRow(0, 1), nullptr);
 }
 
+TEST_F(PickerTest, APickerSizedAfterItsRowsCameKeepsTheChosenRowsInTheMiddle) {
+    auto sized = UIPickerView::create();
+    sized->setDataSource(rows);
+    sized->setDelegate(rows);
+    sized->reloadAllComponents();
+    sized->selectRow(5, 0, false);
+    window->addSubview(sized);
+    sized->setFrame(CGRectMake(0, 0, 375, 200));
+    sized->layoutIfNeeded();
+    EXPECT_EQ(sized->selectedRowInComponent(0), 5);
+    ASSERT_NE(sized->viewForRow(5, 0), nullptr);
+    EXPECT_DOUBLE_EQ(sized->viewForRow(5, 0)->convertPointToView({0, 20}, sized).y, 100);
+    EXPECT_DOUBLE_EQ(sized->viewForRow(0, 1)->convertPointToView({0, 20}, sized).y, 100);
+}
+
+TEST_F(PickerTest, ATouchThatStopsATurningWheelLeavesItOnARow) {
+    CGPoint middle = middleOf(0);
+    finger.drag(middle, {middle.x, middle.y - 150}, 0.1, 5);
+    advance(0.1);
+    finger.tap(middle);
+    advance(1);
+    int64_t row = picker->selectedRowInComponent(0);
+    EXPECT_GT(row, 0);
+    ASSERT_NE(picker->viewForRow(row, 0), nullptr);
+    EXPECT_DOUBLE_EQ(picker->viewForRow(row, 0)->convertPointToView({0, 20}, picker).y, 120);
+    EXPECT_EQ(rows->selections, (std::vector<std::string>{"0:p" + std::to_string(row)}));
+}
+
 TEST_F(PickerTest, TheDelegatesOwnRowViewsAreReusedWhileAWheelTurns) {
     rows->titles = {numberedTitles("r", 200)};
     rows->ownViews = true;
