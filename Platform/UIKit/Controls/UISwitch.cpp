@@ -1,5 +1,6 @@
 #include "UISwitch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
