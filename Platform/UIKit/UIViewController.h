@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "UIRectEdge.h"
 #include "UIResponder.h"
 #include "UIView.h"
 
@@ -33,15 +34,6 @@ class ControllerTransition;
 enum UIStatusBarStyle : int64_t {
     UIStatusBarStyleDefault = 0,       // dark text
     UIStatusBarStyleLightContent = 1,  // white text
-};
-
-enum UIRectEdge : uint64_t {
-    UIRectEdgeNone = 0,
-    UIRectEdgeTop = 1 << 0,
-    UIRectEdgeLeft = 1 << 1,
-    UIRectEdgeBottom = 1 << 2,
-    UIRectEdgeRight = 1 << 3,
-    UIRectEdgeAll = UIRectEdgeTop | UIRectEdgeLeft | UIRectEdgeBottom | UIRectEdgeRight,
 };
 
 enum UIModalPresentationStyle : int64_t {

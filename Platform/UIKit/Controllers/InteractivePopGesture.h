@@ -5,13 +5,21 @@
 // began, how far it has moved, how fast it was at the end) and it drives
 // the controller's interactive pop: the screen follows the finger, and at
 // the end the pop finishes or the screen slides back.
+//
+// The touch side is a left-edge pan recognizer on the controller's view
+// (attachToView): it asks this gesture before it begins, so a refused swipe
+// leaves the touches to the views under the finger, and it is switched off
+// with this gesture.
 #include <memory>
 
 #include "Geometry.h"
 #include "NSObject.h"
+#include "UIGestureRecognizerDelegate.h"
 
 class InteractivePopGesture;
 class UINavigationController;
+class UIScreenEdgePanGestureRecognizer;
+class UIView;
 
 class InteractivePopGestureDelegate {
 public:
@@ -23,7 +31,7 @@ public:
     }
 };
 
-class InteractivePopGesture : public NSObject {
+class InteractivePopGesture : public NSObject, public UIGestureRecognizerDelegate {
 public:
     // A swipe counts when it starts this close to the left edge.
     static constexpr double kEdgeWidth = 20;
@@ -42,16 +50,29 @@ public:
     // the swipe took over (enabled, at the edge, allowed by the delegate,
     // and the controller started the pop).
     bool began(CGPoint location);
+    // Whether a swipe from `location` would take over now (began without starting).
+    bool shouldBegin(CGPoint location);
     void changed(double translationX);
     void ended(double translationX, double velocityX);
     void cancelled();
     bool isActive() const { return active_; }
 
+    // Puts the edge pan that feeds this gesture on `view` (once).
+    void attachToView(const std::shared_ptr<UIView>& view);
+    std::shared_ptr<UIScreenEdgePanGestureRecognizer> edgePanGestureRecognizer() const { return edgePan_.lock(); }
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<UIGestureRecognizer>& gestureRecognizer) override;
+
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override;
+
 private:
     double fraction(double translationX) const;
+    bool start();
+    void handleEdgePan(const NSObjectPtr& sender);
 
     std::weak_ptr<UINavigationController> controller_;
     std::weak_ptr<InteractivePopGestureDelegate> delegate_;
+    std::weak_ptr<UIScreenEdgePanGestureRecognizer> edgePan_;
     bool enabled_ = true;
     bool active_ = false;
 };

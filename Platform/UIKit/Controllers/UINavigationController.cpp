@@ -360,6 +360,7 @@ void UINavigationController::loadView() {
     navigationBar_->setFrame(barFrame);
     navigationBar_->setHidden(navigationBarHidden_);
     root->addSubview(navigationBar_);
+    popGesture_->attachToView(root);
     if (auto top = topViewController()) {
         auto topView = top->view();
         topView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);

@@ -2,10 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "UIButton.h"
 #include "UIImageView.h"
 #include "UILabel.h"
+#include "UIPageControl.h"
+#include "UIPickerView.h"
+#include "UIProgressView.h"
+#include "UISlider.h"
+#include "UISwitch.h"
 #include "UITextField.h"
 #include "UITextView.h"
 #include "UIViewController.h"
@@ -49,6 +55,29 @@ bool isButtonPart(const UIButton& button, const UIView& child) {
     return false;
 }
 
+// What a control that draws itself with parts of its own shows; its parts
+// are not listed.
+std::optional<std::string> describedControlState(const UIView& view) {
+    if (auto control = dynamic_cast<const UISwitch*>(&view)) return control->isOn() ? " on" : " off";
+    if (auto slider = dynamic_cast<const UISlider*>(&view)) return " value " + describedNumber(slider->value());
+    if (auto progress = dynamic_cast<const UIProgressView*>(&view)) {
+        return " progress " + describedNumber(progress->progress());
+    }
+    if (auto pages = dynamic_cast<const UIPageControl*>(&view)) {
+        return " page " + std::to_string(pages->currentPage() + 1) + " of " + std::to_string(pages->numberOfPages());
+    }
+    if (auto picker = dynamic_cast<const UIPickerView*>(&view)) {
+        std::string text = " selected";
+        for (int64_t component = 0; component < picker->numberOfComponents(); ++component) {
+            int64_t row = picker->selectedRowInComponent(component);
+            auto label = std::dynamic_pointer_cast<UILabel>(picker->viewForRow(row, component));
+            text += " " + (label ? quotedText(label->text()) : std::to_string(row));
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
 void describeInto(const UIView& view, int depth, std::string& out) {
     CGRect frame = view.frame();
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
@@ -82,6 +111,8 @@ void describeInto(const UIView& view, int depth, std::string& out) {
     if (auto imageView = dynamic_cast<const UIImageView*>(&view); imageView && imageView->displayedImage()) {
         out += " image " + describedImage(imageView->displayedImage());
     }
+    auto controlState = describedControlState(view);
+    if (controlState) out += *controlState;
     if (auto control = dynamic_cast<const UIControl*>(&view)) {
         if (control->isSelected()) out += " selected";
         if (control->isHighlighted()) out += " highlighted";
@@ -98,7 +129,7 @@ void describeInto(const UIView& view, int depth, std::string& out) {
         out += " alpha " + describedNumber(view.alpha());
     }
     out += "\n";
-    if (invisible) return;
+    if (invisible || controlState) return;
     for (const auto& child : view.subviews()) {
         if (button && isButtonPart(*button, *child)) continue;
         if ((textField && textField->isOwnPart(*child)) || (textView && textView->isOwnPart(*child))) continue;

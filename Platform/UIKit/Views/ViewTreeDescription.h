@@ -14,7 +14,10 @@
 // image views their image's name (or its size when it has none); controls
 // add selected, highlighted and disabled. A text field shows its text (a
 // dot per character when secure) or its placeholder, its clear button and
-// whether it is editing; a text view its text and whether it is editing. A hidden or fully transparent
+// whether it is editing; a text view its text and whether it is editing.
+// Switches, sliders, progress bars, page dots and pickers show their state
+// (on, value 0.5, progress 0.25, page 2 of 5, the chosen row of each wheel)
+// without their parts. A hidden or fully transparent
 // view shows on its line without its subviews; the label and image views a
 // button keeps for its own title and image are not listed.
 #include <string>
