@@ -74,13 +74,12 @@ std::shared_ptr<ZUVStatisticData> ZUVStatisticData::defaltStat() {
 
 void ZUVStatisticData::trackEvent(const std::optional<std::string>& event, const std::optional<std::string>& value,
                                   const Json& customDim) {
-    trackEventPosition(event, value, std::nullopt, std::nullopt, customDim);
+    trackEvent(event, value, std::nullopt, std::nullopt, customDim);
 }
 
-void ZUVStatisticData::trackEventPosition(const std::optional<std::string>& event,
-                                          const std::optional<std::string>& value,
-                                          const std::optional<std::string>& position,
-                                          const std::optional<std::string>& route, const Json& customDim) {
+void ZUVStatisticData::trackEvent(const std::optional<std::string>& event, const std::optional<std::string>& value,
+                                  const std::optional<std::string>& position, const std::optional<std::string>& route,
+                                  const Json& customDim) {
     send(configDimEvent(event, value, position, route, customDim), nullptr);
 }
 

@@ -39,9 +39,10 @@ public:
 
     void trackEvent(const std::optional<std::string>& event, const std::optional<std::string>& value,
                     const Json& customDim = nullptr);
-    void trackEventPosition(const std::optional<std::string>& event, const std::optional<std::string>& value,
-                            const std::optional<std::string>& position, const std::optional<std::string>& route,
-                            const Json& customDim);
+    // The same with the page position and the route it was reached by.
+    void trackEvent(const std::optional<std::string>& event, const std::optional<std::string>& value,
+                    const std::optional<std::string>& position, const std::optional<std::string>& route,
+                    const Json& customDim);
     // The same, with the send's outcome passed on.
     void trackEventCompletion(const std::optional<std::string>& event, const std::optional<std::string>& value,
                               const Json& customDim, ZUVRequestCompletion completion);

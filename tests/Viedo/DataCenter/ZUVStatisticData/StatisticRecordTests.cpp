@@ -34,7 +34,7 @@ TEST_F(StatisticRecordTest, AnEventArrivesAsOneSignedGetWithEveryFieldInOrder) {
         DeviceFacts::InterfaceList{*InterfaceAddress::make("eth0", "10.0.0.2")});
     signIn(42);
 
-    stat()->trackEventPosition("e3001", "好 a&b", FormatStatPosition("A07", 12), JoinStatRoute("A09", "A12"),
+    stat()->trackEvent("e3001", "好 a&b", FormatStatPosition("A07", 12), JoinStatRoute("A09", "A12"),
                                {{"s0001", "x y"}, {"s0002", 3}});
     runUntilIdle();
 
