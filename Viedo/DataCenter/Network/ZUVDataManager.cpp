@@ -1,5 +1,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 
+#include <algorithm>
+
 #include "Common/Helpers/NotificationWrappers.h"
 #include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Helpers/NSNull+m.h"
@@ -133,6 +135,23 @@ void ZUVDataManager::postFileType(int64_t type, const Json& parameters,
 Json ZUVDataManager::videoBlackList() const {
     std::lock_guard lock(mutex_);
     return videoBlackList_;
+}
+
+bool ZUVDataManager::isVideoInBlackList(int64_t vid) const {
+    const Json id(vid);
+    std::lock_guard lock(mutex_);
+    return std::any_of(videoBlackList_.begin(), videoBlackList_.end(),
+                       [&id](const Json& blocked) { return blocked.is_number() && blocked == id; });
+}
+
+void ZUVDataManager::addVideoBlackList(int64_t vid) {
+    std::lock_guard lock(mutex_);
+    videoBlackList_.push_back(vid);
+}
+
+uint64_t ZUVDataManager::userId() const {
+    auto myself = ZUVPersonInfo::getMyself();
+    return myself ? static_cast<uint64_t>(myself->uid) : 0;
 }
 
 Json& ZUVDataManager::apiFailedInfoLocked() {

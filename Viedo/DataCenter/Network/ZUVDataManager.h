@@ -71,6 +71,13 @@ public:
 
     // The video ids the user blocked, loaded from the documents file "blist".
     Json videoBlackList() const;
+    // Whether the list holds the id (numeric equality). Any thread.
+    bool isVideoInBlackList(int64_t vid) const;
+    // Blocks one more video for the rest of the run. Any thread.
+    void addVideoBlackList(int64_t vid);
+
+    // The signed-in user's uid; 0 when nobody is known.
+    uint64_t userId() const;
 
     // The failed-call counters (API path -> count), read from the saved
     // file on first use.

@@ -1,0 +1,18 @@
+#include "UI/Live/Model/ZUVOneLiveSignInfo.h"
+
+#include "JsonFields.h"
+
+std::shared_ptr<ZUVOneLiveSignInfo> ZUVOneLiveSignInfo::recordFromDictionary(const Json& dictionary) {
+    return recordFromJson<ZUVOneLiveSignInfo>(dictionary);
+}
+
+const JsonFieldList& ZUVOneLiveSignInfo::jsonFields() const {
+    static const JsonFieldList fields = JsonFields<ZUVOneLiveSignInfo>()
+                                            .field("xuid", &ZUVOneLiveSignInfo::xuid)
+                                            .field("xavatar", &ZUVOneLiveSignInfo::xavatar)
+                                            .field("sex", &ZUVOneLiveSignInfo::sex)
+                                            .field("birthday", &ZUVOneLiveSignInfo::birthday)
+                                            .field("nickname", &ZUVOneLiveSignInfo::nickname)
+                                            .field("sign", &ZUVOneLiveSignInfo::sign);
+    return fields;
+}
