@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "App/Ads/ZUVLaunchAdInfo.h"
 #include "Common/Helpers/Common.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
@@ -109,6 +110,21 @@ void ZUVStatisticData::trackCrashLog(const Json& customDim, const std::string& c
     Json record = configDimEvent(std::nullopt, std::nullopt, std::nullopt, std::nullopt, customDim);
     if (record["sign"].get<std::string>().empty()) return;
     ZUVDataManager::sharedDataManager()->reportCrashLogSyn(record, crashlog);
+}
+
+void ZUVStatisticData::trackToutiaoAdShowInfo(const std::shared_ptr<ZUVLaunchAdInfo>& ad) {
+    if (ad) trackAdPartnerEvent("e3038", ad->requestId, ad->showUrls);
+}
+
+void ZUVStatisticData::trackToutiaoAdClickedInfo(const std::shared_ptr<ZUVLaunchAdInfo>& ad) {
+    if (ad) trackAdPartnerEvent("e3039", ad->requestId, ad->clickUrls);
+}
+
+void ZUVStatisticData::trackAdPartnerEvent(const std::string& event, const std::string& requestId,
+                                           const std::vector<std::string>& trackingUrls) {
+    trackEvent(event, requestId);
+    auto manager = ZUVDataManager::sharedDataManager();
+    for (const auto& url : trackingUrls) manager->reportTouTiaoAdStatisticsAboutWithUrl(url, nullptr);
 }
 
 void ZUVStatisticData::trackAppLaunchDurationWithGuide(bool withGuide) {

@@ -18,11 +18,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DataCenter/Network/ZUVResult.h"
 #include "DeviceFacts.h"
 #include "Json.h"
 #include "NSObject.h"
+
+class ZUVLaunchAdInfo;
 
 class ZUVStatisticData : public NSObject {
 public:
@@ -55,6 +58,11 @@ public:
     // The crash handler's report: a record of the dimensions alone, posted
     // synchronously on the calling thread (at most 2 s).
     void trackCrashLog(const Json& customDim, const std::string& crashlog);
+    // The ad partner's splash ad was shown ("e3038") or tapped ("e3039"):
+    // the event with the ad's request id, then one plain GET of each of
+    // the ad's show or click tracking URLs, their replies ignored.
+    void trackToutiaoAdShowInfo(const std::shared_ptr<ZUVLaunchAdInfo>& ad);
+    void trackToutiaoAdClickedInfo(const std::shared_ptr<ZUVLaunchAdInfo>& ad);
     // "e3041": how long the launch steps took (see ZUVStatisticTime);
     // `withGuide` when the guide video is shown next.
     void trackAppLaunchDurationWithGuide(bool withGuide);
@@ -102,6 +110,8 @@ public:
     static std::optional<std::string> formatIPV6Address(const InterfaceAddress& address);
 
 private:
+    void trackAdPartnerEvent(const std::string& event, const std::string& requestId,
+                             const std::vector<std::string>& trackingUrls);
     void send(const Json& record, ZUVRequestCompletion completion) const;
 };
 

@@ -2,9 +2,11 @@
 // callers, and the device facts the record carries.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "App/Ads/ZUVLaunchAdInfo.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
@@ -179,6 +181,44 @@ TEST_F(StatisticRecordTest, OnlyASuccessfulFavourOrLikeGetSendsItsEvent) {
         ASSERT_EQ(queries.size(), 1u) << c.key;
         EXPECT_EQ(queryValue(queries[0], "e"), *c.event);
         EXPECT_EQ(queryValue(queries[0], "v"), "9001");
+    }
+}
+
+TEST_F(StatisticRecordTest, APartnerAdSendsItsEventThenCallsEachOfItsTrackingUrls) {
+    stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
+    stubs->stub(RequestStubs::urlStartsWith("https://track.adpartner.test/"), StubbedReply::bytes("OK"));
+    stubs->stub(RequestStubs::urlStartsWith("https://track.adpartner.test/show?n=2"),
+                StubbedReply::failure(URLErrorKind::CannotConnectToHost));  // ignored
+    auto ad = ZUVLaunchAdInfo::create();
+    ad->isTouTiaoAd = true;
+    ad->requestId = "rq-77";
+    ad->showUrls = {"https://track.adpartner.test/show?n=1", "https://track.adpartner.test/show?n=2"};
+    ad->clickUrls = {"https://track.adpartner.test/click?n=1"};
+
+    struct Case {
+        std::function<void()> track;
+        std::string event;
+        std::vector<std::string> urls;
+    };
+    const std::vector<Case> cases = {
+        {[&] { stat()->trackToutiaoAdShowInfo(ad); }, "e3038", ad->showUrls},
+        {[&] { stat()->trackToutiaoAdClickedInfo(ad); }, "e3039", ad->clickUrls},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = stubs->requests().size();
+        c.track();
+        runUntilIdle();
+        auto requests = stubs->requests();
+        ASSERT_EQ(requests.size(), before + 1 + c.urls.size()) << c.event;
+        auto queries = statisticsQueries(before);
+        ASSERT_EQ(queries.size(), 1u);
+        EXPECT_EQ(queryValue(queries[0], "e"), c.event);
+        EXPECT_EQ(queryValue(queries[0], "v"), "rq-77");
+        EXPECT_FALSE(hasKey(queries[0], "custom_dim"));
+        for (std::size_t i = 0; i < c.urls.size(); ++i) {
+            EXPECT_EQ(requests[before + 1 + i].url.absoluteString(), c.urls[i]);
+            EXPECT_EQ(requests[before + 1 + i].httpMethod, "GET");
+        }
     }
 }
 
