@@ -86,7 +86,8 @@ void onFatalSignal(int signal, siginfo_t*, void*) {
 }
 
 void installAlternateStack() {
-    // A stack overflow leaves no room on the thread's own stack.
+    // A stack overflow leaves no room on the thread's own stack. The
+    // alternate stack serves the installing thread (the main thread).
     static char* stack = new char[kAlternateStackSize];  // for the life of the process
     stack_t alternate{};
     alternate.ss_sp = stack;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kFileServiceMiB = 1024.0 * 1024.0;
 
 class FileServiceTest : public ApiClientTest {
 protected:
@@ -38,7 +38,7 @@ TEST_F(FileServiceTest, TheCacheSizeCountsEveryCachedFileOnceAndHidesCrumbs) {
     writeBytes(documents("drafts.db"), 4096);  // not cache
     ASSERT_EQ(images->diskSize(), 256 * 1024);
 
-    EXPECT_DOUBLE_EQ(ZUVFileService::caculateCacheDataSize(), (2 * kMiB + 500) / kMiB);
+    EXPECT_DOUBLE_EQ(ZUVFileService::caculateCacheDataSize(), (2 * kFileServiceMiB + 500) / kFileServiceMiB);
     EXPECT_DOUBLE_EQ(ZUVFileService::folderSizeAtPath(documents("tmpCropFile")), 0.5);
     EXPECT_DOUBLE_EQ(ZUVFileService::fileSizeAtPath(documents("tmpVideo") + "/clip.mp4"), 1.0);
     EXPECT_EQ(ZUVFileService::fileSizeAtPath(documents("nothing")), 0.0);

@@ -73,7 +73,7 @@ protected:
 };
 
 // Nothing can catch an exception leaving a noexcept function.
-void runWithoutCatching(const std::function<void()>& body) noexcept { body(); }
+void crashWithoutCatching(const std::function<void()>& body) noexcept { body(); }
 
 TEST_F(CrashReporterTest, AnUncaughtExceptionLeavesBothFilesAndOneSynchronousPostBeforeTheProcessEnds) {
     stubs.reset();  // the wire: the child posts to this server
@@ -84,7 +84,7 @@ TEST_F(CrashReporterTest, AnUncaughtExceptionLeavesBothFilesAndOneSynchronousPos
         {
             becomeChild(home, api);
             InstallUncaughtExceptionHandler();
-            runWithoutCatching([] { NSException::raise(NSRangeException, "index 5 beyond bounds [0 .. 2]"); });
+            crashWithoutCatching([] { NSException::raise(NSRangeException, "index 5 beyond bounds [0 .. 2]"); });
         },
         "");
 

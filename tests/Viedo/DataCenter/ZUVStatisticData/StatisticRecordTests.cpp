@@ -19,9 +19,9 @@ namespace {
 
 using StatisticRecordTest = StatisticTest;
 
-std::shared_ptr<ZUVStatisticData> stat() { return ZUVStatisticData::defaltStat(); }
+std::shared_ptr<ZUVStatisticData> statRecorder() { return ZUVStatisticData::defaltStat(); }
 
-void signIn(int64_t uid) {
+void signInStatUser(int64_t uid) {
     auto person = ZUVPersonInfo::create();
     person->uid = uid;
     ZUVPersonInfo::setMyself(person);
@@ -34,9 +34,9 @@ TEST_F(StatisticRecordTest, AnEventArrivesAsOneSignedGetWithEveryFieldInOrder) {
     setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
     DeviceFacts::shared()->setSystemInterfaces(
         DeviceFacts::InterfaceList{*InterfaceAddress::make("eth0", "10.0.0.2")});
-    signIn(42);
+    signInStatUser(42);
 
-    stat()->trackEvent("e3001", "好 a&b", FormatStatPosition("A07", 12), JoinStatRoute("A09", "A12"),
+    statRecorder()->trackEvent("e3001", "好 a&b", FormatStatPosition("A07", 12), JoinStatRoute("A09", "A12"),
                                {{"s0001", "x y"}, {"s0002", 3}});
     runUntilIdle();
 
@@ -87,9 +87,9 @@ TEST_F(StatisticRecordTest, TheSignAndLogTypeFollowTheUidDimensionsAndEvent) {
     };
     for (const auto& c : cases) {
         const std::size_t before = stubs->requests().size();
-        if (c.uid) signIn(c.uid);
+        if (c.uid) signInStatUser(c.uid);
         else ZUVPersonInfo::setMyself(nullptr);
-        stat()->trackEvent(c.event, std::nullopt, c.dimensions);
+        statRecorder()->trackEvent(c.event, std::nullopt, c.dimensions);
         runUntilIdle();
         auto queries = statisticsQueries(before);
         ASSERT_EQ(queries.size(), 1u);
@@ -124,9 +124,9 @@ TEST_F(StatisticRecordTest, TheVerdictIsYesOnlyWhenTheServerTookTheRecord) {
         stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), c.reply);
         const std::size_t before = stubs->requests().size();
         std::vector<bool> verdicts;
-        stat()->trackEventExcuteResult("e3017", "10", {{"s0008", "20160615"}},
+        statRecorder()->trackEventExcuteResult("e3017", "10", {{"s0008", "20160615"}},
                                        [&](bool succeeded) { verdicts.push_back(succeeded); });
-        stat()->trackEventExcuteResult("e3018", "10", nullptr, nullptr);  // a missing block is not called
+        statRecorder()->trackEventExcuteResult("e3018", "10", nullptr, nullptr);  // a missing block is not called
         runUntilIdle();
         EXPECT_EQ(verdicts, std::vector<bool>{c.verdict});
         EXPECT_EQ(stubs->requests().size(), before + 2);
@@ -137,13 +137,13 @@ TEST_F(StatisticRecordTest, WithoutTheSigningConstantNothingIsSentAndCallersHear
     setSetting(SettingsKey::statSignKey, "");
     stubs->stub(RequestStubs::anyRequest(), StubbedReply::json({{"errcode", 0}}));
     std::vector<bool> verdicts;
-    stat()->trackEvent("e3001", "1");
-    stat()->trackEventExcuteResult("e3003", "1", {{"s0001", "r"}}, [&](bool ok) { verdicts.push_back(ok); });
-    stat()->trackEventExcuteResult(std::nullopt, std::nullopt, {{"crashlog", "c"}},
+    statRecorder()->trackEvent("e3001", "1");
+    statRecorder()->trackEventExcuteResult("e3003", "1", {{"s0001", "r"}}, [&](bool ok) { verdicts.push_back(ok); });
+    statRecorder()->trackEventExcuteResult(std::nullopt, std::nullopt, {{"crashlog", "c"}},
                                    [&](bool ok) { verdicts.push_back(ok); });
-    stat()->trackCrashLog({{"crashlog", "c"}}, "c");
+    statRecorder()->trackCrashLog({{"crashlog", "c"}}, "c");
     Call call;
-    stat()->trackEventCompletion("e3001", "1", nullptr, call.completion());
+    statRecorder()->trackEventCompletion("e3001", "1", nullptr, call.completion());
     runUntilIdle();
     EXPECT_TRUE(stubs->requests().empty());
     EXPECT_EQ(verdicts, (std::vector<bool>{false, false}));
@@ -201,8 +201,8 @@ TEST_F(StatisticRecordTest, APartnerAdSendsItsEventThenCallsEachOfItsTrackingUrl
         std::vector<std::string> urls;
     };
     const std::vector<Case> cases = {
-        {[&] { stat()->trackToutiaoAdShowInfo(ad); }, "e3038", ad->showUrls},
-        {[&] { stat()->trackToutiaoAdClickedInfo(ad); }, "e3039", ad->clickUrls},
+        {[&] { statRecorder()->trackToutiaoAdShowInfo(ad); }, "e3038", ad->showUrls},
+        {[&] { statRecorder()->trackToutiaoAdClickedInfo(ad); }, "e3039", ad->clickUrls},
     };
     for (const auto& c : cases) {
         const std::size_t before = stubs->requests().size();
@@ -248,7 +248,7 @@ TEST_F(StatisticRecordTest, LaunchDurationsNameOnlyTheStepsThatHappened) {
         const std::size_t before = stubs->requests().size();
         times->advStartTs = c.advStart;
         times->advEndTs = c.advEnd;
-        stat()->trackAppLaunchDurationWithGuide(c.guide);
+        statRecorder()->trackAppLaunchDurationWithGuide(c.guide);
         runUntilIdle();
         auto queries = statisticsQueries(before);
         ASSERT_EQ(queries.size(), 1u);
