@@ -15,6 +15,7 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "Log.h"
+#include "RequestStubs.h"
 #include "Settings.h"
 #include "TextAttributes.h"
 #include "UIColor.h"
@@ -205,6 +206,8 @@ protected:
 };
 
 TEST_F(VipPageTest, TheVipPageOpensForAPersonWithItsEvent) {
+    auto stubs = RequestStubs::shared();
+    stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
     auto person = ZUVPersonInfo::otherInfoUid(5, "h", "n");
     ZUVBaseModel::gotoImageUserVipLevel(person, navigation_);
     advance(1);
@@ -218,8 +221,12 @@ TEST_F(VipPageTest, TheVipPageOpensForAPersonWithItsEvent) {
     ASSERT_TRUE(page->currentRequest());
     EXPECT_EQ(page->currentRequest()->cachePolicy, URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
     EXPECT_EQ(page->currentRequest()->timeoutInterval, 30);
-    std::string log = loggedText();
-    EXPECT_NE(log.find("analytics event e3002 value - position A42 route -"), std::string::npos) << log;
+    auto requests = stubs->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string query = requests[0].url.query();
+    EXPECT_NE(query.find("&e=e3002&"), std::string::npos) << query;
+    EXPECT_NE(query.find("&pos=A42&"), std::string::npos) << query;
+    EXPECT_EQ(query.find("route="), std::string::npos) << query;
 }
 
 TEST_F(VipPageTest, NothingOpensForAnotherRecordOrController) {
