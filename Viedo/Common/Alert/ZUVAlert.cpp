@@ -18,6 +18,8 @@ constexpr double kAlertButtonHeight = 44;
 constexpr double kAlertTitleBlock = 37;  // from the box top to the title's bottom
 constexpr double kAlertSeparator = 0.5;
 constexpr int64_t kAlertButtonTagBase = 100;
+constexpr double kAlertHiddenScale = 0.01;
+constexpr double kAlertOvershootScale = 1.1;
 
 }  // namespace
 
@@ -224,19 +226,13 @@ void ZUVAlert::showInView(const UIViewPtr& view) {
     setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     setNeedsLayout();
     layoutIfNeeded();  // the box is centred by layout, never by resizing, as it is scaled while it pops
-    bgView()->setAlpha(0);
-    contentView()->setAlpha(0);
-    contentView()->setTransform(CGAffineTransformMakeScale(0.01, 0.01));
+    setPopState(0, kAlertHiddenScale);
 
     std::weak_ptr<ZUVAlert> weak = std::static_pointer_cast<ZUVAlert>(sharedView());
     UIView::animateWithDuration(
         0.2,
         [weak] {
-            auto alert = weak.lock();
-            if (!alert) return;
-            alert->bgView()->setAlpha(1);
-            alert->contentView()->setAlpha(1);
-            alert->contentView()->setTransform(CGAffineTransformMakeScale(1.1, 1.1));
+            if (auto alert = weak.lock()) alert->setPopState(1, kAlertOvershootScale);
         },
         [weak](bool) {
             auto alert = weak.lock();
@@ -245,6 +241,12 @@ void ZUVAlert::showInView(const UIViewPtr& view) {
                 if (auto alert = weak.lock()) alert->contentView()->setTransform(CGAffineTransformIdentity);
             });
         });
+}
+
+void ZUVAlert::setPopState(double alpha, double scale) {
+    bgView()->setAlpha(alpha);
+    contentView()->setAlpha(alpha);
+    contentView()->setTransform(CGAffineTransformMakeScale(scale, scale));
 }
 
 void ZUVAlert::showInView(const UIViewPtr& view, Completion completion) {
@@ -258,11 +260,7 @@ void ZUVAlert::dismiss() {
     UIView::animateWithDuration(
         0.2,
         [weak] {
-            auto alert = weak.lock();
-            if (!alert) return;
-            alert->bgView()->setAlpha(0);
-            alert->contentView()->setAlpha(0);
-            alert->contentView()->setTransform(CGAffineTransformMakeScale(0.01, 0.01));
+            if (auto alert = weak.lock()) alert->setPopState(0, kAlertHiddenScale);
         },
         [weak](bool) {
             if (auto alert = weak.lock()) alert->removeFromSuperview();

@@ -4,11 +4,9 @@
 
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/Helpers/UIColor+Extend.h"
-#include "ActionRecorder.h"
-#include "Finger.h"
+#include "../OverlayTest.h"
 #include "UIApplication.h"
 #include "UIButton.h"
-#include "UIKitTest.h"
 #include "UIWindow.h"
 
 namespace {
@@ -30,18 +28,8 @@ public:
     bool canBecomeFirstResponder() const override { return true; }
 };
 
-class ZUVAlertTest : public UIKitTest {
+class ZUVAlertTest : public OverlayTest {
 protected:
-    void SetUp() override {
-        UIKitTest::SetUp();
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-        screenButton = UIButton::create(window->bounds());
-        window->addSubview(screenButton);
-        screenTaps = ActionRecorder::create();
-        screenButton->addTarget(screenTaps, "screenTapped:", UIControlEventTouchUpInside);
-    }
-
     // The alert's buttons by their tag order: the title at index i has tag 100 + i.
     static std::vector<UIViewPtr> buttonsOf(const std::shared_ptr<ZUVAlert>& alert) {
         std::vector<UIViewPtr> buttons;
@@ -61,11 +49,6 @@ protected:
         }
         return lines;
     }
-
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UIButton> screenButton;
-    std::shared_ptr<ActionRecorder> screenTaps;
-    Finger finger;
 };
 
 TEST_F(ZUVAlertTest, ButtonsStandInARowOrAStackByDirectionAndCount) {
@@ -277,8 +260,7 @@ TEST_F(ZUVAlertTest, NoHostShowsNothingAndNeverCallsBack) {
     alert->showInView(nullptr, [&chosen](int64_t) { ++chosen; });
     EXPECT_EQ(alert->superview(), nullptr);
 
-    screenButton = nullptr;
-    window = nullptr;  // no key window any more
+    closeWindow();
     ASSERT_EQ(UIApplication::sharedApplication()->keyWindow(), nullptr);
     alert->show();
     EXPECT_EQ(alert->superview(), nullptr);

@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "Common/Alert/ZUVAlertView.h"
-#include "Finger.h"
+#include "../OverlayTest.h"
 #include "UIApplication.h"
-#include "UIKitTest.h"
 #include "UIWindow.h"
 
 namespace {
@@ -19,19 +18,8 @@ public:
     std::vector<int64_t> indexes;
 };
 
-class ZUVAlertViewTest : public UIKitTest {
+class ZUVAlertViewTest : public OverlayTest {
 protected:
-    void SetUp() override {
-        UIKitTest::SetUp();
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-        screenView = UIView::create(window->bounds());
-        window->addSubview(screenView);
-    }
-
-    std::shared_ptr<UIWindow> window;
-    UIViewPtr screenView;
-    Finger finger;
 };
 
 TEST_F(ZUVAlertViewTest, TheBoxStacksTitleRowMessageAndAnEqualRowOfButtons) {
@@ -85,7 +73,7 @@ TEST_F(ZUVAlertViewTest, ATapTellsTheDelegateTheTitlesIndexAndTheAlertGoesAtOnce
     auto log = std::make_shared<AlertViewChoiceLog>();
     auto alert = ZUVAlertView::create("提示", nullptr, "要去设置打开通知吗", log, {"以后再说", "去设置"});
     alert->show();
-    EXPECT_EQ(alert->superview(), screenView) << "on the window's topmost view";
+    EXPECT_EQ(alert->superview(), screenButton) << "on the window's topmost view";
     EXPECT_NEAR(alert->backgroundView()->layer()->presentationLayer()->opacity(), 0, 1e-6);
     advance(ZUVAlertView::kFadeDuration);
     EXPECT_DOUBLE_EQ(alert->backgroundView()->alpha(), 0.6);
@@ -143,7 +131,7 @@ TEST_F(ZUVAlertViewTest, ThePopInGoesThroughItsScalesAndShowNeedsAWindowWithAVie
     EXPECT_TRUE(box->animationKeys().empty());
     EXPECT_TRUE(CGAffineTransformIsIdentity(alert->contentView()->transform()));
 
-    screenView->removeFromSuperview();
+    screenButton->removeFromSuperview();
     alert->show();
     EXPECT_EQ(alert->superview(), nullptr) << "an empty window has no view to show on";
 }

@@ -2,41 +2,24 @@
 #include <memory>
 #include <string>
 
-#include "ActionRecorder.h"
+#include "../OverlayTest.h"
 #include "Common/HUD/PanelHUD+ImageHUD.h"
 #include "Common/HUD/ZUVProgressHUD.h"
-#include "Finger.h"
 #include "ToastHUD.h"
 #include "UIApplication.h"
 #include "UIButton.h"
-#include "UIKitTest.h"
 #include "UIWindow.h"
 
 namespace {
 
-class ZUVProgressHUDTest : public UIKitTest {
+class ZUVProgressHUDTest : public OverlayTest {
 protected:
-    void SetUp() override {
-        UIKitTest::SetUp();
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-        screenButton = UIButton::create(window->bounds());
-        window->addSubview(screenButton);
-        screenTaps = ActionRecorder::create();
-        screenButton->addTarget(screenTaps, "screenTapped:", UIControlEventTouchUpInside);
-    }
-
     // Views in the window other than the screen itself.
     std::vector<UIViewPtr> overlays() const {
         std::vector<UIViewPtr> views = window->subviews();
         views.erase(views.begin());
         return views;
     }
-
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UIButton> screenButton;
-    std::shared_ptr<ActionRecorder> screenTaps;
-    Finger finger;
 };
 
 TEST_F(ZUVProgressHUDTest, ShowingTwiceLeavesOneHUDOverOneShadeWithTheSecondText) {
@@ -162,8 +145,7 @@ TEST_F(ZUVProgressHUDTest, ToastsStayForTheirTextsTimeAndLeaveTheIndicatorAlone)
 }
 
 TEST_F(ZUVProgressHUDTest, WithoutAKeyWindowTheIndicatorShowsNothingAndToastsStillEnd) {
-    screenButton = nullptr;
-    window = nullptr;
+    closeWindow();
     ASSERT_EQ(UIApplication::sharedApplication()->keyWindow(), nullptr);
     ZUVProgressHUD::showProgressWithStatus("加载中");
     auto hud = ZUVProgressHUD::createHud();

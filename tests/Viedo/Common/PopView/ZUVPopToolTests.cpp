@@ -2,33 +2,25 @@
 #include <string>
 #include <vector>
 
-#include "ActionRecorder.h"
+#include "../OverlayTest.h"
 #include "Common/PopView/ZUVPopTool.h"
-#include "Finger.h"
 #include "NSNotificationCenter.h"
 #include "UIApplication.h"
 #include "UIButton.h"
-#include "UIKitTest.h"
 #include "UIWindow.h"
 
 namespace {
 
-class ZUVPopToolTest : public UIKitTest {
+class ZUVPopToolTest : public OverlayTest {
 protected:
     void SetUp() override {
-        UIKitTest::SetUp();
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-        screenButton = UIButton::create(window->bounds());
-        window->addSubview(screenButton);
-        taps = ActionRecorder::create();
-        screenButton->addTarget(taps, "screenTapped:", UIControlEventTouchUpInside);
+        OverlayTest::SetUp();
         tool = ZUVPopTool::shareInstance();
     }
 
     void TearDown() override {
         NSNotificationCenter::defaultCenter()->removeObserver(this);
-        UIKitTest::TearDown();
+        OverlayTest::TearDown();
     }
 
     // The sign-in pop-up's way: a view with a button of its own that closes
@@ -37,17 +29,13 @@ protected:
         auto view = UIView::create(CGRectMake(0, 0, 300, 200));
         view->setBackgroundColor(UIColor::whiteColor());
         auto button = UIButton::create(CGRectMake(100, 150, 100, 40));
-        button->addTarget(taps, "popButtonTapped:", UIControlEventTouchUpInside);
+        button->addTarget(screenTaps, "popButtonTapped:", UIControlEventTouchUpInside);
         view->addSubview(button);
         if (ownButton) *ownButton = button;
         return view;
     }
 
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<UIButton> screenButton;
-    std::shared_ptr<ActionRecorder> taps;
     std::shared_ptr<ZUVPopTool> tool;
-    Finger finger;
 };
 
 TEST_F(ZUVPopToolTest, TheViewSitsCentredInItsFrameWithTheCloseButtonOnACorner) {
@@ -81,7 +69,9 @@ TEST_F(ZUVPopToolTest, TheViewSitsCentredInItsFrameWithTheCloseButtonOnACorner) 
         tool->setCloseButtonType(c.type);
         auto button = tool->closeButton();
         EXPECT_EQ(button->isHidden(), c.hidden) << c.type;
-        if (!c.hidden) EXPECT_EQ(button->frame(), CGRectMake(c.x, 0, 32, 32)) << c.type;
+        if (!c.hidden) {
+            EXPECT_EQ(button->frame(), CGRectMake(c.x, 0, 32, 32)) << c.type;
+        }
     }
     EXPECT_EQ(tool->closeButton()->currentBackgroundImage()->name(), "close");
     tool->hideAnimated(false, nullptr);
@@ -111,7 +101,7 @@ TEST_F(ZUVPopToolTest, TheCloseButtonPostsTheCancelBeforeHidingAndDismissingPost
     tool->showPopView(makePopView(&own), true);
     advance(ZUVPopTool::kShowDuration);
     finger.tap(own);
-    EXPECT_EQ(taps->count("popButtonTapped:"), 1u);
+    EXPECT_EQ(screenTaps->count("popButtonTapped:"), 1u);
     std::vector<bool> blockSawItGone;
     auto frame = tool->containerView();
     tool->dismissWithBlock([&] { blockSawItGone.push_back(frame->superview() == nullptr); });
@@ -126,11 +116,11 @@ TEST_F(ZUVPopToolTest, TheShadeTakesTapsAndDoesNothingWithThem) {
     advance(1);
     EXPECT_NE(tool->containerView(), nullptr);
     EXPECT_EQ(tool->containerView()->window(), window);
-    EXPECT_TRUE(taps->calls.empty()) << "nothing beneath the shade is reached";
+    EXPECT_TRUE(screenTaps->calls.empty()) << "nothing beneath the shade is reached";
     tool->hideAnimated(true, nullptr);
     advance(ZUVPopTool::kHideDuration);
     finger.tap(CGPointMake(5, 5));
-    EXPECT_EQ(taps->count("screenTapped:"), 1u);
+    EXPECT_EQ(screenTaps->count("screenTapped:"), 1u);
 }
 
 TEST_F(ZUVPopToolTest, AnimatedShowingFadesInAndHidingWithoutAnimationStillRunsTheBlock) {
@@ -179,8 +169,7 @@ TEST_F(ZUVPopToolTest, TheShadeIsFlatOrDarkensTowardsTheEdges) {
 }
 
 TEST_F(ZUVPopToolTest, WithoutAKeyWindowNothingIsShown) {
-    screenButton = nullptr;
-    window = nullptr;
+    closeWindow();
     ASSERT_EQ(UIApplication::sharedApplication()->keyWindow(), nullptr);
     tool->showPopView(makePopView(), true);
     EXPECT_EQ(tool->containerView(), nullptr);
