@@ -6,13 +6,11 @@
 #include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
-#include "DataCenter/ZUVStatisticData/FatalSignalRecorder.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "Log.h"
 #include "NSDateFormatter.h"
 #include "NSFileManager.h"
 #include "NSUserDefaults.h"
-#include "Sandbox.h"
 #include "SingletonRegistry.h"
 
 namespace {
@@ -21,7 +19,6 @@ constexpr const char* kCrashMarker = "!!!!!!!!!!!!!!!!!!!crash!!!!!!!!!!!!!!!!!!
 constexpr const char* kReasonEvent = "e3003";
 constexpr const char* kReasonDimension = "s0001";
 constexpr const char* kCrashLogDimension = "crashlog";
-constexpr const char* kSignalRecordFileName = "CrashSignal";
 
 // Which of the two late reports are on their way; they may start on a
 // background thread and end on the main queue.
@@ -32,8 +29,6 @@ struct CrashReportsInFlight {
 };
 
 std::shared_ptr<CrashReportsInFlight> reportsInFlight() { return SingletonRegistry::shared<CrashReportsInFlight>(); }
-
-std::string signalRecordPath() { return Sandbox::libraryPath() + "/" + kSignalRecordFileName; }
 
 // "iOS_version<app version>#<date>#" — the head of every crash text.
 std::string crashTextHead(double secondsSince1970) {
@@ -75,29 +70,11 @@ std::string saveCrash(const std::string& name, const std::string& reason,
 
 // --- Installing
 
-void InstallUncaughtExceptionHandler() {
-    RecoverFatalSignalRecord();
-    FatalSignalRecorder::install(signalRecordPath());
-    NSSetUncaughtExceptionHandler(UncaughtExceptionHandler);
-}
-
-void RecoverFatalSignalRecord() {
-    const std::string path = signalRecordPath();
-    auto record = FatalSignalRecorder::read(path);
-    DeleteCrashFile(path);
-    if (!record) return;
-    const std::string name = FatalSignalRecorder::signalName(record->signal);
-    // The server clock of that run is gone; today's offset is the best guess.
-    const double serverTime = record->time + static_cast<double>(ZUVLoginToken::getClientTimeAndServerTimeOffset());
-    saveCrash(name, "fatal signal " + std::to_string(record->signal) + " (" + name + ")", record->callStackSymbols,
-              record->time, serverTime);
-}
+void InstallUncaughtExceptionHandler() { NSSetUncaughtExceptionHandler(UncaughtExceptionHandler); }
 
 // --- The handler
 
 void UncaughtExceptionHandler(const NSException& exception) {
-    // This death is the exception's: the abort that ends it is no second crash.
-    FatalSignalRecorder::markCrashRecorded();
     const std::vector<std::string> symbols = exception.callStackSymbols();
     if (symbols.empty()) return;
     const std::string crashText = saveCrash(exception.name(), exception.reason(), symbols, Clock::wallTime(),

@@ -7,13 +7,8 @@
 // After the next configuration reply the saved reason goes out as "e3003"
 // and the saved crash text through the late crash report; each file is
 // deleted only once the server took it. A report still on its way is not
-// sent a second time by another reply.
-//
-// A fatal signal (a bad memory access, an illegal instruction, an abort
-// nobody handled) is noted too, as far as a signal handler soundly can: it
-// writes the signal and the raw call stack to a record in Library with
-// plain system calls only. At the next launch that record becomes the two
-// crash files, and is reported like any other crash.
+// sent a second time by another reply. Only uncaught exceptions are
+// handled; no signal handlers are installed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,9 +20,7 @@ inline constexpr const char* kCrashReasonFileName = "CrashReason.txt";
 inline constexpr const char* kCrashCountKey = "crashCount";
 inline constexpr const char* kCrashTimeKey = "crashTs";
 
-// Hooks the handler into the process (uncaught exceptions and fatal
-// signals) and turns a signal record left by the previous run into the
-// crash files. Called once at launch.
+// Hooks the handler into the process. Called once at launch.
 void InstallUncaughtExceptionHandler();
 
 void UncaughtExceptionHandler(const NSException& exception);
@@ -38,10 +31,6 @@ void ReportSavedCrashLog();
 
 // "crashTs" as "%lf" text; "0.000000" when none is saved.
 std::string SavedCrashTimeString();
-
-// Turns the signal record of an earlier run, if there is one, into the
-// crash files (dated when the signal arrived) and removes it.
-void RecoverFatalSignalRecord();
 
 // Small helpers of the crash files.
 std::string CrashDocumentPath(const std::string& fileName);

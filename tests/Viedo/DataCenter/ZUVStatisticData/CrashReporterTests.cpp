@@ -2,7 +2,6 @@
 // reports after a configuration reply.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -97,8 +96,6 @@ TEST_F(CrashReporterTest, AnUncaughtExceptionLeavesBothFilesAndOneSynchronousPos
     auto defaults = NSUserDefaults::create();  // as the child left them
     EXPECT_EQ(defaults->integerForKey(kCrashCountKey), 1);
     EXPECT_EQ(defaults->doubleForKey(kCrashTimeKey), kDefaultStartDate);
-    // The abort that ended the child was not taken for a second crash.
-    EXPECT_FALSE(NSFileManager::fileExistsAtPath(Sandbox::libraryPath() + "/CrashSignal"));
 
     ASSERT_EQ(server.requestCount(), 1u);
     auto request = server.lastRequest();
@@ -110,31 +107,6 @@ TEST_F(CrashReporterTest, AnUncaughtExceptionLeavesBothFilesAndOneSynchronousPos
     EXPECT_FALSE(body.contains("e"));
     EXPECT_EQ(body["logtype"], 0);
     EXPECT_EQ(body["sign"], expectedSign(body.value("custom_dim", ""), "-1"));
-}
-
-TEST_F(CrashReporterTest, AFatalSignalIsRecordedAndBecomesACrashReportAtTheNextLaunch) {
-    stubs.reset();
-    const auto [home, api] = shareWithChild("http://127.0.0.1:9/qvapi");
-    EXPECT_DEATH(
-        {
-            becomeChild(home, api);
-            InstallUncaughtExceptionHandler();
-            std::raise(SIGSEGV);
-        },
-        "");
-    const std::string record = Sandbox::libraryPath() + "/CrashSignal";
-    ASSERT_TRUE(NSFileManager::fileExistsAtPath(record));
-    EXPECT_EQ(NSFileManager::stringContentsAtPath(record).value_or("").rfind("signal 11\ntime 1465963", 0), 0u);
-
-    RecoverFatalSignalRecord();
-    EXPECT_FALSE(NSFileManager::fileExistsAtPath(record));
-    const std::string crashText = documentText(kCrashLogFileName);
-    EXPECT_NE(crashText.find("#2016-06-15 12:00:"), std::string::npos) << crashText;
-    EXPECT_NE(crashText.find("name:\nSIGSEGV\nreason:\nfatal signal 11 (SIGSEGV)\ncallStackSymbols:\n"),
-              std::string::npos)
-        << crashText;
-    EXPECT_EQ(documentText(kCrashReasonFileName), "fatal signal 11 (SIGSEGV)");
-    EXPECT_EQ(GetCrashCount(), 1);
 }
 
 TEST_F(CrashReporterTest, TwoCrashesKeepTheSecondAndCountTwoUntilTheLateReportsGoThrough) {
