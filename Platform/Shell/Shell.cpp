@@ -8,6 +8,7 @@
 #include "DesktopWindow.h"
 #include "NSRunLoop.h"
 #include "ScreenImage.h"
+#include "TerminationSignals.h"
 #include "UIApplication.h"
 #include "UIScreen.h"
 
@@ -27,7 +28,10 @@ int runScreenshot(const ShellOptions& options) {
     // The app's clocks follow the system, so this is real time.
     NSRunLoop::mainRunLoop().runFor(options.screenshotDelay);
     int status = 0;
-    if (!application->keyWindow()) {
+    if (TerminationSignals::shared().received()) {
+        report("interrupted: no screenshot taken");
+        status = 1;
+    } else if (!application->keyWindow()) {
         report("no key window to take a screenshot of");
         status = 1;
     } else {
@@ -45,10 +49,16 @@ int runScreenshot(const ShellOptions& options) {
     return status;
 }
 
+// Runs the loop until the window closes or a signal asks the app to end.
+void runUntilAskedToEnd() {
+    // A signal that came during launch found no loop to stop.
+    if (!TerminationSignals::shared().received()) NSRunLoop::mainRunLoop().run();
+}
+
 int runInWindow(std::unique_ptr<DesktopWindow> window) {
     auto& loop = NSRunLoop::mainRunLoop();
     window->setCloseHandler([&loop] { loop.stop(); });
-    loop.run();
+    runUntilAskedToEnd();
     UIApplication::sharedApplication()->terminate();
     window.reset();
     return 0;
@@ -109,7 +119,7 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     application->launch(delegate);
     if (options.mode == ShellOptions::Mode::Screenshot) return runScreenshot(options);
     if (window) return runInWindow(std::move(window));
-    NSRunLoop::mainRunLoop().run();
+    runUntilAskedToEnd();
     application->terminate();
     return 0;
 }
@@ -123,6 +133,7 @@ int main(int argc, char** argv, const ShellConfiguration& configuration) {
         std::fprintf(stderr, "%s", ShellOptions::usage(configuration.programName).c_str());
         return 2;
     }
+    TerminationSignals::shared().install();
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
     UIScreen::mainScreen()->setScale(2);
