@@ -87,7 +87,7 @@ int SDLEventSource::onEventAdded(void* userdata, SDL_Event* event) {
     // adds a marker of its own, and what a drain pumps it takes itself.
     if (event->type == SDL_POLLSENTINEL) return 0;
     auto& shared = static_cast<SDLEventSource*>(userdata)->shared_;
-    if (shared->draining && isMainThread()) return 0;
+    if (isMainThread() && shared->draining) return 0;
     Shared::queueDrain(shared);
     return 0;
 }

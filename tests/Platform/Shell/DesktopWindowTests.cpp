@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ActionRecorder.h"
@@ -283,6 +284,12 @@ TEST_F(DesktopWindowTest, ClosingTheWindowTellsTheShell) {
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_EQ(closes, 1);
+
+    // An event added on another thread wakes the main loop as well.
+    std::thread other([quit]() mutable { SDL_PushEvent(&quit); });
+    other.join();
+    runUntilIdle();
+    EXPECT_EQ(closes, 2);
 }
 
 }  // namespace
