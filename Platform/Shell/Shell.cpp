@@ -77,7 +77,9 @@ std::shared_ptr<UIApplicationDelegate> makeDelegate(const std::string& className
         if (error) *error = message;
         return nullptr;
     };
-    if (!ClassRegistry::isRegistered(className)) return fail("no application delegate class \"" + className + "\" is registered");
+    if (!ClassRegistry::isRegistered(className)) {
+        return fail("no application delegate class \"" + className + "\" is registered");
+    }
     auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(ClassRegistry::create(className));
     if (!delegate) return fail("\"" + className + "\" is no application delegate");
     return delegate;
