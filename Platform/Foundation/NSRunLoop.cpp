@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "Clock.h"
 
@@ -184,6 +185,33 @@ void NSRunLoop::wake() {
     wakeup_.notify_all();
 }
 
+NSRunLoop::ObserverId NSRunLoop::addBeforeWaitingObserver(std::function<void()> observer) {
+    std::lock_guard lock(mutex_);
+    ObserverId id = nextObserverId_++;
+    observers_[id] = std::make_shared<std::function<void()>>(std::move(observer));
+    return id;
+}
+
+void NSRunLoop::removeBeforeWaitingObserver(ObserverId id) {
+    std::shared_ptr<std::function<void()>> released;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = observers_.find(id);
+        if (found == observers_.end()) return;
+        released = std::move(found->second);
+        observers_.erase(found);
+    }
+}
+
+void NSRunLoop::notifyBeforeWaiting() {
+    std::vector<std::shared_ptr<std::function<void()>>> observers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, observer] : observers_) observers.push_back(observer);
+    }
+    for (const auto& observer : observers) (*observer)();
+}
+
 bool NSRunLoop::runOneBlock() {
     std::function<void()> work;
     {
@@ -246,8 +274,12 @@ bool NSRunLoop::runUntilIdle(double realTimeout) {
     using Steady = std::chrono::steady_clock;
     auto giveUp = Steady::now() + std::chrono::duration_cast<Steady::duration>(
                                       std::chrono::duration<double>(realTimeout));
+    bool observersTold = false;
     for (;;) {
-        if (runOneBlock() || runDueTimer()) continue;
+        if (runOneBlock() || runDueTimer()) {
+            observersTold = false;
+            continue;
+        }
         std::unique_lock lock(mutex_);
         if (!blocks_.empty() || !backgroundJobs_.empty()) continue;
         bool systemTimerSoon = false;
@@ -258,7 +290,13 @@ bool NSRunLoop::runUntilIdle(double realTimeout) {
                 double untilNext = timers_.begin()->first.first - Clock::monotonicTime();
                 systemTimerSoon = untilNext <= 0;
             }
-            if (!systemTimerSoon) return true;
+            if (!systemTimerSoon) {
+                if (observersTold) return true;
+                observersTold = true;
+                lock.unlock();
+                notifyBeforeWaiting();
+                continue;
+            }
         }
         if (waitSeconds <= 0) return false;
         waitForWork(lock, waitSeconds);
@@ -292,8 +330,12 @@ void NSRunLoop::run() {
 
 void NSRunLoop::runFor(double seconds) {
     double end = Clock::monotonicTime() + seconds;
+    bool observersTold = false;
     for (;;) {
-        if (runOneBlock() || runDueTimer()) continue;
+        if (runOneBlock() || runDueTimer()) {
+            observersTold = false;
+            continue;
+        }
         std::unique_lock lock(mutex_);
         if (stopped_) {
             stopped_ = false;
@@ -311,6 +353,13 @@ void NSRunLoop::runFor(double seconds) {
             }
         }
         if (wait <= 0) continue;
+        if (!observersTold) {
+            observersTold = true;
+            lock.unlock();
+            notifyBeforeWaiting();
+            continue;
+        }
+        observersTold = false;
         if (Clock::isVirtual()) {
             // Nothing moves a virtual clock here: step it to the next event.
             lock.unlock();
@@ -332,11 +381,13 @@ void NSRunLoop::stop() {
 void NSRunLoop::reset() {
     std::deque<std::function<void()>> blocks, jobs;
     std::map<std::pair<double, std::uint64_t>, RunLoopTimerHandle> timers;
+    std::map<ObserverId, std::shared_ptr<std::function<void()>>> observers;
     {
         std::lock_guard lock(mutex_);
         blocks.swap(blocks_);
         jobs.swap(backgroundJobs_);
         timers.swap(timers_);
+        observers.swap(observers_);
         for (auto& [key, entry] : timers) entry->pending = false;
         trackingDepth_ = 0;
         stopped_ = false;

@@ -80,6 +80,14 @@ public:
     // Wakes a waiting loop; any thread.
     void wake();
 
+    // Called on the loop's thread each time it has run what was ready and
+    // is about to wait (runUntilIdle: when it finds nothing left). The
+    // screen commits what changed during the turn here. Work an observer
+    // adds runs before the loop waits.
+    using ObserverId = std::uint64_t;
+    ObserverId addBeforeWaitingObserver(std::function<void()> observer);
+    void removeBeforeWaitingObserver(ObserverId id);
+
     // Runs until stop() (the application loop).
     void run();
     void stop();
@@ -104,6 +112,7 @@ private:
     void insertLocked(const RunLoopTimerHandle& entry);
     void eraseLocked(const RunLoopTimerHandle& entry);
     void waitForWork(std::unique_lock<std::mutex>& lock, double realSeconds);
+    void notifyBeforeWaiting();
 
     mutable std::mutex mutex_;
     std::condition_variable wakeup_;
@@ -116,6 +125,8 @@ private:
     std::deque<std::function<void()>> blocks_;
     std::deque<std::function<void()>> backgroundJobs_;
     std::map<std::pair<double, std::uint64_t>, RunLoopTimerHandle> timers_;
+    ObserverId nextObserverId_ = 1;
+    std::map<ObserverId, std::shared_ptr<std::function<void()>>> observers_;
 };
 
 // Whether the caller runs on the main run loop's thread.

@@ -1,18 +1,10 @@
-// quavel: the phone client's executable.
-#include <cstdio>
-#include <cstring>
-
+// quavel: the phone client's executable. The shell reads the command line
+// and runs the app with the delegate registered as "AppDelegate".
 #include "App/ViedoRegistration.h"
+#include "Shell.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("quavel %s\n", QUAVEL_VERSION);
-            return 0;
-        }
-    }
     registerViedoClasses();
     registerResultTransforms();
-    std::printf("quavel %s\n", QUAVEL_VERSION);
-    return 0;
+    return Shell::main(argc, argv, {"quavel", QUAVEL_VERSION, "AppDelegate"});
 }

@@ -175,4 +175,32 @@ TEST_F(RunLoopTest, DisplayLinkDeliversSixtyFramesASecondUntilPaused) {
     link->invalidate();
 }
 
+TEST_F(RunLoopTest, BeforeWaitingObserversRunOncePerTurnAfterTheWork) {
+    auto& loop = NSRunLoop::mainRunLoop();
+    std::vector<std::string> events;
+    bool addedWork = false;
+    auto id = loop.addBeforeWaitingObserver([&] {
+        events.push_back("observer");
+        // Work added here runs before the loop settles, then the observer hears again.
+        if (!addedWork) {
+            addedWork = true;
+            loop.enqueue([&] { events.push_back("late block"); });
+        }
+    });
+    loop.enqueue([&] { events.push_back("block"); });
+    loop.schedule(Clock::monotonicTime() + 1, RunLoopMode::Common, [&] { events.push_back("timer"); });
+    runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"block", "observer", "late block", "observer"}));
+
+    events.clear();
+    loop.runFor(2);  // on the virtual clock: steps to the timer, then to the end
+    EXPECT_EQ(events, (std::vector<std::string>{"observer", "timer", "observer"}));
+
+    loop.removeBeforeWaitingObserver(id);
+    events.clear();
+    loop.enqueue([&] { events.push_back("block"); });
+    runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"block"}));
+}
+
 }  // namespace

@@ -1,0 +1,117 @@
+#include "DesktopWindow.h"
+
+#include <cairo.h>
+
+#include "Clock.h"
+#include "DisplayLink.h"
+#include "ScreenImage.h"
+#include "UIScreen.h"
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error) {
+    auto fail = [&](const std::string& what) -> std::unique_ptr<DesktopWindow> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // Ctrl-C in the terminal ends the process as it would without SDL.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL could not start its video");
+
+    std::unique_ptr<DesktopWindow> desktop(new DesktopWindow);
+    CGSize size = UIScreen::mainScreen()->bounds().size;
+    desktop->window_ = SDL_CreateWindow("Quavel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        static_cast<int>(size.width), static_cast<int>(size.height),
+                                        SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!desktop->window_) return fail("SDL could not open a window");
+
+    int width = 0, height = 0;
+    SDL_GetWindowSize(desktop->window_, &width, &height);
+    desktop->input_ = std::make_unique<SDLInputRouter>(CGSizeMake(width, height));
+    DesktopWindow* self = desktop.get();
+    desktop->events_ = std::make_unique<SDLEventSource>(desktop->window_,
+                                                        [self](const SDL_Event& event) { self->handle(event); });
+    desktop->observer_ = NSRunLoop::mainRunLoop().addBeforeWaitingObserver([self] { self->displayIfNeeded(); });
+    return desktop;
+}
+
+DesktopWindow::~DesktopWindow() {
+    auto& loop = NSRunLoop::mainRunLoop();
+    if (observer_) loop.removeBeforeWaitingObserver(observer_);
+    loop.cancel(nextFrame_);
+    events_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DesktopWindow::handle(const SDL_Event& event) {
+    if (input_->handle(event)) return;
+    switch (event.type) {
+        case SDL_QUIT:
+            if (closeHandler_) closeHandler_();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    if (closeHandler_) closeHandler_();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    input_->setWindowSize(CGSizeMake(event.window.data1, event.window.data2));
+                    tracker_.invalidate();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    tracker_.invalidate();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_LEAVE:
+                    // A press that leaves with the pointer would never see its release.
+                    if (!(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) input_->cancelPress();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::displayIfNeeded() {
+    bool animating = false;
+    if (!tracker_.hasChanged(&animating)) return;
+    present();
+    if (animating && !(nextFrame_ && nextFrame_->pending)) {
+        // Nothing else wakes the loop for the next frame of an animation.
+        nextFrame_ = NSRunLoop::mainRunLoop().schedule(Clock::monotonicTime() + DisplayLink::kFrameDuration,
+                                                       RunLoopMode::Common, [] {});
+    }
+}
+
+void DesktopWindow::present() {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    // Drawn at the window's own pixel density, so it stays sharp at any size.
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    double scale = screen.size.width > 0 ? target->w / screen.size.width : 1;
+    auto image = ScreenImage::render(scale);
+    auto bitmap = image ? image->cgImage() : nullptr;
+    if (!bitmap) return;
+    cairo_surface_t* pixels = bitmap->surface();
+    cairo_surface_flush(pixels);
+    // Cairo's ARGB32 is SDL's ARGB8888: 32-bit pixels in native byte order.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(pixels), bitmap->width(), bitmap->height(), 32,
+        cairo_image_surface_get_stride(pixels), SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    if (source->w == target->w && source->h == target->h) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+    } else {
+        SDL_BlitScaled(source, nullptr, target, nullptr);
+    }
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window_);
+    tracker_.markShown();
+    ++frameCount_;
+    // Drawing talks to the display, which may have read events meanwhile.
+    events_->drain();
+}

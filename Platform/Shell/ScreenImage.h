@@ -1,0 +1,18 @@
+#pragma once
+// The picture the screen shows: every visible window, back to front, over
+// black, the size of the main screen's bounds.
+#include <string>
+
+#include "UIImage.h"
+
+namespace ScreenImage {
+
+// At `scale` pixels per point (0: the main screen's scale). Lays out what
+// waits for layout first.
+UIImagePtr render(double scale = 0);
+
+// Writes `image` as a PNG file, whole or not at all; false (with `error`
+// set) when it cannot.
+bool writePNG(const UIImage& image, const std::string& path, std::string* error);
+
+}  // namespace ScreenImage

@@ -1,0 +1,35 @@
+#pragma once
+// The executable's start: reads the command line (ShellOptions), makes the
+// application delegate from its registered class name, launches the
+// application with it and runs the main run loop, in the desktop window,
+// without one, or for a screenshot.
+#include <memory>
+#include <string>
+
+#include "ShellOptions.h"
+#include "UIApplicationDelegate.h"
+
+struct ShellConfiguration {
+    std::string programName;
+    std::string version;
+    // The class registered (ClassRegistry) as the application delegate.
+    std::string delegateClassName;
+};
+
+namespace Shell {
+
+// The whole start-up for main(): answers the process's exit status.
+int main(int argc, char** argv, const ShellConfiguration& configuration);
+
+// Runs the app as the options say, on the calling thread's run loop;
+// answers the exit status. Problems go to standard error.
+int run(const ShellOptions& options, const ShellConfiguration& configuration);
+
+// The delegate made from its registered class name; null with `error` set
+// when no class by that name is registered or it is no delegate.
+std::shared_ptr<UIApplicationDelegate> makeDelegate(const std::string& className, std::string* error);
+
+// Whether a display server is there to show a window on.
+bool hasDisplay();
+
+}  // namespace Shell

@@ -1,0 +1,61 @@
+#include "ShellOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::optional<double> parseSeconds(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    double seconds = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds < 0) return std::nullopt;
+    return seconds;
+}
+
+}  // namespace
+
+std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& arguments, std::string* error) {
+    ShellOptions options;
+    bool headless = false;
+    bool screenshot = false;
+    bool delayGiven = false;
+    auto fail = [&](const std::string& message) -> std::optional<ShellOptions> {
+        if (error) *error = message;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        bool hasValue = i + 1 < arguments.size();
+        if (argument == "--version") {
+            options.mode = Mode::Version;
+            return options;
+        } else if (argument == "--help" || argument == "-h") {
+            options.mode = Mode::Help;
+            return options;
+        } else if (argument == "--headless") {
+            headless = true;
+        } else if (argument == "--screenshot") {
+            if (!hasValue || arguments[i + 1].empty()) return fail("--screenshot needs a file name");
+            screenshot = true;
+            options.screenshotPath = arguments[++i];
+        } else if (argument == "--after") {
+            if (!hasValue) return fail("--after needs a number of seconds");
+            auto seconds = parseSeconds(arguments[++i]);
+            if (!seconds) return fail("--after needs a number of seconds, not \"" + arguments[i] + "\"");
+            options.screenshotDelay = *seconds;
+            delayGiven = true;
+        } else {
+            return fail("unknown argument \"" + argument + "\"");
+        }
+    }
+    if (delayGiven && !screenshot) return fail("--after goes with --screenshot");
+    options.mode = screenshot ? Mode::Screenshot : headless ? Mode::Headless : Mode::Window;
+    return options;
+}
+
+std::string ShellOptions::usage(const std::string& program) {
+    return "usage: " + program + " [--headless]\n" +                                     //
+           "       " + program + " --screenshot FILE [--after SECONDS]\n" +               //
+           "       " + program + " --version\n";
+}

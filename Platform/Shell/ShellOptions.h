@@ -1,0 +1,27 @@
+#pragma once
+// What the command line asks of the executable:
+//
+//   quavel                       the app in a desktop window (without a
+//                                display it runs without one)
+//   quavel --headless            the app without a window
+//   quavel --screenshot FILE [--after SECONDS]
+//                                runs the app for SECONDS on the system
+//                                clock, writes a PNG of the screen, exits
+//   quavel --version
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ShellOptions {
+    enum class Mode { Window, Headless, Screenshot, Version, Help };
+
+    static constexpr double kDefaultScreenshotDelay = 2;
+
+    Mode mode = Mode::Window;
+    std::string screenshotPath;
+    double screenshotDelay = kDefaultScreenshotDelay;
+
+    // Null with `error` set when the arguments make no sense.
+    static std::optional<ShellOptions> parse(const std::vector<std::string>& arguments, std::string* error);
+    static std::string usage(const std::string& program);
+};

@@ -1,0 +1,59 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ShellOptions.h"
+
+namespace {
+
+using Mode = ShellOptions::Mode;
+
+TEST(ShellOptionsTest, ReadsEachWayToRunTheApp) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Mode mode;
+        std::string path;
+        double delay;
+    };
+    const std::vector<Case> cases = {
+        {{}, Mode::Window, "", ShellOptions::kDefaultScreenshotDelay},
+        {{"--headless"}, Mode::Headless, "", ShellOptions::kDefaultScreenshotDelay},
+        {{"--screenshot", "shot.png"}, Mode::Screenshot, "shot.png", ShellOptions::kDefaultScreenshotDelay},
+        {{"--screenshot", "a.png", "--after", "0.25"}, Mode::Screenshot, "a.png", 0.25},
+        {{"--after", "5", "--screenshot", "b.png"}, Mode::Screenshot, "b.png", 5},
+        // A screenshot never needs the window.
+        {{"--headless", "--screenshot", "c.png", "--after", "0"}, Mode::Screenshot, "c.png", 0},
+        {{"--screenshot", "d.png", "--version"}, Mode::Version, "d.png", ShellOptions::kDefaultScreenshotDelay},
+        {{"--help"}, Mode::Help, "", ShellOptions::kDefaultScreenshotDelay},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto options = ShellOptions::parse(c.arguments, &error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->mode, c.mode);
+        EXPECT_EQ(options->screenshotPath, c.path);
+        EXPECT_DOUBLE_EQ(options->screenshotDelay, c.delay);
+    }
+}
+
+TEST(ShellOptionsTest, RefusesWhatMakesNoSense) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--screenshot"},
+        {"--screenshot", ""},
+        {"--screenshot", "a.png", "--after"},
+        {"--screenshot", "a.png", "--after", "soon"},
+        {"--screenshot", "a.png", "--after", "-1"},
+        {"--screenshot", "a.png", "--after", "2s"},
+        {"--screenshot", "a.png", "--after", "inf"},
+        {"--after", "3"},
+        {"--fullscreen"},
+    };
+    for (const auto& arguments : cases) {
+        std::string error;
+        EXPECT_FALSE(ShellOptions::parse(arguments, &error)) << arguments.back();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
