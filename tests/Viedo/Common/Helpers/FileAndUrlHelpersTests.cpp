@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/Helpers/NSFileManager+Tool.h"
+#include "Common/Helpers/NSString+AppPath.h"
 #include "Common/Helpers/NSURL+AppUrl.h"
 #include "Common/Helpers/NSURL+Encode.h"
 #include "NSFileManager.h"
@@ -80,6 +81,29 @@ TEST_F(FileAndUrlHelpersTest, StoredFileUrlsMoveIntoThisInstall) {
         EXPECT_EQ(appUrl(*url).absoluteString(), unchanged);
     }
     EXPECT_EQ(NSURL_AppUrl::safePathWithoutProtocol(NSURL::fileURLWithPath("/tmp/a b.mp4")), "/tmp/a%20b.mp4");
+}
+
+TEST_F(FileAndUrlHelpersTest, StoredPathsMoveIntoThisInstall) {
+    using NSString_AppPath::appPath;
+    struct Case {
+        const char* stored;
+        std::string expected;
+    };
+    for (const auto& [stored, expected] : {
+             Case{"/var/mobile/Containers/Data/Application/OLD/Documents/download/a%20b.mp4",
+                  Sandbox::documentsPath() + "/download/a b.mp4"},
+             // The documents folder wins over a later "/tmp".
+             Case{"/var/OLD/Documents/tmp/clip.mp4", Sandbox::documentsPath() + "/tmp/clip.mp4"},
+             Case{"/private/var/OLD/tmp/edit/%E5%89%AA.mov", Sandbox::temporaryDirectory() + "/edit/剪.mov"},
+             Case{"/var/OLD/Library/Caches/music/a.mp3", Sandbox::cachesPath() + "/music/a.mp3"},
+             // "/Documents" at the end is no documents folder.
+             Case{"/var/OLD/Library/Caches/Documents", Sandbox::cachesPath() + "/Documents"},
+             Case{"/var/OLD/Documents", "/var/OLD/Documents"},
+             Case{"https://v.test/video/1.mp4", "https://v.test/video/1.mp4"},
+             Case{"/var/OLD/Documents/100%.mp4", "/var/OLD/Documents/100%.mp4"},
+         }) {
+        EXPECT_EQ(appPath(stored), expected) << stored;
+    }
 }
 
 TEST_F(FileAndUrlHelpersTest, AddressTextsBecomeUrls) {
