@@ -490,7 +490,6 @@ void UITableView::layoutVisibleContent() {
         layoutAgain_ = true;
         return;
     }
-    if (!loaded_ && !dataSource()) return;
     auto self = sharedTable();
     layingOut_ = true;
     ensureLoaded();

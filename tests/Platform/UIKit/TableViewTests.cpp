@@ -172,6 +172,14 @@ TEST_F(TableViewTest, GeometryAnswersForRowsPointsAndSections) {
     EXPECT_EQ(table->contentSize().height, 650);
 }
 
+TEST_F(TableViewTest, AHeaderViewSizesATableThatHasNoDataSource) {
+    auto table = UITableView::create(CGRectMake(0, 0, 375, 667));
+    window->addSubview(table);
+    table->setTableHeaderView(UIView::create(CGRectMake(0, 0, 375, 900)));
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentSize().height, 900);
+}
+
 TEST_F(TableViewTest, PlainHeadersFloatAtTheTopWhileTheirSectionIsInViewAndGroupedOnesScroll) {
     rows->heights = {std::vector<double>(10, 100), std::vector<double>(10, 100)};
     rows->headerHeight = 30;
