@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include <unicode/gregocal.h>
 
@@ -55,14 +59,60 @@ bool fitsICU(int64_t value) {
     return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
 }
 
+// Building an ICU calendar reads the zone and locale data, which costs far
+// more than the sums done with it; each thread keeps the calendars it built
+// for the last few settings and hands out copies.
 std::unique_ptr<icu::Calendar> makeCalendar(const NSTimeZone& zone, const NSLocale& locale, int64_t firstWeekday,
                                             int64_t minimumDays) {
+    struct Built {
+        NSTimeZone zone;
+        NSLocale locale;
+        int64_t firstWeekday;
+        int64_t minimumDays;
+        std::unique_ptr<icu::Calendar> calendar;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::deque<Built> built;
+    for (const auto& b : built) {
+        if (b.zone == zone && b.locale == locale && b.firstWeekday == firstWeekday && b.minimumDays == minimumDays)
+            return std::unique_ptr<icu::Calendar>(b.calendar->clone());
+    }
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(ICUSupport::timeZone(zone).release(),
                                                              ICUSupport::locale(locale), status);
     calendar->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(firstWeekday));
     calendar->setMinimalDaysInFirstWeek(static_cast<uint8_t>(minimumDays));
+    if (built.size() == kKept) built.pop_front();
+    built.push_back({zone, locale, firstWeekday, minimumDays, std::unique_ptr<icu::Calendar>(calendar->clone())});
     return calendar;
+}
+
+struct WeekRules {
+    int64_t firstWeekday;
+    int64_t minimumDaysInFirstWeek;
+};
+
+// A locale's week rules; nullopt when ICU has no calendar for it. The
+// locale data does not change while the process runs, so each locale is
+// looked up once.
+std::optional<WeekRules> weekRulesOf(const NSLocale& locale) {
+    static std::mutex mutex;
+    static std::map<std::string, std::optional<WeekRules>> known;
+    {
+        std::lock_guard lock(mutex);
+        auto it = known.find(locale.localeIdentifier());
+        if (it != known.end()) return it->second;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar rules(ICUSupport::locale(locale), status);
+    std::optional<WeekRules> found;
+    if (U_SUCCESS(status)) {
+        int64_t firstWeekday = rules.getFirstDayOfWeek(status);
+        if (U_SUCCESS(status)) found = WeekRules{firstWeekday, rules.getMinimalDaysInFirstWeek()};
+    }
+    std::lock_guard lock(mutex);
+    known.emplace(locale.localeIdentifier(), found);
+    return found;
 }
 
 std::unique_ptr<icu::Calendar> calendarAt(std::unique_ptr<icu::Calendar> calendar, NSDate date) {
@@ -99,13 +149,12 @@ void NSCalendar::setTimeZone(NSTimeZone zone) {
 NSLocale NSCalendar::locale() const { return settings().locale; }
 
 void NSCalendar::setLocale(NSLocale locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::GregorianCalendar rules(ICUSupport::locale(locale), status);
+    std::optional<WeekRules> rules = weekRulesOf(locale);
     std::lock_guard lock(mutex_);
     settings_.locale = std::move(locale);
-    if (U_FAILURE(status)) return;
-    settings_.firstWeekday = rules.getFirstDayOfWeek(status);
-    settings_.minimumDaysInFirstWeek = rules.getMinimalDaysInFirstWeek();
+    if (!rules) return;
+    settings_.firstWeekday = rules->firstWeekday;
+    settings_.minimumDaysInFirstWeek = rules->minimumDaysInFirstWeek;
 }
 
 int64_t NSCalendar::firstWeekday() const { return settings().firstWeekday; }

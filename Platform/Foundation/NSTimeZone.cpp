@@ -15,6 +15,9 @@ struct Zones {
     std::mutex mutex;
     std::optional<NSTimeZone> system;
     std::optional<NSTimeZone> defaultZone;
+    // The host's zone, kept once detected: detecting it reads the
+    // environment and the zone files.
+    std::optional<NSTimeZone> detected;
 };
 
 Zones& zones() {
@@ -56,14 +59,26 @@ NSTimeZone NSTimeZone::systemTimeZone() {
     {
         std::lock_guard lock(z.mutex);
         if (z.system) return *z.system;
+        if (z.detected) return *z.detected;
     }
-    return timeZoneWithName(hostZoneName()).value_or(GMT());
+    NSTimeZone host = timeZoneWithName(hostZoneName()).value_or(GMT());
+    std::lock_guard lock(z.mutex);
+    if (z.system) return *z.system;
+    if (!z.detected) z.detected = host;
+    return *z.detected;
 }
 
 void NSTimeZone::setSystemTimeZone(std::optional<NSTimeZone> zone) {
     auto& z = zones();
     std::lock_guard lock(z.mutex);
     z.system = std::move(zone);
+    z.detected.reset();
+}
+
+void NSTimeZone::resetSystemTimeZone() {
+    auto& z = zones();
+    std::lock_guard lock(z.mutex);
+    z.detected.reset();
 }
 
 NSTimeZone NSTimeZone::defaultTimeZone() {
@@ -79,6 +94,7 @@ void NSTimeZone::setDefaultTimeZone(std::optional<NSTimeZone> zone) {
     auto& z = zones();
     std::lock_guard lock(z.mutex);
     z.defaultZone = std::move(zone);
+    z.detected.reset();
 }
 
 int64_t NSTimeZone::secondsFromGMTForDate(NSDate date) const {

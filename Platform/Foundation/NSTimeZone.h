@@ -19,9 +19,14 @@ public:
     static NSTimeZone timeZoneForSecondsFromGMT(int64_t seconds);
     static NSTimeZone GMT() { return timeZoneForSecondsFromGMT(0); }
 
+    // The host machine's zone is detected once and kept until the system
+    // or default zone is set or reset.
     static NSTimeZone systemTimeZone();
     // Pins the zone the device reports; nullopt follows the host machine.
     static void setSystemTimeZone(std::optional<NSTimeZone> zone);
+    // Forgets the host's zone, so that the next call detects it again
+    // (after the machine's zone, or TZ, changed).
+    static void resetSystemTimeZone();
 
     static NSTimeZone defaultTimeZone();
     // nullopt makes the default follow the system zone again.

@@ -123,8 +123,10 @@ public:
     // outermost container; a controller presents one controller at a time.
     // Dismissing a controller dismisses what it presents (or, when it
     // presents nothing, the controller itself) and everything presented on
-    // top; the completion runs when the change is over.
-    std::shared_ptr<UIViewController> presentedViewController() const { return presented_; }
+    // top; the completion runs when the change is over. The presented
+    // controller is answered by its presenter and by every controller inside
+    // it, down to the screen that asked for the presentation.
+    std::shared_ptr<UIViewController> presentedViewController() const;
     std::shared_ptr<UIViewController> presentingViewController() const;
     virtual void presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated,
                                        std::function<void()> completion = nullptr);

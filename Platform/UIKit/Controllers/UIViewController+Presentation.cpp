@@ -186,6 +186,14 @@ std::shared_ptr<UIViewController> UIViewController::presentationHost() const {
     return host;
 }
 
+std::shared_ptr<UIViewController> UIViewController::presentedViewController() const {
+    if (presented_) return presented_;
+    for (auto parent = parentViewController(); parent; parent = parent->parentViewController()) {
+        if (parent->presented_) return parent->presented_;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<UIViewController> UIViewController::presentingViewController() const {
     for (auto current = sharedController(); current; current = current->parentViewController()) {
         if (auto presenting = current->presenting_.lock()) return presenting;

@@ -320,7 +320,10 @@ void UIView::resizeWithOldSuperviewSize(CGSize oldSize) {
     // A view placed by constraints is not resized by its mask.
     if (!parent || autoresizingMask_ == UIViewAutoresizingNone || !translatesAutoresizingMask_) return;
     CGSize newSize = parent->bounds().size;
-    CGRect frame = this->frame();
+    // A transformed view has no meaningful frame: it is resized through its
+    // centre and bounds, as the box its bounds would cover untransformed.
+    bool transformed = !CGAffineTransformIsIdentity(transform());
+    CGRect frame = transformed ? untransformedFrame() : this->frame();
     uint64_t mask = autoresizingMask_;
 
     double horizontal[3] = {frame.origin.x, frame.size.width, oldSize.width - CGRectGetMaxX(frame)};
@@ -331,7 +334,22 @@ void UIView::resizeWithOldSuperviewSize(CGSize oldSize) {
     bool flexibleY[3] = {(mask & UIViewAutoresizingFlexibleTopMargin) != 0, (mask & UIViewAutoresizingFlexibleHeight) != 0,
                          (mask & UIViewAutoresizingFlexibleBottomMargin) != 0};
     distribute(vertical, flexibleY, newSize.height - oldSize.height);
-    setFrame(CGRectMake(horizontal[0], vertical[0], std::max(0.0, horizontal[1]), std::max(0.0, vertical[1])));
+    CGRect resized = CGRectMake(horizontal[0], vertical[0], std::max(0.0, horizontal[1]), std::max(0.0, vertical[1]));
+    if (!transformed) {
+        setFrame(resized);
+        return;
+    }
+    CGRect bounds = this->bounds();
+    setBounds(CGRectMake(bounds.origin.x, bounds.origin.y, resized.size.width, resized.size.height));
+    CGPoint anchor = layer_->anchorPoint();
+    setCenter(CGPointMake(resized.origin.x + anchor.x * resized.size.width, resized.origin.y + anchor.y * resized.size.height));
+}
+
+CGRect UIView::untransformedFrame() const {
+    CGSize size = bounds().size;
+    CGPoint anchor = layer_->anchorPoint();
+    CGPoint centre = center();
+    return CGRectMake(centre.x - anchor.x * size.width, centre.y - anchor.y * size.height, size.width, size.height);
 }
 
 void UIView::setNeedsLayout() {

@@ -295,6 +295,8 @@ private:
                                                           bool updating, bool replacing);
     void boundsSizeChanged(CGSize oldSize);
     void resizeWithOldSuperviewSize(CGSize oldSize);
+    // Where the bounds would lie in the superview without the transform.
+    CGRect untransformedFrame() const;
     void notifyWillMoveToWindow(const std::shared_ptr<UIWindow>& window);
     void notifyDidMoveToWindow();
     void notifyTintColorChanged();

@@ -6,8 +6,8 @@
 
 #include "Common/Helpers/NSDate+Utilities.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DateFormatterCache.h"
 #include "DeviceFacts.h"
-#include "NSDateFormatter.h"
 #include "SingletonRegistry.h"
 #include "UIScreen.h"
 
@@ -71,9 +71,9 @@ std::string ZUVCommonDefine::stringForTimeShow(int64_t seconds) {
 
 std::string ZUVCommonDefine::stringForPublishShow(std::optional<NSDate> date) {
     if (!date) return "";
-    auto formatter = NSDateFormatter::create();
     // The calendar year ("yy"), not the week-based one ("YY"), which would
-    // put the last days of December into the next year.
-    formatter->setDateFormat(NSDate_Utilities::isThisYear(*date) ? "MM-dd HH:mm" : "yy-MM-dd HH:mm");
-    return formatter->stringFromDate(*date);
+    // put the last days of December into the next year. The formatters are
+    // reused: this text is made for every video of every reply.
+    return DateFormatterCache::stringFromDate(NSDate_Utilities::isThisYear(*date) ? "MM-dd HH:mm" : "yy-MM-dd HH:mm",
+                                              *date);
 }

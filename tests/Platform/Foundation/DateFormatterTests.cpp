@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
+#include "DateFormatterCache.h"
 #include "NSDateFormatter.h"
 #include "QuavelTest.h"
 #include "TestDates.h"
@@ -172,6 +174,52 @@ TEST_F(DateFormatterTest, TimeZonesByNameAndByOffset) {
     NSTimeZone::setDefaultTimeZone(fixed);
     EXPECT_EQ(NSTimeZone::defaultTimeZone(), fixed);
     EXPECT_EQ(NSTimeZone::systemTimeZone(), *newYork);
+}
+
+TEST_F(DateFormatterTest, TheHostZoneIsDetectedOnceUntilReset) {
+    const char* saved = std::getenv("TZ");
+    std::string savedTZ = saved ? saved : "";
+    NSTimeZone::setSystemTimeZone(std::nullopt);
+    ::setenv("TZ", "America/New_York", 1);
+    NSTimeZone::resetSystemTimeZone();
+    EXPECT_EQ(NSTimeZone::systemTimeZone().name(), "America/New_York");
+    ::setenv("TZ", "Asia/Tokyo", 1);
+    EXPECT_EQ(NSTimeZone::defaultTimeZone().name(), "America/New_York") << "kept from the first detection";
+    NSTimeZone::resetSystemTimeZone();
+    EXPECT_EQ(NSTimeZone::systemTimeZone().name(), "Asia/Tokyo");
+    ::setenv("TZ", "Europe/Paris", 1);
+    NSTimeZone::setDefaultTimeZone(std::nullopt);
+    EXPECT_EQ(NSTimeZone::defaultTimeZone().name(), "Europe/Paris") << "setting the default zone detects afresh";
+
+    if (saved) ::setenv("TZ", savedTZ.c_str(), 1);
+    else ::unsetenv("TZ");
+    NSTimeZone::resetSystemTimeZone();
+}
+
+TEST_F(DateFormatterTest, CachedFormattersFollowTheDeviceLocaleAndDefaultZone) {
+    NSDate noon = NSDate::now();
+    auto first = DateFormatterCache::formatterWithFormat("HH:mm EEE");
+    EXPECT_EQ(DateFormatterCache::formatterWithFormat("HH:mm EEE"), first) << "reused";
+    EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", noon), "12:00 周三");
+    EXPECT_EQ(DateFormatterCache::stringFromDate("MM-dd", noon), "06-15");
+
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("America/New_York"));
+    EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", noon), "00:00 周三");
+    NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("en_US"));
+    EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", noon), "00:00 Wed");
+    NSTimeZone::setDefaultTimeZone(std::nullopt);
+    EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", noon), "12:00 Wed");
+    EXPECT_EQ(first->stringFromDate(noon), "12:00 周三") << "a formatter handed out keeps its settings";
+
+    // Each thread builds its own.
+    std::shared_ptr<const NSDateFormatter> other;
+    std::string otherText;
+    std::thread([&] {
+        other = DateFormatterCache::formatterWithFormat("HH:mm EEE");
+        otherText = other->stringFromDate(noon);
+    }).join();
+    EXPECT_NE(other, DateFormatterCache::formatterWithFormat("HH:mm EEE"));
+    EXPECT_EQ(otherText, "12:00 Wed");
 }
 
 TEST_F(DateFormatterTest, OneFormatterServesSeveralThreads) {

@@ -206,7 +206,8 @@ TEST_F(ApplicationTest, TheVisibleControllerWalkAndEndEditing) {
     auto presented = LoggingController::create("Presented", log);
     pushed->presentViewController(presented, false);
     EXPECT_EQ(application->visibleViewController(), presented) << "what is presented covers the rest";
-    EXPECT_EQ(UIApplication::visibleViewControllerFrom(follow), pushed) << "the outer stack presents, not the tab";
+    EXPECT_EQ(root->presentedViewController(), presented) << "the outermost container presents";
+    EXPECT_EQ(UIApplication::visibleViewControllerFrom(follow), presented) << "a stack inside it answers the same";
 
     class Field : public UIView {
     public:

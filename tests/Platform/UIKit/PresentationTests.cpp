@@ -1,6 +1,7 @@
 #include "ControllerLog.h"
 #include "UIKitTest.h"
 #include "UINavigationController.h"
+#include "UITabBarController.h"
 
 namespace {
 
@@ -141,6 +142,28 @@ TEST_F(PresentationTest, AChangeAskedForDuringAnotherEndsTheFirstAndAPresenterNe
     finish();
     EXPECT_EQ(log->take(), (Entries{"First did disappear", "Root did appear", "Second did load", "Root will disappear",
                                     "Second will appear", "Second did appear", "Root did disappear"}));
+}
+
+TEST_F(PresentationTest, EveryControllerOnTheWayToTheScreenThatPresentedAnswersWhatItPresents) {
+    auto tabs = UITabBarController::create();
+    auto home = LoggingController::create("Home", log);
+    auto homeStack = UINavigationController::createWithRootViewController(home);
+    auto other = LoggingController::create("Other", log);
+    tabs->setViewControllers({homeStack, other}, false);
+    auto tabsWindow = showInKeyWindow(tabs);
+
+    auto signIn = LoggingController::create("SignIn", log);
+    auto signInStack = UINavigationController::createWithRootViewController(signIn);
+    home->presentViewController(signInStack, false);
+    const std::pair<const char*, UIViewControllerPtr> askers[] = {{"screen", home}, {"stack", homeStack}, {"tabs", tabs}};
+    for (const auto& [name, asked] : askers) EXPECT_EQ(asked->presentedViewController(), signInStack) << name;
+    EXPECT_EQ(signInStack->presentingViewController(), tabs) << "the outermost container presents";
+    EXPECT_EQ(homeStack->visibleViewController(), signInStack);
+    EXPECT_EQ(signIn->presentedViewController(), nullptr) << "the presented stack presents nothing itself";
+
+    home->dismissViewControllerAnimated(false);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
 }
 
 }  // namespace

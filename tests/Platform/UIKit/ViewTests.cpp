@@ -254,6 +254,28 @@ TEST_F(ViewTest, AutoresizingSharesTheSizeChangeAmongFlexibleParts) {
     EXPECT_EQ(child->frame(), CGRectMake(10, 20, 30, 40));
 }
 
+TEST_F(ViewTest, AutoresizingATransformedViewMovesItsCentreAndKeepsItsBounds) {
+    // Bounds 40 x 40 centred at (30, 50) cover 10...50 across untransformed:
+    // margins of 10 and 50 share the 100 points the parent grows by.
+    auto parent = UIView::create(CGRectMake(0, 0, 100, 100));
+    auto child = UIView::create(CGRectMake(10, 30, 40, 40));
+    child->setTransform(CGAffineTransformMakeScale(0.5, 0.5));
+    child->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
+                               UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
+    parent->addSubview(child);
+    parent->setFrame(CGRectMake(0, 0, 200, 100));
+    EXPECT_TRUE(RectNear(child->bounds(), CGRectMake(0, 0, 40, 40)));
+    EXPECT_TRUE(PointNear(child->center(), CGPointMake(30 + 100.0 * 10 / 60, 50)));
+    EXPECT_TRUE(RectNear(child->frame(), CGRectMake(30 + 100.0 * 10 / 60 - 10, 40, 20, 20))) << "still scaled";
+
+    // A flexible width grows the bounds by its share; the scale stays.
+    child->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    parent->setFrame(CGRectMake(0, 0, 260, 100));
+    EXPECT_TRUE(RectNear(child->bounds(), CGRectMake(0, 0, 100, 40)));
+    EXPECT_TRUE(PointNear(child->center(), CGPointMake(30 + 100.0 * 10 / 60 + 30, 50)));
+    EXPECT_EQ(child->transform(), CGAffineTransformMakeScale(0.5, 0.5));
+}
+
 TEST_F(ViewTest, TintColorIsInheritedUntilAViewSetsItsOwn) {
     std::vector<std::string> log;
     auto root = UIView::create();

@@ -1,0 +1,22 @@
+#pragma once
+// Formatters for fixed patterns, kept per thread and reused while the
+// current locale and the default time zone stay what they were when the
+// formatter was made. Building a formatter costs far more than formatting
+// a date with it, and some texts are made for every record of a reply.
+//
+// Each thread has its own formatters, so no lock is shared between threads.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "NSDate.h"
+#include "NSDateFormatter.h"
+
+namespace DateFormatterCache {
+
+// The formatter for `pattern` in the current locale and the default zone.
+std::shared_ptr<const NSDateFormatter> formatterWithFormat(std::string_view pattern);
+
+std::string stringFromDate(std::string_view pattern, NSDate date);
+
+}  // namespace DateFormatterCache
