@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uLong kMadeByUnix = 3;
+constexpr uLong kZipMadeByUnix = 3;
 
 std::shared_ptr<NSError> zipError(ZipArchiveError code, const std::string& description) {
     return NSError::create(ZipArchiveErrorDomain, code, {{NSLocalizedDescriptionKey, Value(description)}});
@@ -23,17 +23,17 @@ void setZipError(std::shared_ptr<NSError>* error, ZipArchiveError code, const st
 }
 
 // Closes the archive however the reading ends.
-struct OpenArchive {
+struct OpenZipArchive {
     unzFile file = nullptr;
-    explicit OpenArchive(const std::string& path) : file(unzOpen64(path.c_str())) {}
-    ~OpenArchive() {
+    explicit OpenZipArchive(const std::string& path) : file(unzOpen64(path.c_str())) {}
+    ~OpenZipArchive() {
         if (file) unzClose(file);
     }
-    OpenArchive(const OpenArchive&) = delete;
-    OpenArchive& operator=(const OpenArchive&) = delete;
+    OpenZipArchive(const OpenZipArchive&) = delete;
+    OpenZipArchive& operator=(const OpenZipArchive&) = delete;
 };
 
-bool readCurrentEntry(unzFile file, ZipArchive::Entry& entry) {
+bool readCurrentZipEntry(unzFile file, ZipArchive::Entry& entry) {
     unz_file_info64 info{};
     char name[4096];
     if (unzGetCurrentFileInfo64(file, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
@@ -42,13 +42,13 @@ bool readCurrentEntry(unzFile file, ZipArchive::Entry& entry) {
     entry.isDirectory = !entry.name.empty() && entry.name.back() == '/';
     uLong madeBy = info.version >> 8;
     auto mode = static_cast<mode_t>(info.external_fa >> 16);
-    entry.isSymbolicLink = madeBy == kMadeByUnix && S_ISLNK(mode);
+    entry.isSymbolicLink = madeBy == kZipMadeByUnix && S_ISLNK(mode);
     return true;
 }
 
 // Writes the current entry to `path` through a new file: an existing file
 // or link there is removed first, so a link is never followed.
-bool writeCurrentEntry(unzFile file, const fs::path& path) {
+bool writeCurrentZipEntry(unzFile file, const fs::path& path) {
     if (unzOpenCurrentFile(file) != UNZ_OK) return false;
     ::unlink(path.c_str());
     int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -74,14 +74,14 @@ bool writeCurrentEntry(unzFile file, const fs::path& path) {
 
 std::vector<ZipArchive::Entry> ZipArchive::entries(const std::string& archivePath, std::shared_ptr<NSError>* error) {
     std::vector<Entry> result;
-    OpenArchive archive(archivePath);
+    OpenZipArchive archive(archivePath);
     if (!archive.file) {
         setZipError(error, ZipArchiveErrorOpen, "cannot open the archive");
         return {};
     }
     for (int status = unzGoToFirstFile(archive.file); status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
         Entry entry;
-        if (!readCurrentEntry(archive.file, entry)) {
+        if (!readCurrentZipEntry(archive.file, entry)) {
             setZipError(error, ZipArchiveErrorRead, "cannot read an entry of the archive");
             return {};
         }
@@ -126,14 +126,14 @@ bool ZipArchive::unzipFileAtPath(const std::string& archivePath, const std::stri
         return false;
     }
 
-    OpenArchive archive(archivePath);
+    OpenZipArchive archive(archivePath);
     if (!archive.file) {
         setZipError(error, ZipArchiveErrorOpen, "cannot open the archive");
         return false;
     }
     for (int status = unzGoToFirstFile(archive.file); status == UNZ_OK; status = unzGoToNextFile(archive.file)) {
         Entry entry;
-        if (!readCurrentEntry(archive.file, entry) || !isSafeEntryName(entry.name) || entry.isSymbolicLink) {
+        if (!readCurrentZipEntry(archive.file, entry) || !isSafeEntryName(entry.name) || entry.isSymbolicLink) {
             setZipError(error, ZipArchiveErrorRead, "the archive changed while it was unpacked");
             return false;
         }
@@ -147,7 +147,7 @@ bool ZipArchive::unzipFileAtPath(const std::string& archivePath, const std::stri
             continue;
         }
         fs::create_directories(target.parent_path(), ec);
-        if (!writeCurrentEntry(archive.file, target)) {
+        if (!writeCurrentZipEntry(archive.file, target)) {
             setZipError(error, ZipArchiveErrorWrite, "cannot unpack " + entry.name);
             return false;
         }

@@ -10,7 +10,7 @@ namespace {
 // The first `N` numbers inside the braces, in order; zeros from the first
 // one that cannot be read (or is not finite).
 template <std::size_t N>
-std::array<double, N> numbersInBraces(std::string_view text) {
+std::array<double, N> geometryNumbersInBraces(std::string_view text) {
     std::array<double, N> numbers{};
     auto open = text.find('{');
     auto close = text.find('}', open == std::string_view::npos ? 0 : open);
@@ -33,11 +33,11 @@ std::array<double, N> numbersInBraces(std::string_view text) {
 }  // namespace
 
 UIEdgeInsets UIEdgeInsetsFromString(std::string_view text) {
-    auto n = numbersInBraces<4>(text);
+    auto n = geometryNumbersInBraces<4>(text);
     return UIEdgeInsetsMake(n[0], n[1], n[2], n[3]);
 }
 
 UIOffset UIOffsetFromString(std::string_view text) {
-    auto n = numbersInBraces<2>(text);
+    auto n = geometryNumbersInBraces<2>(text);
     return UIOffset{n[0], n[1]};
 }

@@ -8,9 +8,9 @@
 namespace {
 
 // Four items and the centre button share the bar equally.
-constexpr double kTabBarSlots = 5;
-constexpr double kDotSlotFraction = 0.65;
-constexpr double kDotHeightFraction = 0.1;
+constexpr double kRedDotBarSlots = 5;
+constexpr double kRedDotSlotFraction = 0.65;
+constexpr double kRedDotHeightFraction = 0.1;
 
 }  // namespace
 
@@ -21,9 +21,9 @@ void showBadgeOnItemIndex(const std::shared_ptr<UITabBar>& tabBar, int64_t index
     removeBadgeOnItemIndex(tabBar, index);
     UIOffset offset = ZUVSkinConfig::shareInstance()->tabBarRedDotPositionAdjustment();
     CGRect bar = tabBar->frame();
-    float slotX = std::ceil(static_cast<float>((static_cast<double>(index) + kDotSlotFraction) / kTabBarSlots *
+    float slotX = std::ceil(static_cast<float>((static_cast<double>(index) + kRedDotSlotFraction) / kRedDotBarSlots *
                                                bar.size.width));
-    float slotY = std::ceil(static_cast<float>(bar.size.height * kDotHeightFraction));
+    float slotY = std::ceil(static_cast<float>(bar.size.height * kRedDotHeightFraction));
     auto dot = UIView::create(CGRectMake(offset.horizontal + slotX, offset.vertical + slotY, kDotSize, kDotSize));
     dot->setTag(kDotTagBase + index);
     dot->layer()->setCornerRadius(kDotSize / 2);

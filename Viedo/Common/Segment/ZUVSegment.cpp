@@ -61,7 +61,8 @@ void ZUVSegment::addSegumentArray(const std::vector<std::string>& items) {
     buttonWidth_ = size.width / static_cast<double>(items.size());
     auto self = sharedView();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        auto button = ZUVButton::create(CGRectMake(static_cast<double>(i) * buttonWidth_, 1, buttonWidth_, size.height));
+        double x = static_cast<double>(i) * buttonWidth_;
+        auto button = ZUVButton::create(CGRectMake(x, 1, buttonWidth_, size.height));
         button->setBackgroundColor(UIColor::clearColor());
         button->setIsNeedChange(false);
         button->iconImageView()->setImage(UIImage::imageNamed(items[i]));

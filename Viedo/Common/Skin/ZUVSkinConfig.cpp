@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "Common/Helpers/UIColor+Extend.h"
@@ -27,18 +28,18 @@ constexpr const char* kSkinFolderName = "skin";
 constexpr const char* kSkinSourceFolderName = "skinSource";
 constexpr const char* kSkinPlistFileName = "skinconfig.plist";
 constexpr const char* kSkinPathOnWebSite = "/static/skin/";
-constexpr const char* kBundleImageSuffix = "@3x.png";
+constexpr std::string_view kSkinBundleImageSuffix = "@3x.png";
 
-constexpr const char* kIconPositionKey = "icon_position";
-constexpr const char* kTitlePositionKey = "title_position";
-constexpr const char* kRedDotPositionKey = "color_reddot";
-constexpr const char* kColorNormalKey = "color_normal";
-constexpr const char* kColorSelectKey = "color_select";
+constexpr const char* kSkinIconPositionKey = "icon_position";
+constexpr const char* kSkinTitlePositionKey = "title_position";
+constexpr const char* kSkinRedDotPositionKey = "color_reddot";
+constexpr const char* kSkinColorNormalKey = "color_normal";
+constexpr const char* kSkinColorSelectKey = "color_select";
 
-constexpr UIOffset kDefaultTitlePosition{0, -5};
-constexpr UIOffset kDefaultRedDotPosition{0, 0};
-constexpr uint32_t kDefaultColorNormal = 0x999999;
-constexpr uint32_t kDefaultColorSelect = 0xE6453C;
+constexpr UIOffset kSkinDefaultTitlePosition{0, -5};
+constexpr UIOffset kSkinDefaultRedDotPosition{0, 0};
+constexpr uint32_t kSkinDefaultColorNormal = 0x999999;
+constexpr uint32_t kSkinDefaultColorSelect = 0xE6453C;
 
 std::string skinRootPath() { return Sandbox::documentsPath() + "/" + kSkinFolderName; }
 
@@ -201,7 +202,9 @@ std::string ZUVSkinConfig::skinConfigPlistFilePath() const {
 UIImagePtr ZUVSkinConfig::getTabIconImage(const std::string& name) const {
     if (isAlready) return UIImage::imageWithContentsOfFile(skinSourceFilePath() + "/" + name);
     std::string bundleName = name;
-    if (bundleName.ends_with(kBundleImageSuffix)) bundleName.resize(bundleName.size() - std::string(kBundleImageSuffix).size());
+    if (bundleName.ends_with(kSkinBundleImageSuffix)) {
+        bundleName.resize(bundleName.size() - kSkinBundleImageSuffix.size());
+    }
     return UIImage::imageNamed(bundleName);
 }
 
@@ -215,7 +218,7 @@ Json ZUVSkinConfig::configPlist() const {
 UIEdgeInsets ZUVSkinConfig::tabBarIconImageInsets() const {
     Json plist = configPlist();
     if (!plist.is_object()) return UIEdgeInsetsZero;
-    auto value = plist.find(kIconPositionKey);
+    auto value = plist.find(kSkinIconPositionKey);
     if (value == plist.end() || !value->is_string()) return UIEdgeInsetsZero;
     return UIEdgeInsetsFromString(value->get<std::string>());
 }
@@ -229,11 +232,11 @@ UIOffset ZUVSkinConfig::offsetForKey(const char* key, UIOffset fallback) const {
 }
 
 UIOffset ZUVSkinConfig::tabBarTitlePositionAdjustment() const {
-    return offsetForKey(kTitlePositionKey, kDefaultTitlePosition);
+    return offsetForKey(kSkinTitlePositionKey, kSkinDefaultTitlePosition);
 }
 
 UIOffset ZUVSkinConfig::tabBarRedDotPositionAdjustment() const {
-    return offsetForKey(kRedDotPositionKey, kDefaultRedDotPosition);
+    return offsetForKey(kSkinRedDotPositionKey, kSkinDefaultRedDotPosition);
 }
 
 UIColorPtr ZUVSkinConfig::colorForKey(const char* key, uint32_t fallback) const {
@@ -248,9 +251,13 @@ UIColorPtr ZUVSkinConfig::colorForKey(const char* key, uint32_t fallback) const 
     return UIColor_Extend::colorWithRGBHex(fallback);
 }
 
-UIColorPtr ZUVSkinConfig::tabBarColorNormal() const { return colorForKey(kColorNormalKey, kDefaultColorNormal); }
+UIColorPtr ZUVSkinConfig::tabBarColorNormal() const {
+    return colorForKey(kSkinColorNormalKey, kSkinDefaultColorNormal);
+}
 
-UIColorPtr ZUVSkinConfig::tabBarColorSelect() const { return colorForKey(kColorSelectKey, kDefaultColorSelect); }
+UIColorPtr ZUVSkinConfig::tabBarColorSelect() const {
+    return colorForKey(kSkinColorSelectKey, kSkinDefaultColorSelect);
+}
 
 void ZUVSkinConfig::setHasDownloadSource(const std::string& name) {
     if (!skinAlready()) return;

@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_F(ZipArchiveTest, UnpacksFilesAndFoldersAndOverwritesWhatIsThere) {
-    ASSERT_TRUE(writeTestZip(archive, {{"pack/", ""}, {"pack/a.txt", "alpha"}, {"pack/deep/b.bin", std::string("\0b", 2)}}));
+    const std::string binary("\0b", 2);
+    ASSERT_TRUE(writeTestZip(archive, {{"pack/", ""}, {"pack/a.txt", "alpha"}, {"pack/deep/b.bin", binary}}));
     fs::create_directories(destination + "/pack");
     std::ofstream(destination + "/pack/a.txt") << "old content that is longer";
 

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSkinName = "spring";
+constexpr const char* kSkinTestName = "spring";
 
 // A skin image: one colour, 3 pixels per point as the names say.
 std::string skinTestImageBytes() {
@@ -83,7 +83,7 @@ protected:
 
     // Fetches the configured skin as the launch screen does; answers how
     // often the finish block ran.
-    int download(const std::string& name = kSkinName) {
+    int download(const std::string& name = kSkinTestName) {
         int finished = 0;
         ZUVSkinConfig::shareInstance()->downloadSkinFromServeByName(name, [&finished] { ++finished; });
         runUntilIdle();
@@ -91,7 +91,7 @@ protected:
         return finished;
     }
 
-    static std::string skinFolder(const std::string& name = kSkinName) {
+    static std::string skinFolder(const std::string& name = kSkinTestName) {
         return Sandbox::documentsPath() + "/skin/" + name;
     }
 
@@ -127,8 +127,8 @@ TEST_F(ZUVSkinConfigTest, WithoutASkinEveryAnswerIsTheBundleOrADefault) {
 }
 
 TEST_F(ZUVSkinConfigTest, ACompleteSkinIsFetchedUnpackedRecordedAndDressesTheTabBar) {
-    configureSkin(kSkinName);
-    serveArchive(kSkinName, skinTestEntries(kSkinName, kSkinTestPlist));
+    configureSkin(kSkinTestName);
+    serveArchive(kSkinTestName, skinTestEntries(kSkinTestName, kSkinTestPlist));
     auto skin = ZUVSkinConfig::shareInstance();
     EXPECT_TRUE(skin->isNeedDownload());
 
@@ -178,8 +178,8 @@ TEST_F(ZUVSkinConfigTest, AnIncompleteSkinCountsAsAbsentAndIsFetchedAgain) {
     };
     for (const auto& c : cases) {
         fs::remove_all(skinFolder());
-        configureSkin(kSkinName);
-        serveArchive(kSkinName, skinTestEntries(kSkinName, kSkinTestPlist, c.leaveOut, c.imageFolder));
+        configureSkin(kSkinTestName);
+        serveArchive(kSkinTestName, skinTestEntries(kSkinTestName, kSkinTestPlist, c.leaveOut, c.imageFolder));
         auto skin = ZUVSkinConfig::shareInstance();
         EXPECT_EQ(download(), 1) << c.what;
         EXPECT_FALSE(skin->isAlready) << c.what;
@@ -193,16 +193,16 @@ TEST_F(ZUVSkinConfigTest, AnIncompleteSkinCountsAsAbsentAndIsFetchedAgain) {
 }
 
 TEST_F(ZUVSkinConfigTest, AnArchiveReachingOutsideTheSkinFolderIsNotUnpackedAtAll) {
-    configureSkin(kSkinName);
+    configureSkin(kSkinTestName);
     const std::vector<std::vector<TestZipEntry>> archives = {
         {{"spring/skinSource/tabbar_home_nor@3x.png", "x"}, {"spring/../../escaped.txt", "x"}},
         {{"spring/skinSource/tabbar_home_nor@3x.png", "x"}, {"other/escaped.txt", "x"}},
         {{"spring/skinSource/tabbar_home_nor@3x.png", "x"}, {"spring/skinSource/link", "/etc", true}},
     };
     for (const auto& entries : archives) {
-        auto hostile = skinTestEntries(kSkinName, kSkinTestPlist);
+        auto hostile = skinTestEntries(kSkinTestName, kSkinTestPlist);
         hostile.insert(hostile.end(), entries.begin(), entries.end());
-        serveArchive(kSkinName, hostile);
+        serveArchive(kSkinTestName, hostile);
         auto skin = ZUVSkinConfig::shareInstance();
         EXPECT_EQ(download(), 1);
         EXPECT_FALSE(skin->isAlready);
@@ -215,7 +215,7 @@ TEST_F(ZUVSkinConfigTest, AnArchiveReachingOutsideTheSkinFolderIsNotUnpackedAtAl
 }
 
 TEST_F(ZUVSkinConfigTest, TransportFailuresFinishOnceAndChangeNothing) {
-    configureSkin(kSkinName);
+    configureSkin(kSkinTestName);
     auto skin = ZUVSkinConfig::shareInstance();
     // Not on the server: 404.
     EXPECT_EQ(download(), 1);
@@ -224,7 +224,7 @@ TEST_F(ZUVSkinConfigTest, TransportFailuresFinishOnceAndChangeNothing) {
     silent.neverAnswer = true;
     server->reply("GET", "/static/skin/spring", silent);
     int finished = 0;
-    skin->downloadSkinFromServeByName(kSkinName, [&finished] { ++finished; });
+    skin->downloadSkinFromServeByName(kSkinTestName, [&finished] { ++finished; });
     advance(9);
     EXPECT_EQ(finished, 0);
     advance(2);
@@ -251,8 +251,8 @@ TEST_F(ZUVSkinConfigTest, ANameThatIsNoPlainFolderNameCountsAsNoSkin) {
 }
 
 TEST_F(ZUVSkinConfigTest, TheRecordedNameWinsOverAMissingFolderAndANewNameFetchesAgain) {
-    configureSkin(kSkinName);
-    NSUserDefaults::standardUserDefaults()->setObject(kSkinName, ZUVSkinConfig::kSkinSourceKey);
+    configureSkin(kSkinTestName);
+    NSUserDefaults::standardUserDefaults()->setObject(kSkinTestName, ZUVSkinConfig::kSkinSourceKey);
     auto skin = ZUVSkinConfig::create();
     EXPECT_FALSE(skin->isNeedDownload());
     EXPECT_FALSE(skin->isAlready);
@@ -263,7 +263,7 @@ TEST_F(ZUVSkinConfigTest, TheRecordedNameWinsOverAMissingFolderAndANewNameFetche
 }
 
 TEST_F(ZUVSkinConfigTest, PropertyListValuesOfTheWrongKindFallBack) {
-    configureSkin(kSkinName);
+    configureSkin(kSkinTestName);
     fs::create_directories(skinFolder());
     ASSERT_TRUE(PropertyList::writeFile(skinFolder() + "/skinconfig.plist",
                                         Json{{"title_position", 7}, {"color_reddot", "{1, 2}"},

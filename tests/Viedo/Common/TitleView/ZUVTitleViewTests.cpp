@@ -16,8 +16,8 @@ namespace {
 
 // Two CJK titles measure 34 points each in 17-point text under the test
 // text engine, so with the default margin of 20 the row is 88 wide.
-const std::vector<std::string> kTwoTitles{"动态", "推荐"};
-const std::vector<std::string> kThreeTitles{"点赞", "评论", "官方"};
+const std::vector<std::string> kTitleTestTwoTitles{"动态", "推荐"};
+const std::vector<std::string> kTitleTestThreeTitles{"点赞", "评论", "官方"};
 
 class ZUVTitleViewTest : public UIKitTest {
 protected:
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(ZUVTitleViewTest, TitlesAreCentredWithinTheAvailableWidthAndLaidOutFromTheLeft) {
-    build(kTwoTitles);
+    build(kTitleTestTwoTitles);
     EXPECT_EQ(titleView->frame(), CGRectMake(143.5, 0, 88, 44));
     EXPECT_EQ(button(0)->frame(), CGRectMake(0, 0, 34, 44));
     EXPECT_EQ(button(1)->frame(), CGRectMake(54, 0, 34, 44));
@@ -66,17 +66,18 @@ TEST_F(ZUVTitleViewTest, TitlesAreCentredWithinTheAvailableWidthAndLaidOutFromTh
     // screen overflow evenly on both sides.
     auto narrow = ZUVTitleView::create(CGRectMake(0, 0, 150, 44));
     narrow->appearance()->superMaxWidth = 200;
-    narrow->setItems(kTwoTitles);
+    narrow->setItems(kTitleTestTwoTitles);
     EXPECT_DOUBLE_EQ(narrow->frame().origin.x, 56);
     auto wide = ZUVTitleView::create(CGRectMake(0, 0, 150, 44));
-    wide->setItems({"一二三四五六七八九十", "一二三四五六七八九十", "一二三四五六七八九十"});
+    const std::string tenWide = "一二三四五六七八九十";
+    wide->setItems({tenWide, tenWide, tenWide});
     EXPECT_DOUBLE_EQ(wide->frame().size.width, 3 * 170 + 40);
     EXPECT_DOUBLE_EQ(wide->frame().origin.x, (375.0 - 550) / 2);
 }
 
 TEST_F(ZUVTitleViewTest, ATapSelectsRecoloursScalesAndMovesTheLineAndATapOnTheSelectedTitleOnlyReports) {
     titleView->appearance()->isNeedScale = true;
-    build(kTwoTitles);
+    build(kTitleTestTwoTitles);
     EXPECT_EQ(button(0)->transform(), CGAffineTransformMakeScale(1.2, 1.2));
 
     finger.tap(button(1));
@@ -102,7 +103,7 @@ TEST_F(ZUVTitleViewTest, ATapSelectsRecoloursScalesAndMovesTheLineAndATapOnTheSe
 
 TEST_F(ZUVTitleViewTest, HalfWayThroughAPageDragBothTitlesShowTheMidColourAndScale) {
     titleView->appearance()->isNeedScale = true;
-    build(kTwoTitles);
+    build(kTitleTestTwoTitles);
     dragPagesTo(187.5);
     for (std::size_t i : {0u, 1u}) {
         auto rgb = titleRGB(i);
@@ -115,7 +116,7 @@ TEST_F(ZUVTitleViewTest, HalfWayThroughAPageDragBothTitlesShowTheMidColourAndSca
 }
 
 TEST_F(ZUVTitleViewTest, TheStretchingLineGrowsTowardsTheTargetThenShrinksOntoIt) {
-    build(kTwoTitles);
+    build(kTitleTestTwoTitles);
     // (offset, selected page, expected line x, expected width): forward
     // from page 0, then back from page 1.
     struct Step {
@@ -146,7 +147,7 @@ TEST_F(ZUVTitleViewTest, TheStretchingLineGrowsTowardsTheTargetThenShrinksOntoIt
 }
 
 TEST_F(ZUVTitleViewTest, NearlyThereSelectsTheNeighbourWithoutRecolouringAndEdgesStayPut) {
-    build(kThreeTitles);
+    build(kTitleTestThreeTitles);
     dragPagesTo(0.5 * 375);
     auto midway = titleRGB(1);
     dragPagesTo(0.995 * 375);
@@ -165,7 +166,7 @@ TEST_F(ZUVTitleViewTest, NearlyThereSelectsTheNeighbourWithoutRecolouringAndEdge
 }
 
 TEST_F(ZUVTitleViewTest, PageReportsBetweenATapAndTheEndOfItsScrollAreIgnored) {
-    build(kThreeTitles);
+    build(kTitleTestThreeTitles);
     finger.tap(button(2));
     advance(0.3);
     CGRect afterTap = line();
@@ -181,7 +182,7 @@ TEST_F(ZUVTitleViewTest, PageReportsBetweenATapAndTheEndOfItsScrollAreIgnored) {
 }
 
 TEST_F(ZUVTitleViewTest, SelectionIndexesOutsideTheTitlesAreIgnored) {
-    build(kTwoTitles);
+    build(kTitleTestTwoTitles);
     titleView->setSelectIndex(2);
     titleView->setSelectIndex(-1);
     EXPECT_EQ(titleView->selectIndex(), 0);
@@ -195,7 +196,7 @@ TEST_F(ZUVTitleViewTest, SelectionIndexesOutsideTheTitlesAreIgnored) {
 }
 
 TEST_F(ZUVTitleViewTest, RedDotsFollowTheMessageTypeAndAreClearedBySelection) {
-    build(kThreeTitles);
+    build(kTitleTestThreeTitles);
     titleView->showDotByMsgType(4);
     titleView->showDotByMsgType(3);
     auto first = UIView_Badge::badgeView(button(0));
@@ -217,15 +218,15 @@ TEST_F(ZUVTitleViewTest, RedDotsFollowTheMessageTypeAndAreClearedBySelection) {
 
     // A type whose title does not exist touches nothing.
     auto two = ZUVTitleView::create(CGRectMake(0, 0, 150, 44));
-    two->setItems(kTwoTitles);
+    two->setItems(kTitleTestTwoTitles);
     two->showDotByMsgType(3);
     EXPECT_EQ(UIView_Badge::badgeView(two->buttonItems()[1])->badgeDesc(), "");
 }
 
 TEST_F(ZUVTitleViewTest, NewTitlesRebuildTheRowAndRenamingKeepsTheButtons) {
-    build(kThreeTitles);
+    build(kTitleTestThreeTitles);
     titleView->congigSelectItem(2);
-    titleView->setItems(kTwoTitles);
+    titleView->setItems(kTitleTestTwoTitles);
     ASSERT_EQ(titleView->buttonItems().size(), 2u);
     EXPECT_EQ(titleView->selectIndex(), 0);
     EXPECT_EQ(button(0)->frame().origin.x, 0);
@@ -244,7 +245,7 @@ TEST_F(ZUVTitleViewTest, NewTitlesRebuildTheRowAndRenamingKeepsTheButtons) {
     EXPECT_EQ(button(1)->frame(), CGRectMake(88, 0, 34, 44));
     EXPECT_EQ(titleView->frame().size.width, 122);
     EXPECT_EQ(line(), CGRectMake(0, 42, 68, 2));
-    EXPECT_EQ(titleView->items(), kTwoTitles);
+    EXPECT_EQ(titleView->items(), kTitleTestTwoTitles);
 
     titleView->setItems({});
     EXPECT_EQ(titleView->buttonItems().size(), 2u);
