@@ -144,12 +144,14 @@ void ZUVTitleView::setupSeperateLine() {
 void ZUVTitleView::clickButtonItem(const NSObjectPtr& sender) {
     auto tapped = std::dynamic_pointer_cast<UIButton>(sender);
     if (!tapped) return;
-    isClikedChange_ = true;
     int64_t index = tapped->tag() - kItemTagBase;
     if (index == selectIndex_) {
+        // No page scroll follows a tap on the open page, so none may be
+        // waited for: the next drag must still move the row.
         if (clickCompletion) clickCompletion(index, true);
         return;
     }
+    isClikedChange_ = true;
     auto previous = buttonAt(selectIndex_);
     tapped->setTitleColor(appearance_->colorSelected, UIControlStateNormal);
     if (previous) previous->setTitleColor(appearance_->colorNormal, UIControlStateNormal);

@@ -62,6 +62,15 @@ TEST_F(ZUVTitleViewTest, TitlesAreCentredWithinTheAvailableWidthAndLaidOutFromTh
     EXPECT_EQ(titleHex(0), 0xE6453Cu);
     EXPECT_EQ(titleHex(1), 0x979797u);
 
+    // The hairline runs the screen's width along the row's bottom.
+    auto lined = ZUVTitleView::create(CGRectMake(0, 0, 150, 44));
+    lined->appearance()->isShowSeperateLine = true;
+    lined->setItems(kTitleTestTwoTitles);
+    window->addSubview(lined);
+    window->layoutIfNeeded();
+    auto hairline = lined->subviews().back();
+    EXPECT_EQ(hairline->frame(), CGRectMake((88 - 375) / 2.0, 43.5, 375, 0.5));
+
     // A narrower host centres within its own width; titles wider than the
     // screen overflow evenly on both sides.
     auto narrow = ZUVTitleView::create(CGRectMake(0, 0, 150, 44));
@@ -179,6 +188,13 @@ TEST_F(ZUVTitleViewTest, PageReportsBetweenATapAndTheEndOfItsScrollAreIgnored) {
     titleView->scrollContentViewDidEnd();
     dragPagesTo(1.5 * 375);
     EXPECT_NE(titleRGB(2), colourAfterTap);
+
+    // A tap on the open page starts no scroll: the next drag still counts.
+    titleView->congigSelectItem(0);
+    finger.tap(button(0));
+    advance(0.3);
+    dragPagesTo(0.995 * 375);
+    EXPECT_EQ(titleView->selectIndex(), 1);
 }
 
 TEST_F(ZUVTitleViewTest, SelectionIndexesOutsideTheTitlesAreIgnored) {
