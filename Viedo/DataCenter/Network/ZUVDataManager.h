@@ -3,8 +3,9 @@
 // parameters and gets a ZUVResult on the main queue, the table's transform
 // already applied. The API table (bundle resource RequestConfig.plist) is
 // read once, when the manager is made. Besides the calls, the manager keeps
-// the run state the features share: the user's video blacklist and the
-// failed-call counters.
+// the run state the features share: the remote switches of the app
+// configuration, the forced category order, the user's video blacklist and
+// the failed-call counters.
 //
 // Calls may start on any thread; completions, transforms and what follows
 // a call run on the main queue.
@@ -76,8 +77,63 @@ public:
     // Blocks one more video for the rest of the run. Any thread.
     void addVideoBlackList(int64_t vid);
 
+    // The merged app configurations of this run: every reply's keys, a
+    // later reply replacing earlier values; null before the first one.
+    // Nothing of it is saved.
+    Json versionInfo() const;
+    void setVersionInfo(const Json& info);
+
+    // Remote switches, read from versionInfo on every call. A missing key
+    // reads as off, 0 or nothing unless said otherwise.
+    bool showWelcome() const;  // on when the key is missing
+    bool showCrash() const;
+    bool showBlackVidBtn() const;
+    bool homePageAutoPlay() const;
+    bool showMoreDayRecommend() const;
+    bool ShowOnlyLastWelcomeBtn() const;
+    bool showLive() const;
+    // Seconds of the ad partner's splash ad; its ad is shown when above 0.
+    int64_t showToutiaoAdTime() const;
+    bool showToutiaoAd() const;
+    // The tab bar's skin name, as the server sent it.
+    std::optional<std::string> skin() const;
+    // The base of share links: the configured share domain, given the plain
+    // web scheme when it has none; the API base address when none is set.
+    std::string addressServerShare() const;
+    // The pay channels, one digit each of the "payBits" text.
+    bool openPayAtIndex(size_t index) const;
+    bool payFromZhifubao() const;
+    bool payFromWeixin() const;  // also needs the WeChat app on the device
+    bool payFromAppstore() const;
+    bool hideDuobaoBtn() const;
+    bool hideUploadBtn() const;
+    // Uploads go through cloud object storage; set by each configuration.
+    bool cosUpload() const;
+    void setCosUpload(bool cosUpload);
+
+    // The forced category order: the stamp of the last configuration
+    // (nullopt when it forces none) against the one the home page applied
+    // last (the user default "_key_lastForceVtSeqString").
+    std::optional<std::string> currentForceVtSeqString() const;
+    void setCurrentForceVtSeqString(const std::optional<std::string>& stamp);
+    // Whether the home page must apply the server's category order now.
+    bool ForceVtSeq() const;
+    // The order was applied: remembers the current stamp.
+    void resetForceToSeq();
+    static std::string lastForceVtSeqString();
+    static void setLastForceVtSeqString(const std::optional<std::string>& stamp);
+
+    // Flags of the signed-in user and the current user record, computed
+    // on every call.
+    static bool hasLogined();
+    static int64_t loginId();
     // The signed-in user's uid; 0 when nobody is known.
     uint64_t userId() const;
+    static bool isVisitor();
+    static bool isLimitDiscuss();
+    static bool publishVideoUnAllowed();
+    static int64_t maxVideoCount();
+    static int64_t isWeMedia();
 
     // The failed-call counters (API path -> count), read from the saved
     // file on first use.
@@ -94,9 +150,15 @@ private:
     static void runGetExtras(const std::string& key, const Json& callerParameters);
     Json& apiFailedInfoLocked();
 
+    // The configuration member `key`; null when absent.
+    Json versionValue(const std::string& key) const;
+
     Json requestConfig_;  // immutable once made; null when the resource is missing
 
     mutable std::mutex mutex_;
     Json videoBlackList_ = Json::array();
     std::optional<Json> apiFailedInfo_;
+    Json versionInfo_;
+    bool cosUpload_ = false;
+    std::optional<std::string> currentForceVtSeqString_;
 };
