@@ -1,6 +1,7 @@
 #include "DataCenter/DB/ZUVDbBarItem.h"
 
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "NSUserDefaults.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
@@ -10,6 +11,7 @@
 bool ZUVDbBarItem::hasSortByUser() { return NSUserDefaults::standardUserDefaults()->boolForKey(kSortByUserKey); }
 
 void ZUVDbBarItem::configIsSortByUser(bool sortByUser) {
+    if (sortByUser) ZUVDataManager::sharedDataManager()->resetForceToSeq();
     auto defaults = NSUserDefaults::standardUserDefaults();
     defaults->setBool(sortByUser, kSortByUserKey);
     defaults->synchronize();

@@ -2,6 +2,7 @@
 #include "DataCenter/DB/ZUVDbVtidHotNew.h"
 #include "DataCenter/DB/ZUVDbVtidRefresh.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "DatabaseTest.h"
 #include "NSUserDefaults.h"
 #include "UI/Home/Model/ZUVBarItem.h"
@@ -49,13 +50,22 @@ TEST_F(CategoryBarTablesTest, TheStoredOrderSkipsTheFixedItemsAndKeepsPositions)
     EXPECT_EQ(storedBar(), "8:音乐:0: 999999999:直播:1:");
 }
 
-TEST_F(CategoryBarTablesTest, TheUserOrderFlagIsAUserDefault) {
+TEST_F(CategoryBarTablesTest, TheUserOrderFlagTakesTheServersForcedOrderAsApplied) {
+    auto manager = ZUVDataManager::sharedDataManager();
+    manager->setCurrentForceVtSeqString("1465900000");
+    ASSERT_TRUE(manager->ForceVtSeq());
     EXPECT_FALSE(ZUVDbBarItem::hasSortByUser());
-    NSUserDefaults::standardUserDefaults()->setBool(true, ZUVDbBarItem::kSortByUserKey);
-    EXPECT_TRUE(ZUVDbBarItem::hasSortByUser());
+
+    // NO leaves the forced order pending.
     ZUVDbBarItem::configIsSortByUser(false);
     EXPECT_FALSE(ZUVDbBarItem::hasSortByUser());
     EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->objectForKey(ZUVDbBarItem::kSortByUserKey).is_null());
+    EXPECT_TRUE(manager->ForceVtSeq());
+
+    ZUVDbBarItem::configIsSortByUser(true);
+    EXPECT_TRUE(ZUVDbBarItem::hasSortByUser());
+    EXPECT_FALSE(manager->ForceVtSeq());
+    EXPECT_EQ(ZUVDataManager::lastForceVtSeqString(), "1465900000");
 }
 
 TEST_F(CategoryBarTablesTest, RequestTimesAnswerTodayAndTheLiveListsThreeMinutes) {
