@@ -8,7 +8,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using SearchTexts = std::vector<std::string>;
 
 class SearchHistoryTest : public DatabaseTest {
 protected:
@@ -28,7 +28,7 @@ TEST_F(SearchHistoryTest, SearchesAreMatchedByTheirToneLessPinyin) {
 
     struct Case {
         std::optional<std::string> keyword;
-        Texts found;
+        SearchTexts found;
     };
     const Case cases[] = {
         {"mao", {"Cat 猫咪", "猫"}},
@@ -59,7 +59,7 @@ TEST_F(SearchHistoryTest, SearchingAgainMovesTheTextToTheTopAndNullLikeTextsAreI
         ZUVDbSearchHistory::insertSearchHistory(nullLike);
         EXPECT_TRUE(ZUVDbSearchHistory::deleteSearchHistory(nullLike));
     }
-    EXPECT_EQ(ZUVDbSearchHistory::searchHistory(std::nullopt), (Texts{"猫", "狗"}));
+    EXPECT_EQ(ZUVDbSearchHistory::searchHistory(std::nullopt), (SearchTexts{"猫", "狗"}));
     EXPECT_EQ(rowCount("ZUVDbSearchHistory"), 2);
     EXPECT_EQ(std::stod(*firstText("SELECT time FROM ZUVDbSearchHistory WHERE desc = '猫'")), kDefaultStartDate + 2);
 
@@ -68,7 +68,7 @@ TEST_F(SearchHistoryTest, SearchingAgainMovesTheTextToTheTopAndNullLikeTextsAreI
     EXPECT_EQ(ZUVDbSearchHistory::searchHistory(std::nullopt).size(), 3u);
     EXPECT_TRUE(ZUVDbSearchHistory::deleteSearchHistory("x'); DROP TABLE ZUVDbSearchHistory; --"));
     EXPECT_TRUE(ZUVDbSearchHistory::deleteSearchHistory("狗"));
-    EXPECT_EQ(ZUVDbSearchHistory::searchHistory(std::nullopt), (Texts{"猫"}));
+    EXPECT_EQ(ZUVDbSearchHistory::searchHistory(std::nullopt), (SearchTexts{"猫"}));
 }
 
 // Background writers of the search page and the player at once, on the
