@@ -1,6 +1,6 @@
 #pragma once
 // The fixture of the app-configuration tests: the analytics fixture with a
-// push app key, the app delegate in place, every analytics record and
+// push app key, the fixed text measurer, the app delegate in place, every analytics record and
 // splash-ad fetch answered, and helpers for configuration replies.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "App/AppDelegate.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "NSNotificationCenter.h"
+#include "TextLayoutEngine.h"
 #include "UIApplication.h"
 
 class AppConfigTest : public StatisticTest {
@@ -46,6 +47,9 @@ public:
 protected:
     void SetUp() override {
         StatisticTest::SetUp();
+        // The toast and the alert lay out text: the deterministic measurer,
+        // as in every unit test.
+        TextLayoutEngine::setCurrent(TextLayoutEngine::fixed());
         setSetting(SettingsKey::pushAppKey, kPushKey);
         appDelegate = AppDelegate::create();
         UIApplication::sharedApplication()->setDelegate(appDelegate);
