@@ -9,19 +9,29 @@
 //
 // Calls may start on any thread; completions, transforms and what follows
 // a call run on the main queue.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "DataCenter/Network/RequestConfigEntry.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "Json.h"
+#include "NSDate.h"
 #include "NSObject.h"
+#include "UIImage.h"
+#include "Value.h"
 
+class NSNotification;
+class ZUVOneLiveSignInfo;
 class ZUVUploadFile;
+
+// Posted (no object, no user info) after an app configuration was applied.
+inline constexpr const char* KeyNotification_LoginByTokenSuccess = "KeyNotification_LoginByTokenSuccess";
 
 // Posted (no object) after a successful follow or unfollow call, with the
 // user info below.
@@ -76,6 +86,76 @@ public:
     bool isVideoInBlackList(int64_t vid) const;
     // Blocks one more video for the rest of the run. Any thread.
     void addVideoBlackList(int64_t vid);
+
+    // --- The app configuration: the reply of the token login, which signs
+    // the stored token in again, sets the server clock and carries the
+    // remote switches.
+
+    static constexpr int kMaxLoginByTokenRequests = 100;
+    static constexpr double kLoginByTokenRetryDelay = 1.0;
+    static constexpr int64_t kErrcodeBlackListedAccount = -14;
+    static constexpr const char* kFirstLoginByTokenKey = "isFirstLoginByToken";
+
+    // The token login's parameters: the stored token, the account id, the
+    // app version, the platform and whether this is the first token login
+    // of the installation.
+    static Json loginByTokenParameters();
+    // The background loop after the launch flow failed to get the
+    // configuration: one request a second, at most 100 in a run, until one
+    // is applied or somebody signs in. `force` sends one request at once
+    // whatever the loop's state.
+    void getAppConfigInfoForever(bool force);
+    // A reply of the loop.
+    void getAppConfigInfoForeverSuccess(bool success, const std::shared_ptr<ZUVResult>& result);
+    // The token login on demand: applies the configuration it gets; a
+    // black-listed account is signed out and told so.
+    void loginByTokenCompletion(ZUVRequestCompletion completion);
+    // Applies a configuration, whoever is signed in.
+    void responseDataInfo(const Json& data);
+    // The reachability monitor changed (the notification's object): half
+    // a second later, when the network is reachable, one loop request.
+    void netWorkChanged(const std::shared_ptr<NSNotification>& notification);
+
+    // The loop's state; read on the global queue, written on the main
+    // thread.
+    std::atomic<bool> isFailedForGetAppConfigInfo{false};
+    std::atomic<int> countRequestLoginByToken{0};
+    std::atomic<bool> requestLoginByTokenSuccess{false};  // finished for this run
+
+    // Main thread: the server clock of the last configuration in the
+    // device's zone, the Wi-Fi name and launch options the app delegate
+    // stored at launch, and screen state the home feeds share.
+    std::optional<NSDate> serverDate;
+    std::optional<std::string> wifiName;
+    ValueMap launchOptions;
+    Json infoFirstTimes = Json::array();
+    bool isShowControllerRecommend = false;
+    std::optional<NSDate> dateRecomendPageUrls;
+    bool isShowSortTip = false;
+    int64_t maxDownCount = 0;
+
+    // The time the follow feed was refreshed last (user default
+    // "_key_dateUpdateFollowDynamic"); nothing removes it.
+    static std::optional<double> dateUpdateFollowDynamic();
+    static void setDateUpdateFollowDynamic(const std::optional<double>& date);
+
+    // Videos deleted in this run (never saved).
+    void addDeleteVid(int64_t vid);
+    // Whether the video was deleted; with `tip`, a deleted one also shows
+    // the error toast.
+    bool checkDeleteVid(int64_t vid, bool tip);
+
+    // --- The live partner's sign-in data of the current user. It signs the
+    // user in to the partner and never goes to a log.
+    void getThroughYiLiveUserSignInfoIsAgain(bool again);
+    void handleSignInfo(const Json& info);
+    void retryGetSignInfo();
+    std::shared_ptr<ZUVOneLiveSignInfo> oneLiveSignInfo() const;
+
+    // Placeholders of ad slots waiting for their picture, and of the end of
+    // an ad video; made once.
+    UIImagePtr imageAdHolder();
+    UIImagePtr imageAdHolderPlayEnd();
 
     // The merged app configurations of this run: every reply's keys, a
     // later reply replacing earlier values; null before the first one.
@@ -141,6 +221,12 @@ public:
     // Adds one to the key's counter (any thread); a null-like key counts
     // under "".
     void updateApiNetFailedCount(const std::optional<std::string>& key);
+    // Saves the counters for the next run (at termination).
+    void saveNetFailedAPIInfo(const Json& info);
+    // Sends the saved counters as event "e3042". Once the server took them,
+    // the file goes and the reported counts leave the counters, so each
+    // failure is reported once; failures counted since stay.
+    void reportFailAPIINfoToServe();
 
 private:
     // The parameters copied with "myuid" set.
@@ -152,6 +238,15 @@ private:
 
     // The configuration member `key`; null when absent.
     Json versionValue(const std::string& key) const;
+    // A configuration's clock, switches and forced category order.
+    void applyConfiguration(const Json& data);
+    // A configuration's account: platform, token, account id and current
+    // user; with a token, signed in. Answers whether it held a token.
+    bool applyAccount(const Json& data);
+    // After an applied configuration: push set-up, crash and usage reports.
+    void reportAfterConfiguration();
+    void takeOutReportedCounts(const Json& reported);
+    std::weak_ptr<ZUVDataManager> weakSelf();
 
     Json requestConfig_;  // immutable once made; null when the resource is missing
 
@@ -161,4 +256,8 @@ private:
     Json versionInfo_;
     bool cosUpload_ = false;
     std::optional<std::string> currentForceVtSeqString_;
+    std::set<int64_t> deleteVids_;
+    std::shared_ptr<ZUVOneLiveSignInfo> oneLiveSignInfo_;
+    UIImagePtr imageAdHolder_;
+    UIImagePtr imageAdHolderPlayEnd_;
 };
