@@ -50,7 +50,7 @@ void submitBackground(std::function<void()> job) {
 DispatchQueue::DispatchQueue(Kind kind, std::string label) : kind_(kind), label_(std::move(label)) {}
 
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
-    static auto queue = std::make_shared<DispatchQueue>(Kind::Main, "com.apple.main-thread");
+    static auto queue = std::make_shared<DispatchQueue>(Kind::Main, "main");
     return queue;
 }
 

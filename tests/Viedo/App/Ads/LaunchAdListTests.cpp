@@ -61,7 +61,11 @@ TEST_F(LaunchAdListTest, ThePartnerSlotStandsBeforeTheFirstLightAd) {
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey("isFirstGetLaunchAdv"));
     EXPECT_TRUE(std::any_of(stubs->requests().begin(), stubs->requests().end(),
                             [](const URLRequest& r) { return r.url.path() == "/ad3.jpg"; }))
-        << "pictures are prefetched";
+        << "pictures are prefetched; requests: " << [&] {
+               std::string paths;
+               for (const auto& r : stubs->requests()) paths += r.url.absoluteString() + " ";
+               return paths;
+           }();
 
     // One changed ad is fetched alone; the others keep their stored objects.
     answerAds(Json::array({ad(2, 30, 2)}));
