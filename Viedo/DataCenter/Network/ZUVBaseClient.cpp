@@ -76,14 +76,15 @@ void ZUVBaseClient::send(const std::string& method, const std::string& url, cons
     manager->setRequestBuilder(std::move(builder));
     manager->setReplyReader(reader ? std::move(reader) : JSONReplyReader::create());
     bool post = method == "POST";
+    bool logReply = logsReply && !post;
     auto client = self();
     auto done = std::make_shared<ZUVRequestCompletion>(std::move(completion));
     manager->dataTaskWithHTTPMethod(
         method, url, parameters,
-        [client, done, url, post](const auto&, const Json& reply) {
+        [client, done, url, post, logReply](const auto&, const Json& reply) {
             client->resultChangeObject(reply);
 #ifndef NDEBUG
-            if (!post) Log::debug("调试---:{}", reply.dump(-1, ' ', false, Json::error_handler_t::replace));
+            if (logReply) Log::debug("调试---:{}", reply.dump(-1, ' ', false, Json::error_handler_t::replace));
 #endif
             if (*done) (*done)(true, client->result(), nullptr);
             recordAPIRequestServeResult(reply, url, post);

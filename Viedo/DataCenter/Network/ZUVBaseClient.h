@@ -30,6 +30,9 @@ public:
 
     // Made on first use; set its selectorAnalysis before sending.
     const std::shared_ptr<ZUVResult>& result();
+    // Whether a GET's reply may go to the debug log; off for replies that
+    // carry personal sign-in data.
+    bool logsReply = true;
 
     // A GET; the parameters go into the query. Without a request builder, a
     // signing one with a 15 s time-out, which for an API key whose table

@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kStatisticsPath = "/Statistics";
 constexpr const char* kAvatarPath = "/UserChangeImg";
 constexpr const char* kBackgroundPath = "/UserChangeBackgroundImg";
+// Calls whose replies carry the live partner's sign-in data: never logged.
+constexpr std::string_view kPrivateReplyKey = "YzbLoginSign";
 
 // Answers a call that sends nothing, on the main queue like every other.
 void completeUnknownKey(const std::string& key, ZUVRequestCompletion completion) {
@@ -68,6 +70,7 @@ void ZUVDataManager::getDataFromKey(const std::string& key, const Json& paramete
     }
     auto client = ZUVBaseClient::create();
     client->result()->selectorAnalysis = entry->selector;
+    client->logsReply = key != kPrivateReplyKey;
     bool post = entry->post;
     Json callerParameters = parameters;
     auto answered = [key, post, callerParameters, completion = std::move(completion)](

@@ -1,0 +1,45 @@
+#pragma once
+// The push-message service: the app registers for alert, badge and sound
+// notifications through it and starts it with its launch options and app
+// key. There is no push service on this machine, so the stand-in keeps
+// what it was asked, in order, for the app's log and for tests to read.
+// Thread-safe.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class PushService {
+public:
+    enum NotificationType : int64_t { Badge = 1 << 0, Sound = 1 << 1, Alert = 1 << 2 };
+
+    struct SetupOptions {
+        std::vector<std::string> launchOptionKeys;  // the keys of the app's launch options
+        std::string appKey;
+        std::string channel;
+        bool apsForProduction = false;
+        std::string advertisingIdentifier;
+        bool operator==(const SetupOptions&) const = default;
+    };
+
+    struct Request {
+        enum Kind { Registration, Setup };
+        Kind kind = Registration;
+        int64_t types = 0;      // Registration: NotificationType bits
+        SetupOptions options;   // Setup
+        bool operator==(const Request&) const = default;
+    };
+
+    static std::shared_ptr<PushService> shared();
+    static std::shared_ptr<PushService> create() { return std::make_shared<PushService>(); }
+
+    void registerForRemoteNotificationTypes(int64_t types);
+    void setupWithOption(const SetupOptions& options);
+
+    std::vector<Request> requests() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Request> requests_;
+};

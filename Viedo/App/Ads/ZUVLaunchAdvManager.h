@@ -1,0 +1,51 @@
+#pragma once
+// The splash ads: the rotation of the server's own ads and the ad
+// partner's slot, kept in the user defaults and synchronised with the
+// server's list after each app configuration. Main thread.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Json.h"
+#include "NSObject.h"
+
+class ZUVLaunchAdvManager : public NSObject {
+public:
+    // The rotation entry of the ad partner's slot.
+    static constexpr const char* kTouTiaoAdId = "toutiao";
+    // Ads below this weight come after the partner's slot.
+    static constexpr uint64_t kTouTiaoSlotWeight = 20;
+
+    static constexpr const char* kAdIdsKey = "_key_LaunchAdids";
+    static constexpr const char* kAdsInfoKey = "_key_LaunchAdsInfo";
+    static constexpr const char* kCurrentAdIdKey = "_key_LaunchCurrentAdid";
+    static constexpr const char* kAdDateKey = "_key_LaunchAdDate";
+    static constexpr const char* kFirstGetKey = "isFirstGetLaunchAdv";
+
+    static std::shared_ptr<ZUVLaunchAdvManager> sharedAdManager();
+    static std::shared_ptr<ZUVLaunchAdvManager> create() { return createObject<ZUVLaunchAdvManager>(); }
+
+    // Brings the stored rotation in line with the "kpAdIdList" of a reply's
+    // data: changed or new ads are fetched ("GetKpAdInfo") and their
+    // pictures prefetched, ads no longer listed are dropped, the partner's
+    // slot stays. Anything but an object does nothing.
+    void changeUpdateAdInfoList(const Json& data);
+
+    // The stored state; each setter writes (nothing removes the key) and
+    // synchronises at once.
+    // The rotation: ad id texts in showing order.
+    Json arrayInfoAdids() const;
+    void setArrayInfoAdids(const Json& ids);
+    // Ad id text -> the ad's server object.
+    Json infoAds() const;
+    void setInfoAds(const Json& ads);
+    std::optional<std::string> currentAdid() const;
+    void setCurrentAdid(const std::optional<std::string>& adid);
+    // Server time the last ad was shown, seconds since 1970.
+    std::optional<double> currentAdDate() const;
+    void setCurrentAdDate(const std::optional<double>& date);
+
+private:
+    // Stores the ads "GetKpAdInfo" answered with and the rotation by weight.
+    void applyFetchedAds(const Json& received, const Json& listed);
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The application delegate: the app's one window, its start-up and
+// termination work and the flags other parts of the app set or read. Reach
+// it with AppDelegate::shared().
+#include <atomic>
+#include <memory>
+
+#include "UIApplicationDelegate.h"
+#include "UIResponder.h"
+#include "Value.h"
+
+class AppDelegate : public UIResponder, public UIApplicationDelegate {
+public:
+    static constexpr const char* kBlackUserMessage = "你的账号被拉黑,请联系管理员进行处理";
+    static constexpr const char* kBlackUserButton = "朕知道了";
+    static constexpr const char* kPushChannel = "App Store";
+
+    static std::shared_ptr<AppDelegate> create() { return createObject<AppDelegate>(); }
+    // The shared application's delegate; null when it is not this class.
+    static std::shared_ptr<AppDelegate> shared();
+
+    // Registers for alert, badge and sound push messages and sets the push
+    // service up with the launch options. Without a push app key in the
+    // settings the service is not set up (the app works without pushes).
+    void configJPush(const ValueMap& launchOptions);
+
+    // The last token login answered that the account is black-listed.
+    bool isBlackUser() const { return isBlackUser_; }
+    void setIsBlackUser(bool isBlackUser) { isBlackUser_ = isBlackUser; }
+    // While black-listed: the alert that says so, over the key window.
+    void showAlertViewBlackUser();
+
+private:
+    std::atomic<bool> isBlackUser_{false};
+};

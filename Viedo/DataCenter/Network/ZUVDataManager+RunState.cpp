@@ -1,0 +1,123 @@
+// Run state the features share: the follow-feed date, the videos deleted
+// in this run, the report of the failed-call counters, the live partner's
+// sign-in data and the ad placeholders.
+#include "Common/HUD/ZUVProgressHUD.h"
+#include "Common/Helpers/UIColor+Extend.h"
+#include "Common/Helpers/UIImage+m.h"
+#include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
+#include "JsonValue.h"
+#include "Log.h"
+#include "NSUserDefaults.h"
+#include "UI/Live/Model/ZUVOneLiveSignInfo.h"
+
+namespace {
+
+constexpr const char* kRunStateFollowDateKey = "_key_dateUpdateFollowDynamic";
+constexpr const char* kRunStateDeletedVideoTip = "该视频已删除";
+constexpr const char* kRunStateFailedCallsEvent = "e3042";
+constexpr const char* kRunStateLiveSignKey = "YzbLoginSign";
+constexpr uint32_t kRunStateAdHolderColor = 0xF7F7F7;
+constexpr uint32_t kRunStateAdHolderPlayEndColor = 0x666666;
+
+}  // namespace
+
+std::optional<double> ZUVDataManager::dateUpdateFollowDynamic() {
+    return NSUserDefaults::standardUserDefaults()->dateForKey(kRunStateFollowDateKey);
+}
+
+void ZUVDataManager::setDateUpdateFollowDynamic(const std::optional<double>& date) {
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    if (date) defaults->setDate(*date, kRunStateFollowDateKey);
+    else defaults->removeObjectForKey(kRunStateFollowDateKey);
+    defaults->synchronize();
+}
+
+void ZUVDataManager::addDeleteVid(int64_t vid) {
+    std::lock_guard lock(mutex_);
+    deleteVids_.insert(vid);
+}
+
+bool ZUVDataManager::checkDeleteVid(int64_t vid, bool tip) {
+    bool deleted;
+    {
+        std::lock_guard lock(mutex_);
+        deleted = deleteVids_.contains(vid);
+    }
+    if (deleted && tip) ZUVProgressHUD::showErrorMessageWithStatus(kRunStateDeletedVideoTip);
+    return deleted;
+}
+
+void ZUVDataManager::saveNetFailedAPIInfo(const Json& info) { ZUVFileService::saveNetFailedAPIInfo(info); }
+
+void ZUVDataManager::reportFailAPIINfoToServe() {
+    auto saved = ZUVFileService::readNetFailAPIInfoFromFile();
+    if (!saved || !saved->is_object() || saved->empty()) return;
+    Json reported = *saved;
+    ZUVStatisticData::defaltStat()->trackEventExcuteResult(
+        kRunStateFailedCallsEvent, std::nullopt, reported, [weak = weakSelf(), reported](bool succeeded) {
+            if (!succeeded) return;
+            ZUVFileService::clearApiNetFailedFile();
+            if (auto self = weak.lock()) self->takeOutReportedCounts(reported);
+        });
+}
+
+void ZUVDataManager::takeOutReportedCounts(const Json& reported) {
+    std::lock_guard lock(mutex_);
+    // Counters not yet loaded will find the file gone.
+    if (!apiFailedInfo_) return;
+    Json& counters = *apiFailedInfo_;
+    for (const auto& [key, count] : reported.items()) {
+        auto found = counters.find(key);
+        if (found == counters.end()) continue;
+        int64_t left = JsonValue::integerValue(*found) - JsonValue::integerValue(count);
+        if (left > 0) *found = static_cast<uint64_t>(left);
+        else counters.erase(found);
+    }
+}
+
+void ZUVDataManager::getThroughYiLiveUserSignInfoIsAgain(bool again) {
+    const uint64_t askedFor = userId();
+    Json parameters = {{"myuid", askedFor}};
+    AddLoginToken(parameters);
+    getDataFromKey(kRunStateLiveSignKey, parameters,
+                   [weak = weakSelf(), askedFor, again](bool success, const std::shared_ptr<ZUVResult>& result,
+                                                        const std::shared_ptr<NSError>&) {
+                       auto self = weak.lock();
+                       // Another user signed in meanwhile: the data is not theirs.
+                       if (!self || self->userId() != askedFor) return;
+                       if (success && result->success) self->handleSignInfo(result->dataOriginal);
+                       else if (!again) self->retryGetSignInfo();
+                   });
+}
+
+void ZUVDataManager::handleSignInfo(const Json& info) {
+    if (!info.is_object()) return;
+    auto signInfo = ZUVOneLiveSignInfo::recordFromDictionary(info);
+    Log::debug("live partner sign-in data received for {}", userId());
+    std::lock_guard lock(mutex_);
+    oneLiveSignInfo_ = std::move(signInfo);
+}
+
+void ZUVDataManager::retryGetSignInfo() { getThroughYiLiveUserSignInfoIsAgain(true); }
+
+std::shared_ptr<ZUVOneLiveSignInfo> ZUVDataManager::oneLiveSignInfo() const {
+    std::lock_guard lock(mutex_);
+    return oneLiveSignInfo_;
+}
+
+UIImagePtr ZUVDataManager::imageAdHolder() {
+    std::lock_guard lock(mutex_);
+    if (!imageAdHolder_) imageAdHolder_ = UIImage_m::imageWithColor(UIColor_Extend::colorWithRGBHex(kRunStateAdHolderColor));
+    return imageAdHolder_;
+}
+
+UIImagePtr ZUVDataManager::imageAdHolderPlayEnd() {
+    std::lock_guard lock(mutex_);
+    if (!imageAdHolderPlayEnd_) {
+        imageAdHolderPlayEnd_ = UIImage_m::imageWithColor(UIColor_Extend::colorWithRGBHex(kRunStateAdHolderPlayEndColor));
+    }
+    return imageAdHolderPlayEnd_;
+}

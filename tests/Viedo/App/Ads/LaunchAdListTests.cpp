@@ -1,0 +1,122 @@
+// The splash-ad rotation kept in step with the server's list.
+#include <gtest/gtest.h>
+
+#include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
+#include "App/Ads/ZUVLaunchAdvManager.h"
+#include "NSUserDefaults.h"
+
+namespace {
+
+class LaunchAdListTest : public ApiClientTest {
+protected:
+    static Json listed(const std::vector<std::pair<int, int>>& idsAndModifyTimes) {
+        Json list = Json::array();
+        for (auto [id, modifyTime] : idsAndModifyTimes) list.push_back({{"id", id}, {"modifyTime", modifyTime}});
+        return {{"kpAdIdList", list}};
+    }
+    static Json ad(int id, int weight, int modifyTime = 1) {
+        return {{"kpAdId", id}, {"weight", std::to_string(weight)}, {"modifyTime", modifyTime},
+                {"kpAdImgUrl", "https://img.quavel.test/ad" + std::to_string(id) + ".jpg"}};
+    }
+    // Answers the next fetches with `ads`; adQueries() starts afresh.
+    void answerAds(const Json& ads) {
+        queriesFrom = stubs->requests().size();
+        stubs->removeAll();
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetKpAdInfo"),
+                    StubbedReply::json({{"errcode", 0}, {"data", {{"kpAdInfoList", ads}}}}));
+        stubs->stub(RequestStubs::urlStartsWith("https://img.quavel.test/"), StubbedReply::failure(URLErrorKind::CannotFindHost));
+    }
+    // The query texts of the ad fetches, decoded.
+    std::vector<Json> adQueries() {
+        std::vector<Json> sent;
+        auto requests = stubs->requests();
+        for (size_t i = queriesFrom; i < requests.size(); ++i) {
+            const auto& request = requests[i];
+            if (request.url.path() != "/qvapi/GetKpAdInfo") continue;
+            auto pairs = StatisticTest::queryPairs(request.url.query());
+            sent.push_back({{"kpIdList", StatisticTest::queryValue(pairs, "kpIdList")},
+                            {"firstStartup", StatisticTest::queryValue(pairs, "firstStartup")}});
+        }
+        return sent;
+    }
+
+    void SetUp() override {
+        ApiClientTest::SetUp();
+        ads = ZUVLaunchAdvManager::sharedAdManager();
+    }
+
+    std::shared_ptr<ZUVLaunchAdvManager> ads;
+    size_t queriesFrom = 0;
+};
+
+TEST_F(LaunchAdListTest, ThePartnerSlotStandsBeforeTheFirstLightAd) {
+    answerAds(Json::array({ad(1, 50), ad(2, 30), ad(3, 10), ad(4, 5)}));
+    ads->changeUpdateAdInfoList(listed({{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    runUntilIdle();
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"1", "2", "toutiao", "3", "4"}));
+    EXPECT_EQ(ads->infoAds().size(), 4u);
+    ASSERT_EQ(adQueries().size(), 1u);
+    EXPECT_EQ(adQueries()[0]["kpIdList"], "[1,2,3,4]");
+    EXPECT_EQ(adQueries()[0]["firstStartup"], "1");
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey("isFirstGetLaunchAdv"));
+    EXPECT_TRUE(std::any_of(stubs->requests().begin(), stubs->requests().end(),
+                            [](const URLRequest& r) { return r.url.path() == "/ad3.jpg"; }))
+        << "pictures are prefetched";
+
+    // One changed ad is fetched alone; the others keep their stored objects.
+    answerAds(Json::array({ad(2, 30, 2)}));
+    ads->changeUpdateAdInfoList(listed({{1, 1}, {2, 2}, {3, 1}}));
+    runUntilIdle();
+    ASSERT_EQ(adQueries().size(), 1u);
+    EXPECT_EQ(adQueries()[0]["kpIdList"], "[2]");
+    EXPECT_EQ(adQueries()[0]["firstStartup"], "0");
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"1", "2", "toutiao", "3"}));
+    EXPECT_EQ(ads->infoAds()["2"]["modifyTime"], 2);
+    EXPECT_FALSE(ads->infoAds().contains("4"));
+
+    // Nothing changed: ads no longer listed leave, nothing is fetched.
+    answerAds(Json::array());
+    ads->changeUpdateAdInfoList(listed({{3, 1}, {1, 1}}));
+    runUntilIdle();
+    EXPECT_TRUE(adQueries().empty());
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"1", "toutiao", "3"}));
+    EXPECT_EQ(ads->infoAds().size(), 2u);
+}
+
+TEST_F(LaunchAdListTest, ASingleAdGetsThePartnerSlotOnTheNextUnchangedList) {
+    answerAds(Json::array({ad(7, 50)}));
+    ads->changeUpdateAdInfoList(listed({{7, 1}}));
+    runUntilIdle();
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"7"}));
+    ads->changeUpdateAdInfoList(listed({{7, 1}}));
+    runUntilIdle();
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"toutiao", "7"}));
+
+    // Two heavy ads: the slot goes last.
+    answerAds(Json::array({ad(8, 40)}));
+    ads->changeUpdateAdInfoList(listed({{7, 1}, {8, 1}}));
+    runUntilIdle();
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"7", "8", "toutiao"}));
+}
+
+TEST_F(LaunchAdListTest, AnEmptyListLeavesOnlyThePartnerSlot) {
+    answerAds(Json::array({ad(7, 50)}));
+    ads->changeUpdateAdInfoList(listed({{7, 1}}));
+    runUntilIdle();
+    ads->setCurrentAdDate(1466000000);
+    ads->changeUpdateAdInfoList({{"time", 1}});
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"toutiao"}));
+    EXPECT_EQ(ads->infoAds(), Json::object());
+    EXPECT_EQ(ads->currentAdid(), "toutiao");
+    EXPECT_EQ(ads->currentAdDate(), std::nullopt);
+
+    // A failed fetch changes nothing; not an object does nothing.
+    stubs->removeAll();
+    stubs->stub(RequestStubs::pathIs("/qvapi/GetKpAdInfo"), StubbedReply::failure(URLErrorKind::TimedOut));
+    ads->changeUpdateAdInfoList(listed({{9, 1}}));
+    ads->changeUpdateAdInfoList(Json::array());
+    runUntilIdle();
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"toutiao"}));
+}
+
+}  // namespace
