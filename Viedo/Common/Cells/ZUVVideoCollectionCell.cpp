@@ -1,0 +1,263 @@
+#include "Common/Cells/ZUVVideoCollectionCell.h"
+
+#include "Common/Helpers/MakeSystemFont.h"
+#include "Common/Helpers/NSURL+Encode.h"
+#include "Common/Helpers/UIColor+Extend.h"
+#include "Common/Helpers/UIImageView+RetryLoad.h"
+#include "Common/Helpers/ZUVCommonDefine.h"
+#include "ConstraintMaker.h"
+#include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
+#include "NSMutableAttributedString.h"
+#include "NSParagraphStyle.h"
+#include "NSString+Trimming.h"
+#include "TextAttributes.h"
+#include "UIScreen.h"
+#include "UITapGestureRecognizer.h"
+
+namespace {
+// Two columns and three gaps of 6 points across the screen.
+constexpr double kGridMargins = 18;
+// Values at or below these count as not yet computed.
+constexpr double kUncachedPartHeight = 5;
+constexpr double kUncachedCellHeight = 10;
+constexpr double kAvatarSide = 30;
+constexpr double kDescriptionFontSize = 12;
+constexpr double kDescriptionLineSpacing = 2;
+}  // namespace
+
+std::shared_ptr<ZUVVideoCollectionCell> ZUVVideoCollectionCell::create(CGRect frame) {
+    return createObject<ZUVVideoCollectionCell>([&](ZUVVideoCollectionCell& cell) { return cell.initWithFrame(frame); });
+}
+
+bool ZUVVideoCollectionCell::initWithFrame(CGRect frame) {
+    if (!ZUVBaseCollectionCell::initWithFrame(frame)) return false;
+    buildViews();
+    return true;
+}
+
+bool ZUVVideoCollectionCell::lookupAction(const std::string& name, ActionHandler* handler) {
+    static const ActionTable<ZUVVideoCollectionCell> actions{
+        {"clickViedoPerson", &ZUVVideoCollectionCell::personTapped}};
+    return actions.find(this, name, handler) || ZUVBaseCollectionCell::lookupAction(name, handler);
+}
+
+double ZUVVideoCollectionCell::columnWidth() {
+    return (UIScreen::mainScreen()->bounds().size.width - kGridMargins) / 2;
+}
+
+void ZUVVideoCollectionCell::buildViews() {
+    setBackgroundColor(UIColor::clearColor());
+    auto self = shared_from_this();
+    auto grey = UIColor_Extend::colorWithRGBHex(0x999999);
+
+    container_ = UIView::create();
+    container_->setBackgroundColor(UIColor::whiteColor());
+    container_->layer()->setCornerRadius(2.5);
+    container_->setClipsToBounds(true);
+    contentView()->addSubview(container_);
+    container_->mas_makeConstraints([&](ConstraintMaker& make) { make.edges.equalTo(contentView()); });
+
+    imageView_ = UIImageView::create();
+    imageView_->setContentMode(UIViewContentModeScaleAspectFill);
+    imageView_->setClipsToBounds(true);
+    container_->addSubview(imageView_);
+    imageView_->mas_makeConstraints([&](ConstraintMaker& make) {
+        (make.left | make.top | make.right).equalTo(container_);
+        make.height.equalTo(columnWidth());
+    });
+
+    auto shade = UIImageView::create();
+    shade->setImage(UIImage::imageNamed("home_follow_mask"));
+    imageView_->addSubview(shade);
+    shade->mas_makeConstraints([&](ConstraintMaker& make) {
+        (make.left | make.bottom | make.right).equalTo(imageView_);
+        make.height.equalTo(35);
+    });
+
+    imageViewPivraBi_ = UIImageView::create();
+    imageViewPivraBi_->setImage(UIImage::imageNamed("icon_pivrabi"));
+    imageViewPivraBi_->setContentMode(UIViewContentModeScaleAspectFill);
+    imageViewPivraBi_->setHidden(true);
+    container_->addSubview(imageViewPivraBi_);
+    imageViewPivraBi_->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(container_).offset(2.5);
+        make.top.equalTo(container_).offset(2.5);
+        make.size.equalTo(CGSizeMake(20, 20));
+    });
+
+    imageViewIcon_ = UIImageView::create();
+    imageViewIcon_->layer()->setCornerRadius(kAvatarSide / 2);
+    imageViewIcon_->layer()->setBorderWidth(0);
+    imageViewIcon_->setClipsToBounds(true);
+    imageViewIcon_->setUserInteractionEnabled(true);
+    imageViewIcon_->addGestureRecognizer(UITapGestureRecognizer::create(self, "clickViedoPerson"));
+    container_->addSubview(imageViewIcon_);
+    imageViewIcon_->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(container_).offset(5);
+        make.top.equalTo(imageView_->mas_bottom()).offset(-10);
+        make.size.equalTo(CGSizeMake(kAvatarSide, kAvatarSide));
+    });
+
+    imageViewVip_ = UIImageView::create();
+    imageViewVip_->setImage(UIImage::imageNamed("user_vip"));
+    imageViewVip_->setHidden(true);
+    container_->addSubview(imageViewVip_);
+    imageViewVip_->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right.equalTo(imageViewIcon_->mas_right());
+        make.bottom.equalTo(imageViewIcon_->mas_bottom());
+        make.size.equalTo(CGSizeMake(12, 12));
+    });
+
+    // The row under the cover is placed by frames in layoutSubviews.
+    labelNumberPlay_ = UILabel::create();
+    labelNumberPlay_->setFont(MakeSystemFont(11));
+    labelNumberPlay_->setTextColor(grey);
+    container_->addSubview(labelNumberPlay_);
+
+    imageViewPlay_ = UIImageView::create();
+    imageViewPlay_->setImage(UIImage::imageNamed("icon_playnumber"));
+    imageViewPlay_->setContentMode(UIViewContentModeCenter);
+    container_->addSubview(imageViewPlay_);
+
+    labelTitle_ = UILabel::create();
+    labelTitle_->setFont(MakeSystemFont(11));
+    labelTitle_->setTextColor(grey);
+    labelTitle_->setUserInteractionEnabled(true);
+    labelTitle_->addGestureRecognizer(UITapGestureRecognizer::create(self, "clickViedoPerson"));
+    container_->addSubview(labelTitle_);
+
+    labelDesc_ = UILabel::create();
+    labelDesc_->setFont(MakeSystemFont(kDescriptionFontSize));
+    labelDesc_->setTextColor(UIColor_Extend::colorWithRGBHex(0x333333));
+    labelDesc_->setLineBreakMode(NSLineBreakByTruncatingTail);
+    container_->addSubview(labelDesc_);
+    labelDesc_->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(container_).offset(10);
+        make.right.equalTo(container_).offset(-10);
+        make.top.equalTo(imageViewIcon_->mas_bottom()).offset(kDescriptionGap);
+    });
+
+    selectImageView_ = UIImageView::create();
+    selectImageView_->setImage(UIImage::imageNamed("unSelect_image"));
+    selectImageView_->setHidden(true);
+    container_->addSubview(selectImageView_);
+    selectImageView_->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalTo(container_).offset(10);
+        make.top.equalTo(container_).offset(10);
+        make.size.equalTo(CGSizeMake(20, 20));
+    });
+}
+
+double ZUVVideoCollectionCell::coverHeight() const {
+    return item_ ? item_->heightRealForImage : columnWidth();
+}
+
+void ZUVVideoCollectionCell::layoutSubviews() {
+    ZUVBaseCollectionCell::layoutSubviews();
+    double top = coverHeight();
+    double width = bounds().size.width;
+    double countWidth = labelNumberPlay_->sizeThatFits(CGSizeMake(1000, kNicknameRowHeight)).width;
+    labelNumberPlay_->setFrame(CGRectMake(width - 5 - countWidth, top, countWidth, kNicknameRowHeight));
+    double iconX = labelNumberPlay_->frame().origin.x - 3 - 7;
+    imageViewPlay_->setFrame(CGRectMake(iconX, top, 7, kNicknameRowHeight));
+    double nicknameX = 40;
+    labelTitle_->setFrame(CGRectMake(nicknameX, top, iconX - 3 - nicknameX, kNicknameRowHeight));
+}
+
+void ZUVVideoCollectionCell::setItem(const NSObjectPtr& object) {
+    auto item = std::dynamic_pointer_cast<ZUVViedoInfo>(object);
+    if (!item) return;
+    item_ = item;
+
+    UIImageView_RetryLoad::loadImageWithURL_Retry(imageView_, NSURL_Encode::URLWithEncodeString(item->imgUrl),
+                                                  UIImage::imageNamed("placeholder_viedo"));
+    // Avatars change under the same address: the loader asks the server
+    // again when its cache rules say so.
+    UIImageView_RetryLoad::loadImageWithURL_Retry(imageViewIcon_, NSURL_Encode::URLWithEncodeString(item->userHead),
+                                                  UIImage::imageNamed("placeholder_person"),
+                                                  ImageLoaderOptionRefreshCached);
+    imageViewVip_->setHidden(!item->vipFlag);
+    // Shown for a video still to be paid and for one already bought.
+    imageViewPivraBi_->setHidden(item->price == 0);
+    labelNumberPlay_->setText(ZUVCommonDefine::stringForPlayCountSimple(item->playCount));
+    labelTitle_->setText(item->userNick);
+
+    configItem(item, isCalculationHeight, showDescOP);
+    double cover = item->heightRealForImage;
+    imageView_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(cover); });
+
+    std::string text = NSNull_m::replaceNull(item->textShowDesc, "");
+    if (isCalculationHeight) {
+        auto paragraph = NSMutableParagraphStyle::create();
+        paragraph->lineSpacing = kDescriptionLineSpacing;
+        paragraph->lineBreakMode = NSLineBreakByTruncatingTail;
+        labelDesc_->setNumberOfLines(0);
+        labelDesc_->setAttributedText(NSMutableAttributedString::create(
+            text, {{NSFontAttributeName, Value(MakeSystemFont(kDescriptionFontSize))},
+                   {NSParagraphStyleAttributeName, Value(paragraph)}}));
+        double height = item->heightRealForDesc;
+        labelDesc_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(height); });
+    } else {
+        labelDesc_->setNumberOfLines(1);
+        labelDesc_->setText(text);
+    }
+    setNeedsLayout();
+}
+
+void ZUVVideoCollectionCell::configItem(const std::shared_ptr<ZUVViedoInfo>& item, bool isCalculationHeight,
+                                        bool showDescOP) {
+    if (!item) return;
+    double column = columnWidth();
+    if (NSNull_m::isNull(item->textShowDesc)) {
+        std::string description =
+            NSNull_m::replaceNull(showDescOP ? item->showDescriptionOP() : item->showDescription(), "");
+        item->textShowDesc = NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(
+            NSString_Extension::decoderEmoji(description));
+    }
+    if (item->heightRealForDesc <= kUncachedPartHeight) {
+        if (isCalculationHeight) {
+            // At most two lines, 2 points apart.
+            auto font = MakeSystemFont(kDescriptionFontSize);
+            double line = NSString_Extension::sizeWithFont(item->textShowDesc, font).height;
+            double wrapped = NSString_Extension::sizeWithFont(item->textShowDesc, font, column - 20).height;
+            item->heightRealForDesc = (wrapped > line ? 2 * line + kDescriptionLineSpacing : line) + 0.5;
+        } else {
+            item->heightRealForDesc = kFixedDescriptionHeight;
+        }
+    }
+    if (item->heightRealForImage <= kUncachedPartHeight) {
+        item->heightRealForImage = isCalculationHeight ? item->calculationHeightWithWidth(column) : column;
+    }
+}
+
+double ZUVVideoCollectionCell::heightCellForItem(const std::shared_ptr<ZUVViedoInfo>& item, bool isCalculationHeight,
+                                                 bool showDescOP) {
+    if (!item) return 0;
+    configItem(item, isCalculationHeight, showDescOP);
+    if (item->heightRealForCell > kUncachedCellHeight) return item->heightRealForCell;
+    item->heightRealForCell =
+        item->heightRealForImage + kNicknameRowHeight + kDescriptionGap + item->heightRealForDesc + kBottomMargin;
+    return item->heightRealForCell;
+}
+
+void ZUVVideoCollectionCell::prepareForReuse() {
+    ZUVBaseCollectionCell::prepareForReuse();
+    updateCheckImage();
+}
+
+void ZUVVideoCollectionCell::setSelected(bool selected) {
+    ZUVBaseCollectionCell::setSelected(selected);
+    updateCheckImage();
+}
+
+void ZUVVideoCollectionCell::updateCheckImage() {
+    selectImageView_->setImage(UIImage::imageNamed(isSelected() ? "select_image" : "unSelect_image"));
+}
+
+void ZUVVideoCollectionCell::personTapped(const NSObjectPtr&) { clickViedoPerson(); }
+
+void ZUVVideoCollectionCell::clickViedoPerson() {
+    if (blockPersonDidClick) blockPersonDidClick(item_);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The cell of every two-column video grid: the cover, the uploader's round
+// avatar over the cover's lower edge, the nickname and play count in a row
+// under the cover, and one or two lines of description.
+//
+// It also owns the grid's height rule. The cover, description and cell
+// heights and the description's display text are computed once per video
+// and kept on the record itself (a height counts as not yet computed while
+// it is 5 or less, the cell's while 10 or less), so a grid's item-size
+// callback stays cheap on every later pass. The values keep the flags of
+// the first computation.
+#include <functional>
+#include <memory>
+
+#include "Common/Base/ZUVBaseCollectionCell.h"
+#include "UIImageView.h"
+#include "UILabel.h"
+
+class ZUVViedoInfo;
+
+class ZUVVideoCollectionCell : public ZUVBaseCollectionCell {
+public:
+    using PersonClickBlock = std::function<void(const std::shared_ptr<ZUVViedoInfo>& item)>;
+
+    // Rows and margins of the cell, in points.
+    static constexpr double kNicknameRowHeight = 20;
+    static constexpr double kDescriptionGap = 8;
+    static constexpr double kBottomMargin = 10;
+    // The description without measuring (one line).
+    static constexpr double kFixedDescriptionHeight = 14;
+
+    static std::shared_ptr<ZUVVideoCollectionCell> create(CGRect frame = CGRectZero);
+    bool initWithFrame(CGRect frame) override;
+
+    // Shows a video; anything but a video record (or null) leaves the cell
+    // as it was. Set the two flags first.
+    void setItem(const NSObjectPtr& item);
+    const std::shared_ptr<ZUVViedoInfo>& item() const { return item_; }
+
+    // The column width of the two-column grid on the main screen.
+    static double columnWidth();
+    // Computes and keeps on the record what is not yet there: the
+    // description's display text, its height and the cover height.
+    static void configItem(const std::shared_ptr<ZUVViedoInfo>& item, bool isCalculationHeight, bool showDescOP);
+    // The cell's height for the record (0 for none), computed once.
+    static double heightCellForItem(const std::shared_ptr<ZUVViedoInfo>& item, bool isCalculationHeight,
+                                    bool showDescOP);
+
+    void prepareForReuse() override;
+    void setSelected(bool selected) override;
+    void updateCheckImage();
+    // The avatar or nickname was tapped.
+    void clickViedoPerson();
+
+    // The video's title (else its description) instead of its description.
+    bool showDescOP = false;
+    // Cover by the video's shape and up to two lines of description, instead
+    // of a square cover and one line.
+    bool isCalculationHeight = false;
+    PersonClickBlock blockPersonDidClick;
+
+    const std::shared_ptr<UIImageView>& imageView() const { return imageView_; }
+    const std::shared_ptr<UIImageView>& imageViewIcon() const { return imageViewIcon_; }
+    const std::shared_ptr<UIImageView>& imageViewVip() const { return imageViewVip_; }
+    const std::shared_ptr<UIImageView>& imageViewPivraBi() const { return imageViewPivraBi_; }
+    const std::shared_ptr<UIImageView>& selectImageView() const { return selectImageView_; }
+    const std::shared_ptr<UILabel>& labelTitle() const { return labelTitle_; }
+    const std::shared_ptr<UIImageView>& imageViewPlay() const { return imageViewPlay_; }
+    const std::shared_ptr<UILabel>& labelNumberPlay() const { return labelNumberPlay_; }
+    const std::shared_ptr<UILabel>& labelDesc() const { return labelDesc_; }
+
+    void layoutSubviews() override;
+
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override;
+
+private:
+    std::shared_ptr<ZUVViedoInfo> item_;
+    UIViewPtr container_;
+    std::shared_ptr<UIImageView> imageView_;
+    std::shared_ptr<UIImageView> imageViewIcon_;
+    std::shared_ptr<UIImageView> imageViewVip_;
+    std::shared_ptr<UIImageView> imageViewPivraBi_;
+    std::shared_ptr<UIImageView> selectImageView_;
+    std::shared_ptr<UILabel> labelTitle_;
+    std::shared_ptr<UIImageView> imageViewPlay_;
+    std::shared_ptr<UILabel> labelNumberPlay_;
+    std::shared_ptr<UILabel> labelDesc_;
+
+    void buildViews();
+    void personTapped(const NSObjectPtr& sender);
+    // The cover's height now: the record's, or the square before a record.
+    double coverHeight() const;
+};
