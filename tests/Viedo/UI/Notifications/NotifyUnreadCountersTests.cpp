@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "NSNotificationCenter.h"
+#include "NSUserDefaults.h"
+#include "QuavelTest.h"
+#include "UI/Notifications/NotifyUnreadCounters.h"
+#include "UI/Notifications/ZUVNotifyTool.h"
+
+namespace {
+
+class NotifyUnreadCountersTest : public QuavelTest {
+protected:
+    void SetUp() override {
+        QuavelTest::SetUp();
+        auto center = NSNotificationCenter::defaultCenter();
+        for (const char* name : {NotifyUnreadCounters::kHasNewMessageNotification,
+                                 NotifyUnreadCounters::kNoUnreadMessageNotification}) {
+            tokens.push_back(center->addObserverForName(name, nullptr, [this, name](const auto&) {
+                posted.push_back(name);
+            }));
+        }
+    }
+
+    void TearDown() override {
+        for (const auto& token : tokens) NSNotificationCenter::defaultCenter()->removeObserver(token.get());
+        QuavelTest::TearDown();
+    }
+
+    static void store(const char* key, int64_t value) {
+        NSUserDefaults::standardUserDefaults()->setInteger(value, key);
+    }
+
+    std::vector<NSObjectPtr> tokens;
+    std::vector<std::string> posted;
+};
+
+TEST_F(NotifyUnreadCountersTest, KindCountersNeverGoBelowZeroAndPostNothing) {
+    store(NotifyUnreadCounters::kCommentKey, 3);
+    UpdateUnreadCommentCount(-5, true);
+    EXPECT_EQ(UnreadCommentCount(), 0);
+    UpdateUnreadLikeCount(4, true);
+    UpdateUnreadLikeCount(9, false);
+    EXPECT_EQ(UnreadLikeCount(), 0);
+    UpdateUnreadOfficialCount(2, true);
+    UpdateUnreadOfficialCount(1, true);
+    EXPECT_EQ(UnreadOfficialCount(), 3);
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(NotifyUnreadCountersTest, TotalOperationsPostTheStateTheyStored) {
+    // Adding a kind adds its whole counter.
+    store(NotifyUnreadCounters::kLikeKey, 5);
+    store(NotifyUnreadCounters::kTotalKey, 3);
+    AddUnreadToTotalByType(1);
+    EXPECT_EQ(UnreadMessageCount(), 8);
+    // An unknown kind writes the total back unchanged and still tells.
+    AddUnreadToTotalByType(4);
+    EXPECT_EQ(UnreadMessageCount(), 8);
+    // A recount restores total = sum, whatever the total was.
+    UpdateUnreadLikeCount(0, false);
+    RecountUnreadMessages();
+    EXPECT_EQ(UnreadMessageCount(), 0);
+    EXPECT_FALSE(ZUVNotifyTool::defaultNotifyTool()->checkNewUnreadMsg());
+    EXPECT_EQ(posted, (std::vector<std::string>{"notificationHasNewMesasge", "notificationHasNewMesasge",
+                                                "notificationNoUnreadMessgage"}));
+}
+
+TEST_F(NotifyUnreadCountersTest, TheFirstServerTimeIsRecordedOnce) {
+    auto tool = ZUVNotifyTool::defaultNotifyTool();
+    EXPECT_DOUBLE_EQ(tool->getFirstFixServeTimeInterval(), 0);
+    RecordFirstServerTime(1466000000.5);
+    EXPECT_DOUBLE_EQ(tool->getFirstFixServeTimeInterval(), 1466000000.5);
+    EXPECT_DOUBLE_EQ(LastUnreadPollTime(), 1466000000.5);
+    RecordFirstServerTime(1466009999);
+    EXPECT_DOUBLE_EQ(tool->getFirstFixServeTimeInterval(), 1466000000.5);
+    EXPECT_DOUBLE_EQ(LastUnreadPollTime(), 1466000000.5);
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey("launch"), "YES");
+}
+
+}  // namespace
