@@ -14,7 +14,7 @@
 #include "Json.h"
 #include "NSObject.h"
 #include "NSTimer.h"
-#include "UI/Notifications/ZUVNotifyModel.h"
+#include "UI/Notify/ZUVNotifyModel.h"
 
 class ZUVNotifyTool : public NSObject {
 public:

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "NSObject.h"
-#include "UI/Notifications/ZUVNotifyModel.h"
+#include "UI/Notify/ZUVNotifyModel.h"
 
 class SQLiteDatabaseQueue;
 

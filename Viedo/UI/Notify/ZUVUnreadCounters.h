@@ -10,7 +10,7 @@
 // the main thread, so observers run there.
 #include <cstdint>
 
-namespace NotifyUnreadCounters {
+namespace ZUVUnreadCounters {
 
 // The names as observers know them, spelling included.
 inline constexpr const char* kHasNewMessageNotification = "notificationHasNewMesasge";
@@ -24,7 +24,7 @@ inline constexpr const char* kLastPollTimeKey = "lastGetUnreadMsgCntTs";
 inline constexpr const char* kFirstServerTimeKey = "firstTsServe";
 inline constexpr const char* kFirstServerTimeMarkKey = "launch";
 
-}  // namespace NotifyUnreadCounters
+}  // namespace ZUVUnreadCounters
 
 int64_t UnreadMessageCount();
 int64_t UnreadLikeCount();

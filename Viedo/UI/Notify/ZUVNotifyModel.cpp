@@ -1,4 +1,4 @@
-#include "UI/Notifications/ZUVNotifyModel.h"
+#include "UI/Notify/ZUVNotifyModel.h"
 
 #include "JsonFields.h"
 

@@ -10,9 +10,9 @@
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 #include "NotifyTestTables.h"
-#include "UI/Notifications/NotifyUnreadCounters.h"
-#include "UI/Notifications/ZUVDbNotifyTool.h"
-#include "UI/Notifications/ZUVNotifyTool.h"
+#include "UI/Notify/ZUVUnreadCounters.h"
+#include "UI/Notify/ZUVDbNotifyTool.h"
+#include "UI/Notify/ZUVNotifyTool.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ protected:
         ApiClientTest::SetUp();
         tool = ZUVNotifyTool::defaultNotifyTool();
         auto center = NSNotificationCenter::defaultCenter();
-        for (const char* name : {NotifyUnreadCounters::kHasNewMessageNotification,
-                                 NotifyUnreadCounters::kNoUnreadMessageNotification}) {
+        for (const char* name : {ZUVUnreadCounters::kHasNewMessageNotification,
+                                 ZUVUnreadCounters::kNoUnreadMessageNotification}) {
             tokens.push_back(center->addObserverForName(name, nullptr, [this, name](const auto&) {
                 posted.push_back(name);
             }));
@@ -115,8 +115,8 @@ TEST_F(NotifyPollTest, AsksFromTheNewestNoticeHeldButNeverBeforeTheFirstServerTi
 
 TEST_F(NotifyPollTest, AddsEachCountToItsKindAndTheTotal) {
     auto defaults = NSUserDefaults::standardUserDefaults();
-    defaults->setInteger(3, NotifyUnreadCounters::kLikeKey);
-    defaults->setInteger(3, NotifyUnreadCounters::kTotalKey);
+    defaults->setInteger(3, ZUVUnreadCounters::kLikeKey);
+    defaults->setInteger(3, ZUVUnreadCounters::kTotalKey);
     answerPolls({{"errcode", 0},
                  {"time", 1500},
                  {"data", {{{"type", 1}, {"cnt", 2}}, {{"type", 2}, {"cnt", 0}}, {{"type", 5}, {"cnt", "4"}}}}});

@@ -1,4 +1,4 @@
-#include "UI/Notifications/NotifyUnreadCounters.h"
+#include "UI/Notify/ZUVUnreadCounters.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace NotifyUnreadCounters;
+using namespace ZUVUnreadCounters;
 
 std::shared_ptr<NSUserDefaults> unreadDefaults() {
     return NSUserDefaults::standardUserDefaults();

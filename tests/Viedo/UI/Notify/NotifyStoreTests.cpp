@@ -6,8 +6,8 @@
 #include "NotifyTestTables.h"
 #include "QuavelTest.h"
 #include "SQLiteResultSet.h"
-#include "UI/Notifications/NotifyUnreadCounters.h"
-#include "UI/Notifications/ZUVNotifyTool.h"
+#include "UI/Notify/ZUVUnreadCounters.h"
+#include "UI/Notify/ZUVNotifyTool.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
 #include "Sandbox.h"
-#include "UI/Notifications/ZUVDbNotifyTool.h"
+#include "UI/Notify/ZUVDbNotifyTool.h"
 
 inline std::shared_ptr<SQLiteDatabaseQueue> openNotifyTestTables() {
     auto queue = SQLiteDatabaseQueue::create(Sandbox::documentsPath() + "/notify-test.db");

@@ -6,18 +6,18 @@
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 #include "QuavelTest.h"
-#include "UI/Notifications/NotifyUnreadCounters.h"
-#include "UI/Notifications/ZUVNotifyTool.h"
+#include "UI/Notify/ZUVUnreadCounters.h"
+#include "UI/Notify/ZUVNotifyTool.h"
 
 namespace {
 
-class NotifyUnreadCountersTest : public QuavelTest {
+class UnreadCountersTest : public QuavelTest {
 protected:
     void SetUp() override {
         QuavelTest::SetUp();
         auto center = NSNotificationCenter::defaultCenter();
-        for (const char* name : {NotifyUnreadCounters::kHasNewMessageNotification,
-                                 NotifyUnreadCounters::kNoUnreadMessageNotification}) {
+        for (const char* name : {ZUVUnreadCounters::kHasNewMessageNotification,
+                                 ZUVUnreadCounters::kNoUnreadMessageNotification}) {
             tokens.push_back(center->addObserverForName(name, nullptr, [this, name](const auto&) {
                 posted.push_back(name);
             }));
@@ -37,8 +37,8 @@ protected:
     std::vector<std::string> posted;
 };
 
-TEST_F(NotifyUnreadCountersTest, KindCountersNeverGoBelowZeroAndPostNothing) {
-    store(NotifyUnreadCounters::kCommentKey, 3);
+TEST_F(UnreadCountersTest, KindCountersNeverGoBelowZeroAndPostNothing) {
+    store(ZUVUnreadCounters::kCommentKey, 3);
     UpdateUnreadCommentCount(-5, true);
     EXPECT_EQ(UnreadCommentCount(), 0);
     UpdateUnreadLikeCount(4, true);
@@ -50,10 +50,10 @@ TEST_F(NotifyUnreadCountersTest, KindCountersNeverGoBelowZeroAndPostNothing) {
     EXPECT_TRUE(posted.empty());
 }
 
-TEST_F(NotifyUnreadCountersTest, TotalOperationsPostTheStateTheyStored) {
+TEST_F(UnreadCountersTest, TotalOperationsPostTheStateTheyStored) {
     // Adding a kind adds its whole counter.
-    store(NotifyUnreadCounters::kLikeKey, 5);
-    store(NotifyUnreadCounters::kTotalKey, 3);
+    store(ZUVUnreadCounters::kLikeKey, 5);
+    store(ZUVUnreadCounters::kTotalKey, 3);
     AddUnreadToTotalByType(1);
     EXPECT_EQ(UnreadMessageCount(), 8);
     // An unknown kind writes the total back unchanged and still tells.
@@ -68,7 +68,7 @@ TEST_F(NotifyUnreadCountersTest, TotalOperationsPostTheStateTheyStored) {
                                                 "notificationNoUnreadMessgage"}));
 }
 
-TEST_F(NotifyUnreadCountersTest, TheFirstServerTimeIsRecordedOnce) {
+TEST_F(UnreadCountersTest, TheFirstServerTimeIsRecordedOnce) {
     auto tool = ZUVNotifyTool::defaultNotifyTool();
     EXPECT_DOUBLE_EQ(tool->getFirstFixServeTimeInterval(), 0);
     RecordFirstServerTime(1466000000.5);

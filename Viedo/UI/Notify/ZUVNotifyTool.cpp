@@ -1,4 +1,4 @@
-#include "UI/Notifications/ZUVNotifyTool.h"
+#include "UI/Notify/ZUVNotifyTool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 #include "SingletonRegistry.h"
-#include "UI/Notifications/NotifyUnreadCounters.h"
-#include "UI/Notifications/ZUVDbNotifyTool.h"
+#include "UI/Notify/ZUVUnreadCounters.h"
+#include "UI/Notify/ZUVDbNotifyTool.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ bool ZUVNotifyTool::checkNewUnreadMsg() const {
 
 double ZUVNotifyTool::getFirstFixServeTimeInterval() const {
     return JsonValue::doubleValue(
-        NSUserDefaults::standardUserDefaults()->objectForKey(NotifyUnreadCounters::kFirstServerTimeKey));
+        NSUserDefaults::standardUserDefaults()->objectForKey(ZUVUnreadCounters::kFirstServerTimeKey));
 }
 
 void ZUVNotifyTool::saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType) {

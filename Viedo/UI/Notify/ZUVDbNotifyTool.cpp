@@ -1,4 +1,4 @@
-#include "UI/Notifications/ZUVDbNotifyTool.h"
+#include "UI/Notify/ZUVDbNotifyTool.h"
 
 #include <mutex>
 #include <optional>
@@ -9,8 +9,8 @@
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"
 #include "SingletonRegistry.h"
-#include "UI/Notifications/NotifyUnreadCounters.h"
-#include "UI/Notifications/ZUVNotifyTool.h"
+#include "UI/Notify/ZUVUnreadCounters.h"
+#include "UI/Notify/ZUVNotifyTool.h"
 
 namespace {
 
