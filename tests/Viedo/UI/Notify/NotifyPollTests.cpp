@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "NSNotificationCenter.h"
+#include "UnreadNotificationLog.h"
 #include "NSUserDefaults.h"
 #include "NotifyTestTables.h"
 #include "UI/Notify/ZUVUnreadCounters.h"
@@ -21,17 +23,11 @@ protected:
     void SetUp() override {
         ApiClientTest::SetUp();
         tool = ZUVNotifyTool::defaultNotifyTool();
-        auto center = NSNotificationCenter::defaultCenter();
-        for (const char* name : {ZUVUnreadCounters::kHasNewMessageNotification,
-                                 ZUVUnreadCounters::kNoUnreadMessageNotification}) {
-            tokens.push_back(center->addObserverForName(name, nullptr, [this, name](const auto&) {
-                posted.push_back(name);
-            }));
-        }
+        unread = std::make_unique<UnreadNotificationLog>();
     }
 
     void TearDown() override {
-        for (const auto& token : tokens) NSNotificationCenter::defaultCenter()->removeObserver(token.get());
+        unread.reset();
         ApiClientTest::TearDown();
     }
 
@@ -56,8 +52,7 @@ protected:
     }
 
     std::shared_ptr<ZUVNotifyTool> tool;
-    std::vector<NSObjectPtr> tokens;
-    std::vector<std::string> posted;
+    std::unique_ptr<UnreadNotificationLog> unread;
 };
 
 TEST_F(NotifyPollTest, PollsEverySixtySecondsInTheForegroundOnly) {
@@ -130,7 +125,7 @@ TEST_F(NotifyPollTest, AddsEachCountToItsKindAndTheTotal) {
     EXPECT_EQ(tool->unReadMsgCount(), 8);
     EXPECT_TRUE(tool->checkNewUnreadMsg());
     // The item with no count posts nothing.
-    EXPECT_EQ(posted, (std::vector<std::string>{"notificationHasNewMesasge", "notificationHasNewMesasge"}));
+    EXPECT_EQ(unread->posted, (std::vector<std::string>{"notificationHasNewMesasge", "notificationHasNewMesasge"}));
 }
 
 TEST_F(NotifyPollTest, OnlyASuccessfulReplyChangesAnything) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "NSNotificationCenter.h"
+#include "UnreadNotificationLog.h"
 #include "NSUserDefaults.h"
 #include "QuavelTest.h"
 #include "UI/Notify/ZUVUnreadCounters.h"
@@ -15,17 +17,11 @@ class UnreadCountersTest : public QuavelTest {
 protected:
     void SetUp() override {
         QuavelTest::SetUp();
-        auto center = NSNotificationCenter::defaultCenter();
-        for (const char* name : {ZUVUnreadCounters::kHasNewMessageNotification,
-                                 ZUVUnreadCounters::kNoUnreadMessageNotification}) {
-            tokens.push_back(center->addObserverForName(name, nullptr, [this, name](const auto&) {
-                posted.push_back(name);
-            }));
-        }
+        unread = std::make_unique<UnreadNotificationLog>();
     }
 
     void TearDown() override {
-        for (const auto& token : tokens) NSNotificationCenter::defaultCenter()->removeObserver(token.get());
+        unread.reset();
         QuavelTest::TearDown();
     }
 
@@ -33,8 +29,7 @@ protected:
         NSUserDefaults::standardUserDefaults()->setInteger(value, key);
     }
 
-    std::vector<NSObjectPtr> tokens;
-    std::vector<std::string> posted;
+    std::unique_ptr<UnreadNotificationLog> unread;
 };
 
 TEST_F(UnreadCountersTest, KindCountersNeverGoBelowZeroAndPostNothing) {
@@ -47,7 +42,7 @@ TEST_F(UnreadCountersTest, KindCountersNeverGoBelowZeroAndPostNothing) {
     UpdateUnreadOfficialCount(2, true);
     UpdateUnreadOfficialCount(1, true);
     EXPECT_EQ(UnreadOfficialCount(), 3);
-    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(unread->posted.empty());
 }
 
 TEST_F(UnreadCountersTest, TotalOperationsPostTheStateTheyStored) {
@@ -64,7 +59,7 @@ TEST_F(UnreadCountersTest, TotalOperationsPostTheStateTheyStored) {
     RecountUnreadMessages();
     EXPECT_EQ(UnreadMessageCount(), 0);
     EXPECT_FALSE(ZUVNotifyTool::defaultNotifyTool()->checkNewUnreadMsg());
-    EXPECT_EQ(posted, (std::vector<std::string>{"notificationHasNewMesasge", "notificationHasNewMesasge",
+    EXPECT_EQ(unread->posted, (std::vector<std::string>{"notificationHasNewMesasge", "notificationHasNewMesasge",
                                                 "notificationNoUnreadMessgage"}));
 }
 
