@@ -55,6 +55,14 @@ void runUntilAskedToEnd() {
     if (!TerminationSignals::shared().received()) NSRunLoop::mainRunLoop().run();
 }
 
+// A headless run of a set length; a signal still ends it early.
+int runHeadlessFor(double seconds) {
+    // The app's clocks follow the system, so this is real time.
+    if (!TerminationSignals::shared().received()) NSRunLoop::mainRunLoop().runFor(seconds);
+    UIApplication::sharedApplication()->terminate();
+    return 0;
+}
+
 int runInWindow(std::unique_ptr<DesktopWindow> window) {
     auto& loop = NSRunLoop::mainRunLoop();
     window->setCloseHandler([&loop] { loop.stop(); });
@@ -121,6 +129,7 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     application->launch(delegate);
     if (options.mode == ShellOptions::Mode::Screenshot) return runScreenshot(options);
     if (window) return runInWindow(std::move(window));
+    if (options.runFor) return runHeadlessFor(*options.runFor);
     runUntilAskedToEnd();
     application->terminate();
     return 0;

@@ -45,17 +45,23 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
             if (!seconds) return fail("--after needs a number of seconds, not \"" + arguments[i] + "\"");
             options.screenshotDelay = *seconds;
             delayGiven = true;
+        } else if (argument == "--run-for") {
+            if (!hasValue) return fail("--run-for needs a number of seconds");
+            auto seconds = parseSeconds(arguments[++i]);
+            if (!seconds) return fail("--run-for needs a number of seconds, not \"" + arguments[i] + "\"");
+            options.runFor = *seconds;
         } else {
             return fail("unknown argument \"" + argument + "\"");
         }
     }
     if (delayGiven && !screenshot) return fail("--after goes with --screenshot");
+    if (options.runFor && (!headless || screenshot)) return fail("--run-for goes with --headless alone");
     options.mode = screenshot ? Mode::Screenshot : headless ? Mode::Headless : Mode::Window;
     return options;
 }
 
 std::string ShellOptions::usage(const std::string& program) {
-    return "usage: " + program + " [--headless]\n" +                                     //
+    return "usage: " + program + " [--headless [--run-for SECONDS]]\n" +                 //
            "       " + program + " --screenshot FILE [--after SECONDS]\n" +               //
            "       " + program + " --version\n";
 }

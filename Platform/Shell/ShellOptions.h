@@ -3,7 +3,10 @@
 //
 //   quavel                       the app in a desktop window (without a
 //                                display it runs without one)
-//   quavel --headless            the app without a window
+//   quavel --headless [--run-for SECONDS]
+//                                the app without a window; with --run-for
+//                                it ends the regular way after SECONDS on
+//                                the system clock (scripted checks)
 //   quavel --screenshot FILE [--after SECONDS]
 //                                runs the app for SECONDS on the system
 //                                clock, writes a PNG of the screen, exits
@@ -20,6 +23,9 @@ struct ShellOptions {
     Mode mode = Mode::Window;
     std::string screenshotPath;
     double screenshotDelay = kDefaultScreenshotDelay;
+    // Headless only: how long the app runs before it ends; none runs it
+    // until it is asked to end.
+    std::optional<double> runFor;
 
     // Null with `error` set when the arguments make no sense.
     static std::optional<ShellOptions> parse(const std::vector<std::string>& arguments, std::string* error);

@@ -102,7 +102,11 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
         case SignatureVerdict::Accepted: break;
     }
     if (route.name == "LoginByToken") return loginByToken(request, jsonBody, now);
-    return fixtures_->reply(route.name);
+    Json reply = fixtures_->reply(route.name);
+    // Every reply tells the server's time, as the real server's do (the
+    // count poll asks from it next time); a fixture may pin its own.
+    if (reply.is_object() && !reply.contains("time")) reply["time"] = static_cast<int64_t>(now);
+    return reply;
 }
 
 Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, double now) {

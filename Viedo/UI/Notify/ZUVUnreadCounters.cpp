@@ -1,28 +1,96 @@
 #include "UI/Notify/ZUVUnreadCounters.h"
 
+#include <algorithm>
+#include <string>
+
+#include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 
 namespace {
 
-constexpr const char* kUnreadLaunchKey = "launch";
-constexpr const char* kUnreadFirstServerTimeKey = "firstTsServe";
-constexpr const char* kUnreadLastPollTimeKey = "lastGetUnreadMsgCntTs";
+using namespace ZUVUnreadCounters;
 
-}  // namespace
+std::shared_ptr<NSUserDefaults> unreadDefaults() {
+    return NSUserDefaults::standardUserDefaults();
+}
 
-void SaveLastUnreadPollTime(double serverTime) {
-    auto defaults = NSUserDefaults::standardUserDefaults();
-    defaults->setObject(serverTime, kUnreadLastPollTimeKey);
+void updateKindCounter(const char* key, int64_t count, bool add) {
+    auto defaults = unreadDefaults();
+    int64_t value = add ? defaults->integerForKey(key) + count : 0;
+    defaults->setInteger(std::max<int64_t>(0, value), key);
     defaults->synchronize();
 }
 
-double LastUnreadPollTime() { return NSUserDefaults::standardUserDefaults()->doubleForKey(kUnreadLastPollTimeKey); }
+// Writes the total, reads it back and tells the dot owners.
+void storeTotalAndAnnounce(int64_t total) {
+    auto defaults = unreadDefaults();
+    defaults->setInteger(total, kTotalKey);
+    defaults->synchronize();
+    const char* name = defaults->integerForKey(kTotalKey) != 0 ? kHasNewMessageNotification
+                                                               : kNoUnreadMessageNotification;
+    NSNotificationCenter::defaultCenter()->postNotificationName(name);
+}
+
+}  // namespace
+
+int64_t UnreadMessageCount() {
+    return unreadDefaults()->integerForKey(kTotalKey);
+}
+
+int64_t UnreadLikeCount() {
+    return unreadDefaults()->integerForKey(kLikeKey);
+}
+
+int64_t UnreadCommentCount() {
+    return unreadDefaults()->integerForKey(kCommentKey);
+}
+
+int64_t UnreadOfficialCount() {
+    return unreadDefaults()->integerForKey(kOfficialKey);
+}
+
+void UpdateUnreadLikeCount(int64_t count, bool add) {
+    updateKindCounter(kLikeKey, count, add);
+}
+
+void UpdateUnreadCommentCount(int64_t count, bool add) {
+    updateKindCounter(kCommentKey, count, add);
+}
+
+void UpdateUnreadOfficialCount(int64_t count, bool add) {
+    updateKindCounter(kOfficialKey, count, add);
+}
+
+void RecountUnreadMessages() {
+    storeTotalAndAnnounce(UnreadLikeCount() + UnreadOfficialCount() + UnreadCommentCount());
+}
+
+void AddUnreadToTotalByType(int32_t kind) {
+    int64_t added = 0;
+    switch (kind) {
+        case 1: added = UnreadLikeCount(); break;
+        case 2: added = UnreadCommentCount(); break;
+        case 3: added = UnreadOfficialCount(); break;
+        default: break;
+    }
+    storeTotalAndAnnounce(UnreadMessageCount() + added);
+}
+
+void SaveLastUnreadPollTime(double serverTime) {
+    auto defaults = unreadDefaults();
+    defaults->setDouble(serverTime, kLastPollTimeKey);
+    defaults->synchronize();
+}
+
+double LastUnreadPollTime() {
+    return unreadDefaults()->doubleForKey(kLastPollTimeKey);
+}
 
 void RecordFirstServerTime(double serverTime) {
-    auto defaults = NSUserDefaults::standardUserDefaults();
-    if (!defaults->objectForKey(kUnreadLaunchKey).is_null()) return;
-    defaults->setObject("YES", kUnreadLaunchKey);
-    defaults->setObject(serverTime, kUnreadFirstServerTimeKey);
+    auto defaults = unreadDefaults();
+    if (!defaults->objectForKey(kFirstServerTimeMarkKey).is_null()) return;
+    defaults->setObject("YES", kFirstServerTimeMarkKey);
+    defaults->setDouble(serverTime, kFirstServerTimeKey);
     defaults->synchronize();
     SaveLastUnreadPollTime(serverTime);
 }

@@ -37,6 +37,21 @@ TEST(ShellOptionsTest, ReadsEachWayToRunTheApp) {
     }
 }
 
+TEST(ShellOptionsTest, AHeadlessRunCanBeGivenALength) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"--headless", "--run-for", "2.5"},
+                                                                        {"--run-for", "2.5", "--headless"}}) {
+        std::string error;
+        auto options = ShellOptions::parse(arguments, &error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->mode, Mode::Headless);
+        ASSERT_TRUE(options->runFor);
+        EXPECT_DOUBLE_EQ(*options->runFor, 2.5);
+    }
+    auto plain = ShellOptions::parse({"--headless"}, nullptr);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->runFor);
+}
+
 TEST(ShellOptionsTest, RefusesWhatMakesNoSense) {
     const std::vector<std::vector<std::string>> cases = {
         {"--screenshot"},
@@ -48,6 +63,11 @@ TEST(ShellOptionsTest, RefusesWhatMakesNoSense) {
         {"--screenshot", "a.png", "--after", "inf"},
         {"--after", "3"},
         {"--fullscreen"},
+        {"--run-for", "3"},
+        {"--headless", "--run-for"},
+        {"--headless", "--run-for", "later"},
+        {"--headless", "--run-for", "-2"},
+        {"--headless", "--screenshot", "a.png", "--run-for", "1"},
     };
     for (const auto& arguments : cases) {
         std::string error;

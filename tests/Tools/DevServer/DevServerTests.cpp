@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ApiClientTest.h"
+#include "Clock.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/RequestSignature.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -76,6 +77,8 @@ TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
     EXPECT_TRUE(get.result->success) << get.result->dataResponse.dump();
     // "{webSiteBase}" in a fixture names this server.
     EXPECT_EQ(get.result->dataOriginal["TodayRecommend"][0]["imgUrl"], server->webSiteBase() + "/static/img/a.png");
+    // Each reply carries the server's time.
+    EXPECT_EQ(get.result->dataResponse["time"], static_cast<int64_t>(Clock::wallTime()));
 
     // A JSON POST signs its body too; a fixture holding the whole reply is sent as it is.
     auto post = callKey("PublishComment", {{"vid", 7}, {"content", "好看"}});

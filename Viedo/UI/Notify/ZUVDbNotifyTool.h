@@ -1,0 +1,40 @@
+#pragma once
+// The notices the list pages fetched, kept in the tables NotifyLike,
+// NotifyComment and NotifyOfficial of the app's database, and the time of
+// the newest notice held on the device, which the count poll and the list
+// pages ask the server from. Class operations only; each runs synchronously
+// on the database queue and may be called from any thread. A kind other
+// than 1, 2 or 3 stores nothing and finds nothing.
+//
+// The database's queue is handed to the store by whoever opens the
+// database; while there is none (the file could not be opened), nothing is
+// stored and nothing is found, so the newest times fall back as for empty
+// tables.
+#include <cstdint>
+#include <memory>
+
+#include "NSObject.h"
+#include "UI/Notify/ZUVNotifyModel.h"
+
+class SQLiteDatabaseQueue;
+
+class ZUVDbNotifyTool : public NSObject {
+public:
+    static void setDatabaseQueue(std::shared_ptr<SQLiteDatabaseQueue> queue);
+    static std::shared_ptr<SQLiteDatabaseQueue> databaseQueue();
+
+    // Inserts the notice, or rewrites the stored copy (for official notices
+    // the signed-in user's copy) with it.
+    static void saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType);
+    static void updateExistNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType);
+
+    // The newest notify_time among every user's rows (likes: of `subtype`,
+    // 0 meaning any). With no row: the first server time when isGetPage,
+    // else the last poll time.
+    static double checkNotifyLikeMaxTimeIntervalByIsGetPage(bool isGetPage, int64_t subtype);
+    static double checkNotifyCommentMaxTimeIntervalByIsGetPage(bool isGetPage);
+    static double checkNotifyOfficialMaxTimeIntervalByIsGetPage(bool isGetPage);
+
+    // Whether NotifyOfficial holds a row of the signed-in user.
+    static bool isExistNotifyMsgInNotifyOfficial();
+};

@@ -1,0 +1,58 @@
+#include <memory>
+
+#include "Clock.h"
+#include "Shell.h"
+#include "ShellTestDelegate.h"
+#include "UIApplication.h"
+#include "UIColor.h"
+#include "UIKitTest.h"
+#include "UIWindow.h"
+
+namespace {
+
+class HeadlessRunTest : public UIKitTest {
+protected:
+    void SetUp() override {
+        UIKitTest::SetUp();
+        ShellTestDelegate::registerClass();
+        ShellTestDelegate::terminations = 0;
+    }
+
+    // Runs the test delegate headless for `seconds`; answers the exit status
+    // and leaves the time it took on the app's clock in `took`.
+    int runFor(double seconds, double& took) {
+        ShellOptions options;
+        options.mode = ShellOptions::Mode::Headless;
+        options.runFor = seconds;
+        double start = Clock::monotonicTime();
+        int status = Shell::run(options, {"quavel", "1.0.0", ShellTestDelegate::kClassName});
+        took = Clock::monotonicTime() - start;
+        return status;
+    }
+
+    // The colour of the delegate's square (changed one second into the run).
+    static UIColorPtr squareColour() {
+        auto window = UIApplication::sharedApplication()->delegate()->window();
+        return window && !window->subviews().empty() ? window->subviews().front()->backgroundColor() : nullptr;
+    }
+};
+
+TEST_F(HeadlessRunTest, RunsTheAppForTheGivenTimeThenEndsItTheRegularWay) {
+    double took = 0;
+    ASSERT_EQ(runFor(1.2, took), 0);
+    EXPECT_GE(took, 1.2);
+    EXPECT_LT(took, 1.5);
+    // What the app scheduled within the run happened, and it heard of its end.
+    EXPECT_TRUE(squareColour()->isEqual(*UIColor::greenColor()));
+    EXPECT_EQ(ShellTestDelegate::terminations, 1);
+}
+
+TEST_F(HeadlessRunTest, AShortRunEndsBeforeLaterWork) {
+    double took = 0;
+    ASSERT_EQ(runFor(0.05, took), 0);
+    EXPECT_LT(took, 1);
+    EXPECT_TRUE(squareColour()->isEqual(*UIColor::blueColor()));
+    EXPECT_EQ(ShellTestDelegate::terminations, 1);
+}
+
+}  // namespace
