@@ -59,13 +59,9 @@ TEST_F(LaunchAdListTest, ThePartnerSlotStandsBeforeTheFirstLightAd) {
     EXPECT_EQ(adQueries()[0]["kpIdList"], "[1,2,3,4]");
     EXPECT_EQ(adQueries()[0]["firstStartup"], "1");
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey("isFirstGetLaunchAdv"));
-    EXPECT_TRUE(std::any_of(stubs->requests().begin(), stubs->requests().end(),
-                            [](const URLRequest& r) { return r.url.path() == "/ad3.jpg"; }))
-        << "pictures are prefetched; requests: " << [&] {
-               std::string paths;
-               for (const auto& r : stubs->requests()) paths += r.url.absoluteString() + " ";
-               return paths;
-           }();
+    const auto sent = stubs->requests();
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const URLRequest& r) { return r.url.path() == "/ad3.jpg"; }))
+        << "pictures are prefetched";
 
     // One changed ad is fetched alone; the others keep their stored objects.
     answerAds(Json::array({ad(2, 30, 2)}));
