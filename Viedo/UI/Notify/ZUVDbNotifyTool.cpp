@@ -1,6 +1,5 @@
 #include "UI/Notify/ZUVDbNotifyTool.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -8,23 +7,10 @@
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"
-#include "SingletonRegistry.h"
 #include "UI/Notify/ZUVUnreadCounters.h"
 #include "UI/Notify/ZUVNotifyTool.h"
 
 namespace {
-
-// Holds the queue in a singleton slot, so every test starts without one.
-class ZUVDbNotifyQueueSlot : public NSObject {
-public:
-    static std::shared_ptr<ZUVDbNotifyQueueSlot> create() { return createObject<ZUVDbNotifyQueueSlot>(); }
-    std::mutex mutex;
-    std::shared_ptr<SQLiteDatabaseQueue> queue;
-};
-
-std::shared_ptr<ZUVDbNotifyQueueSlot> notifyQueueSlot() {
-    return SingletonRegistry::shared<ZUVDbNotifyQueueSlot>();
-}
 
 int64_t notifyCurrentUid() {
     auto myself = ZUVPersonInfo::getMyself();
@@ -60,9 +46,10 @@ bool notifyRowFound(SQLiteDatabase& database, const std::string& query, const SQ
 }
 
 // The newest notify_time a query finds, or the fallback for an empty table.
-double notifyNewestTime(const std::string& query, const SQLiteValues& values, bool isGetPage) {
+double notifyNewestTime(const std::shared_ptr<SQLiteDatabaseQueue>& queue, const std::string& query,
+                        const SQLiteValues& values, bool isGetPage) {
     std::optional<double> newest;
-    if (auto queue = ZUVDbNotifyTool::databaseQueue()) {
+    if (queue) {
         queue->inTransaction([&](SQLiteDatabase& database, bool&) {
             auto rows = database.executeQuery(query, values);
             if (rows && rows->next()) newest = rows->doubleForColumn("notify_time").value_or(0);
@@ -74,20 +61,8 @@ double notifyNewestTime(const std::string& query, const SQLiteValues& values, bo
 
 }  // namespace
 
-void ZUVDbNotifyTool::setDatabaseQueue(std::shared_ptr<SQLiteDatabaseQueue> queue) {
-    auto slot = notifyQueueSlot();
-    std::lock_guard lock(slot->mutex);
-    slot->queue = std::move(queue);
-}
-
-std::shared_ptr<SQLiteDatabaseQueue> ZUVDbNotifyTool::databaseQueue() {
-    auto slot = notifyQueueSlot();
-    std::lock_guard lock(slot->mutex);
-    return slot->queue;
-}
-
 void ZUVDbNotifyTool::saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType) {
-    auto queue = databaseQueue();
+    auto queue = preparedQueue<ZUVDbNotifyTool>();
     if (!notice || !queue) return;
     auto lookup = notifyLookup(*notice, notifyType);
     if (!lookup) return;
@@ -118,7 +93,7 @@ void ZUVDbNotifyTool::saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notic
 }
 
 void ZUVDbNotifyTool::updateExistNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType) {
-    auto queue = databaseQueue();
+    auto queue = preparedQueue<ZUVDbNotifyTool>();
     if (!notice || !queue) return;
     auto lookup = notifyLookup(*notice, notifyType);
     if (!lookup) return;
@@ -149,22 +124,22 @@ void ZUVDbNotifyTool::updateExistNotifyMsg(const std::shared_ptr<ZUVNotifyModel>
 
 double ZUVDbNotifyTool::checkNotifyLikeMaxTimeIntervalByIsGetPage(bool isGetPage, int64_t subtype) {
     if (subtype != 0) {
-        return notifyNewestTime("SELECT * FROM NotifyLike where notify_subtype = ? ORDER BY notify_time DESC LIMIT 0,1",
+        return notifyNewestTime(preparedQueue<ZUVDbNotifyTool>(), "SELECT * FROM NotifyLike where notify_subtype = ? ORDER BY notify_time DESC LIMIT 0,1",
                                 {subtype}, isGetPage);
     }
-    return notifyNewestTime("SELECT * FROM NotifyLike ORDER BY notify_time DESC LIMIT 0,1", {}, isGetPage);
+    return notifyNewestTime(preparedQueue<ZUVDbNotifyTool>(), "SELECT * FROM NotifyLike ORDER BY notify_time DESC LIMIT 0,1", {}, isGetPage);
 }
 
 double ZUVDbNotifyTool::checkNotifyCommentMaxTimeIntervalByIsGetPage(bool isGetPage) {
-    return notifyNewestTime("SELECT * FROM NotifyComment ORDER BY notify_time DESC LIMIT 0,1;", {}, isGetPage);
+    return notifyNewestTime(preparedQueue<ZUVDbNotifyTool>(), "SELECT * FROM NotifyComment ORDER BY notify_time DESC LIMIT 0,1;", {}, isGetPage);
 }
 
 double ZUVDbNotifyTool::checkNotifyOfficialMaxTimeIntervalByIsGetPage(bool isGetPage) {
-    return notifyNewestTime("SELECT * FROM NotifyOfficial ORDER BY notify_time DESC LIMIT 0,1;", {}, isGetPage);
+    return notifyNewestTime(preparedQueue<ZUVDbNotifyTool>(), "SELECT * FROM NotifyOfficial ORDER BY notify_time DESC LIMIT 0,1;", {}, isGetPage);
 }
 
 bool ZUVDbNotifyTool::isExistNotifyMsgInNotifyOfficial() {
-    auto queue = databaseQueue();
+    auto queue = preparedQueue<ZUVDbNotifyTool>();
     if (!queue) return false;
     bool found = false;
     int64_t myuid = notifyCurrentUid();

@@ -6,23 +6,17 @@
 // on the database queue and may be called from any thread. A kind other
 // than 1, 2 or 3 stores nothing and finds nothing.
 //
-// The database's queue is handed to the store by whoever opens the
-// database; while there is none (the file could not be opened), nothing is
-// stored and nothing is found, so the newest times fall back as for empty
-// tables.
+// The queue is the app database's, prepared by the data-access base; while
+// the file cannot be opened, nothing is stored and nothing is found, so the
+// newest times fall back as for empty tables.
 #include <cstdint>
 #include <memory>
 
-#include "NSObject.h"
+#include "DataCenter/DB/ZUVBaseDAO.h"
 #include "UI/Notify/ZUVNotifyModel.h"
 
-class SQLiteDatabaseQueue;
-
-class ZUVDbNotifyTool : public NSObject {
+class ZUVDbNotifyTool : public ZUVBaseDAO {
 public:
-    static void setDatabaseQueue(std::shared_ptr<SQLiteDatabaseQueue> queue);
-    static std::shared_ptr<SQLiteDatabaseQueue> databaseQueue();
-
     // Inserts the notice, or rewrites the stored copy (for official notices
     // the signed-in user's copy) with it.
     static void saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType);

@@ -89,7 +89,7 @@ TEST_F(NotifyStoreTest, EmptyTablesFallBackToTheFirstServerTimeOrTheLastPoll) {
     EXPECT_DOUBLE_EQ(ZUVDbNotifyTool::checkNotifyOfficialMaxTimeIntervalByIsGetPage(true), 1200.5);
 
     // Without a database nothing is stored and the fallbacks answer.
-    ZUVDbNotifyTool::setDatabaseQueue(nullptr);
+    makeNotifyDatabaseUnopenable();
     EXPECT_FALSE(ZUVDbNotifyTool::isExistNotifyMsgInNotifyOfficial());
     EXPECT_DOUBLE_EQ(ZUVDbNotifyTool::checkNotifyOfficialMaxTimeIntervalByIsGetPage(false), 950);
 }

@@ -1,29 +1,24 @@
 #pragma once
-// The three notification tables in a real SQLite file of the test's
-// sandbox, handed to the notification store, with the columns the app's
-// database creates.
+// The app's real database file in the test's sandbox, where the
+// notification store keeps its three tables; commits skip the waits for the
+// disk (the file stays real).
 #include <memory>
-#include <string>
 
+#include "DataCenter/DB/ZUVDatabaseManager.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
-#include "Sandbox.h"
 #include "UI/Notify/ZUVDbNotifyTool.h"
 
 inline std::shared_ptr<SQLiteDatabaseQueue> openNotifyTestTables() {
-    auto queue = SQLiteDatabaseQueue::create(Sandbox::documentsPath() + "/notify-test.db");
-    if (!queue) return nullptr;
-    queue->inDatabase([](SQLiteDatabase& database) {
-        const std::string likeColumns =
-            "(id integer PRIMARY KEY,notify_id integer,head text,nick text,uid integer,title text,content text,"
-            "notify_icon text,notify_time text,notify_subtype integer,cid integer,vid integer,url text,myuid integer)";
-        database.executeUpdate("CREATE TABLE NotifyLike " + likeColumns);
-        database.executeUpdate("CREATE TABLE NotifyComment " + likeColumns);
-        database.executeUpdate(
-            "CREATE TABLE NotifyOfficial (id integer PRIMARY KEY,notify_id integer,uid integer,title text,"
-            "content text,notify_icon text,notify_time text,notify_subtype integer,cid integer,vid integer,"
-            "url text,myuid integer,tid integer)");
-    });
-    ZUVDbNotifyTool::setDatabaseQueue(queue);
+    auto queue = ZUVDatabaseManager::currentManager()->databaseQueue();
+    if (queue) queue->inDatabase([](SQLiteDatabase& database) { database.executeUpdate("PRAGMA synchronous = OFF"); });
     return queue;
+}
+
+// Closes the database and points it at a folder that does not exist, so
+// every later open fails.
+inline void makeNotifyDatabaseUnopenable() {
+    auto manager = ZUVDatabaseManager::currentManager();
+    manager->closeDataBase();
+    manager->setWritablePath("/nonexistent-quavel-folder/ZVideoDB.db");
 }
