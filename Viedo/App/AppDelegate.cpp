@@ -1,10 +1,34 @@
 #include "App/AppDelegate.h"
 
+#include "App/Ads/ZUVLaunchAdvManager.h"
+#include "App/Launch/ZUVLaunchController.h"
+#include "Clock.h"
 #include "Common/Alert/ZUVAlert.h"
+#include "Common/Helpers/Common.h"
+#include "DataCenter/DB/ZUVBaseDAO.h"
+#include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/Network/ZUVNetUrlConfig.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
+#include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
+#include "JsonValue.h"
+#include "Log.h"
+#include "PropertyList.h"
 #include "PushService.h"
 #include "Settings.h"
 #include "UIApplication.h"
+#include "UIScreen.h"
+#include "UIWindow.h"
+#include "URLCache.h"
+
+namespace {
+
+// How long the process ran before the delegate hears of it.
+constexpr double kLaunchStartLead = 0.6;
+
+}  // namespace
 
 std::shared_ptr<AppDelegate> AppDelegate::shared() {
     return std::dynamic_pointer_cast<AppDelegate>(UIApplication::sharedApplication()->delegate());
@@ -33,4 +57,66 @@ void AppDelegate::configJPush(const ValueMap& launchOptions) {
 void AppDelegate::showAlertViewBlackUser() {
     if (!isBlackUser_) return;
     ZUVAlert::create(std::nullopt, kBlackUserMessage, {}, {kBlackUserButton})->show();
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) {
+    (void)application;
+    ZUVStatisticTime::sharedStatisticTime()->launchStartTs = Clock::wallTime() - kLaunchStartLead;
+    // Opens the database and brings its tables up to date before anything
+    // else touches them.
+    ZUVBaseDAO::create();
+    if (auto payload = launchOptions.find(UIApplicationLaunchOptionsRemoteNotificationKey);
+        payload != launchOptions.end() && payload->second.toJson().is_object()) {
+        isLaunch = true;
+        pushDicData = payload->second.toJson();
+    }
+    window_ = UIWindow::create(UIScreen::mainScreen()->bounds());
+    auto manager = ZUVDataManager::sharedDataManager();
+    manager->launchOptions = launchOptions;
+    manager->wifiName = ZUVNetUrlConfig::getWifiName();
+
+    auto launch = ZUVLaunchController::create();
+    launch->getAppConfigInfoFromServer();
+    window_->setRootViewController(launch);
+    window_->makeKeyAndVisible();
+
+    URLCache::setSharedURLCache(URLCache::create(URLCache::kDefaultMemoryCapacity, URLCache::kDefaultDiskCapacity));
+    InstallUncaughtExceptionHandler();
+    return true;
+}
+
+void AppDelegate::applicationWillResignActive(UIApplication& application) {
+    application.setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::applicationDidEnterBackground(UIApplication& application) {
+    (void)application;
+    ZUVStatisticData::defaltStat()->trackEvent("e1004", std::nullopt);
+}
+
+void AppDelegate::applicationWillEnterForeground(UIApplication& application) {
+    (void)application;
+    auto manager = ZUVDataManager::sharedDataManager();
+    Json dimensions = {
+        {"notification_open", Common::isAllowedNotification()},
+        {"wifi_name", NSNull_m::replaceNull(manager->wifiName, "")},
+    };
+    if (auto state = Common::getHomePageState()) {
+        dimensions["fist_page_state"] = JsonValue::integerFromText(*state);
+        dimensions["fail_reason"] = NSNull_m::replaceNull(Common::getHomePageStateCode(), "");
+        dimensions["fail_net"] = NSNull_m::replaceNull(Common::getHomePageStateNet(), "");
+    }
+    ZUVStatisticData::defaltStat()->trackEventCompletion(
+        "e1001", std::nullopt, dimensions,
+        [](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
+            if (success && result) ZUVLaunchAdvManager::sharedAdManager()->changeUpdateAdInfoList(result->dataOriginal);
+        });
+}
+
+void AppDelegate::applicationWillTerminate(UIApplication& application) {
+    (void)application;
+    auto manager = ZUVDataManager::sharedDataManager();
+    std::string path = ZUVFileService::getDocumentPathWithFileName(ZUVDataManager::kVideoBlackListFileName);
+    if (!PropertyList::writeFile(path, manager->videoBlackList())) Log::error("视频黑名单保存失败");
+    manager->saveNetFailedAPIInfo(manager->apiFailedInfo());
 }

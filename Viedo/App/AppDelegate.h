@@ -9,6 +9,8 @@
 #include "UIResponder.h"
 #include "Value.h"
 
+class UIWindow;
+
 class AppDelegate : public UIResponder, public UIApplicationDelegate {
 public:
     static constexpr const char* kBlackUserMessage = "你的账号被拉黑,请联系管理员进行处理";
@@ -18,6 +20,24 @@ public:
     static std::shared_ptr<AppDelegate> create() { return createObject<AppDelegate>(); }
     // The shared application's delegate; null when it is not this class.
     static std::shared_ptr<AppDelegate> shared();
+
+    // Start-up: usage timing, the database, a push payload that launched
+    // the app, the window with the launch screen, the URL cache, the
+    // partner SDKs and the crash handler.
+    bool didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) override;
+    void applicationWillResignActive(UIApplication& application) override;
+    void applicationDidEnterBackground(UIApplication& application) override;
+    void applicationWillEnterForeground(UIApplication& application) override;
+    // Saves the video blacklist ("blist") and the failed-call counters.
+    void applicationWillTerminate(UIApplication& application) override;
+
+    std::shared_ptr<UIWindow> window() const override { return window_; }
+    void setWindow(std::shared_ptr<UIWindow> window) { window_ = std::move(window); }
+
+    // The push payload that launched the process, waiting to be routed;
+    // null when there is none.
+    Json pushDicData;
+    bool isLaunch = false;
 
     // Registers for alert, badge and sound push messages and sets the push
     // service up with the launch options. Without a push app key in the
@@ -32,4 +52,5 @@ public:
 
 private:
     std::atomic<bool> isBlackUser_{false};
+    std::shared_ptr<UIWindow> window_;
 };

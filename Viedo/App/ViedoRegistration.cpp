@@ -1,9 +1,13 @@
 #include "App/ViedoRegistration.h"
 
+#include "App/AppDelegate.h"
 #include "ClassRegistry.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 
-void registerViedoClasses() { ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile"); }
+void registerViedoClasses() {
+    ClassRegistry::registerClass<AppDelegate>("AppDelegate");
+    ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
+}
 
 void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.

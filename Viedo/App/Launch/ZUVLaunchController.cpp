@@ -1,0 +1,282 @@
+#include "App/Launch/ZUVLaunchController.h"
+
+#include "App/AppDelegate.h"
+#include "App/Guide/ZUVGuidePage.h"
+#include "App/Interest/ZUVCustomInterestModel.h"
+#include "App/Upgrade/ZUVAlertUpdate.h"
+#include <algorithm>
+
+#include "Clock.h"
+#include "Common/Alert/ZUVAlert.h"
+#include "Common/Skin/ZUVSkinConfig.h"
+#include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "DataCenter/Network/ZUVBaseClient.h"
+#include "DataCenter/Network/ZUVCookiePostRequestBuilder.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
+#include "DispatchQueue.h"
+#include "JsonValue.h"
+#include "Log.h"
+#include "NSDateFormatter.h"
+#include "NSLocale.h"
+#include "NSURL.h"
+#include "NSUserDefaults.h"
+#include "Settings.h"
+#include "UIApplication.h"
+#include "UIWindow.h"
+#include "UI/Notify/ZUVNotifyTool.h"
+
+namespace {
+
+constexpr const char* kLaunchLoginPath = "/LoginByToken";
+constexpr const char* kUpgradePosition = "A32";
+
+double launchNow() { return Clock::wallTime(); }
+
+// A text of the reply; "" when missing or null.
+std::string launchText(const Json& data, const char* key) {
+    const Json& value = JsonValue::member(data, key);
+    return NSNull_m::isNull(value) ? std::string() : JsonValue::stringValue(value);
+}
+
+bool launchCanOpen(const std::string& url) {
+    auto parsed = NSURL::URLWithString(url);
+    return parsed && UIApplication::sharedApplication()->canOpenURL(*parsed);
+}
+
+void launchOpen(const std::string& url) {
+    if (auto parsed = NSURL::URLWithString(url)) UIApplication::sharedApplication()->openURL(*parsed);
+}
+
+void launchShowBlackUserAlert() {
+    if (auto app = AppDelegate::shared()) app->showAlertViewBlackUser();
+}
+
+void launchSetRoot(const std::shared_ptr<UIViewController>& controller) {
+    auto app = AppDelegate::shared();
+    if (auto window = app ? app->window() : nullptr) window->setRootViewController(controller);
+}
+
+}  // namespace
+
+std::weak_ptr<ZUVLaunchController> ZUVLaunchController::weakSelf() {
+    return std::static_pointer_cast<ZUVLaunchController>(shared_from_this());
+}
+
+void ZUVLaunchController::getAppConfigInfoFromServer() {
+    ZUVLoginToken::setLoginState(ZUVLoginStateSignedOut);
+    loginWithToken(ZUVLoginToken::storedLoginToken(), false);
+}
+
+void ZUVLaunchController::loginWithToken(const std::optional<std::string>& token, bool isAgain) {
+    ZUVStatisticTime::sharedStatisticTime()->tokenStartTs = launchNow();
+    Json parameters = ZUVDataManager::loginByTokenParameters();
+    parameters["token"] = token.value_or("");
+    auto builder = ZUVCookiePostRequestBuilder::create();
+    builder->timeoutInterval = kLoginTimeout;
+    ZUVBaseClient::create()->requestPostDataFromUrl(
+        BuildApiUrl(kLaunchLoginPath), parameters,
+        [weak = weakSelf(), isAgain](bool success, const std::shared_ptr<ZUVResult>& result,
+                                     const std::shared_ptr<NSError>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            bool hasData = success && result && result->dataOriginal.is_object();
+            if (hasData && result->success) {
+                self->responseDataInfo(result->dataOriginal, false);
+                auto defaults = NSUserDefaults::standardUserDefaults();
+                defaults->setBool(true, ZUVDataManager::kFirstLoginByTokenKey);
+                defaults->synchronize();
+            } else if (hasData && result->errcode == ZUVDataManager::kErrcodeBlackListedAccount) {
+                self->responseDataInfo(result->dataOriginal, true);
+            } else {
+                self->responseFailedIsAgain(isAgain);
+            }
+        },
+        builder);
+}
+
+void ZUVLaunchController::responseFailedIsAgain(bool isAgain) {
+    if (isAgain) {
+        getConfigInfoError();
+        return;
+    }
+    DispatchQueue::main()->after(kRetryDelay, [weak = weakSelf()] {
+        if (auto self = weak.lock()) self->loginWithToken(ZUVLoginToken::storedLoginToken(), true);
+    });
+}
+
+void ZUVLaunchController::getConfigInfoError() {
+    ZUVDataManager::sharedDataManager()->isFailedForGetAppConfigInfo = true;
+    gotoAPP();
+}
+
+void ZUVLaunchController::responseDataInfo(const Json& data, bool isBlackUser) {
+    ZUVStatisticTime::sharedStatisticTime()->tokenEndTs = launchNow();
+    if (isBlackUser) {
+        ZUVLoginToken::setLoginState(ZUVLoginStateSignedOut);
+        ZUVLoginToken::logoutResetToken();
+    }
+    if (auto app = AppDelegate::shared()) app->setIsBlackUser(isBlackUser);
+    // The data centre applies the clock, the switches, the account and the
+    // reports that follow a configuration, and syncs the splash-ad list.
+    ZUVDataManager::sharedDataManager()->responseDataInfo(data);
+
+    auto skin = ZUVSkinConfig::shareInstance();
+    auto skinName = ZUVDataManager::sharedDataManager()->skin();
+    if (skin && skinName && skin->isNeedDownload()) {
+        skin->downloadSkinFromServeByName(*skinName, [weak = weakSelf(), data] {
+            if (auto self = weak.lock()) self->getVersionInfo(data);
+        });
+        return;
+    }
+    getVersionInfo(data);
+}
+
+void ZUVLaunchController::getVersionInfo(const Json& data) {
+    int64_t upType = JsonValue::integerValue(JsonValue::member(data, "UpType"));
+    std::string storeUrl = launchText(data, "IosNearestVerUrl");
+    if (upType == 0 || storeUrl.empty() || !launchCanOpen(storeUrl)) {
+        gotoAPP();
+        launchShowBlackUserAlert();
+        return;
+    }
+    std::string message = launchText(data, "UpTips");
+    std::string storeTitle = launchText(data, "UpWord");
+    std::optional<std::string> market = marketUrl();
+    std::optional<std::string> marketTitle;
+    if (market && launchCanOpen(*market)) marketTitle = launchText(data, "UpWordMKQT");
+
+    if (upType == 2) {
+        showForcedUpgrade(message, storeTitle, marketTitle, storeUrl);
+        return;
+    }
+
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    std::string today = keyUpdate();
+    std::optional<std::string> newest;
+    if (!NSNull_m::isNull(JsonValue::member(data, "IosNewestVer"))) newest = launchText(data, "IosNewestVer");
+    if (!newest || newest == currentSaveVersion()) {
+        int64_t allowed = std::max<int64_t>(JsonValue::integerValue(JsonValue::member(data, "TipUpCount")), 1);
+        if (currentUpdateVersionKeyDate() == today || currentUpdateTipCountNow() >= allowed) {
+            gotoAPP();
+            launchShowBlackUserAlert();
+            return;
+        }
+        defaults->setInteger(currentUpdateTipCountNow() + 1, kUpdateTipCountKey);
+    } else {
+        defaults->setInteger(1, kUpdateTipCountKey);
+        defaults->setObject(*newest, kUpdateVersionKey);
+    }
+    defaults->setObject(today, kUpdateVersionDayKey);
+    defaults->synchronize();
+    gotoAPP();
+    showOptionalUpgrade(message, storeTitle, marketTitle, storeUrl);
+}
+
+void ZUVLaunchController::showForcedUpgrade(const std::string& message, const std::string& storeTitle,
+                                            const std::optional<std::string>& marketTitle,
+                                            const std::string& storeUrl) {
+    std::vector<std::string> titles;
+    if (marketTitle) titles = {*marketTitle, storeTitle};
+    else titles = {storeTitle};
+    auto alert = ZUVAlert::createWithDirection(std::nullopt, message, marketTitle ? 2 : 1, {}, titles);
+    bool hasMarket = marketTitle.has_value();
+    alert->show([hasMarket, storeUrl](int64_t index) {
+        bool market = hasMarket && index == 0;
+        clickedUpgradeSource(market ? ZUVAlertUpdateChoiceMarket : ZUVAlertUpdateChoiceStore);
+        if (market) {
+            if (auto url = marketUrl()) launchOpen(*url);
+        } else {
+            launchOpen(storeUrl);
+        }
+        // The installed version may not be used any more.
+        UIApplication::sharedApplication()->terminate();
+    });
+    upgradeWarnShow();
+}
+
+void ZUVLaunchController::showOptionalUpgrade(const std::string& message, const std::string& storeTitle,
+                                              const std::optional<std::string>& marketTitle,
+                                              const std::string& storeUrl) {
+    auto prompt = ZUVAlertUpdate::create(message, storeTitle, marketTitle);
+    prompt->show([storeUrl](int64_t choice) {
+        clickedUpgradeSource(choice);
+        if (choice == ZUVAlertUpdateChoiceStore) {
+            launchOpen(storeUrl);
+        } else if (choice == ZUVAlertUpdateChoiceMarket) {
+            if (auto url = marketUrl()) launchOpen(*url);
+        } else {
+            launchShowBlackUserAlert();
+        }
+    });
+    upgradeWarnShow();
+}
+
+void ZUVLaunchController::gotoAPP() {
+    if (ZUVGuidePage::showAppGuidePage()) {
+        // The guide video takes the window once it exists.
+        ZUVStatisticTime::sharedStatisticTime()->launchEndTs = launchNow();
+        ZUVStatisticData::defaltStat()->trackAppLaunchDurationWithGuide(true);
+        Log::debug("launch: guide video not shown yet");
+    } else {
+        gotoAPPWithPrepareAd();
+    }
+    ZUVNotifyTool::defaultNotifyTool()->configNotifyTool();
+    auto manager = ZUVDataManager::sharedDataManager();
+    if (manager->isFailedForGetAppConfigInfo) manager->getAppConfigInfoForever(false);
+}
+
+void ZUVLaunchController::gotoAPPWithPrepareAd() {
+    // The splash-ad choice of a cold start comes with the splash-ad
+    // screens; until then the app opens without one.
+    gotoAppIndiseAdinfo(nullptr);
+}
+
+void ZUVLaunchController::gotoAppIndiseAdinfo(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo) {
+    (void)adInfo;
+    ZUVStatisticTime::sharedStatisticTime()->launchEndTs = launchNow();
+    if (ZUVCustomInterestModel::showCustomInterest()) Log::debug("launch: interest onboarding not shown yet");
+    // A plain root screen stands where the main tab bar will be.
+    auto root = UIViewController::create();
+    didOpenApp_ = true;
+    launchSetRoot(root);
+    ZUVStatisticData::defaltStat()->trackAppLaunchDurationWithGuide(false);
+}
+
+std::optional<std::string> ZUVLaunchController::currentSaveVersion() {
+    return NSUserDefaults::standardUserDefaults()->stringForKey(kUpdateVersionKey);
+}
+
+std::optional<std::string> ZUVLaunchController::currentUpdateVersionKeyDate() {
+    return NSUserDefaults::standardUserDefaults()->stringForKey(kUpdateVersionDayKey);
+}
+
+std::string ZUVLaunchController::keyUpdate() {
+    auto formatter = NSDateFormatter::create();
+    formatter->setLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
+    formatter->setDateFormat("yyyyMMdd");
+    return formatter->stringFromDate(NSDate::now());
+}
+
+int64_t ZUVLaunchController::currentUpdateTipCountNow() {
+    return std::max<int64_t>(NSUserDefaults::standardUserDefaults()->integerForKey(kUpdateTipCountKey), 0);
+}
+
+void ZUVLaunchController::upgradeWarnShow() {
+    ZUVStatisticData::defaltStat()->trackEvent("e3002", std::nullopt, kUpgradePosition, std::nullopt, nullptr);
+}
+
+void ZUVLaunchController::clickedUpgradeSource(int64_t source) {
+    int code = source == ZUVAlertUpdateChoiceStore ? 102 : source == ZUVAlertUpdateChoiceMarket ? 103 : 104;
+    ZUVStatisticData::defaltStat()->trackEvent("e3001", std::nullopt, std::string(kUpgradePosition) + ":" + std::to_string(code),
+                                               std::nullopt, nullptr);
+}
+
+std::optional<std::string> ZUVLaunchController::marketUrl() {
+    std::string storeId = Settings::sharedSettings()->secret(SettingsKey::appStoreId);
+    if (storeId.empty()) return std::nullopt;
+    return "mkqtapp://itunuesId=" + storeId;
+}

@@ -1,0 +1,150 @@
+// The launch: the application delegate's start-up, the token login with
+// its one retry, what an applied reply leads to and termination.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../DataCenter/Network/AppConfigTest.h"
+#include "App/Launch/ZUVLaunchController.h"
+#include "Common/Alert/ZUVAlert.h"
+#include "DataCenter/DB/ZUVDatabaseManager.h"
+#include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "JsonValue.h"
+#include "NSFileManager.h"
+#include "PropertyList.h"
+#include "UI/Notify/ZUVNotifyTool.h"
+#include "UIButton.h"
+#include "UIWindow.h"
+
+namespace {
+
+const Json kLaunchConfig = {
+    {"time", AppConfigTest::kServerTime},
+    {"uid", 41},
+    {"token", "tok-41"},
+    {"type", 2},
+    {"UpType", 0},
+    {"kpAdIdList", Json::array()},
+};
+
+// Every button title under a view, depth first.
+void launchCollectTitles(const UIViewPtr& view, std::vector<std::string>& titles) {
+    if (auto button = std::dynamic_pointer_cast<UIButton>(view))
+        if (auto title = button->titleForState(UIControlStateNormal)) titles.push_back(*title);
+    for (const auto& child : view->subviews()) launchCollectTitles(child, titles);
+}
+
+class LaunchSequenceTest : public AppConfigTest {
+protected:
+    // Answers the token logins in turn with the given replies; later ones
+    // get the last.
+    void answerLogins(std::vector<StubbedReply> replies) {
+        stubs->stubWithResponder(RequestStubs::pathIs("/qvapi/LoginByToken"),
+                                 [this, replies](const URLRequest&) {
+                                     size_t index = std::min(loginsAnswered++, replies.size() - 1);
+                                     return replies[index];
+                                 });
+    }
+
+    void launch() {
+        ASSERT_TRUE(appDelegate->didFinishLaunchingWithOptions(*UIApplication::sharedApplication(), {}));
+        launchController = std::dynamic_pointer_cast<ZUVLaunchController>(appDelegate->window()->rootViewController());
+        ASSERT_TRUE(launchController);
+    }
+
+    bool firstScreenOpened() const {
+        auto root = appDelegate->window()->rootViewController();
+        return root && !std::dynamic_pointer_cast<ZUVLaunchController>(root);
+    }
+
+    std::shared_ptr<ZUVAlert> shownAlert() const {
+        for (const auto& view : appDelegate->window()->subviews())
+            if (auto alert = std::dynamic_pointer_cast<ZUVAlert>(view)) return alert;
+        return nullptr;
+    }
+
+    size_t loginsAnswered = 0;
+    std::shared_ptr<ZUVLaunchController> launchController;
+};
+
+TEST_F(LaunchSequenceTest, AFailedLoginIsRetriedHalfASecondLaterAndItsConfigurationApplied) {
+    answerLogins({StubbedReply::failure(URLErrorKind::TimedOut), StubbedReply::json(configReply(kLaunchConfig))});
+    launch();
+    EXPECT_TRUE(NSFileManager::fileExistsAtPath(ZUVDatabaseManager::databaseFolderPath() + "/" +
+                                                ZUVDatabaseManager::kDatabaseFileName));
+    EXPECT_TRUE(appDelegate->window()->isKeyWindow());
+    runUntilIdle();
+    ASSERT_EQ(configRequests().size(), 1u);
+    EXPECT_FALSE(firstScreenOpened());
+    advance(0.4);
+    EXPECT_EQ(configRequests().size(), 1u);
+    advance(0.1);
+    ASSERT_EQ(configRequests().size(), 2u);
+    EXPECT_TRUE(firstScreenOpened());
+    EXPECT_EQ(configNotifications, 1) << "the configuration is applied once";
+    EXPECT_EQ(ZUVLoginToken::storedLoginToken(), "tok-41");
+    EXPECT_TRUE(ZUVLoginToken::getLoginState());
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey(ZUVDataManager::kFirstLoginByTokenKey));
+    EXPECT_FALSE(manager->isFailedForGetAppConfigInfo);
+    // The data centre's loop stays idle after a launch that got its
+    // configuration.
+    advance(5);
+    EXPECT_EQ(configRequests().size(), 2u);
+    EXPECT_EQ(shownAlert(), nullptr);
+}
+
+TEST_F(LaunchSequenceTest, TwoFailuresOpenTheAppAndLeaveTheConfigurationToTheOneSecondLoop) {
+    answerLogins({StubbedReply::failure(URLErrorKind::NotConnectedToInternet)});
+    launch();
+    runUntilIdle();
+    advance(0.5);
+    // Two launch logins, then the loop's first request at once.
+    ASSERT_EQ(configRequests().size(), 3u);
+    EXPECT_TRUE(firstScreenOpened());
+    EXPECT_TRUE(manager->isFailedForGetAppConfigInfo);
+    advance(0.9);
+    EXPECT_EQ(configRequests().size(), 3u);
+    advance(0.1);
+    EXPECT_EQ(configRequests().size(), 4u) << "one request a second";
+    advance(1);
+    EXPECT_EQ(configRequests().size(), 5u);
+    EXPECT_EQ(configNotifications, 0);
+    EXPECT_FALSE(ZUVLoginToken::getLoginState());
+    EXPECT_EQ(shownAlert(), nullptr) << "no upgrade prompt and no black-list alert";
+}
+
+TEST_F(LaunchSequenceTest, ABlackListedAccountIsSignedOutAndToldAfterTheLaunch) {
+    ZUVLoginToken::setLoginToken("old-token", 41);
+    Json reply = {{"errcode", -14}, {"data", {{"time", kServerTime}, {"UpType", 0}}}};
+    answerLogins({StubbedReply::json(reply)});
+    launch();
+    runUntilIdle();
+    EXPECT_EQ(configRequests().size(), 1u) << "an answered -14 is no failure to retry";
+    EXPECT_TRUE(appDelegate->isBlackUser());
+    EXPECT_EQ(ZUVLoginToken::storedLoginToken(), std::nullopt);
+    EXPECT_TRUE(firstScreenOpened());
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "你的账号被拉黑,请联系管理员进行处理");
+    std::vector<std::string> titles;
+    launchCollectTitles(alert, titles);
+    EXPECT_EQ(titles, std::vector<std::string>{"朕知道了"});
+}
+
+TEST_F(LaunchSequenceTest, TerminationSavesTheVideoBlacklistAndTheFailedCallCounters) {
+    answerLogins({StubbedReply::failure(URLErrorKind::TimedOut)});
+    manager->addVideoBlackList(12);
+    manager->addVideoBlackList(34);
+    manager->updateApiNetFailedCount(std::string("/Feed"));
+    appDelegate->applicationWillTerminate(*UIApplication::sharedApplication());
+    auto saved = PropertyList::readFile(ZUVFileService::getDocumentPathWithFileName("blist"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, Json::array({12, 34}));
+    // A new run reads both back.
+    auto reloaded = ZUVDataManager::create();
+    EXPECT_EQ(reloaded->videoBlackList(), Json::array({12, 34}));
+    EXPECT_EQ(JsonValue::integerValue(JsonValue::member(reloaded->apiFailedInfo(), "/Feed")), 1);
+}
+
+}  // namespace
