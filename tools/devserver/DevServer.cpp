@@ -74,6 +74,11 @@ void DevServer::stop() {
     wait();
 }
 
+std::vector<DevServer::ApiCall> DevServer::apiCalls() const {
+    std::lock_guard lock(callsMutex_);
+    return apiCalls_;
+}
+
 std::string DevServer::webSiteBase() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void DevServer::answerApi(const httplib::Request& request, httplib::Response& response) {
@@ -95,7 +100,12 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
     std::optional<std::string> cookie;
     if (request.has_header("Cookie")) cookie = request.get_header_value("Cookie");
     double now = Clock::wallTime();
-    switch (signatureCheck_.verify(request.target, cookie, signedBody, now)) {
+    SignatureVerdict verdict = signatureCheck_.verify(request.target, cookie, signedBody, now);
+    {
+        std::lock_guard lock(callsMutex_);
+        apiCalls_.push_back({request.method, request.path, verdict == SignatureVerdict::Accepted});
+    }
+    switch (verdict) {
         case SignatureVerdict::Missing: return DevServerReplies::signatureRefused("缺少请求签名");
         case SignatureVerdict::Mismatch: return DevServerReplies::signatureRefused("请求签名错误");
         case SignatureVerdict::ClockSkew: return DevServerReplies::clockSkew(now);

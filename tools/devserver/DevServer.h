@@ -9,8 +9,10 @@
 // Each exchange is logged as one line (method, path, status, errcode),
 // never the query, the cookie or a token.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ApiRoutes.h"
 #include "Json.h"
@@ -52,6 +54,15 @@ public:
 
     const TokenSessions& tokenSessions() const { return tokenSessions_; }
 
+    // An API call as it arrived: what a scripted run checks the app sent.
+    struct ApiCall {
+        std::string method;
+        std::string path;  // without the query
+        bool signatureAccepted = false;
+    };
+    // Every API call of a known path so far, oldest first.
+    std::vector<ApiCall> apiCalls() const;
+
 private:
     void answerApi(const httplib::Request& request, httplib::Response& response);
     Json replyFor(const ApiRoute& route, const httplib::Request& request);
@@ -66,4 +77,6 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    mutable std::mutex callsMutex_;  // calls arrive on the server's worker threads
+    std::vector<ApiCall> apiCalls_;
 };
