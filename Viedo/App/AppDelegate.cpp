@@ -4,16 +4,13 @@
 #include "App/Launch/ZUVLaunchController.h"
 #include "Clock.h"
 #include "Common/Alert/ZUVAlert.h"
-#include "Common/Helpers/Common.h"
 #include "DataCenter/DB/ZUVBaseDAO.h"
 #include "DataCenter/FileService/ZUVFileService.h"
-#include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVNetUrlConfig.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
-#include "JsonValue.h"
 #include "Log.h"
 #include "PropertyList.h"
 #include "PushService.h"
@@ -96,16 +93,7 @@ void AppDelegate::applicationDidEnterBackground(UIApplication& application) {
 
 void AppDelegate::applicationWillEnterForeground(UIApplication& application) {
     (void)application;
-    auto manager = ZUVDataManager::sharedDataManager();
-    Json dimensions = {
-        {"notification_open", Common::isAllowedNotification()},
-        {"wifi_name", NSNull_m::replaceNull(manager->wifiName, "")},
-    };
-    if (auto state = Common::getHomePageState()) {
-        dimensions["fist_page_state"] = JsonValue::integerFromText(*state);
-        dimensions["fail_reason"] = NSNull_m::replaceNull(Common::getHomePageStateCode(), "");
-        dimensions["fail_net"] = NSNull_m::replaceNull(Common::getHomePageStateNet(), "");
-    }
+    Json dimensions = ZUVDataManager::sharedDataManager()->appStateDimensions();
     ZUVStatisticData::defaltStat()->trackEventCompletion(
         "e1001", std::nullopt, dimensions,
         [](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {

@@ -138,15 +138,7 @@ void ZUVDataManager::responseDataInfo(const Json& data) {
     applyConfiguration(data);
     if (applyAccount(data)) getThroughYiLiveUserSignInfoIsAgain(false);
 
-    Json dimensions = {
-        {"notification_open", Common::isAllowedNotification()},
-        {"wifi_name", NSNull_m::replaceNull(wifiName, "")},
-    };
-    if (auto state = Common::getHomePageState()) {
-        dimensions["fist_page_state"] = JsonValue::integerFromText(*state);
-        dimensions["fail_reason"] = NSNull_m::replaceNull(Common::getHomePageStateCode(), "");
-        dimensions["fail_net"] = NSNull_m::replaceNull(Common::getHomePageStateNet(), "");
-    }
+    Json dimensions = appStateDimensions();
     if (auto app = AppDelegate::shared()) app->configJPush(launchOptions);
     ZUVStatisticData::defaltStat()->trackEvent("e1001", std::nullopt, dimensions);
     ReportSavedCrashReason();
@@ -156,6 +148,19 @@ void ZUVDataManager::responseDataInfo(const Json& data) {
     reportFailAPIINfoToServe();
     PostNotification(KeyNotification_LoginByTokenSuccess);
     ZUVLaunchAdvManager::sharedAdManager()->changeUpdateAdInfoList(data);
+}
+
+Json ZUVDataManager::appStateDimensions() const {
+    Json dimensions = {
+        {"notification_open", Common::isAllowedNotification()},
+        {"wifi_name", NSNull_m::replaceNull(wifiName, "")},
+    };
+    if (auto state = Common::getHomePageState()) {
+        dimensions["fist_page_state"] = JsonValue::integerFromText(*state);
+        dimensions["fail_reason"] = NSNull_m::replaceNull(Common::getHomePageStateCode(), "");
+        dimensions["fail_net"] = NSNull_m::replaceNull(Common::getHomePageStateNet(), "");
+    }
+    return dimensions;
 }
 
 void ZUVDataManager::applyConfiguration(const Json& data) {

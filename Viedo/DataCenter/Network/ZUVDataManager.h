@@ -112,6 +112,9 @@ public:
     void loginByTokenCompletion(ZUVRequestCompletion completion);
     // Applies a configuration, whoever is signed in.
     void responseDataInfo(const Json& data);
+    // The custom dimensions of the event "e1001": notification permission,
+    // the Wi-Fi name and the first page's last recorded state.
+    Json appStateDimensions() const;
     // The reachability monitor changed (the notification's object): half
     // a second later, when the network is reachable, one loop request.
     void netWorkChanged(const std::shared_ptr<NSNotification>& notification);

@@ -132,6 +132,46 @@ TEST_F(LaunchSequenceTest, ABlackListedAccountIsSignedOutAndToldAfterTheLaunch) 
     EXPECT_EQ(titles, std::vector<std::string>{"朕知道了"});
 }
 
+TEST_F(LaunchSequenceTest, AForcedUpgradeKeepsTheLaunchScreenUnderItsAlert) {
+    setSetting(SettingsKey::appStoreId, "123456789");  // the market app is not installed
+    Json config = kLaunchConfig;
+    config["UpType"] = 2;
+    config["IosNearestVerUrl"] = "https://store.example/app/quavel";
+    config["UpTips"] = "请升级到新版本";
+    config["UpWord"] = "去升级";
+    config["UpWordMKQT"] = nullptr;
+    answerLogins({StubbedReply::json(configReply(config))});
+    launch();
+    runUntilIdle();
+    EXPECT_FALSE(firstScreenOpened());
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "请升级到新版本");
+    std::vector<std::string> titles;
+    launchCollectTitles(alert, titles);
+    EXPECT_EQ(titles, std::vector<std::string>{"去升级"}) << "no market button without the market app";
+    EXPECT_EQ(eventQueries("e3002").size(), 1u);
+
+    auto store = std::dynamic_pointer_cast<UIButton>(alert->contentView()->viewWithTag(100));
+    ASSERT_TRUE(store);
+    store->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    runUntilIdle();
+    EXPECT_EQ(UIApplication::sharedApplication()->urlOpener().openedURLs(),
+              std::vector<std::string>{"https://store.example/app/quavel"});
+    EXPECT_FALSE(firstScreenOpened());
+}
+
+TEST_F(LaunchSequenceTest, AStoreLinkThatCannotOpenSuppressesEveryUpgradePrompt) {
+    Json config = kLaunchConfig;
+    config["UpType"] = 2;
+    config["IosNearestVerUrl"] = "unknownscheme://nowhere";
+    answerLogins({StubbedReply::json(configReply(config))});
+    launch();
+    runUntilIdle();
+    EXPECT_TRUE(firstScreenOpened());
+    EXPECT_EQ(shownAlert(), nullptr);
+}
+
 TEST_F(LaunchSequenceTest, TerminationSavesTheVideoBlacklistAndTheFailedCallCounters) {
     answerLogins({StubbedReply::failure(URLErrorKind::TimedOut)});
     manager->addVideoBlackList(12);
