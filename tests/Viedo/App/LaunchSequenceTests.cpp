@@ -172,6 +172,40 @@ TEST_F(LaunchSequenceTest, AStoreLinkThatCannotOpenSuppressesEveryUpgradePrompt)
     EXPECT_EQ(shownAlert(), nullptr);
 }
 
+TEST_F(LaunchSequenceTest, OptionalPromptsAreCountedPerVersionAtMostOneADay) {
+    auto controller = ZUVLaunchController::create();
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    const std::string today = ZUVLaunchController::keyUpdate();
+    EXPECT_EQ(today, "20160615");
+    auto decide = [&](const std::string& newest, int64_t tipCount) {
+        size_t before = eventQueries("e3002").size();
+        controller->getVersionInfo({{"UpType", 1},
+                                    {"IosNearestVerUrl", "https://store.example/app/quavel"},
+                                    {"IosNewestVer", newest},
+                                    {"TipUpCount", tipCount}});
+        runUntilIdle();
+        return eventQueries("e3002").size() > before;
+    };
+    auto anotherDay = [&] { defaults->setObject("20160101", ZUVLaunchController::kUpdateVersionDayKey); };
+
+    EXPECT_TRUE(decide("2.1", 3)) << "a new version prompts at once";
+    EXPECT_EQ(ZUVLaunchController::currentUpdateTipCountNow(), 1);
+    EXPECT_EQ(ZUVLaunchController::currentSaveVersion(), "2.1");
+    EXPECT_FALSE(decide("2.1", 3)) << "once a day";
+    anotherDay();
+    EXPECT_TRUE(decide("2.1", 3));
+    anotherDay();
+    EXPECT_TRUE(decide("2.1", 3));
+    EXPECT_EQ(ZUVLaunchController::currentUpdateTipCountNow(), 3);
+    anotherDay();
+    EXPECT_FALSE(decide("2.1", 3)) << "three prompts for one version in all";
+    EXPECT_TRUE(decide("2.2", 3)) << "a newer version starts again the same day";
+    EXPECT_EQ(ZUVLaunchController::currentUpdateTipCountNow(), 1);
+    anotherDay();
+    EXPECT_FALSE(decide("2.2", 0)) << "a count of 0 means one prompt";
+    EXPECT_TRUE(controller->didOpenApp()) << "optional prompts never hold the app up";
+}
+
 TEST_F(LaunchSequenceTest, TerminationSavesTheVideoBlacklistAndTheFailedCallCounters) {
     answerLogins({StubbedReply::failure(URLErrorKind::TimedOut)});
     manager->addVideoBlackList(12);
