@@ -11,7 +11,13 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
+#include "Common/Helpers/MakeSystemFont.h"
 #include "Log.h"
+#include "TextAttributes.h"
+#include "UIColor.h"
+#include "UIImage.h"
+#include "UINavigationBar.h"
+#include "UsageAnalytics.h"
 #include "PropertyList.h"
 #include "PushService.h"
 #include "Settings.h"
@@ -24,6 +30,28 @@ namespace {
 
 // How long the process ran before the delegate hears of it.
 constexpr double kLaunchStartLead = 0.6;
+constexpr uint32_t kNavigationBarColor = 0x272729;
+constexpr double kNavigationTitleFontSize = 17;
+
+// Dark bars with white titles and no hairline, for every navigation bar.
+void appDelegateStyleNavigationBars() {
+    auto bar = UINavigationBar::appearance();
+    bar->setBackgroundImage(UIImage::imageFilledWithColor(UIColor::colorWithRGBValue(kNavigationBarColor),
+                                                          CGSizeMake(1, 1)));
+    bar->setTintColor(UIColor::whiteColor());
+    bar->setShadowImage(UIImage::imageFilledWithColor(UIColor::clearColor(), CGSizeMake(1, 1)));
+    bar->setBarStyle(UIBarStyleBlack);
+    bar->setTranslucent(false);
+    bar->setTitleTextAttributes({{NSForegroundColorAttributeName, Value(UIColor::whiteColor())},
+                                 {NSFontAttributeName, Value(MakeSystemFont(kNavigationTitleFontSize))}});
+}
+
+// The usage-analytics SDK, when its key is configured.
+void appDelegateStartAnalytics() {
+    std::string appKey = Settings::sharedSettings()->secret(SettingsKey::analyticsAppKey);
+    if (appKey.empty()) return;
+    UsageAnalytics::shared()->startWithAppKey(appKey, AppDelegate::kPushChannel);
+}
 
 }  // namespace
 
@@ -78,6 +106,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     window_->makeKeyAndVisible();
 
     URLCache::setSharedURLCache(URLCache::create(URLCache::kDefaultMemoryCapacity, URLCache::kDefaultDiskCapacity));
+    appDelegateStyleNavigationBars();
+    appDelegateStartAnalytics();
     InstallUncaughtExceptionHandler();
     return true;
 }

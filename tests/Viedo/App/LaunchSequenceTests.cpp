@@ -14,7 +14,10 @@
 #include "NSFileManager.h"
 #include "PropertyList.h"
 #include "UI/Notify/ZUVNotifyTool.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "UIButton.h"
+#include "UINavigationBar.h"
+#include "UsageAnalytics.h"
 #include "UIWindow.h"
 
 namespace {
@@ -67,6 +70,21 @@ protected:
     size_t loginsAnswered = 0;
     std::shared_ptr<ZUVLaunchController> launchController;
 };
+
+TEST_F(LaunchSequenceTest, StartUpKeepsAPushThatLaunchedTheAppAndSetsTheSharedLooks) {
+    setSetting(SettingsKey::analyticsAppKey, "0123456789abcdef01234567");
+    answerLogins({StubbedReply::failure(URLErrorKind::TimedOut)});
+    Json payload = {{"page_key", 1}, {"data", {{"vid", 5}}}, {"_j_msgid", 99}};
+    ASSERT_TRUE(appDelegate->didFinishLaunchingWithOptions(
+        *UIApplication::sharedApplication(), {{UIApplicationLaunchOptionsRemoteNotificationKey, Value(payload)}}));
+    EXPECT_TRUE(appDelegate->isLaunch);
+    EXPECT_EQ(appDelegate->pushDicData, payload);
+    EXPECT_EQ(manager->launchOptions.size(), 1u);
+    EXPECT_EQ(UINavigationBar::appearance()->barStyle(), UIBarStyleBlack);
+    EXPECT_FALSE(UINavigationBar::appearance()->isTranslucent());
+    EXPECT_TRUE(UsageAnalytics::shared()->started());
+    EXPECT_GT(ZUVStatisticTime::sharedStatisticTime()->launchStartTs, 0);
+}
 
 TEST_F(LaunchSequenceTest, AFailedLoginIsRetriedHalfASecondLaterAndItsConfigurationApplied) {
     answerLogins({StubbedReply::failure(URLErrorKind::TimedOut), StubbedReply::json(configReply(kLaunchConfig))});
