@@ -224,6 +224,20 @@ TEST_F(LaunchSequenceTest, OptionalPromptsAreCountedPerVersionAtMostOneADay) {
     EXPECT_TRUE(controller->didOpenApp()) << "optional prompts never hold the app up";
 }
 
+TEST_F(LaunchSequenceTest, MovesBetweenForegroundAndBackgroundAreReported) {
+    auto application = UIApplication::sharedApplication();
+    application->setApplicationIconBadgeNumber(4);
+    appDelegate->applicationWillResignActive(*application);
+    EXPECT_EQ(application->applicationIconBadgeNumber(), 0);
+    appDelegate->applicationDidEnterBackground(*application);
+    runUntilIdle();
+    EXPECT_EQ(eventQueries("e1004").size(), 1u);
+    EXPECT_TRUE(eventQueries("e1001").empty());
+    appDelegate->applicationWillEnterForeground(*application);
+    runUntilIdle();
+    EXPECT_EQ(eventQueries("e1001").size(), 1u);
+}
+
 TEST_F(LaunchSequenceTest, TerminationSavesTheVideoBlacklistAndTheFailedCallCounters) {
     answerLogins({StubbedReply::failure(URLErrorKind::TimedOut)});
     manager->addVideoBlackList(12);
