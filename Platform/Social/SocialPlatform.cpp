@@ -19,3 +19,13 @@ std::vector<std::string> SocialPlatform::queries() const {
     std::lock_guard lock(mutex_);
     return queries_;
 }
+
+void SocialPlatform::registerApp(Registration registration) {
+    std::lock_guard lock(mutex_);
+    registration_ = std::move(registration);
+}
+
+std::optional<SocialPlatform::Registration> SocialPlatform::registration() const {
+    std::lock_guard lock(mutex_);
+    return registration_;
+}

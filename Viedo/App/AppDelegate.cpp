@@ -21,6 +21,7 @@
 #include "PropertyList.h"
 #include "PushService.h"
 #include "Settings.h"
+#include "SocialPlatform.h"
 #include "UIApplication.h"
 #include "UIScreen.h"
 #include "UIWindow.h"
@@ -44,6 +45,25 @@ void appDelegateStyleNavigationBars() {
     bar->setTranslucent(false);
     bar->setTitleTextAttributes({{NSForegroundColorAttributeName, Value(UIColor::whiteColor())},
                                  {NSFontAttributeName, Value(MakeSystemFont(kNavigationTitleFontSize))}});
+}
+
+// The share and sign-in library with the three platforms' credentials
+// from the settings; without a share key it stays unregistered.
+void appDelegateRegisterSocialPlatforms() {
+    auto settings = Settings::sharedSettings();
+    SocialPlatform::Registration registration;
+    registration.shareAppKey = settings->secret(SettingsKey::shareAppKey);
+    if (registration.shareAppKey.empty()) return;
+    registration.platforms["SinaWeibo"] = {settings->secret(SettingsKey::weiboAppKey),
+                                           settings->secret(SettingsKey::weiboAppSecret),
+                                           settings->stringForKey(SettingsKey::weiboRedirectUrl),
+                                           SocialPlatform::AuthMode::Both};
+    registration.platforms["WeChat"] = {settings->secret(SettingsKey::wechatAppId),
+                                        settings->secret(SettingsKey::wechatAppSecret), "",
+                                        SocialPlatform::AuthMode::Both};
+    registration.platforms["QQ"] = {settings->secret(SettingsKey::qqAppId), settings->secret(SettingsKey::qqAppKey),
+                                    "", SocialPlatform::AuthMode::Both};
+    SocialPlatform::shared()->registerApp(std::move(registration));
 }
 
 // The usage-analytics SDK, when its key is configured.
@@ -107,6 +127,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
 
     URLCache::setSharedURLCache(URLCache::create(URLCache::kDefaultMemoryCapacity, URLCache::kDefaultDiskCapacity));
     appDelegateStyleNavigationBars();
+    appDelegateRegisterSocialPlatforms();
     appDelegateStartAnalytics();
     InstallUncaughtExceptionHandler();
     return true;

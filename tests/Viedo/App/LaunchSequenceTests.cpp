@@ -17,6 +17,7 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "UIButton.h"
 #include "UINavigationBar.h"
+#include "SocialPlatform.h"
 #include "UsageAnalytics.h"
 #include "UIWindow.h"
 
@@ -73,6 +74,8 @@ protected:
 
 TEST_F(LaunchSequenceTest, StartUpKeepsAPushThatLaunchedTheAppAndSetsTheSharedLooks) {
     setSetting(SettingsKey::analyticsAppKey, "0123456789abcdef01234567");
+    setSetting(SettingsKey::shareAppKey, "0123456789abc");
+    setSetting(SettingsKey::qqAppId, "1105000000");
     answerLogins({StubbedReply::failure(URLErrorKind::TimedOut)});
     Json payload = {{"page_key", 1}, {"data", {{"vid", 5}}}, {"_j_msgid", 99}};
     ASSERT_TRUE(appDelegate->didFinishLaunchingWithOptions(
@@ -83,6 +86,11 @@ TEST_F(LaunchSequenceTest, StartUpKeepsAPushThatLaunchedTheAppAndSetsTheSharedLo
     EXPECT_EQ(UINavigationBar::appearance()->barStyle(), UIBarStyleBlack);
     EXPECT_FALSE(UINavigationBar::appearance()->isTranslucent());
     EXPECT_TRUE(UsageAnalytics::shared()->started());
+    auto social = SocialPlatform::shared()->registration();
+    ASSERT_TRUE(social);
+    EXPECT_EQ(social->shareAppKey, "0123456789abc");
+    EXPECT_EQ(social->platforms.size(), 3u);
+    EXPECT_EQ(social->platforms["QQ"].appKey, "1105000000");
     EXPECT_GT(ZUVStatisticTime::sharedStatisticTime()->launchStartTs, 0);
 }
 
