@@ -18,3 +18,53 @@ std::vector<PushService::Request> PushService::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
 }
+
+void PushService::registerDeviceToken(const std::string& deviceToken) {
+    std::lock_guard lock(mutex_);
+    deviceToken_ = deviceToken;
+}
+
+std::string PushService::deviceToken() const {
+    std::lock_guard lock(mutex_);
+    return deviceToken_;
+}
+
+void PushService::setAlias(const std::string& alias) {
+    std::lock_guard lock(mutex_);
+    alias_ = alias;
+}
+
+std::optional<std::string> PushService::alias() const {
+    std::lock_guard lock(mutex_);
+    return alias_;
+}
+
+std::string PushService::registrationID() const {
+    std::lock_guard lock(mutex_);
+    return registrationID_;
+}
+
+void PushService::setRegistrationID(const std::string& registrationID) {
+    std::lock_guard lock(mutex_);
+    registrationID_ = registrationID;
+}
+
+void PushService::setBadge(int64_t badge) {
+    std::lock_guard lock(mutex_);
+    badge_ = badge;
+}
+
+int64_t PushService::badge() const {
+    std::lock_guard lock(mutex_);
+    return badge_;
+}
+
+void PushService::handleRemoteNotification(const Json& payload) {
+    std::lock_guard lock(mutex_);
+    handledNotifications_.push_back(payload);
+}
+
+std::vector<Json> PushService::handledNotifications() const {
+    std::lock_guard lock(mutex_);
+    return handledNotifications_;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "Json.h"
+#include <optional>
 // The push-message service: the app registers for alert, badge and sound
 // notifications through it and starts it with its launch options and app
 // key. There is no push service on this machine, so the stand-in keeps
@@ -39,7 +41,29 @@ public:
 
     std::vector<Request> requests() const;
 
+    // Posted (object: none) once the service's connection has logged in;
+    // from then on the registration id is known.
+    static constexpr const char* kNetworkDidLoginNotification = "kJPFNetworkDidLoginNotification";
+
+    void registerDeviceToken(const std::string& deviceToken);
+    std::string deviceToken() const;
+    void setAlias(const std::string& alias);
+    std::optional<std::string> alias() const;
+    // Empty until the host or a test hands one over.
+    std::string registrationID() const;
+    void setRegistrationID(const std::string& registrationID);
+    void setBadge(int64_t badge);
+    int64_t badge() const;
+    // A received message's payload, as the service is told of it.
+    void handleRemoteNotification(const Json& payload);
+    std::vector<Json> handledNotifications() const;
+
 private:
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
+    std::string deviceToken_;
+    std::optional<std::string> alias_;
+    std::string registrationID_;
+    int64_t badge_ = 0;
+    std::vector<Json> handledNotifications_;
 };

@@ -20,6 +20,10 @@
 #include "UsageAnalytics.h"
 #include "PropertyList.h"
 #include "PushService.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "NSNotificationCenter.h"
+#include "NSUserDefaults.h"
 #include "Settings.h"
 #include "SocialPlatform.h"
 #include "UIApplication.h"
@@ -130,10 +134,38 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     appDelegateRegisterSocialPlatforms();
     appDelegateStartAnalytics();
     InstallUncaughtExceptionHandler();
+    std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
+    NSNotificationCenter::defaultCenter()->addObserver(this, PushService::kNetworkDidLoginNotification,
+                                                       [weak](const auto&) {
+                                                           if (auto self = weak.lock()) self->jpushNetworkDidLogin();
+                                                       });
     return true;
 }
 
+AppDelegate::~AppDelegate() { NSNotificationCenter::defaultCenter()->removeObserver(this); }
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(UIApplication& application,
+                                                                   const std::string& deviceToken) {
+    (void)application;
+    PushService::shared()->registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::jpushNetworkDidLogin() {
+    auto push = PushService::shared();
+    auto myself = ZUVPersonInfo::getMyself();
+    push->setAlias(std::to_string(myself ? myself->uid : 0));
+    std::string registrationId = push->registrationID();
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    if (registrationId.empty()) defaults->removeObjectForKey(kPushRegistrationIdKey);
+    else defaults->setObject(registrationId, kPushRegistrationIdKey);
+    if (registrationId.empty()) return;
+    Json parameters = {{"rid", registrationId}};
+    if (ZUVDataManager::hasLogined()) AddLoginToken(parameters);
+    ZUVDataManager::sharedDataManager()->getDataFromKey("JPushRegister", parameters, nullptr);
+}
+
 void AppDelegate::applicationWillResignActive(UIApplication& application) {
+    PushService::shared()->setBadge(0);
     application.setApplicationIconBadgeNumber(0);
 }
 

@@ -16,6 +16,8 @@ public:
     static constexpr const char* kBlackUserMessage = "你的账号被拉黑,请联系管理员进行处理";
     static constexpr const char* kBlackUserButton = "朕知道了";
     static constexpr const char* kPushChannel = "App Store";
+    static constexpr const char* kPushRegistrationIdKey = "jPushRegistId";
+    ~AppDelegate() override;
 
     static std::shared_ptr<AppDelegate> create() { return createObject<AppDelegate>(); }
     // The shared application's delegate; null when it is not this class.
@@ -30,6 +32,13 @@ public:
     void applicationWillEnterForeground(UIApplication& application) override;
     // Saves the video blacklist ("blist") and the failed-call counters.
     void applicationWillTerminate(UIApplication& application) override;
+
+    void didRegisterForRemoteNotificationsWithDeviceToken(UIApplication& application,
+                                                          const std::string& deviceToken) override;
+    // The push service's connection logged in: the alias is the signed-in
+    // uid, and the registration id is stored ("jPushRegistId") and sent to
+    // the server.
+    void jpushNetworkDidLogin();
 
     std::shared_ptr<UIWindow> window() const override { return window_; }
     void setWindow(std::shared_ptr<UIWindow> window) { window_ = std::move(window); }

@@ -17,6 +17,7 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "UIButton.h"
 #include "UINavigationBar.h"
+#include "PushService.h"
 #include "SocialPlatform.h"
 #include "UsageAnalytics.h"
 #include "UIWindow.h"
@@ -232,11 +233,36 @@ TEST_F(LaunchSequenceTest, OptionalPromptsAreCountedPerVersionAtMostOneADay) {
     EXPECT_TRUE(controller->didOpenApp()) << "optional prompts never hold the app up";
 }
 
+TEST_F(LaunchSequenceTest, ThePushServiceLoginStoresAndSendsTheRegistrationId) {
+    stubs->stub(RequestStubs::pathIs("/qvapi/JPushRegister"), StubbedReply::json({{"errcode", 0}}));
+    answerLogins({StubbedReply::json(configReply(kLaunchConfig))});
+    launch();
+    runUntilIdle();
+    appDelegate->didRegisterForRemoteNotificationsWithDeviceToken(*UIApplication::sharedApplication(), "\x01\x02");
+    EXPECT_EQ(PushService::shared()->deviceToken(), "\x01\x02");
+
+    PushService::shared()->setRegistrationID("rid-9");
+    NSNotificationCenter::defaultCenter()->postNotificationName(PushService::kNetworkDidLoginNotification, nullptr);
+    runUntilIdle();
+    EXPECT_EQ(PushService::shared()->alias(), "41") << "the signed-in user's uid";
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey(AppDelegate::kPushRegistrationIdKey), "rid-9");
+    ASSERT_EQ(requestsTo("/qvapi/JPushRegister"), 1u);
+
+    // Without a registration id the stored one goes and nothing is sent.
+    PushService::shared()->setRegistrationID("");
+    appDelegate->jpushNetworkDidLogin();
+    runUntilIdle();
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey(AppDelegate::kPushRegistrationIdKey), std::nullopt);
+    EXPECT_EQ(requestsTo("/qvapi/JPushRegister"), 1u);
+}
+
 TEST_F(LaunchSequenceTest, MovesBetweenForegroundAndBackgroundAreReported) {
     auto application = UIApplication::sharedApplication();
     application->setApplicationIconBadgeNumber(4);
+    PushService::shared()->setBadge(4);
     appDelegate->applicationWillResignActive(*application);
     EXPECT_EQ(application->applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(PushService::shared()->badge(), 0);
     appDelegate->applicationDidEnterBackground(*application);
     runUntilIdle();
     EXPECT_EQ(eventQueries("e1004").size(), 1u);
