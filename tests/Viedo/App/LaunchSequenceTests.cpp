@@ -159,6 +159,24 @@ TEST_F(LaunchSequenceTest, ABlackListedAccountIsSignedOutAndToldAfterTheLaunch) 
     EXPECT_EQ(titles, std::vector<std::string>{"朕知道了"});
 }
 
+TEST_F(LaunchSequenceTest, ANewSkinIsFetchedBeforeTheAppOpensAndAFailedFetchDoesNotStopIt) {
+    Json config = kLaunchConfig;
+    config["skin"] = "spring";
+    answerLogins({StubbedReply::json(configReply(config))});
+    size_t skinFetches = 0;
+    stubs->stubWithResponder(
+        [](const URLRequest& request) { return request.url.path().find("/static/skin/spring") != std::string::npos; },
+        [&](const URLRequest&) {
+            ++skinFetches;
+            return StubbedReply::failure(URLErrorKind::NotConnectedToInternet);
+        });
+    launch();
+    runUntilIdle();
+    advance(1);
+    EXPECT_EQ(skinFetches, 1u);
+    EXPECT_TRUE(firstScreenOpened());
+}
+
 TEST_F(LaunchSequenceTest, AForcedUpgradeKeepsTheLaunchScreenUnderItsAlert) {
     setSetting(SettingsKey::appStoreId, "123456789");  // the market app is not installed
     Json config = kLaunchConfig;
