@@ -116,8 +116,7 @@ void ZUVLaunchController::getConfigInfoError() {
 void ZUVLaunchController::responseDataInfo(const Json& data, bool isBlackUser) {
     ZUVStatisticTime::sharedStatisticTime()->tokenEndTs = launchNow();
     if (isBlackUser) {
-        ZUVLoginToken::setLoginState(ZUVLoginStateSignedOut);
-        ZUVLoginToken::logoutResetToken();
+        ZUVLoginToken::signOut();
     }
     if (auto app = AppDelegate::shared()) app->setIsBlackUser(isBlackUser);
     // The data centre applies the clock, the switches, the account and the

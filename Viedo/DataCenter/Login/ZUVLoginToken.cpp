@@ -96,6 +96,11 @@ void ZUVLoginToken::logoutResetToken() {
     setLoginToken(std::nullopt, 0);
 }
 
+void ZUVLoginToken::signOut() {
+    setLoginState(ZUVLoginStateSignedOut);
+    logoutResetToken();
+}
+
 void ZUVLoginToken::setclientTimeAndServerTimeOffset(int64_t seconds) { session()->clockOffset = seconds; }
 
 int64_t ZUVLoginToken::getClientTimeAndServerTimeOffset() { return session()->clockOffset; }

@@ -58,6 +58,8 @@ public:
     // id. The login state is the caller's: sign out by setting
     // ZUVLoginStateSignedOut first.
     static void logoutResetToken();
+    // Both steps of signing out: the state first, then the token.
+    static void signOut();
 
     // Server clock minus device clock, in whole seconds.
     static void setclientTimeAndServerTimeOffset(int64_t seconds);

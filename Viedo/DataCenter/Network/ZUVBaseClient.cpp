@@ -163,8 +163,7 @@ void ZUVBaseClient::resultChangeObject(const Json& reply) {
     }
     result->dataResponse = std::move(parsed);
     if (result->errcode == kErrcodeSignedOut) {
-        ZUVLoginToken::setLoginState(ZUVLoginStateSignedOut);
-        ZUVLoginToken::logoutResetToken();
+        ZUVLoginToken::signOut();
     }
 }
 

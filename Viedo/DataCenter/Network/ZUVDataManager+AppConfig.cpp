@@ -33,11 +33,6 @@ const Json* appConfigReplyData(bool success, const std::shared_ptr<ZUVResult>& r
     return &result->dataOriginal;
 }
 
-void appConfigSignOut() {
-    ZUVLoginToken::setLoginState(ZUVLoginStateSignedOut);
-    ZUVLoginToken::logoutResetToken();
-}
-
 void appConfigMarkFirstLoginDone() {
     auto defaults = NSUserDefaults::standardUserDefaults();
     defaults->setBool(true, ZUVDataManager::kFirstLoginByTokenKey);
@@ -108,7 +103,9 @@ void ZUVDataManager::getAppConfigInfoForeverSuccess(bool success, const std::sha
     }
     // A black-listed account is signed out quietly; the launch flow tells
     // the user.
-    if (result && !ZUVLoginToken::getLoginState() && result->errcode == kErrcodeBlackListedAccount) appConfigSignOut();
+    if (result && !ZUVLoginToken::getLoginState() && result->errcode == kErrcodeBlackListedAccount) {
+        ZUVLoginToken::signOut();
+    }
 }
 
 void ZUVDataManager::loginByTokenCompletion(ZUVRequestCompletion completion) {
@@ -123,7 +120,7 @@ void ZUVDataManager::loginByTokenCompletion(ZUVRequestCompletion completion) {
                            appConfigMarkFirstLoginDone();
                        }
                        if (result && result->errcode == kErrcodeBlackListedAccount) {
-                           appConfigSignOut();
+                           ZUVLoginToken::signOut();
                            if (auto app = AppDelegate::shared()) {
                                app->setIsBlackUser(true);
                                app->showAlertViewBlackUser();
@@ -138,12 +135,9 @@ void ZUVDataManager::responseDataInfo(const Json& data) {
     applyConfiguration(data);
     if (applyAccount(data)) getThroughYiLiveUserSignInfoIsAgain(false);
 
-    Json dimensions = appStateDimensions();
-    if (auto app = AppDelegate::shared()) app->configJPush(launchOptions);
-    ZUVStatisticData::defaltStat()->trackEvent("e1001", std::nullopt, dimensions);
-    ReportSavedCrashReason();
-    ReportSavedCrashLog();
-    ZUVStatisticData::defaltStat()->trackEvent("e1002", "1");
+    // Taken before the push set-up, which may change the notification state.
+    ZUVStatisticData::defaltStat()->trackEvent("e1001", std::nullopt, appStateDimensions());
+    reportAfterConfiguration();
     ZUVStatisticTime::sharedStatisticTime()->reportTimeDataToServe();
     reportFailAPIINfoToServe();
     PostNotification(KeyNotification_LoginByTokenSuccess);
