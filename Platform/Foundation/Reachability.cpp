@@ -71,7 +71,8 @@ void Reachability::startNotifier(const std::string& host, double interval) {
     stopNotifier();
     {
         std::lock_guard lock(mutex_);
-        pingURL_ = host.rfind("https://", 0) == 0 ? host : "https://" + host + "/";
+        bool isURL = host.rfind("https://", 0) == 0 || host.rfind("http://", 0) == 0;
+        pingURL_ = isURL ? host : "https://" + host + "/";
     }
     std::weak_ptr<Reachability> weak = std::static_pointer_cast<Reachability>(shared_from_this());
     auto timer = NSTimer::timerWithTimeInterval(

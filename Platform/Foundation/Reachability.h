@@ -64,7 +64,8 @@ public:
 
     // Checks now and then every `interval` seconds, on the main run loop;
     // the probe runs on the global queue and the result is applied on the
-    // main queue. `host` is a host name or an https URL.
+    // main queue. `host` is a host name (asked over HTTPS) or a URL; plain
+    // HTTP reaches only loopback hosts, as for every request.
     void startNotifier(const std::string& host, double interval = kDefaultCheckInterval);
     void stopNotifier();
     bool isNotifierRunning() const;

@@ -38,6 +38,8 @@ inline constexpr const char* adPartnerAppId = "adPartnerAppId";
 inline constexpr const char* adPartnerSlotId = "adPartnerSlotId";
 inline constexpr const char* adPartnerEndpoint = "adPartnerEndpoint";
 inline constexpr const char* appStoreId = "appStoreId";
+// The host (or URL) the reachability monitor asks whether the network answers.
+inline constexpr const char* reachabilityPingHost = "reachabilityPingHost";
 }  // namespace SettingsKey
 
 class Settings : public NSObject {

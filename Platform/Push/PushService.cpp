@@ -4,9 +4,30 @@
 
 std::shared_ptr<PushService> PushService::shared() { return SingletonRegistry::shared<PushService>(); }
 
-void PushService::registerForRemoteNotificationTypes(int64_t types) {
+void PushService::registerForRemoteNotificationTypes(int64_t types,
+                                                     std::weak_ptr<PushNotificationCenterDelegate> delegate) {
     std::lock_guard lock(mutex_);
     requests_.push_back({Request::Registration, types, {}});
+    delegate_ = std::move(delegate);
+}
+
+void PushService::presentNotification(const PushNotification& notification,
+                                      std::function<void(int64_t options)> completion) {
+    std::shared_ptr<PushNotificationCenterDelegate> delegate;
+    {
+        std::lock_guard lock(mutex_);
+        delegate = delegate_.lock();
+    }
+    if (delegate) delegate->willPresentNotification(notification, std::move(completion));
+}
+
+void PushService::openNotification(const PushNotification& notification, std::function<void()> completion) {
+    std::shared_ptr<PushNotificationCenterDelegate> delegate;
+    {
+        std::lock_guard lock(mutex_);
+        delegate = delegate_.lock();
+    }
+    if (delegate) delegate->didReceiveNotificationResponse(notification, std::move(completion));
 }
 
 void PushService::setupWithOption(const SetupOptions& options) {

@@ -1,16 +1,19 @@
 #pragma once
-#include "Json.h"
-#include <optional>
 // The push-message service: the app registers for alert, badge and sound
 // notifications through it and starts it with its launch options and app
 // key. There is no push service on this machine, so the stand-in keeps
 // what it was asked, in order, for the app's log and for tests to read.
 // Thread-safe.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "Json.h"
+#include "PushNotificationCenterDelegate.h"
 
 class PushService {
 public:
@@ -36,7 +39,10 @@ public:
     static std::shared_ptr<PushService> shared();
     static std::shared_ptr<PushService> create() { return std::make_shared<PushService>(); }
 
-    void registerForRemoteNotificationTypes(int64_t types);
+    // The delegate (held weakly) hears of notifications presented in the
+    // foreground and of opened ones.
+    void registerForRemoteNotificationTypes(int64_t types,
+                                            std::weak_ptr<PushNotificationCenterDelegate> delegate = {});
     void setupWithOption(const SetupOptions& options);
 
     std::vector<Request> requests() const;
@@ -58,6 +64,11 @@ public:
     void handleRemoteNotification(const Json& payload);
     std::vector<Json> handledNotifications() const;
 
+    // The system hands a notification to the registered delegate (no
+    // delegate: nothing happens). `completion` hears the delegate's answer.
+    void presentNotification(const PushNotification& notification, std::function<void(int64_t options)> completion);
+    void openNotification(const PushNotification& notification, std::function<void()> completion);
+
 private:
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
@@ -66,4 +77,5 @@ private:
     std::string registrationID_;
     int64_t badge_ = 0;
     std::vector<Json> handledNotifications_;
+    std::weak_ptr<PushNotificationCenterDelegate> delegate_;
 };

@@ -2,6 +2,8 @@
 
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/Launch/ZUVLaunchController.h"
+#include "App/Push/ZUVPushMessage.h"
+#include "App/Router/ZUVJumpTool.h"
 #include "Clock.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "DataCenter/DB/ZUVBaseDAO.h"
@@ -11,7 +13,14 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
+#include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "Reachability.h"
+#include "UI/Account/ZUVLogin.h"
+#include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
+#include "UI/SnatchTreasure/ZUVTreasureModel.h"
+#include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
 #include "Log.h"
 #include "TextAttributes.h"
 #include "UIColor.h"
@@ -37,6 +46,19 @@ namespace {
 constexpr double kLaunchStartLead = 0.6;
 constexpr uint32_t kNavigationBarColor = 0x272729;
 constexpr double kNavigationTitleFontSize = 17;
+
+// Checks the network now and every 30 s against the configured ping host;
+// without one the status stays undetermined.
+void appDelegateStartReachability() {
+    std::string host = Settings::sharedSettings()->stringForKey(SettingsKey::reachabilityPingHost);
+    if (host.empty()) return;
+    Reachability::sharedReachability()->startNotifier(host, AppDelegate::kReachabilityCheckInterval);
+}
+
+void appDelegateStartLogOutputs() {
+    Log::addConsoleOutput();
+    Log::addRollingFileOutput();
+}
 
 // Dark bars with white titles and no hairline, for every navigation bar.
 void appDelegateStyleNavigationBars() {
@@ -85,7 +107,8 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 
 void AppDelegate::configJPush(const ValueMap& launchOptions) {
     auto push = PushService::shared();
-    push->registerForRemoteNotificationTypes(PushService::Alert | PushService::Badge | PushService::Sound);
+    std::weak_ptr<PushNotificationCenterDelegate> delegate = std::static_pointer_cast<AppDelegate>(shared_from_this());
+    push->registerForRemoteNotificationTypes(PushService::Alert | PushService::Badge | PushService::Sound, delegate);
     // What the push service's registration asks of the system.
     auto application = UIApplication::sharedApplication();
     UIUserNotificationSettings settings;
@@ -111,6 +134,7 @@ void AppDelegate::showAlertViewBlackUser() {
 bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) {
     (void)application;
     ZUVStatisticTime::sharedStatisticTime()->launchStartTs = Clock::wallTime() - kLaunchStartLead;
+    appDelegateStartReachability();
     // Opens the database and brings its tables up to date before anything
     // else touches them.
     ZUVBaseDAO::create();
@@ -130,6 +154,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     window_->makeKeyAndVisible();
 
     URLCache::setSharedURLCache(URLCache::create(URLCache::kDefaultMemoryCapacity, URLCache::kDefaultDiskCapacity));
+    appDelegateStartLogOutputs();
     appDelegateStyleNavigationBars();
     appDelegateRegisterSocialPlatforms();
     appDelegateStartAnalytics();
@@ -148,6 +173,68 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(UIApplication
                                                                    const std::string& deviceToken) {
     (void)application;
     PushService::shared()->registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(UIApplication&, const std::shared_ptr<NSError>&) {}
+
+int64_t AppDelegate::supportedInterfaceOrientationsForWindow(UIApplication&, UIWindow*) {
+    return UIInterfaceOrientationMaskPortrait;
+}
+
+bool AppDelegate::openURLOptions(UIApplication&, const NSURL&, const ValueMap&) { return true; }
+
+bool AppDelegate::openURLSourceApplication(UIApplication&, const NSURL&, const std::string&, const Value&) {
+    return true;
+}
+
+void AppDelegate::didReceiveRemoteNotificationFetchCompletionHandler(
+    UIApplication& application, const ValueMap& userInfo,
+    std::function<void(UIBackgroundFetchResult)> completionHandler) {
+    Json payload = Value(userInfo).toJson();
+    PushService::shared()->handleRemoteNotification(payload);
+    // Not active: the user opened the message to get here.
+    if (application.applicationState() != UIApplicationStateActive) jumpToSomePageWithUserInfo(payload);
+    if (completionHandler) completionHandler(UIBackgroundFetchResultNewData);
+}
+
+void AppDelegate::willPresentNotification(const PushNotification& notification,
+                                          std::function<void(int64_t options)> completion) {
+    if (notification.isRemote) {
+        PushService::shared()->handleRemoteNotification(notification.userInfo);
+        jpushForegroundReceiveMessage(notification.userInfo);
+    }
+    if (completion) completion(PushPresentationOptionAlert);
+}
+
+void AppDelegate::didReceiveNotificationResponse(const PushNotification& notification,
+                                                 std::function<void()> completion) {
+    if (notification.isRemote) PushService::shared()->handleRemoteNotification(notification.userInfo);
+    jumpToSomePageWithUserInfo(notification.userInfo);
+    if (completion) completion();
+}
+
+void AppDelegate::jumpToSomePageWithUserInfo(const Json& userInfo) {
+    if (!userInfo.is_object() || isLaunch) return;
+    ZUVPushMessage::reportOpening(userInfo);
+    ZUVPushMessage::openPage(userInfo);
+}
+
+void AppDelegate::jpushForegroundReceiveMessage(const Json& userInfo) {
+    if (!userInfo.is_object() || isLaunch) return;
+    if (ZUVPushMessage::pageKey(userInfo) != ZUVPushPageKeyMyDuobao) return;
+    std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
+    ZUVCheckWinInfoTool::checkUserNewestWinInfo([weak](const std::shared_ptr<ZUVTreasureModel>& prize) {
+        auto self = weak.lock();
+        if (self && prize) self->promptUserWinPrizeWithInfo(prize);
+    });
+}
+
+void AppDelegate::promptUserWinPrizeWithInfo(const std::shared_ptr<ZUVTreasureModel>& prize) {
+    ZUVWinningNoticeView::showWithPrizeInfo(prize, [](int64_t event) {
+        if (event == ZUVWinningNoticeEventFillInAddress || event == ZUVWinningNoticeEventConfirmAddress)
+            ZUVJumpTool::shareInstance()->jumpToUserAddressView();
+    });
+    ZUVCheckWinInfoTool::saveCurrentWinIssue(prize->issue);
 }
 
 void AppDelegate::jpushNetworkDidLogin() {
@@ -176,6 +263,9 @@ void AppDelegate::applicationDidEnterBackground(UIApplication& application) {
 
 void AppDelegate::applicationWillEnterForeground(UIApplication& application) {
     (void)application;
+    if (ZUVLogin::shareInstance()->isLogining && !ZUVLoginToken::getLoginState())
+        ZUVProgressHUD::showProgressWithStatus(kSigningInStatus);
+    ZUVLaunchAdvManager::sharedAdManager()->configLaunchAdEvent_WillEnterForeground();
     Json dimensions = ZUVDataManager::sharedDataManager()->appStateDimensions();
     ZUVStatisticData::defaltStat()->trackEventCompletion(
         "e1001", std::nullopt, dimensions,

@@ -5,18 +5,24 @@
 #include <atomic>
 #include <memory>
 
+#include "PushNotificationCenterDelegate.h"
 #include "UIApplicationDelegate.h"
 #include "UIResponder.h"
 #include "Value.h"
 
+class UINavigationController;
 class UIWindow;
+class ZUVTreasureModel;
 
-class AppDelegate : public UIResponder, public UIApplicationDelegate {
+class AppDelegate : public UIResponder, public UIApplicationDelegate, public PushNotificationCenterDelegate {
 public:
     static constexpr const char* kBlackUserMessage = "你的账号被拉黑,请联系管理员进行处理";
     static constexpr const char* kBlackUserButton = "朕知道了";
     static constexpr const char* kPushChannel = "App Store";
     static constexpr const char* kPushRegistrationIdKey = "jPushRegistId";
+    static constexpr const char* kSigningInStatus = "正在登录";
+    // The reachability monitor's check interval at start-up.
+    static constexpr double kReachabilityCheckInterval = 30;
     ~AppDelegate() override;
 
     static std::shared_ptr<AppDelegate> create() { return createObject<AppDelegate>(); }
@@ -27,6 +33,12 @@ public:
     // the app, the window with the launch screen, the URL cache, the
     // partner SDKs and the crash handler.
     bool didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) override;
+    int64_t supportedInterfaceOrientationsForWindow(UIApplication& application, UIWindow* window) override;
+    // The social platforms' call-back URLs reach their SDK directly; the
+    // app only says it handled them.
+    bool openURLOptions(UIApplication& application, const NSURL& url, const ValueMap& options) override;
+    bool openURLSourceApplication(UIApplication& application, const NSURL& url, const std::string& sourceApplication,
+                                  const Value& annotation) override;
     void applicationWillResignActive(UIApplication& application) override;
     void applicationDidEnterBackground(UIApplication& application) override;
     void applicationWillEnterForeground(UIApplication& application) override;
@@ -35,6 +47,27 @@ public:
 
     void didRegisterForRemoteNotificationsWithDeviceToken(UIApplication& application,
                                                           const std::string& deviceToken) override;
+    void didFailToRegisterForRemoteNotificationsWithError(UIApplication& application,
+                                                          const std::shared_ptr<NSError>& error) override;
+    // A message arrived; opened by the user when the app was not active.
+    void didReceiveRemoteNotificationFetchCompletionHandler(
+        UIApplication& application, const ValueMap& userInfo,
+        std::function<void(UIBackgroundFetchResult)> completionHandler) override;
+    // Newer systems: a message shown while the app is in the foreground
+    // (banner only) and a message the user opened.
+    void willPresentNotification(const PushNotification& notification,
+                                 std::function<void(int64_t options)> completion) override;
+    void didReceiveNotificationResponse(const PushNotification& notification,
+                                        std::function<void()> completion) override;
+
+    // Reports an opened message and opens its page, unless a message that
+    // launched the app still waits for the main screen.
+    void jumpToSomePageWithUserInfo(const Json& userInfo);
+    // A win message in the foreground: the winning notice when the
+    // signed-in user has a win not yet announced.
+    void jpushForegroundReceiveMessage(const Json& userInfo);
+    void promptUserWinPrizeWithInfo(const std::shared_ptr<ZUVTreasureModel>& prize);
+
     // The push service's connection logged in: the alias is the signed-in
     // uid, and the registration id is stored ("jPushRegistId") and sent to
     // the server.
@@ -53,6 +86,10 @@ public:
     // settings the service is not set up (the app works without pushes).
     void configJPush(const ValueMap& launchOptions);
 
+    // The navigation controller presented for recording, while it lives.
+    std::shared_ptr<UINavigationController> tmpNavi() const { return tmpNavi_.lock(); }
+    void setTmpNavi(const std::shared_ptr<UINavigationController>& navigation) { tmpNavi_ = navigation; }
+
     // The last token login answered that the account is black-listed.
     bool isBlackUser() const { return isBlackUser_; }
     void setIsBlackUser(bool isBlackUser) { isBlackUser_ = isBlackUser; }
@@ -62,4 +99,5 @@ public:
 private:
     std::atomic<bool> isBlackUser_{false};
     std::shared_ptr<UIWindow> window_;
+    std::weak_ptr<UINavigationController> tmpNavi_;
 };

@@ -33,6 +33,15 @@ enum UIBackgroundFetchResult : int64_t {
     UIBackgroundFetchResultFailed = 2,
 };
 
+enum UIInterfaceOrientationMask : int64_t {
+    UIInterfaceOrientationMaskPortrait = 1 << 1,
+    UIInterfaceOrientationMaskPortraitUpsideDown = 1 << 2,
+    UIInterfaceOrientationMaskLandscapeRight = 1 << 3,
+    UIInterfaceOrientationMaskLandscapeLeft = 1 << 4,
+    UIInterfaceOrientationMaskAll = UIInterfaceOrientationMaskPortrait | UIInterfaceOrientationMaskPortraitUpsideDown |
+                                    UIInterfaceOrientationMaskLandscapeRight | UIInterfaceOrientationMaskLandscapeLeft,
+};
+
 class UIApplicationDelegate {
 public:
     virtual ~UIApplicationDelegate() = default;
@@ -47,6 +56,11 @@ public:
     virtual bool didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) {
         (void)application, (void)launchOptions;
         return true;
+    }
+    // The orientations the window may take.
+    virtual int64_t supportedInterfaceOrientationsForWindow(UIApplication& application, UIWindow* window) {
+        (void)application, (void)window;
+        return UIInterfaceOrientationMaskAll;
     }
     virtual void applicationDidBecomeActive(UIApplication& application) { (void)application; }
     virtual void applicationWillResignActive(UIApplication& application) { (void)application; }

@@ -1,7 +1,9 @@
 #include "App/Ads/ZUVLaunchAdInfo.h"
 
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "ImageCache.h"
 #include "JsonFields.h"
+#include "JsonValue.h"
 
 std::shared_ptr<ZUVLaunchAdInfo> ZUVLaunchAdInfo::recordFromDictionary(const Json& dictionary) {
     return recordFromJson<ZUVLaunchAdInfo>(dictionary);
@@ -11,6 +13,12 @@ std::shared_ptr<ZUVLaunchAdInfo> ZUVLaunchAdInfo::adinfoTouTiao() {
     auto placeholder = create();
     placeholder->isTouTiaoAd = true;
     return placeholder;
+}
+
+bool ZUVLaunchAdInfo::enabledForShow(const Json& dictionary) {
+    const Json& imageUrl = JsonValue::member(dictionary, "kpAdImgUrl");
+    if (NSNull_m::isNull(imageUrl)) return false;
+    return ImageCache::sharedImageCache()->diskImageExistsWithKey(JsonValue::stringValue(imageUrl));
 }
 
 const JsonFieldList& ZUVLaunchAdInfo::jsonFields() const {

@@ -26,6 +26,9 @@ public:
     // The partner's place in the rotation: ask the partner when its turn
     // comes.
     static std::shared_ptr<ZUVLaunchAdInfo> adinfoTouTiao();
+    // Whether a stored ad object can be shown now: it names a picture and
+    // the picture is in the image loader's disk cache.
+    static bool enabledForShow(const Json& dictionary);
 
     // An ad with nothing to open when tapped.
     bool onlyForShow() const;

@@ -9,6 +9,8 @@
 #include "Json.h"
 #include "NSObject.h"
 
+class ZUVLaunchAdInfo;
+
 class ZUVLaunchAdvManager : public NSObject {
 public:
     // The rotation entry of the ad partner's slot.
@@ -30,6 +32,19 @@ public:
     // pictures prefetched, ads no longer listed are dropped, the partner's
     // slot stays. Anything but an object does nothing.
     void changeUpdateAdInfoList(const Json& data);
+
+    // The next ad to show: an own ad, the partner's placeholder (only at
+    // launch, with partner ads on) or null. From the foreground only own
+    // ads, and only 24 hours (server clock) after the last shown one.
+    std::shared_ptr<ZUVLaunchAdInfo> showLaunchAdInfoSourceFromEnterForeground(bool fromForeground) const;
+    // Records that this ad is being shown now.
+    void configUserDefaultLaunchAdinfo(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo);
+    // On return to the foreground over the main screens: the next own ad,
+    // when one is due.
+    void configLaunchAdEvent_WillEnterForeground();
+    // Opens the target of a tapped ad; null or an ad without a target
+    // opens nothing.
+    void showEventAdInfoToShow(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo);
 
     // The stored state; each setter writes (nothing removes the key) and
     // synchronises at once.

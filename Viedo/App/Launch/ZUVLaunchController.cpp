@@ -1,7 +1,12 @@
 #include "App/Launch/ZUVLaunchController.h"
 
+#include "App/Ads/ZUVLaunchAdInfo.h"
+#include "App/Ads/ZUVLaunchAdvManager.h"
+#include "App/Ads/ZUVTouTiaoManager.h"
 #include "App/AppDelegate.h"
 #include "App/Guide/ZUVGuidePage.h"
+#include "App/Guide/ZUVGuidePagePlayController.h"
+#include "App/Interest/ZUVCustomInterestController.h"
 #include "App/Interest/ZUVCustomInterestModel.h"
 #include "App/Upgrade/ZUVAlertUpdate.h"
 #include <algorithm>
@@ -24,6 +29,7 @@
 #include "NSLocale.h"
 #include "NSURL.h"
 #include "NSUserDefaults.h"
+#include "ProcessExit.h"
 #include "Settings.h"
 #include "UIApplication.h"
 #include "UIWindow.h"
@@ -58,6 +64,17 @@ void launchShowBlackUserAlert() {
 void launchSetRoot(const std::shared_ptr<UIViewController>& controller) {
     auto app = AppDelegate::shared();
     if (auto window = app ? app->window() : nullptr) window->setRootViewController(controller);
+}
+
+std::shared_ptr<ZUVLaunchAdInfo> launchOwnAdOnly(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo) {
+    return adInfo && !adInfo->isTouTiaoAd ? adInfo : nullptr;
+}
+
+// The main screen, holding the splash ad to show over it.
+std::shared_ptr<UIViewController> launchMainScreen(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo) {
+    (void)adInfo;
+    // A plain root screen stands where the main tab bar will be.
+    return UIViewController::create();
 }
 
 }  // namespace
@@ -192,7 +209,7 @@ void ZUVLaunchController::showForcedUpgrade(const std::string& message, const st
             launchOpen(storeUrl);
         }
         // The installed version may not be used any more.
-        UIApplication::sharedApplication()->terminate();
+        ProcessExit::exit(0);
     });
     upgradeWarnShow();
 }
@@ -216,10 +233,10 @@ void ZUVLaunchController::showOptionalUpgrade(const std::string& message, const 
 
 void ZUVLaunchController::gotoAPP() {
     if (ZUVGuidePage::showAppGuidePage()) {
-        // The guide video takes the window once it exists.
         ZUVStatisticTime::sharedStatisticTime()->launchEndTs = launchNow();
         ZUVStatisticData::defaltStat()->trackAppLaunchDurationWithGuide(true);
-        Log::debug("launch: guide video not shown yet");
+        didOpenApp_ = true;
+        launchSetRoot(ZUVGuidePagePlayController::create());
     } else {
         gotoAPPWithPrepareAd();
     }
@@ -229,19 +246,42 @@ void ZUVLaunchController::gotoAPP() {
 }
 
 void ZUVLaunchController::gotoAPPWithPrepareAd() {
-    // The splash-ad choice of a cold start comes with the splash-ad
-    // screens; until then the app opens without one.
-    gotoAppIndiseAdinfo(nullptr);
+    auto manager = ZUVLaunchAdvManager::sharedAdManager();
+    auto adInfo = manager->showLaunchAdInfoSourceFromEnterForeground(false);
+    if (!adInfo || !adInfo->isTouTiaoAd) {
+        gotoAppIndiseAdinfo(adInfo);
+        return;
+    }
+    if (!ZUVDataManager::sharedDataManager()->showToutiaoAd()) {
+        gotoAppIndiseAdinfo(launchOwnAdOnly(manager->showLaunchAdInfoSourceFromEnterForeground(false)));
+        return;
+    }
+    ZUVStatisticTime::sharedStatisticTime()->advStartTs = launchNow();
+    manager->configUserDefaultLaunchAdinfo(adInfo);
+    ZUVTouTiaoManager::getTouTiaoAdCompletion([weak = weakSelf()](const std::shared_ptr<ZUVLaunchAdInfo>& wonAd) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (wonAd) {
+            ZUVStatisticTime::sharedStatisticTime()->advEndTs = launchNow();
+            self->gotoAppIndiseAdinfo(wonAd);
+            return;
+        }
+        // No partner ad: the next own ad, if there is one.
+        auto next = ZUVLaunchAdvManager::sharedAdManager()->showLaunchAdInfoSourceFromEnterForeground(false);
+        self->gotoAppIndiseAdinfo(launchOwnAdOnly(next));
+    });
 }
 
 void ZUVLaunchController::gotoAppIndiseAdinfo(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo) {
-    (void)adInfo;
     ZUVStatisticTime::sharedStatisticTime()->launchEndTs = launchNow();
-    if (ZUVCustomInterestModel::showCustomInterest()) Log::debug("launch: interest onboarding not shown yet");
-    // A plain root screen stands where the main tab bar will be.
-    auto root = UIViewController::create();
     didOpenApp_ = true;
-    launchSetRoot(root);
+    if (ZUVCustomInterestModel::showCustomInterest()) {
+        auto interest = ZUVCustomInterestController::create();
+        interest->setAdInfo(adInfo);
+        launchSetRoot(interest);
+    } else {
+        launchSetRoot(launchMainScreen(adInfo));
+    }
     ZUVStatisticData::defaltStat()->trackAppLaunchDurationWithGuide(false);
 }
 

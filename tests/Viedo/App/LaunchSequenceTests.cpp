@@ -12,12 +12,14 @@
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "JsonValue.h"
 #include "NSFileManager.h"
+#include "ProcessExit.h"
 #include "PropertyList.h"
 #include "UI/Notify/ZUVNotifyTool.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "UIButton.h"
 #include "UINavigationBar.h"
 #include "PushService.h"
+#include "Reachability.h"
 #include "SocialPlatform.h"
 #include "UsageAnalytics.h"
 #include "UIWindow.h"
@@ -93,6 +95,12 @@ TEST_F(LaunchSequenceTest, StartUpKeepsAPushThatLaunchedTheAppAndSetsTheSharedLo
     EXPECT_EQ(social->platforms.size(), 3u);
     EXPECT_EQ(social->platforms["QQ"].appKey, "1105000000");
     EXPECT_GT(ZUVStatisticTime::sharedStatisticTime()->launchStartTs, 0);
+    EXPECT_EQ(appDelegate->supportedInterfaceOrientationsForWindow(*UIApplication::sharedApplication(), nullptr),
+              UIInterfaceOrientationMaskPortrait);
+    auto reachability = Reachability::sharedReachability();
+    EXPECT_TRUE(reachability->isNotifierRunning());
+    runUntilIdle();
+    EXPECT_EQ(reachability->currentStatus(), ReachabilityStatusViaWiFi) << "the ping host answered";
 }
 
 TEST_F(LaunchSequenceTest, AFailedLoginIsRetriedHalfASecondLaterAndItsConfigurationApplied) {
@@ -197,12 +205,15 @@ TEST_F(LaunchSequenceTest, AForcedUpgradeKeepsTheLaunchScreenUnderItsAlert) {
     EXPECT_EQ(titles, std::vector<std::string>{"去升级"}) << "no market button without the market app";
     EXPECT_EQ(eventQueries("e3002").size(), 1u);
 
+    std::vector<int> exitStatuses;
+    ProcessExit::setInterceptor([&exitStatuses](int status) { exitStatuses.push_back(status); });
     auto store = std::dynamic_pointer_cast<UIButton>(alert->contentView()->viewWithTag(100));
     ASSERT_TRUE(store);
     store->sendActionsForControlEvents(UIControlEventTouchUpInside);
     runUntilIdle();
     EXPECT_EQ(UIApplication::sharedApplication()->urlOpener().openedURLs(),
               std::vector<std::string>{"https://store.example/app/quavel"});
+    EXPECT_EQ(exitStatuses, std::vector<int>{0}) << "the app ends after sending the user to the store";
     EXPECT_FALSE(firstScreenOpened());
 }
 

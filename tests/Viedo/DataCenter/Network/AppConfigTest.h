@@ -12,6 +12,7 @@
 #include "App/AppDelegate.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "NSNotificationCenter.h"
+#include "Reachability.h"
 #include "TextLayoutEngine.h"
 #include "UIApplication.h"
 
@@ -45,6 +46,8 @@ public:
     }
 
 protected:
+    static constexpr const char* kPingHost = "https://probe.quavel.test/";
+
     void SetUp() override {
         StatisticTest::SetUp();
         // The toast and the alert lay out text: the deterministic measurer,
@@ -53,6 +56,10 @@ protected:
         setSetting(SettingsKey::pushAppKey, kPushKey);
         appDelegate = AppDelegate::create();
         UIApplication::sharedApplication()->setDelegate(appDelegate);
+        // The start-up's network check asks this host over a Wi-Fi link.
+        setSetting(SettingsKey::reachabilityPingHost, kPingHost);
+        Reachability::sharedReachability()->setLocalConnectionProbe([] { return ReachabilityStatusViaWiFi; });
+        stubs->stub(RequestStubs::urlStartsWith(kPingHost), StubbedReply::bytes(""));
         stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
         stubs->stub(RequestStubs::pathIs("/qvapi/GetKpAdInfo"), StubbedReply::json({{"errcode", 0}}));
         stubs->stub(RequestStubs::pathIs("/qvapi/YzbLoginSign"), StubbedReply::json({{"errcode", 0}}));
