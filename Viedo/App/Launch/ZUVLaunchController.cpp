@@ -22,7 +22,9 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
+#include "DeviceFacts.h"
 #include "DispatchQueue.h"
+#include "ConstraintMaker.h"
 #include "JsonValue.h"
 #include "Log.h"
 #include "NSDateFormatter.h"
@@ -32,6 +34,8 @@
 #include "ProcessExit.h"
 #include "Settings.h"
 #include "UIApplication.h"
+#include "UIImage.h"
+#include "UIScreen.h"
 #include "UIWindow.h"
 #include "UI/Notify/ZUVNotifyTool.h"
 
@@ -78,6 +82,23 @@ std::shared_ptr<UIViewController> launchMainScreen(const std::shared_ptr<ZUVLaun
 }
 
 }  // namespace
+
+void ZUVLaunchController::viewDidLoad() {
+    ZUVBaseViewController::viewDidLoad();
+    imageViewShow = UIImageView::create();
+    imageViewShow->setImage(UIImage::imageNamed(launchImageName()));
+    view()->addSubview(imageViewShow);
+    imageViewShow->mas_makeConstraints([&](ConstraintMaker& make) { make.edges.equalTo(view()); });
+}
+
+std::string ZUVLaunchController::launchImageName() {
+    if (DeviceFacts::shared()->idiom() == DeviceFacts::IdiomPad) return "launch_pad_768x1024";
+    double height = UIScreen::mainScreen()->bounds().size.height;
+    if (height == 480) return "launch_640x960";
+    if (height == 568) return "launch_640x1136";
+    if (height == 667) return "launch_750x1334";
+    return "launch_1242x2208";
+}
 
 std::weak_ptr<ZUVLaunchController> ZUVLaunchController::weakSelf() {
     return std::static_pointer_cast<ZUVLaunchController>(shared_from_this());
@@ -137,18 +158,25 @@ void ZUVLaunchController::responseDataInfo(const Json& data, bool isBlackUser) {
     }
     if (auto app = AppDelegate::shared()) app->setIsBlackUser(isBlackUser);
     // The data centre applies the clock, the switches, the account and the
-    // reports that follow a configuration, and syncs the splash-ad list.
-    ZUVDataManager::sharedDataManager()->responseDataInfo(data);
+    // reports that follow a configuration.
+    ZUVDataManager::sharedDataManager()->responseDataInfoKeepingAdList(data);
 
     auto skin = ZUVSkinConfig::shareInstance();
     auto skinName = ZUVDataManager::sharedDataManager()->skin();
     if (skin && skinName && skin->isNeedDownload()) {
         skin->downloadSkinFromServeByName(*skinName, [weak = weakSelf(), data] {
-            if (auto self = weak.lock()) self->getVersionInfo(data);
+            if (auto self = weak.lock()) self->finishReply(data);
         });
         return;
     }
+    finishReply(data);
+}
+
+void ZUVLaunchController::finishReply(const Json& data) {
+    // The splash ad of this launch comes from the list stored before; the
+    // reply's list counts from the next one.
     getVersionInfo(data);
+    ZUVLaunchAdvManager::sharedAdManager()->changeUpdateAdInfoList(data);
 }
 
 void ZUVLaunchController::getVersionInfo(const Json& data) {

@@ -12,11 +12,12 @@
 #include <string>
 
 #include "Json.h"
-#include "UIViewController.h"
+#include "Common/Base/ZUVBaseViewController.h"
+#include "UIImageView.h"
 
 class ZUVLaunchAdInfo;
 
-class ZUVLaunchController : public UIViewController {
+class ZUVLaunchController : public ZUVBaseViewController {
 public:
     static constexpr double kLoginTimeout = 10;
     static constexpr double kRetryDelay = 0.5;
@@ -25,6 +26,12 @@ public:
     static constexpr const char* kUpdateTipCountKey = "_key_up_da_teTipCount";
 
     static std::shared_ptr<ZUVLaunchController> create() { return createObject<ZUVLaunchController>(); }
+
+    // The launch image fills the view.
+    void viewDidLoad() override;
+    // The bundle image for the device and the main screen's height.
+    static std::string launchImageName();
+    std::shared_ptr<UIImageView> imageViewShow;
 
     // Starts the launch login with the stored token.
     void getAppConfigInfoFromServer();
@@ -57,6 +64,8 @@ private:
     std::weak_ptr<ZUVLaunchController> weakSelf();
     // The market URL for the configured store id; nullopt without one.
     static std::optional<std::string> marketUrl();
+    // After the skin check: the upgrade decision, then the splash-ad list.
+    void finishReply(const Json& data);
     void showForcedUpgrade(const std::string& message, const std::string& storeTitle,
                            const std::optional<std::string>& marketTitle, const std::string& storeUrl);
     void showOptionalUpgrade(const std::string& message, const std::string& storeTitle,

@@ -131,6 +131,11 @@ void ZUVDataManager::loginByTokenCompletion(ZUVRequestCompletion completion) {
 }
 
 void ZUVDataManager::responseDataInfo(const Json& data) {
+    responseDataInfoKeepingAdList(data);
+    ZUVLaunchAdvManager::sharedAdManager()->changeUpdateAdInfoList(data);
+}
+
+void ZUVDataManager::responseDataInfoKeepingAdList(const Json& data) {
     isFailedForGetAppConfigInfo = false;
     applyConfiguration(data);
     if (applyAccount(data)) getThroughYiLiveUserSignInfoIsAgain(false);
@@ -141,7 +146,6 @@ void ZUVDataManager::responseDataInfo(const Json& data) {
     ZUVStatisticTime::sharedStatisticTime()->reportTimeDataToServe();
     reportFailAPIINfoToServe();
     PostNotification(KeyNotification_LoginByTokenSuccess);
-    ZUVLaunchAdvManager::sharedAdManager()->changeUpdateAdInfoList(data);
 }
 
 Json ZUVDataManager::appStateDimensions() const {

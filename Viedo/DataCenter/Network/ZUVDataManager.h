@@ -110,8 +110,12 @@ public:
     // The token login on demand: applies the configuration it gets; a
     // black-listed account is signed out and told so.
     void loginByTokenCompletion(ZUVRequestCompletion completion);
-    // Applies a configuration, whoever is signed in.
+    // Applies a configuration, whoever is signed in, then syncs the
+    // splash-ad list with it.
     void responseDataInfo(const Json& data);
+    // The same without the splash-ad list: the launch picks its splash ad
+    // from the stored list first and syncs afterwards.
+    void responseDataInfoKeepingAdList(const Json& data);
     // The custom dimensions of the event "e1001": notification permission,
     // the Wi-Fi name and the first page's last recorded state.
     Json appStateDimensions() const;

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "../DataCenter/Network/AppConfigTest.h"
+#include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/Launch/ZUVLaunchController.h"
+#include "DeviceFacts.h"
+#include "UIImageView.h"
+#include "UIScreen.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "DataCenter/DB/ZUVDatabaseManager.h"
 #include "DataCenter/FileService/ZUVFileService.h"
@@ -314,6 +318,44 @@ TEST_F(LaunchSequenceTest, TerminationSavesTheVideoBlacklistAndTheFailedCallCoun
     auto reloaded = ZUVDataManager::create();
     EXPECT_EQ(reloaded->videoBlackList(), Json::array({12, 34}));
     EXPECT_EQ(JsonValue::integerValue(JsonValue::member(reloaded->apiFailedInfo(), "/Feed")), 1);
+}
+
+TEST_F(LaunchSequenceTest, TheLaunchImageFollowsTheDeviceAndTheScreenHeight) {
+    const std::vector<std::pair<double, std::string>> heights = {
+        {480, "launch_640x960"}, {568, "launch_640x1136"}, {667, "launch_750x1334"}, {736, "launch_1242x2208"}};
+    for (const auto& [height, image] : heights) {
+        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, height));
+        EXPECT_EQ(ZUVLaunchController::launchImageName(), image) << height;
+    }
+    DeviceFacts::shared()->setIdiom(DeviceFacts::IdiomPad);
+    EXPECT_EQ(ZUVLaunchController::launchImageName(), "launch_pad_768x1024");
+    DeviceFacts::shared()->setIdiom(DeviceFacts::IdiomPhone);
+
+    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
+    answerLogins({StubbedReply::failure(URLErrorKind::TimedOut)});
+    launch();
+    launchController->view()->layoutIfNeeded();
+    ASSERT_TRUE(launchController->imageViewShow);
+    ASSERT_TRUE(launchController->imageViewShow->image()) << "the bundle holds every launch image";
+    EXPECT_EQ(launchController->imageViewShow->frame(), launchController->view()->bounds());
+}
+
+TEST_F(LaunchSequenceTest, ThePartnersTurnAsksForABidAndWithoutOneOpensWithTheNextOwnAdOrNone) {
+    auto ads = ZUVLaunchAdvManager::sharedAdManager();
+    ads->setArrayInfoAdids(Json::array({"1", "toutiao"}));
+    ads->setInfoAds({{"1", {{"kpAdId", 1}, {"kpAdImgUrl", "https://img.quavel.test/ad1.jpg"}}}});
+    ads->setCurrentAdid("1");
+    Json config = kLaunchConfig;
+    config["showToutiaoAdTime"] = 3;
+    config.erase("kpAdIdList");
+    answerLogins({StubbedReply::json(configReply(config))});
+    launch();
+    runUntilIdle();
+    EXPECT_TRUE(firstScreenOpened());
+    EXPECT_GT(ZUVStatisticTime::sharedStatisticTime()->advStartTs, 0) << "the bid was timed";
+    EXPECT_EQ(ZUVStatisticTime::sharedStatisticTime()->advEndTs, 0) << "no partner ad was won";
+    EXPECT_EQ(ads->currentAdid(), "toutiao") << "the partner's turn counts as shown";
+    EXPECT_EQ(ads->arrayInfoAdids(), Json::array({"toutiao"})) << "the reply's list is applied after the choice";
 }
 
 }  // namespace
