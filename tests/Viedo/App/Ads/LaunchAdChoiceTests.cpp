@@ -9,6 +9,10 @@
 #include "../../DataCenter/Network/ApiClientTest.h"
 #include "App/Ads/ZUVLaunchAdInfo.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
+#include "App/AppDelegate.h"
+#include "UIApplication.h"
+#include "UINavigationController.h"
+#include "UIWindow.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "ImageCache.h"
@@ -104,6 +108,36 @@ TEST_F(LaunchAdChoiceTest, OnReturnOnlyOwnAdsShowAndOnlyADayAfterTheLastOne) {
 
     ads->configUserDefaultLaunchAdinfo(ZUVLaunchAdInfo::adinfoTouTiao());
     EXPECT_EQ(ads->currentAdid(), "toutiao");
+}
+
+
+TEST_F(LaunchAdChoiceTest, ReturningShowsTheDueAdOnlyOverTheMainScreens) {
+    auto appDelegate = AppDelegate::create();
+    UIApplication::sharedApplication()->setDelegate(appDelegate);
+    auto window = UIWindow::create(CGRectMake(0, 0, 375, 667));
+    appDelegate->setWindow(window);
+    storeRotation({"1", "2"}, "1");
+    cachePicture(2);
+    ads->configUserDefaultLaunchAdinfo(ZUVLaunchAdInfo::recordFromDictionary(adObject(1)));
+    advance(24 * 3600);
+
+    window->setRootViewController(UIViewController::create());
+    ads->configLaunchAdEvent_WillEnterForeground();
+    EXPECT_EQ(ads->currentAdid(), "1") << "the launch screen is still up";
+
+    auto navigation = UINavigationController::createWithRootViewController(UIViewController::create());
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    navigation->presentViewController(UIViewController::create(), false, nullptr);
+    runUntilIdle();
+    ads->configLaunchAdEvent_WillEnterForeground();
+    EXPECT_EQ(ads->currentAdid(), "1") << "something other than a navigation controller is presented";
+
+    navigation->dismissViewControllerAnimated(false, nullptr);
+    runUntilIdle();
+    ads->configLaunchAdEvent_WillEnterForeground();
+    EXPECT_EQ(ads->currentAdid(), "2");
+    EXPECT_EQ(choice(true), "") << "the next one waits another day";
 }
 
 }  // namespace
