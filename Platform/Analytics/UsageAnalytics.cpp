@@ -5,6 +5,36 @@
 
 std::shared_ptr<UsageAnalytics> UsageAnalytics::shared() { return SingletonRegistry::shared<UsageAnalytics>(); }
 
+void UsageAnalytics::setCrashReportEnabled(bool enabled) {
+    std::lock_guard lock(mutex_);
+    crashReportEnabled_ = enabled;
+}
+
+void UsageAnalytics::setReportPolicy(int64_t policy) {
+    std::lock_guard lock(mutex_);
+    reportPolicy_ = policy;
+}
+
+void UsageAnalytics::setAppVersion(const std::string& version) {
+    std::lock_guard lock(mutex_);
+    appVersion_ = version;
+}
+
+bool UsageAnalytics::crashReportEnabled() const {
+    std::lock_guard lock(mutex_);
+    return crashReportEnabled_;
+}
+
+int64_t UsageAnalytics::reportPolicy() const {
+    std::lock_guard lock(mutex_);
+    return reportPolicy_;
+}
+
+std::string UsageAnalytics::appVersion() const {
+    std::lock_guard lock(mutex_);
+    return appVersion_;
+}
+
 void UsageAnalytics::startWithAppKey(const std::string& appKey, const std::string& channel) {
     std::lock_guard lock(mutex_);
     // The key is the service's to check; an empty one is worth a line.

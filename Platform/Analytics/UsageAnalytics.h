@@ -29,6 +29,11 @@ public:
     static std::shared_ptr<UsageAnalytics> shared();
     static std::shared_ptr<UsageAnalytics> create() { return std::make_shared<UsageAnalytics>(); }
 
+    // Set before starting: the service's own crash reports, how often it
+    // sends (the service's policy code) and the app version it reports.
+    void setCrashReportEnabled(bool enabled);
+    void setReportPolicy(int64_t policy);
+    void setAppVersion(const std::string& version);
     void startWithAppKey(const std::string& appKey, const std::string& channel);
     // The account the following events belong to; `provider` names the
     // sign-in platform ("" for the app's own accounts).
@@ -41,6 +46,9 @@ public:
 
     bool started() const;
     std::string channel() const;
+    bool crashReportEnabled() const;
+    int64_t reportPolicy() const;
+    std::string appVersion() const;
     // Empty while nobody is signed in.
     std::optional<std::string> signedInUser() const;
     std::string signInProvider() const;
@@ -52,6 +60,9 @@ private:
     mutable std::mutex mutex_;
     bool started_ = false;
     std::string channel_;
+    bool crashReportEnabled_ = true;
+    int64_t reportPolicy_ = 0;
+    std::string appVersion_;
     std::optional<std::string> user_;
     std::string provider_;
     std::vector<Event> events_;

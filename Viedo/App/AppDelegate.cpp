@@ -15,6 +15,7 @@
 #include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "Reachability.h"
 #include "UI/Account/ZUVLogin.h"
@@ -23,7 +24,9 @@
 #include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
 #include "Log.h"
 #include "TextAttributes.h"
+#include "UIBarButtonItem.h"
 #include "UIColor.h"
+#include "UIControl.h"
 #include "UIImage.h"
 #include "UINavigationBar.h"
 #include "UsageAnalytics.h"
@@ -46,6 +49,8 @@ namespace {
 constexpr double kLaunchStartLead = 0.6;
 constexpr uint32_t kNavigationBarColor = 0x272729;
 constexpr double kNavigationTitleFontSize = 17;
+// The analytics service's policy code for how often it sends.
+constexpr int64_t kAnalyticsReportPolicy = 6;
 
 // Checks the network now and every 30 s against the configured ping host;
 // without one the status stays undetermined.
@@ -69,8 +74,10 @@ void appDelegateStyleNavigationBars() {
     bar->setShadowImage(UIImage::imageFilledWithColor(UIColor::clearColor(), CGSizeMake(1, 1)));
     bar->setBarStyle(UIBarStyleBlack);
     bar->setTranslucent(false);
-    bar->setTitleTextAttributes({{NSForegroundColorAttributeName, Value(UIColor::whiteColor())},
-                                 {NSFontAttributeName, Value(MakeSystemFont(kNavigationTitleFontSize))}});
+    NSAttributes whiteTitles = {{NSForegroundColorAttributeName, Value(UIColor::whiteColor())},
+                                {NSFontAttributeName, Value(MakeSystemFont(kNavigationTitleFontSize))}};
+    bar->setTitleTextAttributes(whiteTitles);
+    UIBarButtonItem::appearance()->setTitleTextAttributes(whiteTitles, UIControlStateNormal);
 }
 
 // The share and sign-in library with the three platforms' credentials
@@ -96,7 +103,12 @@ void appDelegateRegisterSocialPlatforms() {
 void appDelegateStartAnalytics() {
     std::string appKey = Settings::sharedSettings()->secret(SettingsKey::analyticsAppKey);
     if (appKey.empty()) return;
-    UsageAnalytics::shared()->startWithAppKey(appKey, AppDelegate::kPushChannel);
+    auto analytics = UsageAnalytics::shared();
+    // Crashes are reported by the app's own handler.
+    analytics->setCrashReportEnabled(false);
+    analytics->setReportPolicy(kAnalyticsReportPolicy);
+    analytics->setAppVersion(NSString_Extension::appVersion());
+    analytics->startWithAppKey(appKey, AppDelegate::kPushChannel);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "PropertyList.h"
 #include "UI/Notify/ZUVNotifyTool.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
+#include "UIBarButtonItem.h"
 #include "UIButton.h"
 #include "UINavigationBar.h"
 #include "PushService.h"
@@ -92,7 +93,11 @@ TEST_F(LaunchSequenceTest, StartUpKeepsAPushThatLaunchedTheAppAndSetsTheSharedLo
     EXPECT_EQ(manager->launchOptions.size(), 1u);
     EXPECT_EQ(UINavigationBar::appearance()->barStyle(), UIBarStyleBlack);
     EXPECT_FALSE(UINavigationBar::appearance()->isTranslucent());
+    EXPECT_TRUE(UIBarButtonItem::appearance()->titleTextAttributesForState(UIControlStateNormal).count(NSForegroundColorAttributeName));
     EXPECT_TRUE(UsageAnalytics::shared()->started());
+    EXPECT_FALSE(UsageAnalytics::shared()->crashReportEnabled());
+    EXPECT_EQ(UsageAnalytics::shared()->reportPolicy(), 6);
+    EXPECT_FALSE(UsageAnalytics::shared()->appVersion().empty());
     auto social = SocialPlatform::shared()->registration();
     ASSERT_TRUE(social);
     EXPECT_EQ(social->shareAppKey, "0123456789abc");
