@@ -22,7 +22,9 @@
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "Finger.h"
+#include "PushService.h"
 #include "SQLiteDatabase.h"
+#include "SingletonRegistry.h"
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"
 #include "UI/Follow/ZUVMainFollowController.h"
@@ -32,6 +34,8 @@
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
 #include "UI/Player/ZUVPlayerView.h"
 #include "UI/Viedo/ZUVFetchVideoViewController.h"
+#include "UI/Wallet/ZUVPaymentFailedRepeat.h"
+#include "UIApplication.h"
 #include "UIVisualEffectView.h"
 #include "UIWindow.h"
 
@@ -384,6 +388,28 @@ TEST_F(MainTabBarTest, TheSplashAdHandedOverIsCountedAndForgotten) {
     open(Json::object(), [&](ZUVMainTabBarController& screen) { screen.setAdInfo(ad(8)); });
     EXPECT_EQ(tabs->adInfo(), nullptr);
     EXPECT_EQ(ZUVLaunchAdvManager::sharedAdManager()->currentAdid(), "7");
+}
+
+TEST_F(MainTabBarTest, TheLaunchOpensTheMainScreenOnTheAppsNavigationController) {
+    stubs->stub(RequestStubs::pathIs("/qvapi/LoginByToken"),
+                StubbedReply::json(configReply({{"time", kServerTime}, {"uid", 41}, {"token", "tok-41"}, {"type", 2},
+                                                {"UpType", 0}, {"kpAdIdList", Json::array()}})));
+    ASSERT_TRUE(appDelegate->didFinishLaunchingWithOptions(*UIApplication::sharedApplication(), {}));
+    runUntilIdle();
+    advance(1);
+    auto root = std::dynamic_pointer_cast<ZUVBaseNavigationController>(appDelegate->window()->rootViewController());
+    ASSERT_TRUE(root);
+    auto main = std::dynamic_pointer_cast<ZUVMainTabBarController>(root->topViewController());
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(root->isNavigationBarHidden());
+    EXPECT_FALSE(main->showAdView()) << "cleared at the first appearance";
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZUVTabBar>(main->tabBar()));
+    // Loading it set the push service up and started the receipt re-sender.
+    auto pushRequests = PushService::shared()->requests();
+    ASSERT_FALSE(pushRequests.empty());
+    EXPECT_EQ(pushRequests.back().kind, PushService::Request::Setup);
+    EXPECT_EQ(pushRequests.back().options.appKey, kPushKey);
+    EXPECT_TRUE(SingletonRegistry::exists<ZUVPaymentFailedRepeat>());
 }
 
 }  // namespace
