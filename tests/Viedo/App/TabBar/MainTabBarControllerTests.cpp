@@ -404,11 +404,17 @@ TEST_F(MainTabBarTest, TheLaunchOpensTheMainScreenOnTheAppsNavigationController)
     EXPECT_TRUE(root->isNavigationBarHidden());
     EXPECT_FALSE(main->showAdView()) << "cleared at the first appearance";
     EXPECT_TRUE(std::dynamic_pointer_cast<ZUVTabBar>(main->tabBar()));
-    // Loading it set the push service up and started the receipt re-sender.
+}
+
+TEST_F(MainTabBarTest, LoadingSetsThePushServiceUpAndStartsTheReceiptReSender) {
+    manager->launchOptions = {{"UIApplicationLaunchOptionsURLKey", Value("quavel://x")}};
+    EXPECT_FALSE(SingletonRegistry::exists<ZUVPaymentFailedRepeat>());
+    open();
     auto pushRequests = PushService::shared()->requests();
     ASSERT_FALSE(pushRequests.empty());
     EXPECT_EQ(pushRequests.back().kind, PushService::Request::Setup);
     EXPECT_EQ(pushRequests.back().options.appKey, kPushKey);
+    EXPECT_EQ(pushRequests.back().options.launchOptionKeys, Texts{"UIApplicationLaunchOptionsURLKey"});
     EXPECT_TRUE(SingletonRegistry::exists<ZUVPaymentFailedRepeat>());
 }
 
