@@ -53,10 +53,12 @@ void stopSharedPlayer() { ZUVPlayerView::sharedPlayerView()->stop(); }
 
 ZUVMainTabBarController::~ZUVMainTabBarController() {
     if (!observing_) return;
+    // Observers are known by their object's identity.
+    const NSObject* identity = this;
     for (const char* name : {kUploadTaskBeginNotification, kLoginSuccessNotification,
                              ZUVUnreadCounters::kHasNewMessageNotification,
                              ZUVUnreadCounters::kNoUnreadMessageNotification}) {
-        RemoveNotificationObserver(this, name);
+        RemoveNotificationObserver(identity, name);
     }
 }
 
