@@ -1,14 +1,21 @@
 #include "App/ZUVBaseNavigationController.h"
 
 #include "App/ZUVNavigationPopProtocol.h"
+#include "ClassRegistry.h"
 #include "UI/Player/ZUVPlayerView.h"
 #include "UIImage.h"
 #include "UINavigationItem.h"
 
 namespace {
 
-// The live partner's room screen: not part of this app, known by name.
+// The live partner's room screen: not part of this app; its kit registers
+// the class by this name when it is linked in.
 constexpr const char* kPartnerLiveRoomClassName = "YXLiveViewController";
+
+bool isPartnerLiveRoom(const UIViewControllerPtr& controller) {
+    return controller && ClassRegistry::isRegistered(kPartnerLiveRoomClassName) &&
+           controller->className() == kPartnerLiveRoomClassName;
+}
 
 }  // namespace
 
@@ -88,6 +95,5 @@ void ZUVBaseNavigationController::didShowViewController(UINavigationController& 
     auto screen = std::dynamic_pointer_cast<ZUVNavigationPopProtocol>(viewController);
     bool screenRefuses = screen && screen->implementsShouldPopEnabledGestureInNavigationController() &&
                          !screen->shouldPopEnabledGestureInNavigationController(*this);
-    bool partnerRoom = viewController && viewController->className() == kPartnerLiveRoomClassName;
-    gesture->setEnabled(!screenRefuses && !partnerRoom);
+    gesture->setEnabled(!screenRefuses && !isPartnerLiveRoom(viewController));
 }

@@ -8,7 +8,9 @@
 #include "App/Guide/ZUVGuidePagePlayController.h"
 #include "App/Interest/ZUVCustomInterestController.h"
 #include "App/Interest/ZUVCustomInterestModel.h"
+#include "App/TabBar/ZUVMainTabBarController.h"
 #include "App/Upgrade/ZUVAlertUpdate.h"
+#include "App/ZUVBaseNavigationController.h"
 #include <algorithm>
 
 #include "Clock.h"
@@ -76,9 +78,11 @@ std::shared_ptr<ZUVLaunchAdInfo> launchOwnAdOnly(const std::shared_ptr<ZUVLaunch
 
 // The main screen, holding the splash ad to show over it.
 std::shared_ptr<UIViewController> launchMainScreen(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo) {
-    (void)adInfo;
-    // A plain root screen stands where the main tab bar will be.
-    return UIViewController::create();
+    auto tabBar = ZUVMainTabBarController::create();
+    tabBar->setShowAdView(true);
+    tabBar->setAdInfo(adInfo);
+    tabBar->configAdView();
+    return ZUVBaseNavigationController::createWithRootViewController(tabBar);
 }
 
 }  // namespace

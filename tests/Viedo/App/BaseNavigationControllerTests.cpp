@@ -3,10 +3,12 @@
 
 #include "App/ZUVBaseNavigationController.h"
 #include "App/ZUVNavigationPopProtocol.h"
+#include "ClassRegistry.h"
 #include "Common/Base/ZUVBaseViewController.h"
 #include "ControllerLog.h"
 #include "Finger.h"
 #include "UIKitTest.h"
+#include "UI/Player/ZUVPlayerView.h"
 #include "UINavigationItem.h"
 
 namespace {
@@ -83,12 +85,16 @@ TEST_F(BaseNavigationControllerTest, APushedScreenGetsTheAppsBackButton) {
 
     EXPECT_TRUE(back->sendAction());
     EXPECT_EQ(navigation->viewControllers(), (std::vector<UIViewControllerPtr>{root}));
+    auto player = ZUVPlayerView::sharedPlayerView();
+    EXPECT_EQ(player->stopCalls(), 1) << "the push stopped the player";
 
-    // The plain-flag push keeps the back button too.
+    // A push that hands the playing video over keeps the back button and
+    // leaves the player alone.
     auto handedOver = UIViewController::create();
     navigation->pushViewControllerAnimatedStopPlay(handedOver, false, false);
     EXPECT_NE(handedOver->navigationItem()->leftBarButtonItem(), nullptr);
     EXPECT_EQ(navigation->topViewController(), handedOver);
+    EXPECT_EQ(player->stopCalls(), 1);
 }
 
 TEST_F(BaseNavigationControllerTest, AScreenThatRefusesStaysOnTop) {
@@ -123,6 +129,14 @@ TEST_F(BaseNavigationControllerTest, TheSwipeBackWorksOnlyOnceAPushedScreenIsSho
     finishSlide();
     EXPECT_FALSE(swipeEnabled()) << "the screen said no";
 
+    // The room counts only once the partner's kit has registered its class
+    // (the registry lives as long as the process).
+    if (!ClassRegistry::isRegistered("YXLiveViewController")) {
+        navigation->pushViewController(navigation_test_partner::YXLiveViewController::create(), true);
+        finishSlide();
+        EXPECT_TRUE(swipeEnabled()) << "without the partner's kit the name means nothing";
+        ClassRegistry::registerClass<navigation_test_partner::YXLiveViewController>("YXLiveViewController");
+    }
     navigation->pushViewController(navigation_test_partner::YXLiveViewController::create(), true);
     finishSlide();
     EXPECT_FALSE(swipeEnabled()) << "the partner's live room";

@@ -1,0 +1,97 @@
+#include "UI/Wallet/ZUVPaymentFailedRepeat.h"
+
+#include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "JsonValue.h"
+#include "SingletonRegistry.h"
+#include "UI/Wallet/ZUVDbPayProductItem.h"
+#include "UI/Wallet/ZUVPayment.h"
+
+namespace {
+
+// The store's verdicts that end a receipt for good without a credit: the
+// receipt is unreadable, malformed or cannot be authenticated.
+bool repeatIsRefusedReceipt(int64_t result) { return result == 21000 || result == 21002 || result == 21003; }
+
+std::string repeatTextOrEmpty(const std::string& text) { return NSNull_m::isNull(text) ? std::string() : text; }
+
+}  // namespace
+
+std::shared_ptr<ZUVPaymentFailedRepeat> ZUVPaymentFailedRepeat::sharedFailedRepeat() {
+    return SingletonRegistry::shared<ZUVPaymentFailedRepeat>();
+}
+
+bool ZUVPaymentFailedRepeat::init() {
+    if (!NSObject::init()) return false;
+    addTimer();
+    return true;
+}
+
+ZUVPaymentFailedRepeat::~ZUVPaymentFailedRepeat() {
+    if (timer_) timer_->invalidate();
+}
+
+void ZUVPaymentFailedRepeat::addTimer() {
+    removerTimer();
+    std::weak_ptr<ZUVPaymentFailedRepeat> weakSelf =
+        std::static_pointer_cast<ZUVPaymentFailedRepeat>(shared_from_this());
+    timer_ = NSTimer::scheduledTimerWithTimeInterval(
+        kRepeatInterval,
+        [weakSelf](const std::shared_ptr<NSTimer>&) {
+            if (auto self = weakSelf.lock()) self->beginOneFailedRepeatRequest();
+        },
+        true);
+    timer_->fire();
+}
+
+void ZUVPaymentFailedRepeat::removerTimer() {
+    if (!timer_) return;
+    timer_->invalidate();
+    timer_ = nullptr;
+}
+
+void ZUVPaymentFailedRepeat::beginOneFailedRepeatRequest() {
+    if (!ZUVLoginToken::getLoginState() || ZUVDataManager::sharedDataManager()->userId() == 0) return;
+    auto purchasing = ZUVPayment::sharedPayment()->infoPurchaseProduct;
+    for (const auto& product : ZUVDbPayProductItem::itemFailedForRepeat()) {
+        // The running purchase verifies this receipt itself.
+        if (purchasing && purchasing->transaction_id_server == product->transaction_id_server) return;
+        if (NSNull_m::isNull(product->receiptString) || NSNull_m::isNull(product->transaction_id_server)) {
+            ZUVDbPayProductItem::deleteProduct(product);
+            return;
+        }
+        resend(product);
+    }
+}
+
+void ZUVPaymentFailedRepeat::resend(const std::shared_ptr<ZUVProduct>& product) {
+    auto myself = ZUVPersonInfo::getMyself();
+    Json parameters = {{"out_trade_no", repeatTextOrEmpty(product->transaction_id_server)},
+                       {"product_id", repeatTextOrEmpty(product->product_id)},
+                       {"receipt", product->receiptString},
+                       {"myuid", myself ? myself->uid : 0}};
+    AddLoginToken(parameters);
+    std::weak_ptr<ZUVPaymentFailedRepeat> weakSelf =
+        std::static_pointer_cast<ZUVPaymentFailedRepeat>(shared_from_this());
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        kVerifyApiKey, parameters,
+        [weakSelf, product](bool exchanged, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
+            auto self = weakSelf.lock();
+            if (!self || !exchanged || !result || !result->success) return;
+            self->valifyPurchaseSuccess(result->dataOriginal, product);
+        });
+}
+
+void ZUVPaymentFailedRepeat::valifyPurchaseSuccess(const Json& data, const std::shared_ptr<ZUVProduct>& product) {
+    if (!data.is_object()) return;
+    int64_t result = JsonValue::integerValue(JsonValue::member(data, "result"));
+    if (result == 0) {
+        ZUVPersonInfo::refreshMyselfInfo(data);
+        ZUVDbPayProductItem::deleteProduct(product);
+    } else if (repeatIsRefusedReceipt(result)) {
+        ZUVDbPayProductItem::deleteProduct(product);
+    }
+}
