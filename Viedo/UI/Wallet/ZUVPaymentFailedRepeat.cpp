@@ -21,13 +21,15 @@ std::string repeatTextOrEmpty(const std::string& text) { return NSNull_m::isNull
 }  // namespace
 
 std::shared_ptr<ZUVPaymentFailedRepeat> ZUVPaymentFailedRepeat::sharedFailedRepeat() {
-    return SingletonRegistry::shared<ZUVPaymentFailedRepeat>();
-}
-
-bool ZUVPaymentFailedRepeat::init() {
-    if (!NSObject::init()) return false;
-    addTimer();
-    return true;
+    bool made = false;
+    auto repeat = SingletonRegistry::shared<ZUVPaymentFailedRepeat>([&made] {
+        made = true;
+        return create();
+    });
+    // Started once made, outside the registry's lock: the first walk reads
+    // the database, whose own locks must not nest inside the registry's.
+    if (made) repeat->addTimer();
+    return repeat;
 }
 
 ZUVPaymentFailedRepeat::~ZUVPaymentFailedRepeat() {

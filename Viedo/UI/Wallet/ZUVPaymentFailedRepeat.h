@@ -19,10 +19,9 @@ public:
     static constexpr double kRepeatInterval = 120;
     static constexpr const char* kVerifyApiKey = "VerifyPayReceiptOfIAP";
 
+    // Made on first use, which starts the timer and the first walk.
     static std::shared_ptr<ZUVPaymentFailedRepeat> sharedFailedRepeat();
     static std::shared_ptr<ZUVPaymentFailedRepeat> create() { return createObject<ZUVPaymentFailedRepeat>(); }
-    // Starts the timer (and its first walk).
-    bool init() override;
     ~ZUVPaymentFailedRepeat() override;
 
     // A new repeating timer in place of any earlier one, fired at once.
