@@ -4,44 +4,45 @@
 #include "App/Launch/ZUVLaunchController.h"
 #include "App/Push/ZUVPushMessage.h"
 #include "App/Router/ZUVJumpTool.h"
-#include "Clock.h"
 #include "Common/Alert/ZUVAlert.h"
+#include "Common/HUD/ZUVProgressHUD.h"
+#include "Common/Helpers/MakeSystemFont.h"
 #include "DataCenter/DB/ZUVBaseDAO.h"
 #include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVNetUrlConfig.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
-#include "Common/HUD/ZUVProgressHUD.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "DataCenter/Helpers/NSString+Extension.h"
-#include "DataCenter/Login/ZUVLoginToken.h"
-#include "Reachability.h"
 #include "UI/Account/ZUVLogin.h"
 #include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
 #include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
+
+#include "Clock.h"
 #include "Log.h"
+#include "NSNotificationCenter.h"
+#include "NSUserDefaults.h"
+#include "PropertyList.h"
+#include "PushService.h"
+#include "Reachability.h"
+#include "Settings.h"
+#include "SocialPlatform.h"
 #include "TextAttributes.h"
+#include "UIApplication.h"
 #include "UIBarButtonItem.h"
 #include "UIColor.h"
 #include "UIControl.h"
 #include "UIImage.h"
 #include "UINavigationBar.h"
-#include "UsageAnalytics.h"
-#include "PropertyList.h"
-#include "PushService.h"
-#include "DataCenter/Model/ZUVPersonInfo.h"
-#include "DataCenter/Network/RequestFunctions.h"
-#include "NSNotificationCenter.h"
-#include "NSUserDefaults.h"
-#include "Settings.h"
-#include "SocialPlatform.h"
-#include "UIApplication.h"
 #include "UIScreen.h"
 #include "UIWindow.h"
 #include "URLCache.h"
+#include "UsageAnalytics.h"
 
 namespace {
 
@@ -255,9 +256,11 @@ void AppDelegate::jpushNetworkDidLogin() {
     push->setAlias(std::to_string(myself ? myself->uid : 0));
     std::string registrationId = push->registrationID();
     auto defaults = NSUserDefaults::standardUserDefaults();
-    if (registrationId.empty()) defaults->removeObjectForKey(kPushRegistrationIdKey);
-    else defaults->setObject(registrationId, kPushRegistrationIdKey);
-    if (registrationId.empty()) return;
+    if (registrationId.empty()) {
+        defaults->removeObjectForKey(kPushRegistrationIdKey);
+        return;
+    }
+    defaults->setObject(registrationId, kPushRegistrationIdKey);
     Json parameters = {{"rid", registrationId}};
     if (ZUVDataManager::hasLogined()) AddLoginToken(parameters);
     ZUVDataManager::sharedDataManager()->getDataFromKey("JPushRegister", parameters, nullptr);

@@ -48,12 +48,6 @@ constexpr const char* kUpgradePosition = "A32";
 
 double launchNow() { return Clock::wallTime(); }
 
-// A text of the reply; "" when missing or null.
-std::string launchText(const Json& data, const char* key) {
-    const Json& value = JsonValue::member(data, key);
-    return NSNull_m::isNull(value) ? std::string() : JsonValue::stringValue(value);
-}
-
 bool launchCanOpen(const std::string& url) {
     auto parsed = NSURL::URLWithString(url);
     return parsed && UIApplication::sharedApplication()->canOpenURL(*parsed);
@@ -128,9 +122,7 @@ void ZUVLaunchController::loginWithToken(const std::optional<std::string>& token
             bool hasData = success && result && result->dataOriginal.is_object();
             if (hasData && result->success) {
                 self->responseDataInfo(result->dataOriginal, false);
-                auto defaults = NSUserDefaults::standardUserDefaults();
-                defaults->setBool(true, ZUVDataManager::kFirstLoginByTokenKey);
-                defaults->synchronize();
+                ZUVDataManager::markFirstLoginByTokenDone();
             } else if (hasData && result->errcode == ZUVDataManager::kErrcodeBlackListedAccount) {
                 self->responseDataInfo(result->dataOriginal, true);
             } else {
@@ -185,17 +177,17 @@ void ZUVLaunchController::finishReply(const Json& data) {
 
 void ZUVLaunchController::getVersionInfo(const Json& data) {
     int64_t upType = JsonValue::integerValue(JsonValue::member(data, "UpType"));
-    std::string storeUrl = launchText(data, "IosNearestVerUrl");
+    std::string storeUrl = NSNull_m::replaceNullText(JsonValue::member(data, "IosNearestVerUrl"));
     if (upType == 0 || storeUrl.empty() || !launchCanOpen(storeUrl)) {
         gotoAPP();
         launchShowBlackUserAlert();
         return;
     }
-    std::string message = launchText(data, "UpTips");
-    std::string storeTitle = launchText(data, "UpWord");
+    std::string message = NSNull_m::replaceNullText(JsonValue::member(data, "UpTips"));
+    std::string storeTitle = NSNull_m::replaceNullText(JsonValue::member(data, "UpWord"));
     std::optional<std::string> market = marketUrl();
     std::optional<std::string> marketTitle;
-    if (market && launchCanOpen(*market)) marketTitle = launchText(data, "UpWordMKQT");
+    if (market && launchCanOpen(*market)) marketTitle = NSNull_m::replaceNullText(JsonValue::member(data, "UpWordMKQT"));
 
     if (upType == 2) {
         showForcedUpgrade(message, storeTitle, marketTitle, storeUrl);
@@ -205,7 +197,7 @@ void ZUVLaunchController::getVersionInfo(const Json& data) {
     auto defaults = NSUserDefaults::standardUserDefaults();
     std::string today = keyUpdate();
     std::optional<std::string> newest;
-    if (!NSNull_m::isNull(JsonValue::member(data, "IosNewestVer"))) newest = launchText(data, "IosNewestVer");
+    if (!NSNull_m::isNull(JsonValue::member(data, "IosNewestVer"))) newest = NSNull_m::replaceNullText(JsonValue::member(data, "IosNewestVer"));
     if (!newest || newest == currentSaveVersion()) {
         int64_t allowed = std::max<int64_t>(JsonValue::integerValue(JsonValue::member(data, "TipUpCount")), 1);
         if (currentUpdateVersionKeyDate() == today || currentUpdateTipCountNow() >= allowed) {

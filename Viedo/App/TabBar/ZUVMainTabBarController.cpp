@@ -25,6 +25,7 @@
 #include "UI/Player/ZUVPlayerView.h"
 #include "UI/Viedo/ZUVFetchVideoViewController.h"
 #include "UI/Wallet/ZUVPaymentFailedRepeat.h"
+#include "NSNotificationCenter.h"
 #include "UIApplication.h"
 #include "UINavigationController.h"
 
@@ -52,14 +53,8 @@ void stopSharedPlayer() { ZUVPlayerView::sharedPlayerView()->stop(); }
 }  // namespace
 
 ZUVMainTabBarController::~ZUVMainTabBarController() {
-    if (!observing_) return;
     // Observers are known by their object's identity.
-    const NSObject* identity = this;
-    for (const char* name : {kUploadTaskBeginNotification, kLoginSuccessNotification,
-                             ZUVUnreadCounters::kHasNewMessageNotification,
-                             ZUVUnreadCounters::kNoUnreadMessageNotification}) {
-        RemoveNotificationObserver(identity, name);
-    }
+    NSNotificationCenter::defaultCenter()->removeObserver(static_cast<const NSObject*>(this));
 }
 
 std::shared_ptr<ZUVMainTabBarController> ZUVMainTabBarController::sharedSelf() {
@@ -87,7 +82,6 @@ void ZUVMainTabBarController::viewDidLoad() {
     ZUVPaymentFailedRepeat::sharedFailedRepeat();
     configTabbar();
     if (!Common::isAllowedNotification()) Common::setCanWarnState();
-    observing_ = true;
     AddNotificationObserver(sharedSelf(), "notification_uploadVideoTaskBegin", kUploadTaskBeginNotification);
     if (auto app = AppDelegate::shared()) app->configJPush(ZUVDataManager::sharedDataManager()->launchOptions);
     AddNotificationObserver(sharedSelf(), "loginSuccess:", kLoginSuccessNotification);
@@ -161,7 +155,6 @@ void ZUVMainTabBarController::setTabBarController(const UIViewControllerPtr& con
 }
 
 void ZUVMainTabBarController::configNotifyNotification() {
-    observing_ = true;
     AddNotificationObserver(sharedSelf(), "hasNewUnreadNotify", ZUVUnreadCounters::kHasNewMessageNotification);
     AddNotificationObserver(sharedSelf(), "hasNoUnreadNotify", ZUVUnreadCounters::kNoUnreadMessageNotification);
 }

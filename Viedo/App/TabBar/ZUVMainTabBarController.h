@@ -86,5 +86,4 @@ private:
 
     std::shared_ptr<ZUVLaunchAdInfo> adInfo_;
     bool showAdView_ = false;
-    bool observing_ = false;
 };

@@ -33,13 +33,13 @@ const Json* appConfigReplyData(bool success, const std::shared_ptr<ZUVResult>& r
     return &result->dataOriginal;
 }
 
-void appConfigMarkFirstLoginDone() {
+}  // namespace
+
+void ZUVDataManager::markFirstLoginByTokenDone() {
     auto defaults = NSUserDefaults::standardUserDefaults();
-    defaults->setBool(true, ZUVDataManager::kFirstLoginByTokenKey);
+    defaults->setBool(true, kFirstLoginByTokenKey);
     defaults->synchronize();
 }
-
-}  // namespace
 
 std::weak_ptr<ZUVDataManager> ZUVDataManager::weakSelf() {
     return std::static_pointer_cast<ZUVDataManager>(shared_from_this());
@@ -91,7 +91,7 @@ void ZUVDataManager::getAppConfigInfoForever(bool force) {
 
 void ZUVDataManager::getAppConfigInfoForeverSuccess(bool success, const std::shared_ptr<ZUVResult>& result) {
     if (const Json* data = appConfigReplyData(success, result)) {
-        appConfigMarkFirstLoginDone();
+        markFirstLoginByTokenDone();
         requestLoginByTokenSuccess = true;
         isFailedForGetAppConfigInfo = false;
         applyConfiguration(*data);
@@ -117,7 +117,7 @@ void ZUVDataManager::loginByTokenCompletion(ZUVRequestCompletion completion) {
                        const Json* data = appConfigReplyData(success, result);
                        if (self && data) {
                            self->responseDataInfo(*data);
-                           appConfigMarkFirstLoginDone();
+                           markFirstLoginByTokenDone();
                        }
                        if (result && result->errcode == kErrcodeBlackListedAccount) {
                            ZUVLoginToken::signOut();

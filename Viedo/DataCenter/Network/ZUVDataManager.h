@@ -95,6 +95,9 @@ public:
     static constexpr double kLoginByTokenRetryDelay = 1.0;
     static constexpr int64_t kErrcodeBlackListedAccount = -14;
     static constexpr const char* kFirstLoginByTokenKey = "isFirstLoginByToken";
+    // A token login has succeeded once on this installation: later ones
+    // are no longer the first start.
+    static void markFirstLoginByTokenDone();
 
     // The token login's parameters: the stored token, the account id, the
     // app version, the platform and whether this is the first token login

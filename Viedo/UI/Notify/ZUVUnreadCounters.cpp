@@ -5,6 +5,7 @@
 
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
+#include "UI/Notify/ZUVNotifyModel.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ void RecountUnreadMessages() {
 void AddUnreadToTotalByType(int32_t kind) {
     int64_t added = 0;
     switch (kind) {
-        case 1: added = UnreadLikeCount(); break;
-        case 2: added = UnreadCommentCount(); break;
-        case 3: added = UnreadOfficialCount(); break;
+        case ZUVNotifyKindLike: added = UnreadLikeCount(); break;
+        case ZUVNotifyKindComment: added = UnreadCommentCount(); break;
+        case ZUVNotifyKindOfficial: added = UnreadOfficialCount(); break;
         default: break;
     }
     storeTotalAndAnnounce(UnreadMessageCount() + added);

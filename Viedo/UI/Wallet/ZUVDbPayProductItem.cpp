@@ -8,8 +8,6 @@
 
 namespace {
 
-std::string payTextOrEmpty(const std::string& text) { return NSNull_m::isNull(text) ? std::string() : text; }
-
 int64_t paySignedInUid() { return static_cast<int64_t>(ZUVDataManager::sharedDataManager()->userId()); }
 
 }  // namespace
@@ -20,9 +18,9 @@ void ZUVDbPayProductItem::insertProduct(const std::shared_ptr<ZUVProduct>& produ
                          "insert or replace into ZUVDbPayProductItem "
                          "(transaction_id_apple,transaction_id_server,money,product_id,uid,receiptString) "
                          "VALUES (?,?,?,?,?,?)",
-                         {payTextOrEmpty(product->transaction_id_apple), payTextOrEmpty(product->transaction_id_server),
-                          product->money, payTextOrEmpty(product->product_id), paySignedInUid(),
-                          payTextOrEmpty(product->receiptString)});
+                         {NSNull_m::replaceNull(product->transaction_id_apple, ""), NSNull_m::replaceNull(product->transaction_id_server, ""),
+                          product->money, NSNull_m::replaceNull(product->product_id, ""), paySignedInUid(),
+                          NSNull_m::replaceNull(product->receiptString, "")});
 }
 
 bool ZUVDbPayProductItem::deleteProduct(const std::shared_ptr<ZUVProduct>& product) {

@@ -16,8 +16,6 @@ namespace {
 // receipt is unreadable, malformed or cannot be authenticated.
 bool repeatIsRefusedReceipt(int64_t result) { return result == 21000 || result == 21002 || result == 21003; }
 
-std::string repeatTextOrEmpty(const std::string& text) { return NSNull_m::isNull(text) ? std::string() : text; }
-
 }  // namespace
 
 std::shared_ptr<ZUVPaymentFailedRepeat> ZUVPaymentFailedRepeat::sharedFailedRepeat() {
@@ -71,8 +69,8 @@ void ZUVPaymentFailedRepeat::beginOneFailedRepeatRequest() {
 
 void ZUVPaymentFailedRepeat::resend(const std::shared_ptr<ZUVProduct>& product) {
     auto myself = ZUVPersonInfo::getMyself();
-    Json parameters = {{"out_trade_no", repeatTextOrEmpty(product->transaction_id_server)},
-                       {"product_id", repeatTextOrEmpty(product->product_id)},
+    Json parameters = {{"out_trade_no", NSNull_m::replaceNull(product->transaction_id_server, "")},
+                       {"product_id", NSNull_m::replaceNull(product->product_id, "")},
                        {"receipt", product->receiptString},
                        {"myuid", myself ? myself->uid : 0}};
     AddLoginToken(parameters);
