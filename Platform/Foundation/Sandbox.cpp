@@ -1,9 +1,14 @@
 #include "Sandbox.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <random>
+
+#include "Log.h"
+#include "NSFileManager.h"
 
 namespace fs = std::filesystem;
 
@@ -24,27 +29,46 @@ std::string defaultHome() {
     return (fs::temp_directory_path() / "quavel").string();
 }
 
+// The folders the user's data lives in, each for the owner alone.
 void createFolders(const std::string& root) {
     std::error_code ignored;
     for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"})
         fs::create_directories(fs::path(root) / sub, ignored);
+    for (const char* folder : {"", "Documents", "Library", "Library/Caches", "Library/Preferences", "tmp"})
+        fs::permissions(fs::path(root) / folder, fs::perms::owner_all, fs::perm_options::replace, ignored);
+}
+
+// Makes `root` the sandbox: from here on the process creates files and
+// folders for its user alone, and temporary files a killed run left in
+// the sandbox go.
+void establish(const std::string& root) {
+    std::error_code ignored;
+    fs::create_directories(fs::path(root).parent_path(), ignored);  // folders above keep the usual modes
+    ::umask(S_IRWXG | S_IRWXO);
+    createFolders(root);
+    if (std::size_t removed = NSFileManager::removeStaleTemporaryFiles(root))
+        Log::info("removed {} temporary files left by an earlier run", removed);
 }
 }  // namespace
 
 std::string Sandbox::home() {
-    std::lock_guard lock(homeMutex());
-    auto& home = homeSlot();
-    if (home.empty()) {
-        home = defaultHome();
-        createFolders(home);
+    {
+        std::lock_guard lock(homeMutex());
+        if (!homeSlot().empty()) return homeSlot();
     }
-    return home;
+    // Set up outside the lock: the clean-up logs, and logging may ask for
+    // the sandbox.
+    std::string root = defaultHome();
+    establish(root);
+    std::lock_guard lock(homeMutex());
+    if (homeSlot().empty()) homeSlot() = root;
+    return homeSlot();
 }
 
 void Sandbox::setHome(const std::string& path) {
     std::string root = path;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    createFolders(root);
+    establish(root);
     std::lock_guard lock(homeMutex());
     homeSlot() = root;
 }
