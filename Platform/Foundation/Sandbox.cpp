@@ -38,16 +38,26 @@ void createFolders(const std::string& root) {
         fs::permissions(fs::path(root) / folder, fs::perms::owner_all, fs::perm_options::replace, ignored);
 }
 
+// One set-up at a time: a second thread must not clean up temporary files
+// while the first already writes.
+std::mutex& establishMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 // Makes `root` the sandbox: from here on the process creates files and
 // folders for its user alone, and temporary files a killed run left in
-// the sandbox go.
-void establish(const std::string& root) {
+// the sandbox go (answers how many).
+std::size_t establish(const std::string& root) {
     std::error_code ignored;
     fs::create_directories(fs::path(root).parent_path(), ignored);  // folders above keep the usual modes
     ::umask(S_IRWXG | S_IRWXO);
     createFolders(root);
-    if (std::size_t removed = NSFileManager::removeStaleTemporaryFiles(root))
-        Log::info("removed {} temporary files left by an earlier run", removed);
+    return NSFileManager::removeStaleTemporaryFiles(root);
+}
+
+void reportRemoved(std::size_t removed) {
+    if (removed) Log::info("removed {} temporary files left by an earlier run", removed);
 }
 }  // namespace
 
@@ -56,21 +66,34 @@ std::string Sandbox::home() {
         std::lock_guard lock(homeMutex());
         if (!homeSlot().empty()) return homeSlot();
     }
-    // Set up outside the lock: the clean-up logs, and logging may ask for
-    // the sandbox.
-    std::string root = defaultHome();
-    establish(root);
-    std::lock_guard lock(homeMutex());
-    if (homeSlot().empty()) homeSlot() = root;
-    return homeSlot();
+    std::string root;
+    std::size_t removed = 0;
+    {
+        std::lock_guard establishing(establishMutex());
+        {
+            std::lock_guard lock(homeMutex());
+            if (!homeSlot().empty()) return homeSlot();  // another thread set it up meanwhile
+        }
+        root = defaultHome();
+        removed = establish(root);
+        std::lock_guard lock(homeMutex());
+        homeSlot() = root;
+    }
+    reportRemoved(removed);  // outside the locks: logging may ask for the sandbox
+    return root;
 }
 
 void Sandbox::setHome(const std::string& path) {
     std::string root = path;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    establish(root);
-    std::lock_guard lock(homeMutex());
-    homeSlot() = root;
+    std::size_t removed = 0;
+    {
+        std::lock_guard establishing(establishMutex());
+        removed = establish(root);
+        std::lock_guard lock(homeMutex());
+        homeSlot() = root;
+    }
+    reportRemoved(removed);
 }
 
 std::string Sandbox::makeTemporaryHome() {
