@@ -11,6 +11,7 @@
 // the first computation.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Common/Base/ZUVBaseCollectionCell.h"
 #include "UIImageView.h"
@@ -39,6 +40,12 @@ public:
 
     // The column width of the two-column grid on the main screen.
     static double columnWidth();
+    // A caption as the grid shows it: emoji escapes decoded, white space
+    // and line breaks trimmed at both ends.
+    static std::string displayText(const std::string& text);
+    // The height of a caption of at most two lines across a column (2
+    // points between the lines, half a point to spare).
+    static double twoLineDescriptionHeight(const std::string& text);
     // Computes and keeps on the record what is not yet there: the
     // description's display text, its height and the cover height.
     static void configItem(const std::shared_ptr<ZUVViedoInfo>& item, bool isCalculationHeight, bool showDescOP);
