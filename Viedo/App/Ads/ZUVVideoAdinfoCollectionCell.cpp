@@ -8,17 +8,6 @@
 #include "ConstraintMaker.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Network/ZUVDataManager.h"
-#include "NSMutableAttributedString.h"
-#include "NSParagraphStyle.h"
-#include "TextAttributes.h"
-
-namespace {
-// Values at or below these count as not yet computed.
-constexpr double kAdCardUncachedPartHeight = 5;
-constexpr double kAdCardUncachedCellHeight = 10;
-constexpr double kAdCardCaptionFontSize = 12;
-constexpr double kAdCardCaptionLineSpacing = 2;
-}  // namespace
 
 std::shared_ptr<ZUVVideoAdinfoCollectionCell> ZUVVideoAdinfoCollectionCell::create(CGRect frame) {
     return createObject<ZUVVideoAdinfoCollectionCell>(
@@ -56,11 +45,11 @@ void ZUVVideoAdinfoCollectionCell::buildViews() {
         make.left.equalTo(imageViewIcon_->mas_right()).offset(5);
         make.right.equalTo(imageViewTuiguang_->mas_left()).offset(-10);
         make.centerY.equalTo(imageViewTuiguang_);
-        make.height.equalTo(kNameRowHeight);
+        make.height.equalTo(ZUVVideoCollectionCell::kNicknameRowHeight);
     });
 
     labelDesc_ = UILabel::create();
-    labelDesc_->setFont(MakeSystemFont(kAdCardCaptionFontSize));
+    labelDesc_->setFont(MakeSystemFont(12));
     labelDesc_->setTextColor(UIColor_Extend::colorWithRGBHex(0x333333));
     labelDesc_->setNumberOfLines(0);
     labelDesc_->setLineBreakMode(NSLineBreakByTruncatingTail);
@@ -68,7 +57,7 @@ void ZUVVideoAdinfoCollectionCell::buildViews() {
     labelDesc_->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left.equalTo(card_).offset(10);
         make.right.equalTo(card_).offset(-10);
-        make.top.equalTo(imageViewIcon_->mas_bottom()).offset(kDescriptionGap);
+        make.top.equalTo(imageViewIcon_->mas_bottom()).offset(ZUVVideoCollectionCell::kDescriptionGap);
         make.height.equalTo(0);
     });
 }
@@ -77,18 +66,17 @@ void ZUVVideoAdinfoCollectionCell::configItem(const std::shared_ptr<ZUVAdInfo>& 
     if (!item) return;
     if (NSNull_m::isNull(item->textShowDesc))
         item->textShowDesc = ZUVVideoCollectionCell::displayText(NSNull_m::replaceNull(item->title, ""));
-    if (item->heightRealForDesc <= kAdCardUncachedPartHeight)
+    if (item->heightRealForDesc <= ZUVVideoCollectionCell::kUncachedPartHeight)
         item->heightRealForDesc = ZUVVideoCollectionCell::twoLineDescriptionHeight(item->textShowDesc);
-    if (item->heightRealForImage <= kAdCardUncachedPartHeight)
+    if (item->heightRealForImage <= ZUVVideoCollectionCell::kUncachedPartHeight)
         item->heightRealForImage = item->calculationHeightWithWidth(ZUVVideoCollectionCell::columnWidth());
 }
 
 double ZUVVideoAdinfoCollectionCell::heightCellForItem(const std::shared_ptr<ZUVAdInfo>& item) {
     if (!item) return 0;
     configItem(item);
-    if (item->heightRealForCell > kAdCardUncachedCellHeight) return item->heightRealForCell;
-    item->heightRealForCell =
-        item->heightRealForImage + kNameRowHeight + kDescriptionGap + item->heightRealForDesc + kBottomMargin;
+    if (item->heightRealForCell > ZUVVideoCollectionCell::kUncachedCellHeight) return item->heightRealForCell;
+    item->heightRealForCell = ZUVVideoCollectionCell::cardHeight(item->heightRealForImage, item->heightRealForDesc);
     return item->heightRealForCell;
 }
 
@@ -103,12 +91,7 @@ void ZUVVideoAdinfoCollectionCell::setAdInfo(const NSObjectPtr& object) {
     UIImageView_RetryLoad::loadImageWithURL_Retry(imageViewIcon_, NSURL::URLWithString(item->logoUrl), placeholder);
     labelTitle_->setText(NSNull_m::replaceNull(item->nick, ""));
 
-    auto paragraph = NSMutableParagraphStyle::create();
-    paragraph->lineSpacing = kAdCardCaptionLineSpacing;
-    paragraph->lineBreakMode = NSLineBreakByTruncatingTail;
-    labelDesc_->setAttributedText(NSMutableAttributedString::create(
-        item->textShowDesc, {{NSFontAttributeName, Value(MakeSystemFont(kAdCardCaptionFontSize))},
-                             {NSParagraphStyleAttributeName, Value(paragraph)}}));
+    labelDesc_->setAttributedText(ZUVVideoCollectionCell::twoLineDescriptionText(item->textShowDesc));
     double picture = item->heightRealForImage;
     double caption = item->heightRealForDesc;
     imageView_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(picture); });

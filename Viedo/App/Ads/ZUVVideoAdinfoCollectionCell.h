@@ -17,10 +17,6 @@
 
 class ZUVVideoAdinfoCollectionCell : public ZUVBaseCollectionCell {
 public:
-    static constexpr double kNameRowHeight = 20;
-    static constexpr double kDescriptionGap = 8;
-    static constexpr double kBottomMargin = 10;
-
     static std::shared_ptr<ZUVVideoAdinfoCollectionCell> create(CGRect frame = CGRectZero);
     bool initWithFrame(CGRect frame) override;
 

@@ -20,9 +20,6 @@
 namespace {
 // Two columns and three gaps of 6 points across the screen.
 constexpr double kGridMargins = 18;
-// Values at or below these count as not yet computed.
-constexpr double kUncachedPartHeight = 5;
-constexpr double kUncachedCellHeight = 10;
 constexpr double kDescriptionFontSize = 12;
 constexpr double kDescriptionLineSpacing = 2;
 }  // namespace
@@ -56,6 +53,18 @@ double ZUVVideoCollectionCell::twoLineDescriptionHeight(const std::string& text)
     double line = NSString_Extension::sizeWithFont(text, font).height;
     double wrapped = NSString_Extension::sizeWithFont(text, font, columnWidth() - 20).height;
     return (wrapped > line ? 2 * line + kDescriptionLineSpacing : line) + 0.5;
+}
+
+NSAttributedStringPtr ZUVVideoCollectionCell::twoLineDescriptionText(const std::string& text) {
+    auto paragraph = NSMutableParagraphStyle::create();
+    paragraph->lineSpacing = kDescriptionLineSpacing;
+    paragraph->lineBreakMode = NSLineBreakByTruncatingTail;
+    return NSMutableAttributedString::create(text, {{NSFontAttributeName, Value(MakeSystemFont(kDescriptionFontSize))},
+                                                    {NSParagraphStyleAttributeName, Value(paragraph)}});
+}
+
+double ZUVVideoCollectionCell::cardHeight(double pictureHeight, double descriptionHeight) {
+    return pictureHeight + kNicknameRowHeight + kDescriptionGap + descriptionHeight + kBottomMargin;
 }
 
 void ZUVVideoCollectionCell::buildViews() {
@@ -171,13 +180,8 @@ void ZUVVideoCollectionCell::setItem(const NSObjectPtr& object) {
 
     std::string text = NSNull_m::replaceNull(item->textShowDesc, "");
     if (isCalculationHeight) {
-        auto paragraph = NSMutableParagraphStyle::create();
-        paragraph->lineSpacing = kDescriptionLineSpacing;
-        paragraph->lineBreakMode = NSLineBreakByTruncatingTail;
         labelDesc_->setNumberOfLines(0);
-        labelDesc_->setAttributedText(NSMutableAttributedString::create(
-            text, {{NSFontAttributeName, Value(MakeSystemFont(kDescriptionFontSize))},
-                   {NSParagraphStyleAttributeName, Value(paragraph)}}));
+        labelDesc_->setAttributedText(twoLineDescriptionText(text));
         double height = item->heightRealForDesc;
         labelDesc_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(height); });
     } else {
@@ -212,8 +216,7 @@ double ZUVVideoCollectionCell::heightCellForItem(const std::shared_ptr<ZUVViedoI
     if (!item) return 0;
     configItem(item, isCalculationHeight, showDescOP);
     if (item->heightRealForCell > kUncachedCellHeight) return item->heightRealForCell;
-    item->heightRealForCell =
-        item->heightRealForImage + kNicknameRowHeight + kDescriptionGap + item->heightRealForDesc + kBottomMargin;
+    item->heightRealForCell = cardHeight(item->heightRealForImage, item->heightRealForDesc);
     return item->heightRealForCell;
 }
 
