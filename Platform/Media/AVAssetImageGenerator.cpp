@@ -64,13 +64,17 @@ struct AVAssetImageGenerator::Engine {
     }
 };
 
-std::shared_ptr<AVAssetImageGenerator> AVAssetImageGenerator::assetImageGeneratorWithAsset(const AVAssetPtr& asset) {
-    if (!asset) return nullptr;
-    auto generator = createObject<AVAssetImageGenerator>();
-    generator->asset_ = asset;
-    generator->engine_ = std::make_shared<Engine>();
-    generator->engine_->asset = asset;
-    return generator;
+std::shared_ptr<AVAssetImageGenerator> AVAssetImageGenerator::create(const AVAssetPtr& asset) {
+    return createObject<AVAssetImageGenerator>(
+        [&](AVAssetImageGenerator& generator) { return generator.initWithAsset(asset); });
+}
+
+bool AVAssetImageGenerator::initWithAsset(const AVAssetPtr& asset) {
+    if (!NSObject::init() || !asset) return false;
+    asset_ = asset;
+    engine_ = std::make_shared<Engine>();
+    engine_->asset = asset;
+    return true;
 }
 
 CGImagePtr AVAssetImageGenerator::copyCGImageAtTime(CMTime requestedTime, CMTime* actualTime,

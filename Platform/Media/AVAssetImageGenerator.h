@@ -27,7 +27,12 @@ enum AVAssetImageGeneratorResult : int64_t {
 
 class AVAssetImageGenerator : public NSObject {
 public:
-    static std::shared_ptr<AVAssetImageGenerator> assetImageGeneratorWithAsset(const AVAssetPtr& asset);
+    // Null without an asset.
+    static std::shared_ptr<AVAssetImageGenerator> create(const AVAssetPtr& asset);
+    static std::shared_ptr<AVAssetImageGenerator> assetImageGeneratorWithAsset(const AVAssetPtr& asset) {
+        return create(asset);
+    }
+    virtual bool initWithAsset(const AVAssetPtr& asset);
 
     const AVAssetPtr& asset() const { return asset_; }
 

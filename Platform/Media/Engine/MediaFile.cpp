@@ -80,7 +80,7 @@ std::unique_ptr<MediaFile> MediaFile::open(std::unique_ptr<MediaByteSource> sour
     if (status < 0) {
         // avformat_open_input has freed the context.
         if (error) {
-            *error = file->shouldStop() ? file->stoppedError()
+            *error = file->deadlinePassed() ? file->stoppedError()
                                         : AVErrorMake(AVErrorFileFormatNotRecognized,
                                                       "The file is not a media file that can be played.",
                                                       FFmpeg::errorText(status));
@@ -90,7 +90,7 @@ std::unique_ptr<MediaFile> MediaFile::open(std::unique_ptr<MediaByteSource> sour
     file->context_ = context;
     status = avformat_find_stream_info(context, nullptr);
     if (status < 0) {
-        if (error) *error = file->shouldStop() ? file->stoppedError() : damaged(FFmpeg::errorText(status));
+        if (error) *error = file->deadlinePassed() ? file->stoppedError() : damaged(FFmpeg::errorText(status));
         return nullptr;
     }
     if (!file->readFacts(error)) return nullptr;
@@ -192,7 +192,7 @@ MediaFile::ReadStatus MediaFile::readPacket(AVPacket* packet, std::shared_ptr<NS
         int status = av_read_frame(context_, packet);
         if (status == AVERROR_EOF) return ReadStatus::End;
         if (status < 0) {
-            if (shouldStop()) {
+            if (deadlinePassed()) {
                 if (error) *error = stoppedError();
                 return ReadStatus::Failed;
             }
@@ -240,29 +240,22 @@ const std::vector<double>& MediaFile::keyFrameTimes(int streamIndex) {
 }
 
 void MediaFile::setDeadlineAfter(double seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double>(seconds));
-    deadline_ = deadline.time_since_epoch().count();
-    interrupted_ = false;
+    deadline_ = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 bool MediaFile::deadlinePassed() const {
-    return std::chrono::steady_clock::now().time_since_epoch().count() > deadline_.load();
-}
-
-bool MediaFile::shouldStop() const {
-    return interrupted_ || deadlinePassed();
+    return std::chrono::steady_clock::now() > deadline_;
 }
 
 std::shared_ptr<NSError> MediaFile::stoppedError() const {
-    if (interrupted_) return AVErrorMake(AVErrorUnknown, "The operation was stopped.", "interrupted");
     return AVErrorMake(AVErrorDecodeFailed, "Reading the media file took too long.",
                        "beyond the decode budget of " + std::to_string(limits_.decodeBudgetSeconds) + " s");
 }
 
 int MediaFile::readBytes(void* opaque, std::uint8_t* buffer, int size) {
     auto* file = static_cast<MediaFile*>(opaque);
-    if (file->shouldStop()) return AVERROR_EXIT;
+    if (file->deadlinePassed()) return AVERROR_EXIT;
     std::int64_t count = file->source_->readAt(file->position_, buffer, size);
     if (count < 0) return AVERROR(EIO);
     if (count == 0) return AVERROR_EOF;
@@ -289,5 +282,5 @@ std::int64_t MediaFile::seekBytes(void* opaque, std::int64_t offset, int whence)
 }
 
 int MediaFile::interruptCheck(void* opaque) {
-    return static_cast<MediaFile*>(opaque)->shouldStop() ? 1 : 0;
+    return static_cast<MediaFile*>(opaque)->deadlinePassed() ? 1 : 0;
 }

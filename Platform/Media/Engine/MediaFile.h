@@ -3,9 +3,7 @@
 // facts checked against the limits. Stills, and later playback, read
 // packets from it and decode them with MediaDecoder.
 //
-// Not thread-safe: one thread uses a file at a time, except interrupt(),
-// which any thread may call to make the current read give up.
-#include <atomic>
+// Not thread-safe: one thread uses a file at a time.
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -35,7 +33,7 @@ public:
 
     enum class ReadStatus { Packet, End, Failed };
     // The next packet of a selected stream. Failed (with an error) on a read
-    // error, an interruption or the deadline; a damaged tail reads as End.
+    // error or past the deadline; a damaged tail reads as End.
     ReadStatus readPacket(AVPacket* packet, std::shared_ptr<NSError>* error);
     // Moves to the key frame at or before `seconds` of a stream.
     bool seekToKeyFrameBefore(int streamIndex, double seconds);
@@ -47,15 +45,12 @@ public:
     // error rather than holding its thread.
     void setDeadlineAfter(double seconds);
     bool deadlinePassed() const;
-    // Makes reads fail from now until the next setDeadlineAfter; any thread.
-    void interrupt() { interrupted_ = true; }
-    // The error for a read stopped by the deadline or interrupt().
+    // The error for work stopped by the deadline.
     std::shared_ptr<NSError> stoppedError() const;
 
 private:
     MediaFile() = default;
     bool readFacts(std::shared_ptr<NSError>* error);
-    bool shouldStop() const;
     static int readBytes(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence);
     static int interruptCheck(void* opaque);
@@ -68,6 +63,5 @@ private:
     MediaFacts facts_;
     std::vector<std::vector<double>> keyFrameTimes_;
     std::vector<bool> keyFrameTimesRead_;
-    std::atomic<std::chrono::steady_clock::rep> deadline_{0};
-    std::atomic<bool> interrupted_{false};
+    std::chrono::steady_clock::time_point deadline_;
 };
