@@ -69,7 +69,8 @@ public:
         if (status < 0 || !output) return fail("no MP4 writer", status);
         output_.reset(output);
         if (!openVideo() || (options_.audio && !openAudio())) return false;
-        status = avio_open(&output_->pb, path.c_str(), AVIO_FLAG_WRITE);
+        // "file:" keeps a colon in the path from naming another protocol.
+        status = avio_open(&output_->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE);
         if (status < 0) return fail("cannot create " + path, status);
         AVDictionary* muxerOptions = nullptr;
         // The index first, so players can start from the head of a download.

@@ -1,5 +1,6 @@
 #include "AVAssetImageGenerator.h"
 #include "AVError.h"
+#include "DispatchQueue.h"
 #include "MediaTest.h"
 #include "SampleFrameCode.h"
 
@@ -160,6 +161,23 @@ TEST_F(ImageGeneratorTest, ManyTimesCompleteOneByOneOnTheMainQueueInOrder) {
         EXPECT_EQ(frames[i], i * 9) << i;
     }
     EXPECT_EQ(results[10], AVAssetImageGeneratorFailed);
+}
+
+TEST_F(ImageGeneratorTest, AWorkerBatchAndStillsTakenOnTheCallersThreadShareTheFile) {
+    DispatchQueue::setGlobalJobsRunOnMainLoop(false);  // a real worker thread
+    exactFrames();
+    std::vector<std::int64_t> frames;
+    generator->generateCGImagesAsynchronouslyForTimes(
+        {CMTimeMake(1, 2), CMTimeMake(1, 1), CMTimeMake(3, 2), CMTimeMake(2, 1)},
+        [&](CMTime, const CGImagePtr& image, CMTime, AVAssetImageGeneratorResult, const std::shared_ptr<NSError>&) {
+            EXPECT_TRUE(isMainThread());
+            frames.push_back(image ? SampleFrameCode::readFrameNumber(*image).value_or(-2) : -1);
+        });
+    EXPECT_EQ(frameShownAt(2.5), 75);
+    EXPECT_EQ(frameShownAt(0.1), 3);
+    runUntilIdle();
+    DispatchQueue::setGlobalJobsRunOnMainLoop(true);
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{15, 30, 45, 60}));
 }
 
 TEST_F(ImageGeneratorTest, CancellingCompletesTheWaitingTimesAsCancelled) {
