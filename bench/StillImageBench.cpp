@@ -1,13 +1,14 @@
 // Stills from a 30 s 720p clip at 10 evenly spread times, through the image
 // generator and through plain FFmpeg calls doing the same work (open, seek,
 // decode to the picture, scale to 960 x 540), exact pictures and nearest key
-// frames. Prints the generator's time as a multiple of the plain calls'.
+// frames. Prints the generator's time as a multiple of the plain calls'
+// (the medians with --benchmark_repetitions=N, better on a busy machine).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "AVAssetImageGenerator.h"
 #include "FFmpeg.h"
@@ -44,22 +45,21 @@ double stillTime(int index) {
     return (index + 0.5) * kClipSeconds / kStills;
 }
 
-// Mean seconds per iteration of each benchmark, for the ratios at the end.
-std::map<std::string, double>& meanSeconds() {
-    static std::map<std::string, double> means;
-    return means;
-}
-
-template <class Body>
-void measure(benchmark::State& state, const std::string& name, Body body) {
-    double total = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Prints the results as usual and keeps each benchmark's time per
+// iteration (the median when repeated) for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
     }
-    meanSeconds()[name] = total / static_cast<double>(state.iterations());
-}
+
+    std::map<std::string, double> milliseconds;
+};
 
 void generatorStills(bool exact) {
     auto asset = AVAsset::assetWithURL(NSURL::fileURLWithPath(clipPath()));
@@ -126,16 +126,16 @@ void plainStills(bool exact) {
 }
 
 void BM_GeneratorExactStills(benchmark::State& state) {
-    measure(state, "generator exact", [] { generatorStills(true); });
+    for (auto _ : state) generatorStills(true);
 }
 void BM_PlainExactStills(benchmark::State& state) {
-    measure(state, "plain exact", [] { plainStills(true); });
+    for (auto _ : state) plainStills(true);
 }
 void BM_GeneratorKeyFrameStills(benchmark::State& state) {
-    measure(state, "generator key frame", [] { generatorStills(false); });
+    for (auto _ : state) generatorStills(false);
 }
 void BM_PlainKeyFrameStills(benchmark::State& state) {
-    measure(state, "plain key frame", [] { plainStills(false); });
+    for (auto _ : state) plainStills(false);
 }
 
 BENCHMARK(BM_GeneratorExactStills)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -148,15 +148,16 @@ BENCHMARK(BM_PlainKeyFrameStills)->Unit(benchmark::kMillisecond)->MinTime(2);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (clipPath().empty()) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& means = meanSeconds();
-    for (const char* kind : {"exact", "key frame"}) {
-        auto ours = means.find(std::string("generator ") + kind);
-        auto plain = means.find(std::string("plain ") + kind);
-        if (ours == means.end() || plain == means.end() || plain->second <= 0) continue;
-        std::printf("10 stills, %s: generator %.1f ms, plain FFmpeg %.1f ms, ratio %.2fx (goal <= 1.2x)\n", kind,
-                    ours->second * 1e3, plain->second * 1e3, ours->second / plain->second);
+    for (const char* kind : {"ExactStills", "KeyFrameStills"}) {
+        auto ours = reporter.milliseconds.find(std::string("BM_Generator") + kind);
+        auto plain = reporter.milliseconds.find(std::string("BM_Plain") + kind);
+        if (ours == reporter.milliseconds.end() || plain == reporter.milliseconds.end()) continue;
+        std::printf("10 stills, %s: generator %.1f ms, plain FFmpeg %.1f ms, ratio %.2fx (goal <= 1.2x)\n",
+                    kind[0] == 'E' ? "exact" : "nearest key frame", ours->second, plain->second,
+                    ours->second / plain->second);
     }
     return 0;
 }
