@@ -98,7 +98,7 @@ private:
     }
 
     bool openVideo() {
-        // libx264 where present; the MPEG-4 Part 2 encoder is always built in.
+        // libx264 where present; the MPEG-4 Visual encoder is always built in.
         const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
         bool x264 = codec != nullptr;
         if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);

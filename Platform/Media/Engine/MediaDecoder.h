@@ -10,7 +10,7 @@
 class MediaDecoder {
 public:
     // The decoders for what the app's files hold (H.264 and HEVC pictures,
-    // MPEG-4 Part 2 from older encoders, AAC, MP3 and PCM sound); the
+    // MPEG-4 Visual from older encoders, AAC, MP3 and PCM sound); the
     // demuxer's probing is held to the same list.
     static constexpr const char* kAllowedDecoders =
         "h264,hevc,mpeg4,aac,mp3float,mp3,pcm_s16le,pcm_s16be,pcm_s24le,pcm_f32le";

@@ -74,16 +74,15 @@ std::unique_ptr<MediaFile> MediaFile::open(std::unique_ptr<MediaByteSource> sour
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", kAllowedFormats, 0);
     av_dict_set(&options, "codec_whitelist", MediaDecoder::kAllowedDecoders, 0);
-    av_dict_set(&options, "protocol_whitelist", "none", 0);
     int status = avformat_open_input(&context, file->source_->name().c_str(), nullptr, &options);
     av_dict_free(&options);
     if (status < 0) {
         // avformat_open_input has freed the context.
         if (error) {
-            *error = file->deadlinePassed() ? file->stoppedError()
-                                        : AVErrorMake(AVErrorFileFormatNotRecognized,
-                                                      "The file is not a media file that can be played.",
-                                                      FFmpeg::errorText(status));
+            *error = file->deadlinePassed()
+                         ? file->stoppedError()
+                         : AVErrorMake(AVErrorFileFormatNotRecognized, "The file is not a media file that can be played.",
+                                       FFmpeg::errorText(status));
         }
         return nullptr;
     }
