@@ -52,9 +52,9 @@ bool hasMember(const std::map<int64_t, std::set<int64_t>>& sets, int64_t owner, 
 const std::vector<SampleClip>& Catalogue::clips() {
     // Both shapes, short to long; every catalogue video plays one of these.
     static const std::vector<SampleClip> list = {
-        {"portrait-6s", 360, 640, 6, 200, 90, 60},     {"landscape-5s", 640, 360, 5, 40, 120, 170},
-        {"portrait-15s", 360, 640, 15, 60, 150, 90},   {"landscape-20s", 640, 360, 20, 150, 60, 150},
-        {"portrait-32s", 360, 640, 32, 210, 170, 40},  {"landscape-40s", 640, 360, 40, 50, 70, 140},
+        {"portrait-6s", 360, 640, 6, 200, 90, 60, false},    {"landscape-5s", 640, 360, 5, 40, 120, 170, false},
+        {"portrait-15s", 360, 640, 15, 60, 150, 90, true},   {"landscape-20s", 640, 360, 20, 150, 60, 150, false},
+        {"portrait-32s", 360, 640, 32, 210, 170, 40, false}, {"landscape-40s", 640, 360, 40, 50, 70, 140, false},
     };
     return list;
 }

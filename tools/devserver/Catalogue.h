@@ -27,6 +27,7 @@ struct SampleClip {
     int height = 0;
     int seconds = 0;
     std::uint8_t red = 0, green = 0, blue = 0;  // background of its pictures
+    bool rotated = false;  // stored turned by 90 degrees, as phones record upright
 };
 
 struct CataloguePerson {

@@ -45,6 +45,7 @@ DevServer::DevServer(Options options)
       catalogue_(Clock::wallTime()),
       server_(std::make_unique<httplib::Server>()) {
     registerCatalogueReplies(replies_);
+    if (!options_.mediaFolder.empty()) media_ = std::make_unique<CatalogueMedia>(options_.mediaFolder);
 }
 
 DevServer::~DevServer() { stop(); }
@@ -149,14 +150,49 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
 }
 
 void DevServer::addMediaRoutes() {
-    server_->Get(MediaLinks::kAvatarPattern, [this](const httplib::Request& request, httplib::Response& response) {
-        int64_t uid = JsonValue::integerFromText(request.matches[1].str());
+    auto idOf = [](const httplib::Request& request) { return JsonValue::integerFromText(request.matches[1].str()); };
+    server_->Get(MediaLinks::kAvatarPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
+        int64_t uid = idOf(request);
         bool known = withCatalogue([&](const Catalogue& catalogue) { return catalogue.person(uid) != nullptr; });
         if (!known) {
             response.status = 404;
             return;
         }
         MediaReplies::serveBytes(request, response, avatars_.jpeg(uid), "image/jpeg");
+    });
+    server_->Get(MediaLinks::kVideoPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
+        SampleClip clip;
+        double coverSecond = 0;
+        if (!media_ || !videoClip(idOf(request), &clip, &coverSecond)) {
+            response.status = 404;
+            return;
+        }
+        std::string path = media_->clipFile(clip);
+        if (path.empty() || !MediaReplies::serveFile(request, response, path, "video/mp4")) response.status = 503;
+    });
+    server_->Get(MediaLinks::kCoverPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
+        SampleClip clip;
+        double coverSecond = 0;
+        if (!media_ || !videoClip(idOf(request), &clip, &coverSecond)) {
+            response.status = 404;
+            return;
+        }
+        auto jpeg = media_->still(clip, coverSecond);
+        if (!jpeg) {
+            response.status = 503;
+            return;
+        }
+        MediaReplies::serveBytes(request, response, std::move(jpeg), "image/jpeg");
+    });
+}
+
+bool DevServer::videoClip(int64_t vid, SampleClip* clip, double* coverSecond) {
+    return withCatalogue([&](const Catalogue& catalogue) {
+        const CatalogueVideo* video = catalogue.video(vid);
+        if (!video) return false;
+        *clip = catalogue.clipOf(*video);
+        *coverSecond = video->coverSecond;
+        return true;
     });
 }
 

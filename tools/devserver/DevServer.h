@@ -23,6 +23,7 @@
 #include "ApiRoutes.h"
 #include "AvatarPictures.h"
 #include "Catalogue.h"
+#include "CatalogueMedia.h"
 #include "Json.h"
 #include "MediaLinks.h"
 #include "ReplyTable.h"
@@ -46,6 +47,9 @@ public:
         std::string webFolder;  // served at "/"; nothing is served when empty
         // The development accounts; an empty field accepts nobody.
         AccountSignIns::Credentials accounts;
+        // Where the catalogue's sample clips are cached; empty: no videos
+        // or covers are served.
+        std::string mediaFolder;
     };
 
     explicit DevServer(Options options);
@@ -89,6 +93,9 @@ private:
     Json loginByToken(const httplib::Request& request, bool jsonBody, double now);
     void logExchange(const httplib::Request& request, const httplib::Response& response) const;
     void addMediaRoutes();
+    // The clip and cover moment of a video of the catalogue; false for
+    // an unknown id.
+    bool videoClip(int64_t vid, SampleClip* clip, double* coverSecond);
 
     Options options_;
     ApiRoutes routes_;
@@ -101,6 +108,7 @@ private:
     ReplyTable replies_;
     std::unique_ptr<MediaLinks> links_;  // made once the port is known
     AvatarPictures avatars_;
+    std::unique_ptr<CatalogueMedia> media_;  // none without a media folder
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "AVAsset.h"
+#include "CatalogueMedia.h"
 #include "DevServerTest.h"
 #include "HomeReplies.h"
 #include "ImageCodec.h"
 #include "MediaLinks.h"
+#include "NSURL.h"
+#include "SampleFrameCode.h"
 
 namespace {
 
@@ -128,6 +132,67 @@ TEST_F(CatalogueRepliesTest, AvatarsArePicturesServedWithByteRanges) {
         auto response = client.Get(other);
         ASSERT_TRUE(response) << other;
         EXPECT_EQ(response->status, 404) << other;
+    }
+}
+
+TEST_F(CatalogueRepliesTest, AVideoIsItsClipServedWithByteRangesAndItsCoverAStillOfItsOwnMoment) {
+    // Two videos of the shortest clip: only that clip is made.
+    struct Pick {
+        int64_t vid;
+        SampleClip clip;
+        double coverSecond;
+    };
+    std::vector<Pick> picks = server->withCatalogue([](Catalogue& catalogue) {
+        std::size_t shortest = 0;
+        for (std::size_t i = 0; i < Catalogue::clips().size(); ++i)
+            if (Catalogue::clips()[i].seconds < Catalogue::clips()[shortest].seconds) shortest = i;
+        std::vector<Pick> found;
+        for (const auto& video : catalogue.videos())
+            if (video.clip == shortest && found.size() < 2) found.push_back({video.vid, catalogue.clipOf(video), video.coverSecond});
+        return found;
+    });
+    ASSERT_EQ(picks.size(), 2u);
+    ASSERT_NE(picks[0].coverSecond, picks[1].coverSecond);
+    httplib::Client client("127.0.0.1", server->port());
+    const std::string path = "/media/video/" + std::to_string(picks[0].vid) + ".mp4";
+
+    auto whole = client.Get(path.c_str());
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->status, 200);
+    EXPECT_EQ(whole->get_header_value("Content-Type"), "video/mp4");
+    EXPECT_EQ(whole->get_header_value("Accept-Ranges"), "bytes");
+    const std::string file = sandboxHome() + "/video.mp4";
+    ASSERT_TRUE(NSFileManager::writeAtomically(file, whole->body));
+    auto asset = AVAsset::assetWithURL(NSURL::fileURLWithPath(file));
+    EXPECT_NEAR(CMTimeGetSeconds(asset->duration()), picks[0].clip.seconds, 0.2);
+
+    auto part = client.Get(path.c_str(), {{"Range", "bytes=100-4195"}});
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->status, 206);
+    EXPECT_EQ(part->body, whole->body.substr(100, 4096));
+    auto beyond = client.Get(path.c_str(), {{"Range", "bytes=" + std::to_string(whole->body.size()) + "-"}});
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->status, 416);
+    auto sameClip = client.Get(("/media/video/" + std::to_string(picks[1].vid) + ".mp4").c_str());
+    ASSERT_TRUE(sameClip);
+    EXPECT_EQ(sameClip->body, whole->body);
+
+    // Each cover shows the frame of its own moment, at the shown size.
+    for (const Pick& pick : picks) {
+        auto cover = client.Get(("/media/cover/" + std::to_string(pick.vid) + ".jpg").c_str());
+        ASSERT_TRUE(cover);
+        ASSERT_EQ(cover->status, 200);
+        auto image = ImageCodec::decode(std::vector<std::uint8_t>(cover->body.begin(), cover->body.end()));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), pick.clip.width);
+        EXPECT_EQ(image->height(), pick.clip.height);
+        EXPECT_EQ(SampleFrameCode::readFrameNumber(*image),
+                  SampleMedia::frameNumberAt(CatalogueMedia::optionsFor(pick.clip), pick.coverSecond));
+    }
+    for (const char* unknown : {"/media/video/1.mp4", "/media/cover/99999.jpg"}) {
+        auto response = client.Get(unknown);
+        ASSERT_TRUE(response) << unknown;
+        EXPECT_EQ(response->status, 404) << unknown;
     }
 }
 

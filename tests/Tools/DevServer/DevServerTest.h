@@ -41,7 +41,8 @@ protected:
         auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
         ASSERT_TRUE(table);
         server = std::make_unique<DevServer>(
-            DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid}});
+            DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid},
+                               QUAVEL_MEDIA_SAMPLES_DIR});
         ASSERT_TRUE(server->start());
         setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
         setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
