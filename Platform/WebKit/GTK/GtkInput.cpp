@@ -1,0 +1,144 @@
+#include "GtkInput.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace {
+
+GdkDevice* pointerOf(GdkWindow* window) {
+    return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+}
+
+GdkDevice* keyboardOf(GdkWindow* window) {
+    return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window)));
+}
+
+// Delivers an event made for `widget`'s window; the event owns a reference
+// to the window and is freed here.
+void deliver(GdkEvent* event) {
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+void sendButton(GtkWidget* widget, GdkWindow* window, GdkEventType type, double x, double y) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(window));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = 1;
+    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    gdk_event_set_device(event, pointerOf(window));
+    (void)widget;
+    deliver(event);
+}
+
+void sendMotion(GdkWindow* window, double x, double y) {
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    event->motion.window = GDK_WINDOW(g_object_ref(window));
+    event->motion.send_event = TRUE;
+    event->motion.time = GDK_CURRENT_TIME;
+    event->motion.x = x;
+    event->motion.y = y;
+    gdk_event_set_device(event, pointerOf(window));
+    deliver(event);
+}
+
+void sendKey(GdkWindow* window, GdkEventType type, unsigned keyval) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(window));
+    if (gdk_keymap_get_entries_for_keyval(keymap, keyval, &keys, &count) && count > 0) {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    gdk_event_set_device(event, keyboardOf(window));
+    deliver(event);
+}
+
+}  // namespace
+
+namespace GtkInput {
+
+void click(GtkWidget* widget, double x, double y) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return;
+    sendMotion(window, x, y);
+    sendButton(widget, window, GDK_BUTTON_PRESS, x, y);
+    sendButton(widget, window, GDK_BUTTON_RELEASE, x, y);
+}
+
+void scroll(GtkWidget* widget, double x, double y, double dx, double dy) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return;
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(window));
+    event->scroll.send_event = TRUE;
+    event->scroll.time = GDK_CURRENT_TIME;
+    event->scroll.x = x;
+    event->scroll.y = y;
+    event->scroll.direction = GDK_SCROLL_SMOOTH;
+    event->scroll.delta_x = dx / kPixelsPerScrollUnit;
+    event->scroll.delta_y = dy / kPixelsPerScrollUnit;
+    gdk_event_set_device(event, pointerOf(window));
+    deliver(event);
+}
+
+void pressKey(GtkWidget* widget, unsigned keyval) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return;
+    sendKey(window, GDK_KEY_PRESS, keyval);
+    sendKey(window, GDK_KEY_RELEASE, keyval);
+}
+
+}  // namespace GtkInput
+
+// The input method: a WebKitInputMethodContext that filters no keys and has
+// no composition of its own.
+typedef struct {
+    WebKitInputMethodContext parent;
+} QuavelInputMethod;
+
+typedef struct {
+    WebKitInputMethodContextClass parent;
+} QuavelInputMethodClass;
+
+G_DEFINE_TYPE(QuavelInputMethod, quavel_input_method, WEBKIT_TYPE_INPUT_METHOD_CONTEXT)
+
+static gboolean quavel_input_method_filter_key_event(WebKitInputMethodContext*, GdkEventKey*) {
+    return FALSE;
+}
+
+static void quavel_input_method_get_preedit(WebKitInputMethodContext*, gchar** text, GList** underlines,
+                                            guint* cursorOffset) {
+    if (text) *text = g_strdup("");
+    if (underlines) *underlines = nullptr;
+    if (cursorOffset) *cursorOffset = 0;
+}
+
+static void quavel_input_method_class_init(QuavelInputMethodClass* klass) {
+    auto* methods = WEBKIT_INPUT_METHOD_CONTEXT_CLASS(klass);
+    methods->filter_key_event = quavel_input_method_filter_key_event;
+    methods->get_preedit = quavel_input_method_get_preedit;
+}
+
+static void quavel_input_method_init(QuavelInputMethod*) {}
+
+namespace GtkInput {
+
+WebKitInputMethodContext* newInputMethod() {
+    return WEBKIT_INPUT_METHOD_CONTEXT(g_object_new(quavel_input_method_get_type(), nullptr));
+}
+
+void commitText(WebKitInputMethodContext* inputMethod, const std::string& text) {
+    if (inputMethod && !text.empty()) g_signal_emit_by_name(inputMethod, "committed", text.c_str());
+}
+
+}  // namespace GtkInput
