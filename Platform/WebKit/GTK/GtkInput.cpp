@@ -3,6 +3,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 GdkDevice* pointerOf(GdkWindow* window) {
@@ -85,8 +88,13 @@ void scroll(GtkWidget* widget, double x, double y, double dx, double dy) {
     event->scroll.x = x;
     event->scroll.y = y;
     event->scroll.direction = GDK_SCROLL_SMOOTH;
-    event->scroll.delta_x = dx / kPixelsPerScrollUnit;
-    event->scroll.delta_y = dy / kPixelsPerScrollUnit;
+    // One unit of a smooth scroll moves the page by the view's length to
+    // the power 2/3 (GTK's scroll step), so pixels are turned into units by
+    // the same measure.
+    GtkAllocation size;
+    gtk_widget_get_allocation(widget, &size);
+    event->scroll.delta_x = dx / std::pow(std::max(1, size.width), 2.0 / 3.0);
+    event->scroll.delta_y = dy / std::pow(std::max(1, size.height), 2.0 / 3.0);
     gdk_event_set_device(event, pointerOf(window));
     deliver(event);
 }

@@ -12,9 +12,6 @@ typedef struct _WebKitInputMethodContext WebKitInputMethodContext;
 
 namespace GtkInput {
 
-// Widget pixels one unit of a smooth scroll event moves a page.
-inline constexpr double kPixelsPerScrollUnit = 120;
-
 void click(GtkWidget* widget, double x, double y);
 // `dx`, `dy` in widget pixels the content moves (positive: further down).
 void scroll(GtkWidget* widget, double x, double y, double dx, double dy);

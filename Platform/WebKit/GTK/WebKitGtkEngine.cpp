@@ -20,19 +20,25 @@
 
 namespace {
 
-// Asked after every tap: whether the page now has a text input focused. It
-// runs in a script world of its own, so the page's scripts cannot change
-// what it sees.
-constexpr const char* kEditingCheck = R"JS((function () {
-    const element = document.activeElement;
-    if (!element || element.disabled || element.readOnly) return false;
-    if (element.isContentEditable || element.tagName === 'TEXTAREA') return true;
-    if (element.tagName !== 'INPUT') return false;
+// Watches the page's focus from a script world of its own (the page's
+// scripts can neither see nor imitate it) and says whether a text input is
+// focused whenever that may have changed.
+constexpr const char* kEditingWatch = R"JS((function () {
     const typed = ['text', 'search', 'email', 'url', 'tel', 'password', 'number',
                    'date', 'datetime-local', 'month', 'time', 'week'];
-    return typed.includes((element.type || 'text').toLowerCase());
-})())JS";
+    function editing(element) {
+        if (!element || element.disabled || element.readOnly) return false;
+        if (element.isContentEditable || element.tagName === 'TEXTAREA') return true;
+        return element.tagName === 'INPUT' && typed.includes((element.type || 'text').toLowerCase());
+    }
+    function report() {
+        window.webkit.messageHandlers.__quavelEditing.postMessage(editing(document.activeElement));
+    }
+    document.addEventListener('focusin', report, true);
+    document.addEventListener('focusout', function () { setTimeout(report, 0); }, true);
+})();)JS";
 constexpr const char* kEngineWorld = "quavel-engine";
+constexpr const char* kEditingHandler = "__quavelEditing";
 
 gpointer refDialog(gpointer dialog) {
     return webkit_script_dialog_ref(static_cast<WebKitScriptDialog*>(dialog));
@@ -78,7 +84,7 @@ struct WebKitGtkEngine::Core : std::enable_shared_from_this<Core> {
 
     ~Core();
     void post(std::function<void(WebEngineClient&)> work);
-    void evaluate(const std::string& script, const char* world, ScriptCompletion completion);
+    void evaluate(const std::string& script, ScriptCompletion completion);
     WKBackForwardListItemPtr itemFor(WebKitBackForwardListItem* item);
     WebEngineHistory history();
     void connectSignals();
@@ -131,11 +137,11 @@ void WebKitGtkEngine::Core::post(std::function<void(WebEngineClient&)> work) {
     });
 }
 
-void WebKitGtkEngine::Core::evaluate(const std::string& script, const char* world, ScriptCompletion completion) {
+void WebKitGtkEngine::Core::evaluate(const std::string& script, ScriptCompletion completion) {
     static guint nextNumber = 1;
     guint number = nextNumber++;
     pendingScripts()[number] = PendingScript{weak_from_this(), std::move(completion)};
-    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), world, nullptr,
+    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, onScriptEvaluated, GUINT_TO_POINTER(number));
 }
 
@@ -187,6 +193,7 @@ WebKitGtkEngine::Core::~Core() {
         return !core || core.get() == this;
     });
     for (const auto& [name, handler] : messageHandlers) g_signal_handler_disconnect(contentManager.get(), handler);
+    g_signal_handlers_disconnect_by_data(contentManager.get(), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view), this);
     g_signal_handlers_disconnect_by_data(view, this);
     g_signal_handlers_disconnect_by_data(window, this);
@@ -421,6 +428,12 @@ void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     route->core->post([name = route->name, body](WebEngineClient& client) { client.engineScriptMessage(name, body); });
 }
 
+void onEditingMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    bool editing = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+    static_cast<Core*>(data)->post([editing](WebEngineClient& client) { client.engineEditingChanged(editing); });
+}
+
 void freeMessageRoute(gpointer data, GClosure*) {
     delete static_cast<MessageRoute*>(data);
 }
@@ -448,6 +461,15 @@ void WebKitGtkEngine::Core::connectSignals() {
     g_signal_connect(view, "enter-fullscreen", G_CALLBACK(refuseFullscreen), this);
     g_signal_connect(webkit_web_view_get_back_forward_list(view), "changed", G_CALLBACK(onHistoryChanged), this);
     g_signal_connect(window, "damage-event", G_CALLBACK(onDamage), this);
+    auto* manager = contentManager.get();
+    std::string editing = std::string("script-message-received::") + kEditingHandler;
+    g_signal_connect(manager, editing.c_str(), G_CALLBACK(onEditingMessage), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(manager, kEditingHandler, kEngineWorld);
+    auto* watch = webkit_user_script_new_for_world(kEditingWatch, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kEngineWorld,
+                                                   nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, watch);
+    webkit_user_script_unref(watch);
 }
 
 // The engine.
@@ -485,6 +507,8 @@ WebKitGtkEngine::WebKitGtkEngine(const WebEngineSetup& setup) : core_(std::make_
     core_->window = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(core_->window), GTK_WIDGET(core_->view));
     gtk_widget_show_all(core_->window);
+    // The page takes focus inside its own window, so a tapped input is focused.
+    gtk_widget_grab_focus(GTK_WIDGET(core_->view));
     core_->connectSignals();
     runtime.retainPump();
 }
@@ -532,7 +556,7 @@ void WebKitGtkEngine::goToBackForwardListItem(const WKBackForwardListItemPtr& it
 }
 
 void WebKitGtkEngine::evaluateJavaScript(const std::string& script, ScriptCompletion completion) {
-    core_->evaluate(script, nullptr, std::move(completion));
+    core_->evaluate(script, std::move(completion));
 }
 
 void WebKitGtkEngine::setScriptMessageHandlerNames(const std::set<std::string>& names) {
@@ -578,13 +602,6 @@ CGImagePtr WebKitGtkEngine::copyFrame() {
 
 void WebKitGtkEngine::tap(CGPoint point) {
     GtkInput::click(GTK_WIDGET(core_->view), point.x * core_->scale, point.y * core_->scale);
-    std::weak_ptr<Core> weak = core_;
-    core_->evaluate(kEditingCheck, kEngineWorld, [weak](const Value& result, const std::shared_ptr<NSError>&) {
-        bool editing = result.json().is_boolean() && result.json().get<bool>();
-        if (auto core = weak.lock()) {
-            if (auto client = core->client.lock()) client->engineEditingChanged(editing);
-        }
-    });
 }
 
 void WebKitGtkEngine::scroll(CGPoint point, CGSize delta) {

@@ -1,21 +1,13 @@
 #include <optional>
 #include <vector>
 
+#include "ScriptMessageLog.h"
 #include "WKError.h"
 #include "WKScriptMessage.h"
 #include "WKUIDelegate.h"
 #include "WebViewTestSupport.h"
 
 namespace {
-
-class MessageLog : public WKScriptMessageHandler {
-public:
-    void didReceiveScriptMessage(const std::shared_ptr<WKUserContentController>&,
-                                 const std::shared_ptr<WKScriptMessage>& message) override {
-        messages.push_back(message);
-    }
-    std::vector<std::shared_ptr<WKScriptMessage>> messages;
-};
 
 // A screen that owns its web view and handles the page's messages itself,
 // as the app's web page does.
@@ -89,8 +81,8 @@ TEST_F(WKWebViewScriptTest, AnEvaluatedScriptAnswersItsResultOrItsError) {
 
 TEST_F(WKWebViewScriptTest, MessagesReachTheHandlerOfTheirNameOnly) {
     auto configuration = WKWebViewConfiguration::create();
-    auto superCalls = std::make_shared<MessageLog>();
-    auto retCalls = std::make_shared<MessageLog>();
+    auto superCalls = std::make_shared<ScriptMessageLog>();
+    auto retCalls = std::make_shared<ScriptMessageLog>();
     auto& controller = configuration->userContentController;
     EXPECT_TRUE(controller->addScriptMessageHandler(superCalls, "SuperCall"));
     EXPECT_TRUE(controller->addScriptMessageHandler(retCalls, "RetSuperCall"));
