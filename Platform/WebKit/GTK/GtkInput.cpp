@@ -16,43 +16,48 @@ GdkDevice* keyboardOf(GdkWindow* window) {
     return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window)));
 }
 
-// Delivers an event made for `widget`'s window; the event owns a reference
-// to the window and is freed here.
+// Delivers an event made for a widget's window (the event holds a
+// reference to the window) and frees it.
 void deliver(GdkEvent* event) {
     gtk_main_do_event(event);
     gdk_event_free(event);
 }
 
-void sendButton(GtkWidget* widget, GdkWindow* window, GdkEventType type, double x, double y) {
+// A pointer event at (x, y) of `window`, at the current time (a new
+// event's time is 0); the caller adds the rest.
+GdkEvent* pointerEvent(GdkEventType type, GdkWindow* window, double x, double y) {
     GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = 1;
-    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    event->any.window = GDK_WINDOW(g_object_ref(window));
+    event->any.send_event = TRUE;
+    switch (type) {
+        case GDK_MOTION_NOTIFY:
+            event->motion.x = x;
+            event->motion.y = y;
+            break;
+        case GDK_SCROLL:
+            event->scroll.x = x;
+            event->scroll.y = y;
+            break;
+        default:
+            event->button.x = x;
+            event->button.y = y;
+            break;
+    }
     gdk_event_set_device(event, pointerOf(window));
-    (void)widget;
-    deliver(event);
+    return event;
 }
 
-void sendMotion(GdkWindow* window, double x, double y) {
-    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-    event->motion.window = GDK_WINDOW(g_object_ref(window));
-    event->motion.send_event = TRUE;
-    event->motion.time = GDK_CURRENT_TIME;
-    event->motion.x = x;
-    event->motion.y = y;
-    gdk_event_set_device(event, pointerOf(window));
+void sendButton(GdkWindow* window, GdkEventType type, double x, double y) {
+    GdkEvent* event = pointerEvent(type, window, x, y);
+    event->button.button = 1;
+    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
     deliver(event);
 }
 
 void sendKey(GdkWindow* window, GdkEventType type, unsigned keyval) {
     GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(window));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
+    event->any.window = GDK_WINDOW(g_object_ref(window));
+    event->any.send_event = TRUE;
     event->key.keyval = keyval;
     GdkKeymapKey* keys = nullptr;
     gint count = 0;
@@ -73,20 +78,15 @@ namespace GtkInput {
 void click(GtkWidget* widget, double x, double y) {
     GdkWindow* window = gtk_widget_get_window(widget);
     if (!window) return;
-    sendMotion(window, x, y);
-    sendButton(widget, window, GDK_BUTTON_PRESS, x, y);
-    sendButton(widget, window, GDK_BUTTON_RELEASE, x, y);
+    deliver(pointerEvent(GDK_MOTION_NOTIFY, window, x, y));
+    sendButton(window, GDK_BUTTON_PRESS, x, y);
+    sendButton(window, GDK_BUTTON_RELEASE, x, y);
 }
 
 void scroll(GtkWidget* widget, double x, double y, double dx, double dy) {
     GdkWindow* window = gtk_widget_get_window(widget);
     if (!window) return;
-    GdkEvent* event = gdk_event_new(GDK_SCROLL);
-    event->scroll.window = GDK_WINDOW(g_object_ref(window));
-    event->scroll.send_event = TRUE;
-    event->scroll.time = GDK_CURRENT_TIME;
-    event->scroll.x = x;
-    event->scroll.y = y;
+    GdkEvent* event = pointerEvent(GDK_SCROLL, window, x, y);
     event->scroll.direction = GDK_SCROLL_SMOOTH;
     // One unit of a smooth scroll moves the page by the view's length to
     // the power 2/3 (GTK's scroll step), so pixels are turned into units by
@@ -95,7 +95,6 @@ void scroll(GtkWidget* widget, double x, double y, double dx, double dy) {
     gtk_widget_get_allocation(widget, &size);
     event->scroll.delta_x = dx / std::pow(std::max(1, size.width), 2.0 / 3.0);
     event->scroll.delta_y = dy / std::pow(std::max(1, size.height), 2.0 / 3.0);
-    gdk_event_set_device(event, pointerOf(window));
     deliver(event);
 }
 
@@ -143,10 +142,6 @@ namespace GtkInput {
 
 WebKitInputMethodContext* newInputMethod() {
     return WEBKIT_INPUT_METHOD_CONTEXT(g_object_new(quavel_input_method_get_type(), nullptr));
-}
-
-void commitText(WebKitInputMethodContext* inputMethod, const std::string& text) {
-    if (inputMethod && !text.empty()) g_signal_emit_by_name(inputMethod, "committed", text.c_str());
 }
 
 }  // namespace GtkInput

@@ -3,10 +3,7 @@
 // display would deliver it: a tap is a move of the pointer, a press and a
 // release of the first button; a finger's scroll is a smooth scroll event
 // (WebKit scrolls pages by those, not by touch events); keys go with the
-// hardware keycode of the display's keymap. Text itself is committed
-// through the view's input method, so any script can be typed.
-#include <string>
-
+// hardware keycode of the display's keymap.
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitInputMethodContext WebKitInputMethodContext;
 
@@ -18,10 +15,8 @@ void scroll(GtkWidget* widget, double x, double y, double dx, double dy);
 // A press and release of a key by its GDK key value (GDK_KEY_Return...).
 void pressKey(GtkWidget* widget, unsigned keyval);
 
-// An input method that takes no part in key handling and tells WebKit
-// nothing but what commitText gives it; the view's own would start the
-// desktop's input method services.
+// An input method that takes no part in key handling; the view's own would
+// start the desktop's input method services.
 WebKitInputMethodContext* newInputMethod();
-void commitText(WebKitInputMethodContext* inputMethod, const std::string& text);
 
 }  // namespace GtkInput

@@ -84,7 +84,9 @@ struct WebKitGtkEngine::Core : std::enable_shared_from_this<Core> {
 
     ~Core();
     void post(std::function<void(WebEngineClient&)> work);
-    void evaluate(const std::string& script, ScriptCompletion completion);
+    // Runs a script in the page (or, with a name, in a script world of
+    // that name, out of the page's reach).
+    void evaluate(const std::string& script, const char* world, ScriptCompletion completion);
     WKBackForwardListItemPtr itemFor(WebKitBackForwardListItem* item);
     WebEngineHistory history();
     void connectSignals();
@@ -137,11 +139,11 @@ void WebKitGtkEngine::Core::post(std::function<void(WebEngineClient&)> work) {
     });
 }
 
-void WebKitGtkEngine::Core::evaluate(const std::string& script, ScriptCompletion completion) {
+void WebKitGtkEngine::Core::evaluate(const std::string& script, const char* world, ScriptCompletion completion) {
     static guint nextNumber = 1;
     guint number = nextNumber++;
     pendingScripts()[number] = PendingScript{weak_from_this(), std::move(completion)};
-    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), world, nullptr,
                                         nullptr, onScriptEvaluated, GUINT_TO_POINTER(number));
 }
 
@@ -556,7 +558,7 @@ void WebKitGtkEngine::goToBackForwardListItem(const WKBackForwardListItemPtr& it
 }
 
 void WebKitGtkEngine::evaluateJavaScript(const std::string& script, ScriptCompletion completion) {
-    core_->evaluate(script, std::move(completion));
+    core_->evaluate(script, nullptr, std::move(completion));
 }
 
 void WebKitGtkEngine::setScriptMessageHandlerNames(const std::set<std::string>& names) {
@@ -611,11 +613,18 @@ void WebKitGtkEngine::scroll(CGPoint point, CGSize delta) {
 }
 
 void WebKitGtkEngine::insertText(const std::string& text) {
+    // Text goes in through the page's editing commands, in order with every
+    // other message to the page (input methods and key events are queued
+    // apart, and the first characters after a tap could get ahead of the
+    // page's own focus). The return key is a key.
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t newline = text.find('\n', start);
         std::string piece = text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-        GtkInput::commitText(core_->inputMethod.get(), piece);
+        if (!piece.empty()) {
+            core_->evaluate("document.execCommand('insertText', false, " + Json(piece).dump() + ")", kEngineWorld,
+                            nullptr);
+        }
         if (newline == std::string::npos) break;
         GtkInput::pressKey(GTK_WIDGET(core_->view), GDK_KEY_Return);
         start = newline + 1;
@@ -623,5 +632,5 @@ void WebKitGtkEngine::insertText(const std::string& text) {
 }
 
 void WebKitGtkEngine::deleteBackward() {
-    GtkInput::pressKey(GTK_WIDGET(core_->view), GDK_KEY_BackSpace);
+    core_->evaluate("document.execCommand('delete', false)", kEngineWorld, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "LoopbackServer.h"
 #include "NavigationLog.h"
 #include "RealWebViewTest.h"
+#include "Sandbox.h"
 #include "ScriptMessageLog.h"
 #include "WKError.h"
 #include "WKScriptMessage.h"
@@ -68,6 +70,7 @@ try { window.webkit.messageHandlers.Other.postMessage({cmd: 2}); }
 catch (e) { window.webkit.messageHandlers.SuperCall.postMessage({cmd: -1}); }
 </script></body></html>)");
     auto configuration = WKWebViewConfiguration::create();
+    configuration->websiteDataStore = WKWebsiteDataStore::nonPersistentDataStore();
     auto messages = std::make_shared<ScriptMessageLog>();
     configuration->userContentController->addScriptMessageHandler(messages, "SuperCall");
     auto view = makeWebView(configuration);
@@ -163,7 +166,8 @@ TEST_F(WebKitGtkEngineTest, TappedLinksAskThePolicyWithTheGestureAndBuildTheHist
 TEST_F(WebKitGtkEngineTest, ThePageShowsInTheViewScrollsWithTheFingerAndTakesTyping) {
     page("/long.html", R"(<html><head><meta charset="utf-8"><title>Long</title></head>
 <body style="margin:0;background:#ff0000">
-<input id="name" style="position:absolute;left:0;top:0;width:375px;height:60px;border:0;background:#0000ff">
+<form action="/sent.html"><input id="name" name="q"
+ style="position:absolute;left:0;top:0;width:375px;height:60px;border:0;background:#0000ff"></form>
 <div style="height:4000px"></div></body></html>)");
     auto view = makeWebView();
     view->setNavigationDelegate(log);
@@ -187,13 +191,19 @@ TEST_F(WebKitGtkEngineTest, ThePageShowsInTheViewScrollsWithTheFingerAndTakesTyp
     ASSERT_TRUE(waitFor([&] { return window->firstResponder() != nullptr; }));
     Finger::type("你好 ab");
     Finger::deleteBackward();
+    Json typed;
     ASSERT_TRUE(waitFor([&] {
-        return evaluate(view, "document.getElementById('name').value").first.json() == "你好 a";
-    }));
+        typed = evaluate(view, "document.getElementById('name').value").first.json();
+        return typed == "你好 a";
+    }, 10)) << typed.dump();
 
-    // Leaving the page leaves the input.
-    page("/other.html", "<html><body>other</body></html>");
-    open(view, "/other.html");
+    // The return key sends the form, and leaving the page leaves the input.
+    page("/sent.html", "<html><body>sent</body></html>");
+    log->take();
+    Finger::type("\n");
+    ASSERT_TRUE(waitFor([&] { return log->contains("finish"); }));
+    EXPECT_EQ(log->actions.back()->navigationType, WKNavigationTypeFormSubmitted);
+    EXPECT_EQ(log->actions.back()->request.url.path(), "/sent.html");
     EXPECT_TRUE(waitFor([&] { return window->firstResponder() == nullptr; }));
 }
 
@@ -234,6 +244,28 @@ int x11Setup(const std::string& display, const std::string& name, const std::str
                     read(fd, &answer, 1) == 1;
     close(fd);
     return answered ? answer : -1;
+}
+
+TEST_F(WebKitGtkEngineTest, TheDefaultDataStoreKeepsCookiesInTheSandbox) {
+    page("/set.html", "<html><body><script>document.cookie = 'seen=1; max-age=3600';</script></body></html>");
+    page("/get.html", "<html><body>again</body></html>");
+    auto configuration = WKWebViewConfiguration::create();  // the default store
+    auto view = makeWebView(configuration);
+    view->setNavigationDelegate(log);
+    open(view, "/set.html");
+    std::string cookies = Sandbox::libraryPath() + "/WebKit/cookies.sqlite";
+    EXPECT_EQ(cookies.rfind(sandboxHome(), 0), 0u);
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(cookies); }));
+
+    // Another view of the same store sees the cookie; one of another store does not.
+    auto again = makeWebView(WKWebViewConfiguration::create());
+    again->setNavigationDelegate(log);
+    open(again, "/get.html");
+    EXPECT_EQ(server.lastRequest().headers.value("Cookie").value_or(""), "seen=1");
+    auto apart = makeWebView();
+    apart->setNavigationDelegate(log);
+    open(apart, "/get.html");
+    EXPECT_EQ(server.lastRequest().headers.value("Cookie").value_or(""), "");
 }
 
 TEST(XvfbServerTest, TheDisplayLetsInOnlyClientsWithItsCookieAndEndsWhenStopped) {

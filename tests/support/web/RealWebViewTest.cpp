@@ -29,8 +29,10 @@ void RealWebViewTest::TearDown() {
 }
 
 std::shared_ptr<WKWebView> RealWebViewTest::makeWebView(std::shared_ptr<WKWebViewConfiguration> configuration) {
-    if (!configuration) configuration = WKWebViewConfiguration::create();
-    configuration->websiteDataStore = WKWebsiteDataStore::nonPersistentDataStore();
+    if (!configuration) {
+        configuration = WKWebViewConfiguration::create();
+        configuration->websiteDataStore = WKWebsiteDataStore::nonPersistentDataStore();
+    }
     auto view = WKWebView::create(window->bounds(), configuration);
     window->addSubview(view);
     return view;
