@@ -4,25 +4,22 @@
 #include <jsc/jsc.h>
 #include <webkit2/webkit2.h>
 
-#include <cstring>
+#include <string_view>
 
+#include "JsonParsing.h"
 #include "URLError.h"
 #include "WKError.h"
 
 namespace WebKitGtkValues {
 
 bool valueFromJSONText(const char* text, Value* value, std::string* problem) {
-    std::size_t length = text ? std::strlen(text) : 0;
-    if (length > kMaximumBytes) {
+    std::string_view json = text ? std::string_view(text) : std::string_view();
+    if (json.size() > kMaximumBytes) {
         *problem = "the value is larger than " + std::to_string(kMaximumBytes) + " bytes";
         return false;
     }
     bool tooDeep = false;
-    Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth >= kMaximumDepth) tooDeep = true;  // depth counts from 0
-        return !tooDeep;
-    };
-    Json parsed = Json::parse(text, text + length, limitDepth, /*allow_exceptions=*/false);
+    Json parsed = JsonParsing::parse(json, &tooDeep, kMaximumDepth);
     if (tooDeep) {
         *problem = "the value is nested more than " + std::to_string(kMaximumDepth) + " levels deep";
         return false;
