@@ -73,7 +73,8 @@ public:
 
     // Runs a script in the page; the completion (on the main thread) gets
     // the script's result as a value, or an error when it threw or its
-    // result cannot be carried.
+    // result cannot be carried. A view destroyed before the answer drops
+    // the completion uncalled.
     void evaluateJavaScript(const std::string& script, JavaScriptCompletion completionHandler = nullptr);
 
     // Swipes in from the left edge go back, from the right edge forward.

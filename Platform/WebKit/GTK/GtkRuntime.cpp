@@ -8,6 +8,7 @@
 
 #include "Clock.h"
 #include "Log.h"
+#include "PangoTextEngine.h"
 #include "WKWebsiteDataStore.h"
 #include "XvfbServer.h"
 
@@ -32,13 +33,13 @@ GtkRuntime& GtkRuntime::shared() {
 bool GtkRuntime::start(std::string* reason) {
     std::string ignored;
     if (!reason) reason = &ignored;
+    if (!isMainThread()) {
+        *reason = "web views are made on the main thread only";
+        return false;
+    }
     if (started_) return true;
     if (!failure_.empty()) {
         *reason = failure_;
-        return false;
-    }
-    if (!isMainThread()) {
-        *reason = "web views are made on the main thread only";
         return false;
     }
     if (!prepareEnvironment(reason) || !openDisplay(reason)) {
@@ -46,6 +47,9 @@ bool GtkRuntime::start(std::string* reason) {
         return false;
     }
     started_ = true;
+    // GTK keeps fontconfig's caches to the end: the text engine must not
+    // tear fontconfig down under it at exit.
+    PangoTextEngine::setEndsFontconfigAtExit(false);
     std::atexit(&GtkRuntime::endAtExit);
     return true;
 }
