@@ -46,7 +46,7 @@ protected:
         auto table = PropertyList::readFile(QUAVEL_CONFIG_DIR "/../Resources/RequestConfig.plist");
         ASSERT_TRUE(table);
         server = std::make_unique<DevServer>(DevServer::Options{*table, settings.value("requestSignSalt", ""),
-                                                                QUAVEL_DEVSERVER_DIR "/fixtures", "", {}});
+                                                                QUAVEL_DEVSERVER_DIR "/fixtures", "", {}, ""});
         ASSERT_TRUE(server->start());
         settingsPath = (folder / "settings.json").string();
         ASSERT_TRUE(
