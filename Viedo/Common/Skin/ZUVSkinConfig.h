@@ -15,7 +15,10 @@
 // skipped; an archive with an absolute name, a ".." or a link anywhere is
 // refused whole (ZipArchive), the skin counts as absent, and the refusal is
 // remembered ("skin_refused": the name and the app version) so the same
-// skin is not fetched again until the server names another one.
+// skin is not fetched again until the server names another one. The
+// downloaded archive stays in Library/Caches/SkinArchives under the
+// server's suggested name, in a folder of its own so that no name can
+// replace a file of the app.
 //
 // Main thread only.
 #include <functional>
