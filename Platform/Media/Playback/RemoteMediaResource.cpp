@@ -285,6 +285,9 @@ void RemoteMediaResource::fetchReceived(std::uint64_t id, const std::string& chu
         std::lock_guard lock(mutex_);
         cache_.append(fetch_->next, bytes.data(), bytes.size());
         fetch_->next += static_cast<std::int64_t>(bytes.size());
+        // The reader takes what it waited for once it wakes; until then no
+        // fetch may start for it again (after this one ends, say).
+        if (wanted_ && cache_.runEnd(*wanted_) > *wanted_) wanted_.reset();
         cache_.trim(lastRead_, kHeldBytes);
         // Far enough ahead of the reader: stop until it comes closer.
         ahead = !wanted_ && fetch_->next - lastRead_ > kReadAheadBytes;
