@@ -72,7 +72,7 @@ public:
     std::size_t pendingTimerCount() const;
 
     // Work in flight on other threads (pool jobs, transfers). The idle
-    // checks wait for it; ending one wakes the loop.
+    // checks wait for it; ending the last of it wakes the loop.
     void beginActivity();
     void endActivity();
     int activityCount() const;

@@ -1,11 +1,24 @@
 #include "NetworkThread.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "NSRunLoop.h"
 
+namespace {
+
 using Steady = std::chrono::steady_clock;
+
+Steady::duration realSeconds(double seconds) {
+    return std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
+}
+
+// Whole milliseconds from now until `then`, rounded up so a wait ends after
+// it, never just before.
+long millisecondsUntil(Steady::time_point now, Steady::time_point then) {
+    return static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(then - now).count());
+}
+
+}  // namespace
 
 NetworkThread::NetworkThread() {
     CurlTransfer::initialiseLibrary();
@@ -21,19 +34,23 @@ NetworkThread::~NetworkThread() {
     curl_multi_wakeup(multi_);
     thread_.join();
     for (auto& [id, running] : handedOver_) drop(running);
+    handedOver_.clear();
     for (auto& [id, running] : running_) {
         curl_multi_remove_handle(multi_, running.transfer->handle());
         drop(running);
     }
+    running_.clear();
     curl_multi_cleanup(multi_);
 }
 
-void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Completion completion) {
+void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Listener listener) {
     // Counted from now, so an idle check right after the hand-over waits.
     NSRunLoop::mainRunLoop().beginActivity();
+    auto now = Steady::now();
     {
         std::lock_guard lock(mutex_);
-        handedOver_.emplace_back(id, Running{std::move(transfer), std::move(completion), Steady::now(), true});
+        handedOver_.emplace_back(
+            id, Running{std::move(transfer), std::move(listener), now, now + realSeconds(kReportInterval), true});
     }
     curl_multi_wakeup(multi_);
 }
@@ -61,7 +78,11 @@ void NetworkThread::run() {
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
         finishDone();
-        long wait = accountActivity();
+        auto now = Steady::now();
+        // Reports go before the activity check, so a transfer never stops
+        // counting while it still has something to tell.
+        long wait = sendReports(now);
+        wait = std::min(wait, accountActivity(now));
         long curlWait = -1;
         curl_multi_timeout(multi_, &curlWait);
         if (curlWait >= 0) wait = std::min(wait, curlWait);
@@ -74,6 +95,7 @@ void NetworkThread::takeHandedOver() {
     std::vector<uint64_t> cancelled;
     {
         std::lock_guard lock(mutex_);
+        if (handedOver_.empty() && cancelled_.empty()) return;
         handedOver.swap(handedOver_);
         cancelled.swap(cancelled_);
     }
@@ -102,16 +124,29 @@ void NetworkThread::finishDone() {
         curl_multi_remove_handle(multi_, it->second.transfer->handle());
         Running running = std::move(it->second);
         running_.erase(it);
-        // The completion hands the outcome to the main run loop before the
+        // The listener hands the end to the main run loop before the
         // transfer stops counting, so an idle check cannot miss it.
-        running.completion(running.transfer->finish(code));
+        TransferOutcome outcome = running.transfer->finish(code);
+        running.listener.completion(running.transfer->takeReport(), std::move(outcome));
         drop(running);
     }
 }
 
-long NetworkThread::accountActivity() {
-    auto now = Steady::now();
-    auto quiet = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kQuietPeriod));
+long NetworkThread::sendReports(Steady::time_point now) {
+    long wait = 1000;
+    for (auto& [id, running] : running_) {
+        if (!running.transfer->hasReport()) continue;
+        if (now >= running.nextReport) {
+            running.listener.report(running.transfer->takeReport());
+            running.nextReport = now + realSeconds(kReportInterval);
+        } else {
+            wait = std::min(wait, millisecondsUntil(now, running.nextReport));
+        }
+    }
+    return wait;
+}
+
+long NetworkThread::accountActivity(Steady::time_point now) {
     long wait = 1000;
     for (auto& [id, running] : running_) {
         // Only waiting for the server's reply can go quiet; connecting, the
@@ -124,12 +159,11 @@ long NetworkThread::accountActivity() {
             }
         }
         if (!running.counted) continue;
-        auto silentUntil = running.lastMoved + quiet;
+        auto silentUntil = running.lastMoved + realSeconds(kQuietPeriod);
         if (now >= silentUntil) {
             drop(running);
         } else {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(silentUntil - now).count() + 1;
-            wait = std::min<long>(wait, static_cast<long>(left));
+            wait = std::min(wait, millisecondsUntil(now, silentUntil));
         }
     }
     return wait;

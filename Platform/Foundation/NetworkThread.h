@@ -1,8 +1,10 @@
 #pragma once
 // The one thread that drives every asynchronous transfer, on a libcurl
-// multi handle. Transfers are handed over from any thread; their events and
-// their end run on this thread through the transfer's callbacks, which pass
-// them on to the main run loop.
+// multi handle with a pool of reused easy handles (connections stay open in
+// the multi handle's cache between requests). Transfers are handed over from
+// any thread; what they report goes to their listener on this thread, at
+// most once per display frame each, and their end goes with whatever was
+// still to report, so a small request reaches its listener once.
 //
 // In-flight work: the main run loop's idle checks (runUntilIdle, advance)
 // wait for a transfer while it is genuinely working, so a test waits for a
@@ -13,7 +15,7 @@
 // counting, so the idle checks return, virtual time can move on and the run
 // loop's time-out can fire. It counts again as soon as it moves. (A server
 // that never completes a connection is ended by libcurl's own limit.)
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,40 +26,61 @@
 
 #include <curl/curl.h>
 
+#include "CurlHandlePool.h"
 #include "CurlTransfer.h"
 
 class NetworkThread {
 public:
     static constexpr double kQuietPeriod = 0.5;  // seconds of real time
+    // The shortest gap between two reports of one transfer: a display
+    // frame, as nothing on screen can show progress faster.
+    static constexpr double kReportInterval = 1.0 / 60.0;  // seconds of real time
 
-    using Completion = std::function<void(TransferOutcome outcome)>;
+    struct Listener {
+        // What the transfer reported since its last report.
+        std::function<void(TransferReport report)> report;
+        // Its end, with what it had not reported yet.
+        std::function<void(TransferReport report, TransferOutcome outcome)> completion;
+    };
 
     NetworkThread();
     ~NetworkThread();  // drops every transfer without completing it
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-    // Starts a prepared transfer; `completion` runs on this thread when it
-    // ends, unless it was cancelled first.
-    void add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Completion completion);
-    // Stops a transfer; its completion never runs. Unknown ids are ignored.
+    // The easy handles transfers for this thread are made with.
+    CurlHandlePool& handles() { return handles_; }
+
+    // Starts a prepared transfer; the listener hears from it on this thread
+    // until it ends, unless it is cancelled first.
+    void add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Listener listener);
+    // Stops a transfer; its listener hears nothing more. Unknown ids are
+    // ignored.
     void cancel(uint64_t id);
 
 private:
+    using Steady = std::chrono::steady_clock;
+
     struct Running {
         std::unique_ptr<CurlTransfer> transfer;
-        Completion completion;
-        std::chrono::steady_clock::time_point lastMoved;
+        Listener listener;
+        Steady::time_point lastMoved;
+        Steady::time_point nextReport;  // the earliest time of its next report
         bool counted = true;  // counted as in-flight work on the main run loop
     };
 
     void run();
     void takeHandedOver();
     void finishDone();
-    // Updates in-flight counting; answers how long until the next check.
-    long accountActivity();
+    // Hands over what is due; answers how long until the next is due (ms).
+    long sendReports(Steady::time_point now);
+    // Updates in-flight counting; answers how long until the next check (ms).
+    long accountActivity(Steady::time_point now);
     void drop(Running& running);
 
+    // Declared first, so the transfers below give their handles back to it
+    // before it goes.
+    CurlHandlePool handles_;
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
     bool stopping_ = false;
