@@ -27,6 +27,9 @@ int64_t statusCode(std::string_view text) {
     return code;
 }
 
+// Most replies carry no more fields than this.
+constexpr size_t kUsualHeadFields = 12;
+
 long milliseconds(double seconds) {
     return static_cast<long>(std::ceil(std::max(0.001, seconds) * 1000));
 }
@@ -151,6 +154,7 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
         auto space = line.find(' ');
         transfer.response_ = URLResponse();
         transfer.response_.statusCode = space == std::string_view::npos ? 0 : statusCode(line.substr(space + 1));
+        transfer.response_.headers.reserve(kUsualHeadFields);
         return length;
     }
     if (line.empty()) {

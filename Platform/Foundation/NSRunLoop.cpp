@@ -1,5 +1,6 @@
 #include "NSRunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -172,6 +173,16 @@ void NSRunLoop::endActivity() {
         // Only the idle checks wait for in-flight work, and only for all of
         // it to end.
         if (activity_ > 0) return;
+        woken_ = true;
+    }
+    wakeup_.notify_all();
+}
+
+void NSRunLoop::enqueueEndingActivities(std::function<void()> block, int activities) {
+    {
+        std::lock_guard lock(mutex_);
+        blocks_.push_back(std::move(block));
+        activity_ = std::max(0, activity_ - activities);
         woken_ = true;
     }
     wakeup_.notify_all();

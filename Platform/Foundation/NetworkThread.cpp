@@ -1,6 +1,7 @@
 #include "NetworkThread.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "NSRunLoop.h"
 
@@ -47,10 +48,11 @@ void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Lis
     // Counted from now, so an idle check right after the hand-over waits.
     NSRunLoop::mainRunLoop().beginActivity();
     auto now = Steady::now();
+    Running running{std::move(transfer), std::make_shared<const Listener>(std::move(listener)), now,
+                    now + realSeconds(kReportInterval), true};
     {
         std::lock_guard lock(mutex_);
-        handedOver_.emplace_back(
-            id, Running{std::move(transfer), std::move(listener), now, now + realSeconds(kReportInterval), true});
+        handedOver_.emplace_back(id, std::move(running));
     }
     curl_multi_wakeup(multi_);
 }
@@ -77,11 +79,23 @@ void NetworkThread::run() {
         takeHandedOver();
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
-        finishDone();
         auto now = Steady::now();
-        // Reports go before the activity check, so a transfer never stops
-        // counting while it still has something to tell.
-        long wait = sendReports(now);
+        Deliveries deliveries;
+        std::vector<Running> ended;
+        finishDone(deliveries, ended);
+        long wait = takeReports(now, deliveries);
+        if (!deliveries.empty()) {
+            // The ended transfers stop counting as their ends reach the main
+            // queue, in one step, so an idle check cannot miss them.
+            int endedCounted = 0;
+            for (Running& running : ended) endedCounted += std::exchange(running.counted, false) ? 1 : 0;
+            NSRunLoop::mainRunLoop().enqueueEndingActivities(
+                [deliveries = std::move(deliveries)] {
+                    for (const auto& deliver : deliveries) deliver();
+                },
+                endedCounted);
+        }
+        ended.clear();
         wait = std::min(wait, accountActivity(now));
         long curlWait = -1;
         curl_multi_timeout(multi_, &curlWait);
@@ -112,7 +126,7 @@ void NetworkThread::takeHandedOver() {
     }
 }
 
-void NetworkThread::finishDone() {
+void NetworkThread::finishDone(Deliveries& deliveries, std::vector<Running>& ended) {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -122,28 +136,36 @@ void NetworkThread::finishDone() {
         if (it == running_.end()) continue;
         CURLcode code = message->data.result;
         curl_multi_remove_handle(multi_, it->second.transfer->handle());
-        Running running = std::move(it->second);
+        Running& running = ended.emplace_back(std::move(it->second));
         running_.erase(it);
-        // The listener hands the end to the main run loop before the
-        // transfer stops counting, so an idle check cannot miss it.
         TransferOutcome outcome = running.transfer->finish(code);
-        running.listener.completion(running.transfer->takeReport(), std::move(outcome));
-        drop(running);
+        deliveries.push_back([listener = running.listener, report = running.transfer->takeReport(),
+                              outcome = std::move(outcome)]() mutable {
+            listener->completion(std::move(report), std::move(outcome));
+        });
     }
 }
 
-long NetworkThread::sendReports(Steady::time_point now) {
-    long wait = 1000;
+long NetworkThread::takeReports(Steady::time_point now, Deliveries& deliveries) {
+    auto nextDue = Steady::time_point::max();
+    bool took = false;
     for (auto& [id, running] : running_) {
         if (!running.transfer->hasReport()) continue;
-        if (now >= running.nextReport) {
-            running.listener.report(running.transfer->takeReport());
-            running.nextReport = now + realSeconds(kReportInterval);
-        } else {
-            wait = std::min(wait, millisecondsUntil(now, running.nextReport));
+        auto dueAt = std::max(nextReports_, running.reportsFrom);
+        if (now < dueAt) {
+            nextDue = std::min(nextDue, dueAt);
+            continue;
         }
+        took = true;
+        deliveries.push_back([listener = running.listener, report = running.transfer->takeReport()]() mutable {
+            listener->report(std::move(report));
+        });
     }
-    return wait;
+    if (took) {
+        nextReports_ = now + realSeconds(kReportInterval);
+        if (nextDue != Steady::time_point::max()) nextDue = std::max(nextDue, nextReports_);
+    }
+    return nextDue == Steady::time_point::max() ? 1000 : millisecondsUntil(now, nextDue);
 }
 
 long NetworkThread::accountActivity(Steady::time_point now) {

@@ -2,9 +2,11 @@
 // The one thread that drives every asynchronous transfer, on a libcurl
 // multi handle with a pool of reused easy handles (connections stay open in
 // the multi handle's cache between requests). Transfers are handed over from
-// any thread; what they report goes to their listener on this thread, at
-// most once per display frame each, and their end goes with whatever was
-// still to report, so a small request reaches its listener once.
+// any thread. What they report reaches their listeners on the main run loop,
+// in a single main-queue block for all of them: while they run, at most once
+// per display frame; when they end, at once, each end with whatever it had
+// not reported yet. A small request thus costs the main queue one hop, and
+// dozens of pictures loading at once one hop per frame.
 //
 // In-flight work: the main run loop's idle checks (runUntilIdle, advance)
 // wait for a transfer while it is genuinely working, so a test waits for a
@@ -36,6 +38,7 @@ public:
     // frame, as nothing on screen can show progress faster.
     static constexpr double kReportInterval = 1.0 / 60.0;  // seconds of real time
 
+    // Called on the main run loop.
     struct Listener {
         // What the transfer reported since its last report.
         std::function<void(TransferReport report)> report;
@@ -51,11 +54,11 @@ public:
     // The easy handles transfers for this thread are made with.
     CurlHandlePool& handles() { return handles_; }
 
-    // Starts a prepared transfer; the listener hears from it on this thread
-    // until it ends, unless it is cancelled first.
+    // Starts a prepared transfer; its listener hears from it until it ends,
+    // unless it is cancelled first.
     void add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Listener listener);
-    // Stops a transfer; its listener hears nothing more. Unknown ids are
-    // ignored.
+    // Stops a transfer; its listener hears nothing more that is not on the
+    // main queue already. Unknown ids are ignored.
     void cancel(uint64_t id);
 
 private:
@@ -63,17 +66,23 @@ private:
 
     struct Running {
         std::unique_ptr<CurlTransfer> transfer;
-        Listener listener;
+        std::shared_ptr<const Listener> listener;
         Steady::time_point lastMoved;
-        Steady::time_point nextReport;  // the earliest time of its next report
+        // A frame after the hand-over: a small request ends before then and
+        // reports only with its end.
+        Steady::time_point reportsFrom;
         bool counted = true;  // counted as in-flight work on the main run loop
     };
+    using Deliveries = std::vector<std::function<void()>>;
 
     void run();
     void takeHandedOver();
-    void finishDone();
-    // Hands over what is due; answers how long until the next is due (ms).
-    long sendReports(Steady::time_point now);
+    // Ends what libcurl finished; the ended ones no longer count once their
+    // deliveries are on the main queue.
+    void finishDone(Deliveries& deliveries, std::vector<Running>& ended);
+    // Adds the reports that are due (a frame after the last ones, and after
+    // the transfer's reportsFrom); answers how long until the next is (ms).
+    long takeReports(Steady::time_point now, Deliveries& deliveries);
     // Updates in-flight counting; answers how long until the next check (ms).
     long accountActivity(Steady::time_point now);
     void drop(Running& running);
@@ -87,5 +96,6 @@ private:
     std::vector<std::pair<uint64_t, Running>> handedOver_;
     std::vector<uint64_t> cancelled_;
     std::map<uint64_t, Running> running_;  // network thread only
+    Steady::time_point nextReports_;  // the earliest time of the next reports; network thread only
     std::thread thread_;
 };

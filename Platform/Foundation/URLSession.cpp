@@ -172,22 +172,17 @@ void URLSession::startTransfer(const std::shared_ptr<URLSessionTask>& task) {
         answer(task, std::nullopt, {}, error, 0);
         return;
     }
-    // Reports and the end each travel from the network thread to the main
-    // run loop in one hop.
+    // Both run on the main run loop (NetworkThread.h).
     std::weak_ptr<URLSessionTask> weak = task;
     NetworkThread::Listener listener;
     listener.report = [weak](TransferReport report) {
-        NSRunLoop::mainRunLoop().enqueue([weak, report = std::move(report)]() mutable {
-            if (auto task = weak.lock()) task->deliverReport(std::move(report));
-        });
+        if (auto task = weak.lock()) task->deliverReport(std::move(report));
     };
     listener.completion = [weak](TransferReport report, TransferOutcome outcome) {
-        NSRunLoop::mainRunLoop().enqueue([weak, report = std::move(report), outcome = std::move(outcome)]() mutable {
-            auto task = weak.lock();
-            if (!task) return;
-            task->applyReport(std::move(report));
-            finish(task, outcome.error, std::move(outcome.body), true);
-        });
+        auto task = weak.lock();
+        if (!task) return;
+        task->applyReport(std::move(report));
+        finish(task, outcome.error, std::move(outcome.body), true);
     };
     thread.add(task->taskIdentifier(), std::move(transfer), std::move(listener));
 }
