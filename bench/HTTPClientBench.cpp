@@ -2,7 +2,9 @@
 // client (request builder, URL session, network thread, main run loop, JSON
 // reader) and through plain libcurl easy calls on one reused handle. The
 // server runs in a child process, so the CPU and instruction figures are
-// the client's alone.
+// the client's alone. A second figure, without a goal, gives plain libcurl
+// the reply's JSON to parse as well, to show what of the client's cost is
+// reading the reply rather than moving it.
 //
 //   bench_HTTPClientBench [--rounds=N]   (time per iteration = 1,000 GETs)
 //   bench/run.sh counts its instructions (--instructions=0:measured, ...)
@@ -20,6 +22,7 @@
 
 #include "BenchRatio.h"
 #include "HTTPClient.h"
+#include "JsonParsing.h"
 #include "LoopbackServer.h"
 #include "NSRunLoop.h"
 #include "SingletonRegistry.h"
@@ -100,22 +103,29 @@ bool throughTheClient() {
     return failures == 0;
 }
 
-size_t discard(char*, size_t size, size_t count, void*) {
+size_t keep(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
     return size * count;
 }
 
-bool throughPlainCurl() {
+// Plain libcurl on one reused handle; with `readJson`, each reply is also
+// parsed as the client parses it.
+bool throughPlainCurl(bool readJson) {
+    static std::string body;
     static CURL* handle = [] {
         CURL* made = curl_easy_init();
-        curl_easy_setopt(made, CURLOPT_WRITEFUNCTION, &discard);
+        curl_easy_setopt(made, CURLOPT_WRITEFUNCTION, &keep);
+        curl_easy_setopt(made, CURLOPT_WRITEDATA, &body);
         return made;
     }();
     static const std::string base = baseURL + "/qvapi/Ping?n=";
     bool allDone = true;
     for (int i = 0; i < kRequests; ++i) {
         std::string url = base + std::to_string(i);
+        body.clear();
         curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
         allDone = curl_easy_perform(handle) == CURLE_OK && allDone;
+        if (readJson) allDone = !JsonParsing::parse(body).is_discarded() && allDone;
     }
     return allDone;
 }
@@ -134,8 +144,12 @@ int main(int argc, char** argv) {
 
     BenchRatio::add({.figure = "1,000 loopback GETs, client / plain libcurl",
                      .measured = {.work = throughTheClient},
-                     .baseline = {.work = throughPlainCurl},
+                     .baseline = {.work = [] { return throughPlainCurl(false); }},
                      .goal = 1.1,
+                     .countInstructions = true});
+    BenchRatio::add({.figure = "the same, plain libcurl also parsing the JSON",
+                     .measured = {.work = throughTheClient},
+                     .baseline = {.work = [] { return throughPlainCurl(true); }},
                      .countInstructions = true});
     int status = BenchRatio::runAll(argc, argv, "HTTPClientBench");
     SingletonRegistry::reset();  // closes the client's connections before the server stops

@@ -53,7 +53,12 @@ for program in "$benchDir"/bench_*; do
   name="$(basename "$program")"
   log="$logs/$name.log"
   echo "running $name" >&2
-  if ! "$program" "${passOn[@]+"${passOn[@]}"}" >"$log" 2>"$logs/$name.err"; then
+  # Only the programs that compare know --rounds; the others refuse it.
+  arguments=()
+  if grep -q 'BenchRatio::runAll' "$root/bench/${name#bench_}.cpp" 2>/dev/null; then
+    arguments=("${passOn[@]+"${passOn[@]}"}")
+  fi
+  if ! "$program" "${arguments[@]+"${arguments[@]}"}" >"$log" 2>"$logs/$name.err"; then
     printf '%s\t%s\t%s\t%s\t%s\n' "${name#bench_}" "(the program failed; see $log)" "-" "-" "-" >>"$rows"
     continue
   fi
