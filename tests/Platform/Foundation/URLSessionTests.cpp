@@ -233,17 +233,26 @@ TEST_F(URLSessionTest, PiecesAndProgressReachTheMainQueueAtMostOncePerFrame) {
     handlers.finish = [&] { finished = true; };
     std::vector<TransferProgress> progress;
     std::string gathered;
+    bool taskEnded = false;
     auto task = session->dataTaskWithRequest(
         requestFor(server.url("/v/big.mp4")),
         [&](const std::string& data, const std::optional<URLResponse>&, const std::shared_ptr<NSError>&) {
             gathered = data;
+            taskEnded = true;
         });
     task->setDownloadProgressHandler([&](const TransferProgress& p) { progress.push_back(p); });
 
     auto began = std::chrono::steady_clock::now();
     session->startStreamingRequest(requestFor(server.url("/v/big.mp4")), handlers);
     task->resume();
-    runUntilIdle();
+    // A server on a busy machine (or under a sanitizer) can pause before a
+    // reply this big for longer than a transfer waiting on it counts as
+    // in-flight work: wait for both ends, not for the first idle moment.
+    auto giveUp = began + std::chrono::seconds(60);
+    while (!(finished && taskEnded) && std::chrono::steady_clock::now() < giveUp) {
+        runUntilIdle();
+        std::this_thread::yield();
+    }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     int mostHops = static_cast<int>(elapsed * 60) + 2;
 
