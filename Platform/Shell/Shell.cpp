@@ -9,6 +9,7 @@
 #include "NSRunLoop.h"
 #include "ScreenImage.h"
 #include "TerminationSignals.h"
+#include "TextLayoutEngine.h"
 #include "UIApplication.h"
 #include "UIScreen.h"
 
@@ -145,6 +146,9 @@ int main(int argc, char** argv, const ShellConfiguration& configuration) {
         return 2;
     }
     TerminationSignals::shared().install();
+    bool launches = options->mode != ShellOptions::Mode::Version && options->mode != ShellOptions::Mode::Help;
+    // The fonts load while the app launches; its first text waits for them.
+    if (launches) TextLayoutEngine::preparePangoInBackground();
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
     UIScreen::mainScreen()->setScale(2);

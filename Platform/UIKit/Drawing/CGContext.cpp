@@ -5,6 +5,7 @@
 
 #include "CairoColor.h"
 #include "CairoPath.h"
+#include "ScaledImageCache.h"
 
 namespace {
 
@@ -347,6 +348,45 @@ void CGContext::drawImage(CGRect rect, const CGImage& image) {
         cairo_paint_with_alpha(cr_, state().alpha);
         cairo_restore(cr_);
     });
+}
+
+void CGContext::drawImageResampledOnce(CGRect rect, const CGImage& image) {
+    rect = CGRectStandardize(rect);
+    if (rect.size.width <= 0 || rect.size.height <= 0) return;
+    cairo_matrix_t toDevice, imageToUser, imageToDevice;
+    cairo_get_matrix(cr_, &toDevice);
+    cairo_matrix_init(&imageToUser, rect.size.width / image.width(), 0, 0, rect.size.height / image.height(),
+                      rect.origin.x, rect.origin.y);
+    cairo_matrix_multiply(&imageToDevice, &imageToUser, &toDevice);
+    // The device pixels the clip to `rect` leaves (for an unturned context).
+    double left = toDevice.xx * rect.origin.x + toDevice.x0;
+    double top = toDevice.yy * rect.origin.y + toDevice.y0;
+    double right = left + toDevice.xx * rect.size.width;
+    double bottom = top + toDevice.yy * rect.size.height;
+    ScaledImageCache::DevicePlace place{imageToDevice, 0, 0, 0, 0};
+    if (std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom) &&
+        std::fabs(left) < 1e7 && std::fabs(top) < 1e7 && std::fabs(right) < 1e7 && std::fabs(bottom) < 1e7) {
+        place.x = static_cast<int>(std::floor(left));
+        place.y = static_cast<int>(std::floor(top));
+        place.width = static_cast<int>(std::ceil(right)) - place.x;
+        place.height = static_cast<int>(std::ceil(bottom)) - place.y;
+    }
+    cairo_surface_t* copy = ScaledImageCache::resampled(image, place);
+    if (!copy) {
+        drawImage(rect, image);
+        return;
+    }
+    withoutCurrentPath(cr_, [&] {
+        cairo_save(cr_);
+        cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        cairo_clip(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_set_source_surface(cr_, copy, place.x, place.y);
+        applyOperator();
+        cairo_paint_with_alpha(cr_, state().alpha);
+        cairo_restore(cr_);
+    });
+    cairo_surface_destroy(copy);
 }
 
 CGImagePtr CGContext::makeImage() const {

@@ -1,6 +1,7 @@
 #include "CGImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -15,7 +16,9 @@ CGImagePtr CGImage::makeBlank(int width, int height) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    static std::atomic<std::uint64_t> lastId{0};
     auto image = createObject<CGImage>();
+    image->id_ = ++lastId;
     image->surface_ = surface;
     image->width_ = width;
     image->height_ = height;

@@ -14,6 +14,10 @@ UIImagePtr UIImage::imageNamed(const std::string& name) {
     return NamedImages::shared()->imageNamed(name, UIScreen::mainScreen()->scale());
 }
 
+void UIImage::preloadImageNamed(const std::string& name) {
+    NamedImages::shared()->prefetch(name, UIScreen::mainScreen()->scale());
+}
+
 UIImagePtr UIImage::imageWithContentsOfFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;

@@ -27,6 +27,9 @@ class UIImage : public NSObject {
 public:
     // Null for an empty or missing name. Results are cached per name.
     static UIImagePtr imageNamed(const std::string& name);
+    // Starts reading a named image off the main thread (a large picture
+    // needed soon, such as the launch picture); imageNamed then takes it.
+    static void preloadImageNamed(const std::string& name);
     // The scale comes from an "@2x"/"@3x" suffix of the file name.
     static UIImagePtr imageWithContentsOfFile(const std::string& path);
     static UIImagePtr imageWithData(const std::vector<std::uint8_t>& data, double scale = 1);
