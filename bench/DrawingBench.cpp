@@ -13,6 +13,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -24,6 +26,7 @@
 #include "ConstraintMaker.h"
 #include "FrameCompositor.h"
 #include "NSAttributedString.h"
+#include "ProcessMemory.h"
 #include "TextLayoutEngine.h"
 #include "UIGraphics.h"
 #include "UIImageView.h"
@@ -199,6 +202,13 @@ struct MainScreen {
     }
 };
 
+// Processor time this thread has used.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // --- The frames -------------------------------------------------------------
 
 void BM_MainScreenLabelChanged(benchmark::State& state) {
@@ -217,19 +227,29 @@ BENCHMARK(BM_MainScreenLabelChanged)->Iterations(2000)->Unit(benchmark::kMillise
 
 void BM_FeedScrolled(benchmark::State& state) {
     MainScreen screen;
-    // Past the first rows, so cells come from the reuse queue as in a long scroll.
-    screen.table->setContentOffset(CGPointMake(0, 3 * kRowHeight));
-    screen.frame();
-    screen.frame();
-    double offset = 3 * kRowHeight;
+    // Scrolled through the first rows untimed, so cells come from the reuse
+    // queue and memory from the allocator's free lists, as in a long scroll.
+    double offset = 0;
+    while (offset < 20 * kRowHeight) {
+        offset += kScrollStep;
+        screen.table->setContentOffset(CGPointMake(0, offset));
+        screen.frame();
+    }
     int64_t rowsBefore = screen.feed->rowsConfigured;
+    double slowest = 0;
     for (auto _ : state) {
+        double start = threadMilliseconds();
         offset += kScrollStep;
         screen.table->setContentOffset(CGPointMake(0, offset));
         benchmark::DoNotOptimize(screen.frame());
+        double took = threadMilliseconds() - start;
+        slowest = std::max(slowest, took);
     }
     state.counters["rows_per_frame"] =
         static_cast<double>(screen.feed->rowsConfigured - rowsBefore) / static_cast<double>(state.iterations());
+    // A frame in which a row comes into view (processor time of this
+    // thread: other processes taking the core do not count).
+    state.counters["slowest_frame_ms"] = slowest;
 }
 BENCHMARK(BM_FeedScrolled)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
@@ -287,20 +307,25 @@ void BM_RawLabelText(benchmark::State& state) {
 }
 BENCHMARK(BM_RawLabelText)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
-// A frame's worth of pixels moved once, and the tab bar's backdrop blurred.
-void BM_RawScrollFrame(benchmark::State& state) {
+// A frame's worth of pixels moved once.
+void BM_RawFrameCopy(benchmark::State& state) {
     Surfaces surfaces;
     std::vector<std::uint8_t> moved(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    cairo_surface_t* bar = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, 98);
-    double radius = UIBlurEffect::effectWithStyle(UIBlurEffectStyleExtraLight)->blurRadius() * kScale;
     for (auto _ : state) {
         std::memcpy(moved.data(), cairo_image_surface_get_data(surfaces.frame), moved.size());
-        BoxBlur::blurSurface(bar, radius);
         benchmark::DoNotOptimize(moved.data());
     }
+}
+BENCHMARK(BM_RawFrameCopy)->Iterations(500)->Unit(benchmark::kMillisecond);
+
+// The tab bar's backdrop (its 750 x 98 pixels) blurred once.
+void BM_RawTabBarBlur(benchmark::State& state) {
+    cairo_surface_t* bar = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, 98);
+    double radius = UIBlurEffect::effectWithStyle(UIBlurEffectStyleExtraLight)->blurRadius() * kScale;
+    for (auto _ : state) BoxBlur::blurSurface(bar, radius);
     cairo_surface_destroy(bar);
 }
-BENCHMARK(BM_RawScrollFrame)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawTabBarBlur)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 // A row coming into view, drawn from scratch: its texts laid out and drawn,
 // its cover scaled onto its 750 x 422 pixels.
@@ -389,18 +414,22 @@ void printLine(const char* what, double ms, double goal, double raw, const char*
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::keepFreedMemory();  // as the app does
     benchmark::Initialize(&argc, argv);
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     double rowsPerFrame = recorder.counter("BM_FeedScrolled", "rows_per_frame");
-    double scrollRaw = recorder.ms("BM_RawScrollFrame") + rowsPerFrame * recorder.ms("BM_RawRowDrawn");
+    double scrollRaw = recorder.ms("BM_RawFrameCopy") + recorder.ms("BM_RawTabBarBlur") +
+                       rowsPerFrame * recorder.ms("BM_RawRowDrawn");
     std::printf("\n");
     printLine("main screen, one label changed", recorder.ms("BM_MainScreenLabelChanged"), 2,
               recorder.ms("BM_RawLabelText"), "Pango layout + Cairo draw of the label, laid over the frame");
     printLine("feed scrolled 10 points a frame", recorder.ms("BM_FeedScrolled"), 4, scrollRaw,
               "memcpy of the frame + tab-bar blur + new rows drawn from scratch");
-    std::printf("%-34s (%.3f rows come into view per frame; a row drawn from scratch: %.3f ms)\n", "",
-                rowsPerFrame, recorder.ms("BM_RawRowDrawn"));
+    std::printf("%-34s (frame copied %.3f ms, tab-bar blur %.3f ms, %.3f rows come into view per frame,\n"
+                "%-34s  a row drawn from scratch %.3f ms; the slowest frame took %.3f ms)\n",
+                "", recorder.ms("BM_RawFrameCopy"), recorder.ms("BM_RawTabBarBlur"), rowsPerFrame, "",
+                recorder.ms("BM_RawRowDrawn"), recorder.counter("BM_FeedScrolled", "slowest_frame_ms"));
     printLine("video layer given a new frame", recorder.ms("BM_VideoFrameReplaced"), 1.5, recorder.ms("BM_RawVideoFrame"),
               "memcpy of the frame + Cairo blit");
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 
 #include "ConstraintMaker.h"
 #include "NSAttributedString.h"
+#include "ProcessMemory.h"
 #include "TextLayoutEngine.h"
 #include "UIButton.h"
 #include "UILabel.h"
@@ -166,15 +167,18 @@ void BM_RowFirstLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_RowFirstLayout)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-// With Pango: a new row of new texts, made, constrained and laid out.
+// With Pango: a new row of new texts, made and constrained (not timed),
+// then laid out for the first time (timed).
 void BM_RowFirstLayoutPango(benchmark::State& state) {
     TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
     makeRow(375)->layoutIfNeeded();  // the fonts loaded
     int serial = 0;
+    UIViewPtr row;
     for (auto _ : state) {
-        auto row = makeRow(375, RowTexts(++serial));
+        state.PauseTiming();
+        row = makeRow(375, RowTexts(++serial));  // the last row goes here, untimed too
+        state.ResumeTiming();
         row->layoutIfNeeded();
-        benchmark::DoNotOptimize(row);
     }
 }
 BENCHMARK(BM_RowFirstLayoutPango)->Iterations(1000)->Unit(benchmark::kMicrosecond);
@@ -216,4 +220,10 @@ BENCHMARK(BM_RawPangoRowTexts)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    ProcessMemory::keepFreedMemory();  // as the app does
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

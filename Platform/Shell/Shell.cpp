@@ -7,6 +7,7 @@
 #include "ClassRegistry.h"
 #include "DesktopWindow.h"
 #include "NSRunLoop.h"
+#include "ProcessMemory.h"
 #include "ScreenImage.h"
 #include "TerminationSignals.h"
 #include "TextLayoutEngine.h"
@@ -146,6 +147,8 @@ int main(int argc, char** argv, const ShellConfiguration& configuration) {
         return 2;
     }
     TerminationSignals::shared().install();
+    // Frames allocate pictures and text of new content: reuse, not page faults.
+    ProcessMemory::keepFreedMemory();
     bool launches = options->mode != ShellOptions::Mode::Version && options->mode != ShellOptions::Mode::Help;
     // The fonts load while the app launches; its first text waits for them.
     if (launches) TextLayoutEngine::preparePangoInBackground();

@@ -1,4 +1,5 @@
 #include "BoxBlur.h"
+#include "BoxBlurLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,28 +29,37 @@ private:
     std::uint64_t reciprocal_;
 };
 
-// One box pass along each row: `channels` interleaved samples per pixel,
-// the window sliding left to right, edges repeating their outermost pixel.
+// One box pass along each row of `Channels` interleaved samples per pixel,
+// the window sliding left to right over a copy of the row padded with its
+// end pixels (edges repeat their outermost pixel).
 template <int Channels>
 void blurRows(std::uint8_t* data, int width, int height, int stride, int size, std::vector<std::uint8_t>& row) {
     const int half = size / 2;
     const BoxAverage average(size);
-    row.resize(static_cast<std::size_t>(width) * Channels);
+    row.resize(static_cast<std::size_t>(width + 2 * half + 1) * Channels);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* line = data + static_cast<std::ptrdiff_t>(y) * stride;
-        std::memcpy(row.data(), line, row.size());
-        auto at = [&](int i, int c) {
-            return static_cast<std::uint32_t>(row[static_cast<std::size_t>(std::clamp(i, 0, width - 1)) * Channels + c]);
-        };
-        std::uint32_t sum[Channels] = {};
-        for (int i = -half; i <= half; ++i) {
-            for (int c = 0; c < Channels; ++c) sum[c] += at(i, c);
+        // The row with `half` copies of each end pixel on either side (and
+        // one more at the right, read after the last output).
+        std::uint8_t* padded = row.data();
+        for (int i = 0; i < half; ++i) std::memcpy(padded + i * Channels, line, Channels);
+        std::memcpy(padded + half * Channels, line, static_cast<std::size_t>(width) * Channels);
+        for (int i = 0; i <= half; ++i) {
+            std::memcpy(padded + (half + width + i) * Channels, line + (width - 1) * Channels, Channels);
         }
+        std::uint32_t sum[Channels] = {};
+        for (int i = 0; i < size; ++i) {
+            for (int c = 0; c < Channels; ++c) sum[c] += padded[i * Channels + c];
+        }
+        const std::uint8_t* leaving = padded;
+        const std::uint8_t* entering = padded + size * Channels;
         for (int x = 0; x < width; ++x) {
             for (int c = 0; c < Channels; ++c) {
                 line[x * Channels + c] = average(sum[c]);
-                sum[c] += at(x + half + 1, c) - at(x - half, c);
+                sum[c] += static_cast<std::uint32_t>(entering[c]) - leaving[c];
             }
+            entering += Channels;
+            leaving += Channels;
         }
     }
 }
@@ -105,8 +115,12 @@ void blurSurface(cairo_surface_t* surface, double radiusInPixels) {
     int stride = cairo_image_surface_get_stride(surface);
     std::uint8_t* data = cairo_image_surface_get_data(surface);
     if (!data || width == 0 || height == 0) return;
-    std::vector<std::uint8_t> scratch;
-    std::vector<std::uint32_t> sums;
+    if (!alphaOnly && BoxBlurLanes::blurThreeTimes(data, width, height, stride, size)) {
+        cairo_surface_mark_dirty(surface);
+        return;
+    }
+    thread_local std::vector<std::uint8_t> scratch;
+    thread_local std::vector<std::uint32_t> sums;
     for (int pass = 0; pass < 3; ++pass) {
         if (alphaOnly) blurRows<1>(data, width, height, stride, size, scratch);
         else blurRows<4>(data, width, height, stride, size, scratch);

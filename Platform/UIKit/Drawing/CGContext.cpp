@@ -5,6 +5,7 @@
 
 #include "CairoColor.h"
 #include "CairoPath.h"
+#include "PixelRegion.h"
 #include "ScaledImageCache.h"
 
 namespace {
@@ -359,18 +360,10 @@ void CGContext::drawImageResampledOnce(CGRect rect, const CGImage& image) {
                       rect.origin.x, rect.origin.y);
     cairo_matrix_multiply(&imageToDevice, &imageToUser, &toDevice);
     // The device pixels the clip to `rect` leaves (for an unturned context).
-    double left = toDevice.xx * rect.origin.x + toDevice.x0;
-    double top = toDevice.yy * rect.origin.y + toDevice.y0;
-    double right = left + toDevice.xx * rect.size.width;
-    double bottom = top + toDevice.yy * rect.size.height;
-    ScaledImageCache::DevicePlace place{imageToDevice, 0, 0, 0, 0};
-    if (std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom) &&
-        std::fabs(left) < 1e7 && std::fabs(top) < 1e7 && std::fabs(right) < 1e7 && std::fabs(bottom) < 1e7) {
-        place.x = static_cast<int>(std::floor(left));
-        place.y = static_cast<int>(std::floor(top));
-        place.width = static_cast<int>(std::ceil(right)) - place.x;
-        place.height = static_cast<int>(std::ceil(bottom)) - place.y;
-    }
+    PixelRect pixels = PixelRect::enclosing(CGRectMake(toDevice.xx * rect.origin.x + toDevice.x0,
+                                                       toDevice.yy * rect.origin.y + toDevice.y0,
+                                                       toDevice.xx * rect.size.width, toDevice.yy * rect.size.height));
+    ScaledImageCache::DevicePlace place{imageToDevice, pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0};
     cairo_surface_t* copy = ScaledImageCache::resampled(image, place);
     if (!copy) {
         drawImage(rect, image);
@@ -386,7 +379,7 @@ void CGContext::drawImageResampledOnce(CGRect rect, const CGImage& image) {
         cairo_paint_with_alpha(cr_, state().alpha);
         cairo_restore(cr_);
     });
-    cairo_surface_destroy(copy);
+    ScaledImageCache::release(copy);
 }
 
 CGImagePtr CGContext::makeImage() const {

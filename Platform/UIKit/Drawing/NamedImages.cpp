@@ -122,6 +122,14 @@ std::shared_ptr<UIImage> NamedImages::collect(Pending& pending, const std::strin
         pending.image = image;
         pending.state = Pending::State::Done;
         pending.done.notify_all();
+        std::weak_ptr<NamedImages> weakSelf = shared_from_this();
+        for (auto& ready : pending.waiting) {
+            DispatchQueue::main()->async([weakSelf, name, screenScale, ready = std::move(ready)] {
+                auto self = weakSelf.lock();
+                if (self) ready(self->imageNamed(name, screenScale));  // kept under its name, as imageNamed keeps it
+            });
+        }
+        pending.waiting.clear();
     }
     pending.done.wait(lock, [&] { return pending.state == Pending::State::Done; });
     return pending.image;
@@ -140,6 +148,23 @@ void NamedImages::prefetch(const std::string& name, double screenScale) {
         auto self = weakSelf.lock();
         if (self) self->collect(*pending, name, screenScale);
     });
+}
+
+void NamedImages::whenRead(const std::string& name, double screenScale, Ready ready) {
+    std::shared_ptr<Pending> pending;
+    {
+        std::lock_guard lock(mutex_);
+        auto started = pending_.find(name);
+        if (started != pending_.end()) pending = started->second;
+    }
+    if (pending) {
+        std::unique_lock lock(pending->mutex);
+        if (pending->state != Pending::State::Done) {
+            pending->waiting.push_back(std::move(ready));
+            return;
+        }
+    }
+    ready(imageNamed(name, screenScale));
 }
 
 std::shared_ptr<UIImage> NamedImages::imageNamed(const std::string& name, double screenScale) {

@@ -2,6 +2,7 @@
 // The store behind UIImage::imageNamed: the search folders, an index of the
 // image files under them, and the cache of images already found.
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,11 @@ public:
     // waits for that read (or, when it has not begun, does it itself)
     // instead of reading the file again.
     void prefetch(const std::string& name, double screenScale);
+    // Calls `ready` with the named image: at once when it is read, on the
+    // main queue once a prefetch still reading it is done (the caller goes
+    // on meanwhile), else after reading it here.
+    using Ready = std::function<void(const std::shared_ptr<UIImage>& image)>;
+    void whenRead(const std::string& name, double screenScale, Ready ready);
     void setFolders(std::vector<std::string> folders);
     std::vector<std::string> folders() const;
 
@@ -40,6 +46,7 @@ private:
         std::condition_variable done;
         State state = State::Queued;
         std::shared_ptr<UIImage> image;
+        std::vector<Ready> waiting;  // called on the main queue once done
     };
 
     mutable std::mutex mutex_;

@@ -58,6 +58,27 @@ public:
         return false;
     }
 
+    // A surface of this size for a new copy (a spare one when it fits).
+    cairo_surface_t* newSurface(int width, int height) {
+        std::lock_guard lock(mutex_);
+        if (spare_ && cairo_image_surface_get_width(spare_) == width && cairo_image_surface_get_height(spare_) == height) {
+            cairo_surface_t* reused = spare_;
+            spare_ = nullptr;
+            return reused;
+        }
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+
+    void release(cairo_surface_t* copy) {
+        std::lock_guard lock(mutex_);
+        if (cairo_surface_get_reference_count(copy) > 1) {
+            cairo_surface_destroy(copy);  // the cache keeps it
+            return;
+        }
+        if (spare_) cairo_surface_destroy(spare_);
+        spare_ = copy;
+    }
+
     void setLimit(std::size_t bytes) {
         std::lock_guard lock(mutex_);
         limit_ = bytes;
@@ -93,6 +114,7 @@ private:
     static constexpr std::size_t kRememberedAsks = 512;
     std::set<Key> asked_;
     std::deque<Key> askedOrder_;
+    cairo_surface_t* spare_ = nullptr;
 
     void trimLocked() {
         while (used_ > limit_ && !order_.empty()) {
@@ -128,7 +150,7 @@ cairo_surface_t* resampled(const CGImage& image, const DevicePlace& place) {
     Key key = keyOf(image, place);
     if (cairo_surface_t* found = store().find(key)) return found;
 
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, place.width, place.height);
+    cairo_surface_t* copy = store().newSurface(place.width, place.height);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
         return nullptr;
@@ -147,6 +169,10 @@ cairo_surface_t* resampled(const CGImage& image, const DevicePlace& place) {
     cairo_surface_flush(copy);
     if (store().askedBefore(key)) store().keep(key, copy);
     return copy;
+}
+
+void release(cairo_surface_t* copy) {
+    if (copy) store().release(copy);
 }
 
 void setMemoryLimit(std::size_t bytes) { store().setLimit(bytes); }

@@ -22,10 +22,13 @@ struct DevicePlace {
 };
 
 // The picture resampled (Cairo's good filter, edges padded) onto the
-// pixels of `place`, a new reference the caller releases; null where the
-// picture is drawn as it is: it already lands pixel for pixel, the
-// transform turns or mirrors it, or the copy would be too large.
+// pixels of `place`, a reference the caller gives back with `release`;
+// null where the picture is drawn as it is: it already lands pixel for
+// pixel, the transform turns or mirrors it, or the copy would be too large.
 cairo_surface_t* resampled(const CGImage& image, const DevicePlace& place);
+// Gives back a copy from `resampled`; one that was not kept serves the next
+// copy of its size, so a picture drawn once allocates nothing.
+void release(cairo_surface_t* copy);
 
 void setMemoryLimit(std::size_t bytes);
 std::size_t memoryUsed();

@@ -6,6 +6,7 @@ thread_local BackdropCache* cacheInUse = nullptr;
 
 BackdropCache::~BackdropCache() {
     clear();
+    if (spare_) cairo_surface_destroy(spare_);
 }
 
 cairo_surface_t* BackdropCache::find(std::uint64_t layerId) const {
@@ -27,8 +28,19 @@ void BackdropCache::keep(std::uint64_t layerId, PixelBox box, cairo_surface_t* b
 void BackdropCache::forget(std::uint64_t layerId) {
     auto it = entries_.find(layerId);
     if (it == entries_.end()) return;
-    cairo_surface_destroy(it->second.pixels);
+    if (spare_) cairo_surface_destroy(spare_);
+    spare_ = it->second.pixels;
     entries_.erase(it);
+}
+
+cairo_surface_t* BackdropCache::newSurface(int width, int height) {
+    if (spare_ && cairo_image_surface_get_width(spare_) == width && cairo_image_surface_get_height(spare_) == height &&
+        cairo_surface_get_reference_count(spare_) == 1) {
+        cairo_surface_t* reused = spare_;
+        spare_ = nullptr;
+        return reused;
+    }
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
 void BackdropCache::clear() {

@@ -29,8 +29,12 @@ public:
     PixelBox boxOf(std::uint64_t layerId) const;
     // Keeps `blurred` (a reference is taken) for the layer over `box`.
     void keep(std::uint64_t layerId, PixelBox box, cairo_surface_t* blurred);
+    // Drops the layer's blur; its memory is kept for the next one of the
+    // same size (a blur redone each frame then allocates nothing).
     void forget(std::uint64_t layerId);
     void clear();
+    // A surface of this size for a new blur, the caller's to release.
+    cairo_surface_t* newSurface(int width, int height);
     std::size_t count() const { return entries_.size(); }
     // How many blurs were kept so far: each one was blurred afresh.
     std::uint64_t keptCount() const { return kept_; }
@@ -55,5 +59,6 @@ private:
         cairo_surface_t* pixels = nullptr;
     };
     std::unordered_map<std::uint64_t, Entry> entries_;
+    cairo_surface_t* spare_ = nullptr;
     std::uint64_t kept_ = 0;
 };

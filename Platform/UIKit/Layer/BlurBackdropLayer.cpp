@@ -70,7 +70,8 @@ void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInP
     }
 
     cairo_surface_flush(target);
-    cairo_surface_t* region = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    cairo_surface_t* region = cache ? cache->newSurface(x1 - x0, y1 - y0)
+                                    : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
     int fromStride = cairo_image_surface_get_stride(target), toStride = cairo_image_surface_get_stride(region);
     const unsigned char* from = cairo_image_surface_get_data(target);
     unsigned char* to = cairo_image_surface_get_data(region);

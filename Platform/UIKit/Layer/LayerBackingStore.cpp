@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "PixelRegion.h"
+
 LayerBackingStore::~LayerBackingStore() {
     if (surface_) cairo_surface_destroy(surface_);
 }
@@ -60,26 +62,26 @@ bool LayerBackingStore::paint(CGContext& context, CGRect bounds, std::uint64_t v
     cairo_matrix_t toDevice;
     cairo_get_matrix(cr, &toDevice);
     if (toDevice.xy != 0 || toDevice.yx != 0 || !(toDevice.xx > 0) || !(toDevice.yy > 0)) return false;
-    double left = toDevice.xx * bounds.origin.x + toDevice.x0;
-    double top = toDevice.yy * bounds.origin.y + toDevice.y0;
-    double right = left + toDevice.xx * bounds.size.width;
-    double bottom = top + toDevice.yy * bounds.size.height;
-    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) return false;
-    double x = std::floor(left), y = std::floor(top);
-    double width = std::ceil(right) - x, height = std::ceil(bottom) - y;
-    if (width <= 0 || height <= 0) return true;  // nothing to paint
-    if (width * height > static_cast<double>(kLargestStorePixels)) return false;
+    CGRect device = CGRectMake(toDevice.xx * bounds.origin.x + toDevice.x0, toDevice.yy * bounds.origin.y + toDevice.y0,
+                               toDevice.xx * bounds.size.width, toDevice.yy * bounds.size.height);
+    if (!std::isfinite(device.origin.x) || !std::isfinite(device.origin.y) || !std::isfinite(device.size.width) ||
+        !std::isfinite(device.size.height)) {
+        return false;
+    }
+    PixelRect pixels = PixelRect::enclosing(device);
+    if (pixels.isEmpty()) return true;  // nothing to paint
+    if (pixels.area() > kLargestStorePixels) return false;
 
     // The store's pixels are the device's, shifted to the store's corner.
     cairo_matrix_t toStore = toDevice;
-    toStore.x0 -= x;
-    toStore.y0 -= y;
-    int w = static_cast<int>(width), h = static_cast<int>(height);
+    toStore.x0 -= pixels.x0;
+    toStore.y0 -= pixels.y0;
+    int w = pixels.x1 - pixels.x0, h = pixels.y1 - pixels.y0;
     if (!isCurrent(toStore, bounds, version, w, h)) redraw(toStore, bounds, version, w, h, draw);
 
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, surface_, x, y);
+    cairo_set_source_surface(cr, surface_, pixels.x0, pixels.y0);
     cairo_paint(cr);
     cairo_restore(cr);
     return true;

@@ -86,7 +86,7 @@ public:
         std::vector<std::shared_ptr<TextLayout>> dropped;  // let go outside the lock
         {
             std::lock_guard lock(mutex_);
-            if (index_.count(key)) return;
+            if (closed_ || index_.count(key)) return;
             order_.emplace_front(key, layout);
             index_[key] = order_.begin();
             while (order_.size() > TextLayoutCache::kCapacity) {
@@ -109,14 +109,28 @@ public:
         return order_.size();
     }
 
+    // At exit: the kept layouts go and no more are kept, so the engines they
+    // hold (with their font set-up) go with the statics that hold them.
+    void close() {
+        clear();
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+
 private:
     std::mutex mutex_;
+    bool closed_ = false;
     std::list<std::pair<std::string, std::shared_ptr<TextLayout>>> order_;  // most recently used first
     std::unordered_map<std::string, decltype(order_)::iterator> index_;
 };
 
 Cache& cache() {
     static Cache* shared = new Cache;  // lives to the end: text may be laid out while statics go
+    // Gone before the engines' statics, which were made before the first
+    // layout was kept.
+    static struct ClosedAtExit {
+        ~ClosedAtExit() { shared->close(); }
+    } closedAtExit;
     return *shared;
 }
 

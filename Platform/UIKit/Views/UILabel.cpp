@@ -167,12 +167,14 @@ std::shared_ptr<TextLayout> UILabel::layoutWith(const TextLayoutOptions& options
         layouts_.clear();
         layoutEngine_ = engine;
     }
-    for (const auto& kept : layouts_) {
-        const TextLayoutOptions& o = kept.options;
+    for (auto kept = layouts_.begin(); kept != layouts_.end(); ++kept) {
+        const TextLayoutOptions& o = kept->options;
         if (o.width == options.width && o.height == options.height &&
             o.maximumNumberOfLines == options.maximumNumberOfLines && o.lineBreakMode == options.lineBreakMode &&
             o.minimumScaleFactor == options.minimumScaleFactor) {
-            return kept.layout;
+            if (auto layout = kept->layout.lock()) return layout;
+            layouts_.erase(kept);  // the shared cache let it go
+            break;
         }
     }
     auto layout = layoutText(*displayedText(), options);

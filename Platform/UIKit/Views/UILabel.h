@@ -81,10 +81,12 @@ private:
     double preferredMaxLayoutWidth_ = 0;
 
     // The text as drawn and its layouts, kept until the text or a setting
-    // that shapes it changes: a label measures once per change.
+    // that shapes it changes: a label measures once per change. The layouts
+    // belong to the shared layout cache (which bounds their memory and lets
+    // them go at exit); the label only finds them again without a key.
     struct KeptLayout {
         TextLayoutOptions options;
-        std::shared_ptr<TextLayout> layout;
+        std::weak_ptr<TextLayout> layout;
     };
     mutable std::shared_ptr<NSAttributedString> displayed_;
     mutable std::vector<KeptLayout> layouts_;

@@ -44,7 +44,8 @@ struct BlurCase {
 TEST(BoxBlurTest, GivesExactlyTheBytesOfThePlainBoxBlur) {
     std::mt19937 random(7);
     for (BlurCase blur : {BlurCase{CAIRO_FORMAT_ARGB32, 37, 23, 4}, BlurCase{CAIRO_FORMAT_ARGB32, 5, 40, 12},
-                          BlurCase{CAIRO_FORMAT_ARGB32, 64, 3, 30}, BlurCase{CAIRO_FORMAT_A8, 29, 31, 6},
+                          BlurCase{CAIRO_FORMAT_ARGB32, 64, 3, 30}, BlurCase{CAIRO_FORMAT_ARGB32, 20, 7, 150},
+                          BlurCase{CAIRO_FORMAT_A8, 29, 31, 6},
                           BlurCase{CAIRO_FORMAT_A8, 1, 9, 2}}) {
         cairo_surface_t* surface = cairo_image_surface_create(blur.format, blur.width, blur.height);
         int stride = cairo_image_surface_get_stride(surface);

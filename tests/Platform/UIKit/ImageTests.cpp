@@ -114,6 +114,7 @@ TEST_F(ImageTest, NamedImagesPickTheScreensScaleAndMissingNamesGiveNull) {
 TEST_F(ImageTest, APreloadedImageIsReadOffTheCallerAndTakenByImageNamed) {
     writeImage("launch@2x.png", CGSizeMake(20, 30));
     writeImage("splash.png", CGSizeMake(4, 4));
+    writeImage("cover.png", CGSizeMake(6, 6));
     UIImage::preloadImageNamed("launch");
     runUntilIdle();  // the global queue reads it
     std::filesystem::remove(folder + "/launch@2x.png");
@@ -128,6 +129,18 @@ TEST_F(ImageTest, APreloadedImageIsReadOffTheCallerAndTakenByImageNamed) {
     ASSERT_TRUE(splash);
     runUntilIdle();
     EXPECT_EQ(UIImage::imageNamed("splash"), splash);
+
+    // Waited for without blocking: handed over once the read is done.
+    UIImage::preloadImageNamed("cover");
+    UIImagePtr handed;
+    UIImage::imageNamedWhenReady("cover", [&](const UIImagePtr& image) { handed = image; });
+    EXPECT_FALSE(handed) << "still being read";
+    runUntilIdle();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(UIImage::imageNamed("cover"), handed);
+    UIImagePtr again;
+    UIImage::imageNamedWhenReady("cover", [&](const UIImagePtr& image) { again = image; });
+    EXPECT_EQ(again, handed) << "read already: at once";
 }
 
 TEST_F(ImageTest, LayerPicturesAreResampledOnceForTheirPlaceWithTheSamePixels) {

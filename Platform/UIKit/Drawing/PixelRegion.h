@@ -23,8 +23,8 @@ struct PixelRect {
     PixelRect united(const PixelRect& other) const;
     bool operator==(const PixelRect&) const = default;
 
-    // The pixels a rectangle of device space touches (none for a null,
-    // empty or unbounded one).
+    // The pixels a rectangle of device space covers (none for a null or
+    // empty one); an edge within a 1024th of a pixel's border counts as on it.
     static PixelRect enclosing(CGRect deviceRect);
 };
 

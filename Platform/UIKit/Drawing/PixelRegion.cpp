@@ -19,10 +19,14 @@ PixelRect PixelRect::enclosing(CGRect rect) {
     rect = CGRectStandardize(rect);
     // Far beyond any screen: treated as cut at a bound that keeps ints safe.
     constexpr double kFar = 1 << 24;
-    double left = std::clamp(std::floor(rect.origin.x), -kFar, kFar);
-    double top = std::clamp(std::floor(rect.origin.y), -kFar, kFar);
-    double right = std::clamp(std::ceil(rect.origin.x + rect.size.width), -kFar, kFar);
-    double bottom = std::clamp(std::ceil(rect.origin.y + rect.size.height), -kFar, kFar);
+    // An edge this close to a pixel's border covers too little of the next
+    // pixel to show; counting it would make the place flicker by a pixel
+    // with the rounding of the arithmetic that put the edge there.
+    constexpr double kSlack = 1.0 / 1024;
+    double left = std::clamp(std::floor(rect.origin.x + kSlack), -kFar, kFar);
+    double top = std::clamp(std::floor(rect.origin.y + kSlack), -kFar, kFar);
+    double right = std::clamp(std::ceil(rect.origin.x + rect.size.width - kSlack), -kFar, kFar);
+    double bottom = std::clamp(std::ceil(rect.origin.y + rect.size.height - kSlack), -kFar, kFar);
     if (!(right > left) || !(bottom > top)) return {};
     return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
 }
