@@ -88,6 +88,7 @@ private:
     HTTPBody::Reader bodyReader_;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;
+    bool bodyTooLarge_ = false;  // a Memory body went past kMaximumMemoryReplyBody
 
     URLResponse response_;
     bool responseDelivered_ = false;

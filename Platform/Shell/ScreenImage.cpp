@@ -42,11 +42,25 @@ bool writePNG(const UIImage& image, const std::string& path, std::string* error)
         if (error) *error = "the screen could not be encoded as PNG";
         return false;
     }
-    if (!NSFileManager::writeAtomically(path, bytes)) {
+    // The picture is the user's own output, outside the sandbox.
+    if (!NSFileManager::writeAtomically(path, bytes, 0644)) {
         if (error) *error = "could not write " + path;
         return false;
     }
     return true;
+}
+
+bool writeScreenshot(const std::string& path, std::string* error) {
+    if (!UIApplication::sharedApplication()->keyWindow()) {
+        if (error) *error = "no key window to take a screenshot of";
+        return false;
+    }
+    auto image = render(UIScreen::mainScreen()->scale());
+    if (!image) {
+        if (error) *error = "the screen could not be drawn";
+        return false;
+    }
+    return writePNG(*image, path, error);
 }
 
 }  // namespace ScreenImage

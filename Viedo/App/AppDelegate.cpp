@@ -3,12 +3,10 @@
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/Launch/ZUVLaunchController.h"
 #include "App/Push/ZUVPushMessage.h"
-#include "App/Router/ZUVJumpTool.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/MakeSystemFont.h"
 #include "DataCenter/DB/ZUVBaseDAO.h"
-#include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
@@ -19,15 +17,14 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
 #include "UI/Account/ZUVLogin.h"
+#include "UI/Account/ZUVLoginService.h"
 #include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
-#include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
 
 #include "Clock.h"
 #include "Log.h"
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
-#include "PropertyList.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "Settings.h"
@@ -245,11 +242,7 @@ void AppDelegate::jpushForegroundReceiveMessage(const Json& userInfo) {
 }
 
 void AppDelegate::promptUserWinPrizeWithInfo(const std::shared_ptr<ZUVTreasureModel>& prize) {
-    ZUVWinningNoticeView::showWithPrizeInfo(prize, [](int64_t event) {
-        if (event == ZUVWinningNoticeEventFillInAddress || event == ZUVWinningNoticeEventConfirmAddress)
-            ZUVJumpTool::shareInstance()->jumpToUserAddressView();
-    });
-    ZUVCheckWinInfoTool::saveCurrentWinIssue(prize->issue);
+    ZUVLoginService::shareInstance()->promptUserWinPrizeWithInfo(prize);
 }
 
 void AppDelegate::jpushNetworkDidLogin() {
@@ -294,7 +287,6 @@ void AppDelegate::applicationWillEnterForeground(UIApplication& application) {
 void AppDelegate::applicationWillTerminate(UIApplication& application) {
     (void)application;
     auto manager = ZUVDataManager::sharedDataManager();
-    std::string path = ZUVFileService::getDocumentPathWithFileName(ZUVDataManager::kVideoBlackListFileName);
-    if (!PropertyList::writeFile(path, manager->videoBlackList())) Log::error("视频黑名单保存失败");
+    manager->saveVideoBlackList();
     manager->saveNetFailedAPIInfo(manager->apiFailedInfo());
 }

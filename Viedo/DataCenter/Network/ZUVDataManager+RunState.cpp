@@ -65,17 +65,21 @@ void ZUVDataManager::reportFailAPIINfoToServe() {
 }
 
 void ZUVDataManager::takeOutReportedCounts(const Json& reported) {
-    std::lock_guard lock(mutex_);
-    // Counters not yet loaded will find the file gone.
-    if (!apiFailedInfo_) return;
-    Json& counters = *apiFailedInfo_;
-    for (const auto& [key, count] : reported.items()) {
-        auto found = counters.find(key);
-        if (found == counters.end()) continue;
-        int64_t left = JsonValue::integerValue(*found) - JsonValue::integerValue(count);
-        if (left > 0) *found = static_cast<uint64_t>(left);
-        else counters.erase(found);
+    {
+        std::lock_guard lock(mutex_);
+        // Counters not yet loaded will find the file gone.
+        if (!apiFailedInfo_) return;
+        Json& counters = *apiFailedInfo_;
+        for (const auto& [key, count] : reported.items()) {
+            auto found = counters.find(key);
+            if (found == counters.end()) continue;
+            int64_t left = JsonValue::integerValue(*found) - JsonValue::integerValue(count);
+            if (left > 0) *found = static_cast<uint64_t>(left);
+            else counters.erase(found);
+        }
     }
+    // The report removed the file; what was counted since goes back into it.
+    failedCountsSave_->schedule();
 }
 
 void ZUVDataManager::getThroughYiLiveUserSignInfoIsAgain(bool again) {
@@ -95,10 +99,8 @@ void ZUVDataManager::getThroughYiLiveUserSignInfoIsAgain(bool again) {
 
 void ZUVDataManager::handleSignInfo(const Json& info) {
     if (!info.is_object()) return;
-    auto signInfo = ZUVOneLiveSignInfo::recordFromDictionary(info);
     Log::debug("live partner sign-in data received for {}", userId());
-    std::lock_guard lock(mutex_);
-    oneLiveSignInfo_ = std::move(signInfo);
+    setOneLiveSignInfo(ZUVOneLiveSignInfo::recordFromDictionary(info));
 }
 
 void ZUVDataManager::retryGetSignInfo() { getThroughYiLiveUserSignInfoIsAgain(true); }
@@ -106,6 +108,11 @@ void ZUVDataManager::retryGetSignInfo() { getThroughYiLiveUserSignInfoIsAgain(tr
 std::shared_ptr<ZUVOneLiveSignInfo> ZUVDataManager::oneLiveSignInfo() const {
     std::lock_guard lock(mutex_);
     return oneLiveSignInfo_;
+}
+
+void ZUVDataManager::setOneLiveSignInfo(std::shared_ptr<ZUVOneLiveSignInfo> signInfo) {
+    std::lock_guard lock(mutex_);
+    oneLiveSignInfo_ = std::move(signInfo);
 }
 
 UIImagePtr ZUVDataManager::imageAdHolder() {
