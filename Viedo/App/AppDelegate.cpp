@@ -144,6 +144,8 @@ void AppDelegate::showAlertViewBlackUser() {
 bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) {
     (void)application;
     ZUVStatisticTime::sharedStatisticTime()->launchStartTs = Clock::wallTime() - kLaunchStartLead;
+    // The launch screen's picture is read while the rest of the launch runs.
+    UIImage::preloadImageNamed(ZUVLaunchController::launchImageName());
     appDelegateStartReachability();
     // Opens the database and brings its tables up to date before anything
     // else touches them.

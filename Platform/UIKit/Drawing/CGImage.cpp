@@ -1,21 +1,38 @@
 #include "CGImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 CGImage::~CGImage() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
+namespace {
+const cairo_user_data_key_t kPixelsKey{};
+}  // namespace
+
 CGImagePtr CGImage::makeBlank(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    // Every maker writes every pixel, so the memory is not cleared first
+    // (a screen's worth of clearing is a good part of a decode).
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0 || static_cast<std::size_t>(height) > SIZE_MAX / static_cast<std::size_t>(stride)) return nullptr;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
+    if (!pixels) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
+        std::free(pixels);
         return nullptr;
     }
+    static std::atomic<std::uint64_t> lastId{0};
     auto image = createObject<CGImage>();
+    image->id_ = ++lastId;
     image->surface_ = surface;
     image->width_ = width;
     image->height_ = height;
@@ -52,10 +69,14 @@ CGImagePtr CGImage::createWithRGBA(int width, int height, const std::uint8_t* pi
     unsigned char* target = cairo_image_surface_get_data(image->surface_);
     int stride = cairo_image_surface_get_stride(image->surface_);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = pixels + y * bytesPerRow;
-        auto* out = reinterpret_cast<std::uint32_t*>(target + y * stride);
+        const std::uint8_t* in = pixels + static_cast<std::ptrdiff_t>(y) * bytesPerRow;
+        auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x, in += 4) {
             std::uint32_t a = in[3];
+            if (a == 255) {  // most pixels of most pictures: nothing to multiply
+                out[x] = 0xFF000000u | (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+                continue;
+            }
             std::uint32_t r = (in[0] * a + 127) / 255;
             std::uint32_t g = (in[1] * a + 127) / 255;
             std::uint32_t b = (in[2] * a + 127) / 255;

@@ -415,6 +415,7 @@ TEST_F(LaunchSequenceTest, TheLaunchImageFollowsTheDeviceAndTheScreenHeight) {
     launch();
     launchController->view()->layoutIfNeeded();
     ASSERT_TRUE(launchController->imageViewShow);
+    runUntilIdle();  // read off the main thread, handed over on the main queue
     ASSERT_TRUE(launchController->imageViewShow->image()) << "the bundle holds every launch image";
     EXPECT_EQ(launchController->imageViewShow->frame(), launchController->view()->bounds());
 }
