@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string trimmedLine(const char* data, size_t length) {
-    std::string line(data, length);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    return line;
-}
-
 long milliseconds(double seconds) {
     return static_cast<long>(std::ceil(std::max(0.001, seconds) * 1000));
 }
@@ -121,40 +115,22 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
     auto& transfer = *static_cast<CurlTransfer*>(self);
     size_t length = size * count;
     transfer.moved_ = true;
-    std::string line = trimmedLine(data, length);
-    if (line.rfind("HTTP/", 0) == 0) {
-        // A new reply begins (after an interim reply or a redirect).
-        auto space = line.find(' ');
-        transfer.response_ = URLResponse();
-        transfer.response_.statusCode = space == std::string::npos ? 0 : std::atoll(line.c_str() + space + 1);
-        return length;
-    }
-    if (line.empty()) {
-        int64_t status = transfer.response_.statusCode;
-        bool interim = status >= 100 && status < 200;
-        bool redirect = status >= 300 && status < 400 && transfer.response_.headers.contains("Location");
-        // A redirect's head goes out only when libcurl does not follow it,
-        // which shows when its body (or the end) arrives.
-        if (!interim && !redirect) transfer.deliverResponse();
-        return length;
-    }
-    auto colon = line.find(':');
-    if (colon == std::string::npos) return length;
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(" \t"));
-    transfer.response_.headers.add(line.substr(0, colon), value);
+    // A redirect's head goes out only when libcurl does not follow it,
+    // which shows when its body (or the end) arrives.
+    if (transfer.head_.readLine(std::string_view(data, length))) transfer.deliverResponse();
     return length;
 }
 
 void CurlTransfer::deliverResponse() {
-    if (responseDelivered_ || response_.statusCode == 0) return;
+    URLResponse& response = head_.response();
+    if (responseDelivered_ || response.statusCode == 0) return;
     responseDelivered_ = true;
     char* effective = nullptr;
     curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &effective);
     auto url = effective ? NSURL::URLWithString(effective) : std::nullopt;
-    response_.url = url ? *url : request_.url;
-    response_.expectedContentLength = URLResponse::contentLength(response_.headers);
-    if (events_.response) events_.response(response_);
+    response.url = url ? *url : request_.url;
+    response.expectedContentLength = URLResponse::contentLength(response.headers);
+    if (events_.response) events_.response(response);
 }
 
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
@@ -201,7 +177,7 @@ int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl
     transfer.moved_ = true;
     if (transfer.events_.progress) {
         int64_t toSend = transfer.request_.httpMethod == "GET" ? 0 : int64_t(transfer.request_.body.length());
-        transfer.events_.progress(uploaded, toSend, downloaded, transfer.response_.expectedContentLength);
+        transfer.events_.progress(uploaded, toSend, downloaded, transfer.head_.response().expectedContentLength);
     }
     return 0;
 }

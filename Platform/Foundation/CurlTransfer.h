@@ -16,6 +16,7 @@
 #include <curl/curl.h>
 
 #include "HTTPBody.h"
+#include "HTTPResponseHeadReader.h"
 #include "NSError.h"
 #include "ReplyBodyDestination.h"
 #include "URLRequest.h"
@@ -89,7 +90,7 @@ private:
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;
 
-    URLResponse response_;
+    HTTPResponseHeadReader head_;
     bool responseDelivered_ = false;
     std::string body_;
     int64_t lastSent_ = -1;

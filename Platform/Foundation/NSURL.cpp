@@ -47,7 +47,7 @@ std::size_t schemeLength(std::string_view text) {
     return 0;
 }
 
-std::string lowercased(std::string text) {
+std::string lowercasedASCII(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -139,19 +139,19 @@ std::string NSURL::pathExtension() const {
 }
 
 bool NSURL::isFileURL() const {
-    return lowercased(scheme_) == "file";
+    return lowercasedASCII(scheme_) == "file";
 }
 
 bool NSURL::isHTTP() const {
-    return lowercased(scheme_) == "http";
+    return lowercasedASCII(scheme_) == "http";
 }
 
 bool NSURL::isHTTPS() const {
-    return lowercased(scheme_) == "https";
+    return lowercasedASCII(scheme_) == "https";
 }
 
 bool NSURL::isLoopback() const {
-    std::string host = lowercased(host_);
+    std::string host = lowercasedASCII(host_);
     if (host == "localhost" || host == "::1") return true;
     in_addr address{};
     if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
