@@ -140,6 +140,10 @@ size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
     transfer.deliverResponse();
     switch (transfer.destination_) {
     case ReplyBodyDestination::Memory:
+        if (transfer.body_.size() + length > kMaximumMemoryReplyBody) {
+            transfer.bodyTooLarge_ = true;
+            return 0;  // libcurl stops with a write error
+        }
         transfer.body_.append(data, length);
         break;
     case ReplyBodyDestination::File:
@@ -200,7 +204,9 @@ TransferOutcome CurlTransfer::finish(CURLcode code) {
     }
     TransferOutcome outcome;
     if (code == CURLE_OK && writeFailed_) code = CURLE_WRITE_ERROR;
-    if (code == CURLE_OK) {
+    if (bodyTooLarge_) {
+        outcome.error = URLError::make(URLErrorKind::DataLengthExceedsMaximum, request_.url.absoluteString());
+    } else if (code == CURLE_OK) {
         deliverResponse();  // a reply without a body
         outcome.body = std::move(body_);
     } else {

@@ -89,6 +89,7 @@ private:
     HTTPBody::Reader bodyReader_;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;
+    bool bodyTooLarge_ = false;  // a Memory body went past kMaximumMemoryReplyBody
 
     HTTPResponseHeadReader head_;
     bool responseDelivered_ = false;

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "Json.h"
+#include "JsonParsing.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 
@@ -38,9 +38,9 @@ std::string makeUUID() {
 }
 
 Json readIdentifiers() {
-    std::ifstream in(identifiersPath());
-    if (!in) return Json::object();
-    Json stored = Json::parse(in, nullptr, false);
+    auto text = NSFileManager::stringContentsAtPath(identifiersPath());
+    if (!text) return Json::object();
+    Json stored = JsonParsing::parse(*text);
     return stored.is_object() ? stored : Json::object();
 }
 

@@ -3,9 +3,10 @@
 // by its HTTP client: any JSON text may stand at the top (an object, an
 // array, a string, a number); an empty or blank body reads as null without
 // an error; a UTF-8 byte-order mark is skipped; the content type is not
-// judged. Anything else that does not parse is a CannotParseResponse error
-// naming the reply's URL. Server data never throws from here; callers read
-// the members with the lenient conversions of JsonValue.h ("12" reads as 12).
+// judged. Anything else that does not parse, and a text nesting deeper than
+// JsonParsing allows, is a CannotParseResponse error naming the reply's URL.
+// Server data never throws from here; callers read the members with the
+// lenient conversions of JsonValue.h ("12" reads as 12).
 #include <memory>
 
 #include "HTTPReplyReader.h"

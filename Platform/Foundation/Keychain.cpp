@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Base64.h"
+#include "JsonParsing.h"
 #include "NSFileManager.h"
 #include "PropertyList.h"
 #include "Sandbox.h"
@@ -47,7 +48,7 @@ bool Keychain::init() {
     if (!NSObject::init()) return false;
     auto text = NSFileManager::stringContentsAtPath(filePath());
     if (!text) return true;
-    Json file = Json::parse(*text, nullptr, false);
+    Json file = JsonParsing::parse(*text);
     if (!file.is_object() || !file["items"].is_array()) {
         Log::error("keychain file {} is unreadable; starting empty", filePath());
         return true;

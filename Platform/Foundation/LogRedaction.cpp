@@ -28,14 +28,50 @@ std::size_t skipSpaces(std::string_view text, std::size_t at) {
     return at;
 }
 
-// Where the separator after a key ends (past ":" or "=" and the spaces
-// around it, a closing quote of the key allowed), or npos when none follows.
+// Whether `text` holds the percent escape of `character` at `at` (either
+// case of hex digits), as a query or form that was escaped once more shows.
+bool percentEscapeAt(std::string_view text, std::size_t at, char character) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    if (at + 3 > text.size() || text[at] != '%') return false;
+    const auto code = static_cast<unsigned char>(character);
+    return std::tolower(static_cast<unsigned char>(text[at + 1])) == kHex[code >> 4] &&
+           std::tolower(static_cast<unsigned char>(text[at + 2])) == kHex[code & 0xF];
+}
+
+// Where the separator after a key ends (past ":" or "=", plain or percent
+// escaped, and the spaces around it, a closing quote of the key allowed),
+// or npos when none follows.
 std::size_t separatorEnd(std::string_view text, std::size_t at) {
     if (text.substr(at).starts_with("\\\"")) at += 2;
     else if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
+    else if (percentEscapeAt(text, at, '"')) at += 3;
     at = skipSpaces(text, at);
-    if (at >= text.size() || (text[at] != ':' && text[at] != '=')) return std::string_view::npos;
-    return skipSpaces(text, at + 1);
+    if (at < text.size() && (text[at] == ':' || text[at] == '=')) return skipSpaces(text, at + 1);
+    if (percentEscapeAt(text, at, '=') || percentEscapeAt(text, at, ':')) return at + 3;
+    return std::string_view::npos;
+}
+
+// The bracket that closes the one at `at` (nested brackets and quoted
+// texts, plain or escaped, skipped); the end of the text when none does.
+std::size_t closingBracket(std::string_view text, std::size_t at) {
+    int depth = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        if (text.substr(i).starts_with("\\\"")) {
+            const std::size_t close = text.find("\\\"", i + 2);
+            if (close == std::string_view::npos) return text.size();
+            i = close + 1;
+            continue;
+        }
+        const char c = text[i];
+        if (c == '"') {
+            ++i;
+            while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+            continue;
+        }
+        if (c == '[' || c == '{') ++depth;
+        else if ((c == ']' || c == '}') && --depth == 0) return i;
+    }
+    return text.size();
 }
 
 struct Span {
@@ -55,10 +91,11 @@ Span valueAt(std::string_view text, std::size_t at) {
         while (close < text.size() && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
         return {at + 1, std::min(close, text.size())};
     }
-    if (first == '\'' || first == '{') {
-        const std::size_t close = text.find(first == '{' ? '}' : '\'', at + 1);
+    if (first == '\'') {
+        const std::size_t close = text.find('\'', at + 1);
         return {at + 1, close == std::string_view::npos ? text.size() : close};
     }
+    if (first == '{' || first == '[') return {at + 1, closingBracket(text, at)};
     std::size_t end = at;
     while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) &&
            std::string_view("&;,\"'}]\\").find(text[end]) == std::string_view::npos)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int64_t kNoOverride = -1;
+constexpr std::string_view kTemporaryMark = ".tmp-";
 std::atomic<int64_t> freeDiskSpaceOverride{kNoOverride};
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -128,9 +130,9 @@ bool NSFileManager::copyItemAtPath(const std::string& from, const std::string& t
 bool NSFileManager::writeAtomically(const std::string& path, std::string_view bytes, mode_t mode) {
     fs::path target(path);
     fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    int fd = -1;
+    std::string temporary = makeTemporaryFile(folder.string(), target.filename().string(), &fd);
+    if (temporary.empty()) return false;
     bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
@@ -140,6 +142,38 @@ bool NSFileManager::writeAtomically(const std::string& path, std::string_view by
 
 bool NSFileManager::writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
     return writeAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), mode);
+}
+
+std::string NSFileManager::makeTemporaryFile(const std::string& folder, const std::string& name, int* descriptor) {
+    std::string path = (fs::path(folder) / ("." + name + std::string(kTemporaryMark) + "XXXXXX")).string();
+    int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    if (descriptor) *descriptor = fd;
+    else ::close(fd);
+    return path;
+}
+
+bool NSFileManager::isTemporaryFileName(std::string_view fileName) {
+    constexpr std::size_t kUniqueLength = 6;  // mkostemp's XXXXXX
+    const std::size_t markAt = fileName.size() - std::min(fileName.size(), kTemporaryMark.size() + kUniqueLength);
+    if (fileName.size() < 2 + kTemporaryMark.size() + kUniqueLength || fileName[0] != '.' ||
+        fileName.substr(markAt, kTemporaryMark.size()) != kTemporaryMark)
+        return false;
+    return std::all_of(fileName.end() - kUniqueLength, fileName.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+std::size_t NSFileManager::removeStaleTemporaryFiles(const std::string& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        std::error_code ignored;
+        if (walk->is_regular_file(ignored) && !walk->is_symlink(ignored) &&
+            isTemporaryFileName(walk->path().filename().string()) && fs::remove(walk->path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::vector<uint8_t>> NSFileManager::contentsAtPath(const std::string& path) {

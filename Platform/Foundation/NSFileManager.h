@@ -8,6 +8,7 @@
 // launch after a crash) sees either the old file or the new one, whole.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,10 +49,23 @@ public:
     static bool moveItemAtPath(const std::string& from, const std::string& to);
     static bool copyItemAtPath(const std::string& from, const std::string& to);
 
-    // Atomic writes; the new file gets `mode` (owner-only files pass 0600).
-    // The folder must exist.
-    static bool writeAtomically(const std::string& path, std::string_view bytes, mode_t mode = 0644);
-    static bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode = 0644);
+    // Atomic writes; the new file gets `mode` (owner-only by default, as
+    // every file of the sandbox). The folder must exist.
+    static bool writeAtomically(const std::string& path, std::string_view bytes, mode_t mode = 0600);
+    static bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode = 0600);
+
+    // A new, empty, owner-only file ".<name>.tmp-XXXXXX" in `folder`: the
+    // form of every temporary file of ours (atomic writes, downloads in
+    // progress), so that those a killed run left behind can be found.
+    // Empty when it cannot be made. With `descriptor` the file stays open
+    // for the caller (who closes it).
+    static std::string makeTemporaryFile(const std::string& folder, const std::string& name,
+                                         int* descriptor = nullptr);
+    static bool isTemporaryFileName(std::string_view fileName);
+    // Removes every file of that form below `folder` (folder links are not
+    // followed); for the start of a run, before anything writes. Answers
+    // how many went.
+    static std::size_t removeStaleTemporaryFiles(const std::string& folder);
 
     static std::optional<std::vector<uint8_t>> contentsAtPath(const std::string& path);
     // The file's bytes as text (UTF-8 is what every writer here produces).

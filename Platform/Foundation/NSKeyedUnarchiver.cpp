@@ -6,6 +6,7 @@
 
 #include "Base64.h"
 #include "ClassRegistry.h"
+#include "JsonParsing.h"
 #include "KeyedArchiveFormat.h"
 #include "NSCoding.h"
 
@@ -91,11 +92,7 @@ Value NSKeyedUnarchiver::unarchiveObjectWithFile(const std::string& path) {
 
 NSKeyedUnarchiver::NSKeyedUnarchiver(std::string_view text) {
     bool tooDeep = false;
-    Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth > KeyedArchiveFormat::kMaximumDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    document_ = Json::parse(text.begin(), text.end(), limitDepth, /*allow_exceptions=*/false);
+    document_ = JsonParsing::parse(text, &tooDeep, KeyedArchiveFormat::kMaximumDepth);
     if (tooDeep) {
         failWithError("archive nested too deeply");
         return;

@@ -3,6 +3,7 @@
 
 
 #include "Base64.h"
+#include "JsonParsing.h"
 #include "JsonValue.h"
 #include "NSFileManager.h"
 #include "Sandbox.h"
@@ -34,7 +35,7 @@ bool NSUserDefaults::init() {
     if (!NSObject::init()) return false;
     auto text = NSFileManager::stringContentsAtPath(filePath());
     if (!text) return true;
-    Json file = Json::parse(*text, nullptr, false);
+    Json file = JsonParsing::parse(*text);
     if (!file.is_object()) {
         Log::warning("user defaults file {} is unreadable; starting empty", filePath());
         return true;

@@ -6,10 +6,15 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "Base64.h"
+#include "JsonParsing.h"
+#include "Log.h"
 #include "NSFileManager.h"
+#include "PropertyListCheck.h"
 
 namespace {
 // Property-list dates count from 2001-01-01 UTC.
@@ -34,6 +39,8 @@ Json toJson(plist_t node) {
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
         for (;;) {
+            // Keys have no reader that takes their length; the check before
+            // parsing refused the texts libplist's key reader would assert on.
             char* key = nullptr;
             plist_t item = nullptr;
             plist_dict_next_item(node, iter, &key, &item);
@@ -53,14 +60,11 @@ Json toJson(plist_t node) {
         return array;
     }
     case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        return takeString(text);
-    }
-    case PLIST_KEY: {
-        char* text = nullptr;
-        plist_get_key_val(node, &text);
-        return takeString(text);
+        // Read with its length: libplist's copying reader asserts on a text
+        // whose length and terminator disagree.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return text ? std::string(text, length) : std::string();
     }
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -102,6 +106,14 @@ Json toJson(plist_t node) {
     }
 }
 
+// Readers such as the skin read the same file again and again.
+void logUnreadableOnce(const std::string& path, const std::string& reason) {
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    std::lock_guard lock(mutex);
+    if (logged.insert(path).second) Log::warning("property list {} is unreadable ({}); taken as absent", path, reason);
+}
+
 // Null when `value` holds something a property list cannot.
 Node toNode(const Json& value) {
     switch (value.type()) {
@@ -139,8 +151,12 @@ Node toNode(const Json& value) {
 }
 }  // namespace
 
-std::optional<Json> PropertyList::parse(std::string_view bytes) {
+std::optional<Json> PropertyList::parse(std::string_view bytes, std::string* reason) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    if (auto refusal = PropertyListCheck::refusal(bytes, JsonParsing::kMaximumDepth)) {
+        if (reason) *reason = std::move(*refusal);
+        return std::nullopt;
+    }
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     if (!root) return std::nullopt;
@@ -151,7 +167,10 @@ std::optional<Json> PropertyList::parse(std::string_view bytes) {
 std::optional<Json> PropertyList::readFile(const std::string& path) {
     auto bytes = NSFileManager::stringContentsAtPath(path);
     if (!bytes) return std::nullopt;
-    return parse(*bytes);
+    std::string reason = "not a property list";
+    auto value = parse(*bytes, &reason);
+    if (!value) logUnreadableOnce(path, reason);
+    return value;
 }
 
 std::optional<std::string> PropertyList::serialize(const Json& value, Format format) {

@@ -17,8 +17,13 @@ class PropertyList {
 public:
     enum class Format { XML, Binary };
 
-    // Either format, told apart by the content. Nullopt when malformed.
-    static std::optional<Json> parse(std::string_view bytes);
+    // Either format, told apart by the content. Nullopt when malformed
+    // (`reason` then says why, when known): also for texts holding U+0000
+    // and for nesting deeper than JsonParsing allows, which libplist itself
+    // cannot be trusted with.
+    static std::optional<Json> parse(std::string_view bytes, std::string* reason = nullptr);
+    // Nullopt for a missing or malformed file; a malformed one is logged
+    // once per path and run.
     static std::optional<Json> readFile(const std::string& path);
 
     static std::optional<std::string> serialize(const Json& value, Format format = Format::XML);

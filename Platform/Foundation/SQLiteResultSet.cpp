@@ -8,7 +8,7 @@
 #include "SQLiteStatement.h"
 
 namespace {
-std::string lowercased(std::string text) {
+std::string foldedColumnName(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -59,10 +59,10 @@ int SQLiteResultSet::columnIndexForName(const std::string& name) const {
     if (!statement_) return -1;
     if (columnIndexes_.empty()) {
         for (int index = columnCount() - 1; index >= 0; --index) {
-            if (auto column = columnName(index)) columnIndexes_[lowercased(*column)] = index;
+            if (auto column = columnName(index)) columnIndexes_[foldedColumnName(*column)] = index;
         }
     }
-    auto it = columnIndexes_.find(lowercased(name));
+    auto it = columnIndexes_.find(foldedColumnName(name));
     return it == columnIndexes_.end() ? -1 : it->second;
 }
 

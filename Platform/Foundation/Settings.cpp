@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "JsonParsing.h"
 #include "NSFileManager.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
@@ -43,7 +44,7 @@ void Settings::reload() {
         Log::error("no settings file found");
     } else {
         auto text = NSFileManager::stringContentsAtPath(path);
-        Json parsed = text ? Json::parse(*text, nullptr, false) : Json();
+        Json parsed = text ? JsonParsing::parse(*text) : Json();
         if (parsed.is_object()) file = std::move(parsed);
         else Log::error("settings file {} is not a JSON object; using no settings", path);
     }

@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "Json.h"
+#include "JsonParsing.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"
@@ -41,7 +42,7 @@ std::string headersText(const HTTPHeaders& headers) {
 
 HTTPHeaders headersFromText(const std::string& text) {
     HTTPHeaders headers;
-    Json fields = Json::parse(text, nullptr, false);
+    Json fields = JsonParsing::parse(text);
     if (!fields.is_array()) return headers;
     for (const auto& field : fields)
         if (field.is_array() && field.size() == 2 && field[0].is_string() && field[1].is_string())

@@ -22,6 +22,7 @@ const char* describe(URLErrorKind kind) {
     case URLErrorKind::SecureConnectionFailed: return "A TLS error occurred; a secure connection could not be made.";
     case URLErrorKind::ServerCertificateUntrusted: return "The certificate for this server is invalid.";
     case URLErrorKind::CannotReadFile: return "A file of the request body could not be read.";
+    case URLErrorKind::DataLengthExceedsMaximum: return "The reply is too large.";
     case URLErrorKind::CannotCreateFile: return "The downloaded file could not be saved.";
     case URLErrorKind::Unknown: break;
     }

@@ -35,6 +35,7 @@ enum class URLErrorKind : int64_t {
     SecureConnectionFailed = -1200,
     ServerCertificateUntrusted = -1202,
     CannotReadFile = -1100,  // a body file part that cannot be read
+    DataLengthExceedsMaximum = -1103,  // a reply body too large to hold in memory
     CannotCreateFile = -3000,  // a download that cannot be written or moved
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "SafeFileName.h"
+
 namespace {
 
 std::string trimmed(std::string text) {
@@ -27,13 +29,6 @@ std::string dispositionFilename(const std::string& disposition) {
     return trimmed(value.substr(0, value.find(';')));
 }
 
-std::string withoutFolders(std::string name) {
-    auto slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    if (name == "." || name == "..") return "";
-    return name;
-}
-
 }  // namespace
 
 std::string URLResponse::MIMEType() const {
@@ -46,11 +41,8 @@ std::string URLResponse::MIMEType() const {
 }
 
 std::string URLResponse::suggestedFilename() const {
-    std::string name = withoutFolders(dispositionFilename(headers.value("Content-Disposition").value_or("")));
-    if (name.empty()) {
-        std::string last = url.lastPathComponent();
-        name = last == "/" ? "" : withoutFolders(last);
-    }
+    std::string name = safeFileName(dispositionFilename(headers.value("Content-Disposition").value_or("")));
+    if (name.empty()) name = safeFileName(url.lastPathComponent());
     return name.empty() ? "Unknown" : name;
 }
 

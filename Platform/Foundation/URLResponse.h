@@ -18,8 +18,9 @@ struct URLResponse {
     // Content-Type without parameters, lower-case ("application/json").
     std::string MIMEType() const;
     // The file name to save the body under: Content-Disposition's filename,
-    // else the URL's last path component, else "Unknown". Folders are cut
-    // off, so the name never leaves the folder it is saved in.
+    // else the URL's last path component, else "Unknown", made safe by
+    // safeFileName (SafeFileName.h): it never leaves the folder it is saved
+    // in, is never hidden and holds no control characters.
     std::string suggestedFilename() const;
 
     // The Content-Length field as a number; -1 when absent or not a number.

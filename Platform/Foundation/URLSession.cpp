@@ -149,6 +149,9 @@ void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::option
                     failure = URLError::make(URLErrorKind::CannotCreateFile, task->originalRequest().url.absoluteString());
                 break;
             case ReplyBodyDestination::Memory:
+                if (body.size() > kMaximumMemoryReplyBody && !failure)
+                    failure = URLError::make(URLErrorKind::DataLengthExceedsMaximum,
+                                             task->originalRequest().url.absoluteString());
                 break;
             }
             int64_t sent = int64_t(task->originalRequest().body.length());
@@ -226,6 +229,8 @@ SynchronousReply URLSession::sendSynchronousRequest(const URLRequest& request) {
             return result;
         }
         if (reply.statusCode > 0) result.response = stubbedResponse(request, reply);
+        if (!reply.error && reply.body.size() > kMaximumMemoryReplyBody)
+            reply.error = URLErrorKind::DataLengthExceedsMaximum;
         if (reply.error) result.error = URLError::make(*reply.error, request.url.absoluteString());
         else result.data = std::move(reply.body);
         return result;

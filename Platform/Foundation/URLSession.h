@@ -5,8 +5,11 @@
 // Rules every request meets: http and https only; plain HTTP only to this
 // device (loopback), anything else fails with InsecureConnection before a
 // socket opens; HTTPS verifies certificates; redirects are followed to
-// HTTPS only. While request stubs are installed they answer instead of the
-// network (RequestStubs.h). Time-outs run on the run loop's monotonic clock
+// HTTPS only. A reply body gathered in memory (data tasks, synchronous
+// requests) fails with DataLengthExceedsMaximum past kMaximumMemoryReplyBody
+// (ReplyBodyDestination.h); downloads and streams are not capped. While
+// request stubs are installed they answer instead of the network
+// (RequestStubs.h). Time-outs run on the run loop's monotonic clock
 // (URLSessionTask.h) with libcurl's own limit, kBackstopMargin later, as a
 // real-time backstop.
 //

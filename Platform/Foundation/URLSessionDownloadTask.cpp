@@ -1,21 +1,19 @@
 #include "URLSessionDownloadTask.h"
 
-#include <atomic>
 #include <filesystem>
-#include <unistd.h>
 
+#include "NSFileManager.h"
 #include "Sandbox.h"
 #include "URLError.h"
 
 namespace fs = std::filesystem;
 
 std::shared_ptr<URLSessionDownloadTask> URLSessionDownloadTask::create(Destination destination, Completion completion) {
-    static std::atomic<uint64_t> counter{0};
     auto task = createObject<URLSessionDownloadTask>();
     task->destination_ = std::move(destination);
     task->completion_ = std::move(completion);
-    task->temporaryPath_ = Sandbox::temporaryDirectory() + "download-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(++counter) + ".tmp";
+    // Hidden, so no suggested name (safeFileName) can ever meet it.
+    task->temporaryPath_ = NSFileManager::makeTemporaryFile(Sandbox::temporaryDirectory(), "download");
     return task;
 }
 
@@ -31,6 +29,12 @@ void URLSessionDownloadTask::releaseHandlers() {
 
 std::shared_ptr<NSError> URLSessionDownloadTask::moveIntoPlace(const std::string& destination) {
     std::error_code error;
+    // Only a plain file is ever replaced: never a folder, nor what a link
+    // points to.
+    auto existing = fs::symlink_status(destination, error);
+    if (fs::exists(existing) && !fs::is_regular_file(existing))
+        return URLError::make(URLErrorKind::CannotCreateFile, originalRequest().url.absoluteString());
+    error.clear();
     fs::rename(temporaryPath_, destination, error);
     if (error) {
         // Another file system: copy, then drop the temporary file.

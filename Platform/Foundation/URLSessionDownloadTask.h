@@ -2,8 +2,9 @@
 // A task that writes the reply body to a temporary file as it arrives and,
 // when the reply is complete and its status is 2xx, moves the file to where
 // the destination block says (given the reply, so it can use the suggested
-// file name). An existing file there is replaced. A failed, refused
-// (non-2xx) or cancelled download leaves no file behind.
+// file name). An existing plain file there is replaced; a folder or a link
+// never is (the download fails). A failed, refused (non-2xx) or cancelled
+// download leaves no file behind.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -51,7 +51,7 @@ bool readCurrentZipEntry(unzFile file, ZipArchive::Entry& entry) {
 bool writeCurrentZipEntry(unzFile file, const fs::path& path) {
     if (unzOpenCurrentFile(file) != UNZ_OK) return false;
     ::unlink(path.c_str());
-    int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     bool ok = out >= 0;
     char buffer[64 * 1024];
     while (ok) {

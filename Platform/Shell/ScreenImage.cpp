@@ -42,7 +42,8 @@ bool writePNG(const UIImage& image, const std::string& path, std::string* error)
         if (error) *error = "the screen could not be encoded as PNG";
         return false;
     }
-    if (!NSFileManager::writeAtomically(path, bytes)) {
+    // The picture is the user's own output, outside the sandbox.
+    if (!NSFileManager::writeAtomically(path, bytes, 0644)) {
         if (error) *error = "could not write " + path;
         return false;
     }

@@ -8,7 +8,6 @@
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/MakeSystemFont.h"
 #include "DataCenter/DB/ZUVBaseDAO.h"
-#include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
@@ -27,7 +26,6 @@
 #include "Log.h"
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
-#include "PropertyList.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "Settings.h"
@@ -292,7 +290,6 @@ void AppDelegate::applicationWillEnterForeground(UIApplication& application) {
 void AppDelegate::applicationWillTerminate(UIApplication& application) {
     (void)application;
     auto manager = ZUVDataManager::sharedDataManager();
-    std::string path = ZUVFileService::getDocumentPathWithFileName(ZUVDataManager::kVideoBlackListFileName);
-    if (!PropertyList::writeFile(path, manager->videoBlackList())) Log::error("视频黑名单保存失败");
+    manager->saveVideoBlackList();
     manager->saveNetFailedAPIInfo(manager->apiFailedInfo());
 }

@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "DevServerReplies.h"
 #include "FixtureStore.h"
+#include "JsonParsing.h"
 #include "JsonValue.h"
 #include "Log.h"
 
@@ -18,7 +19,7 @@ constexpr const char* kApiPrefix = "/qvapi/";
 // (and url-encoded form) fields.
 Json requestParameters(const httplib::Request& request, bool jsonBody) {
     if (jsonBody) {
-        Json body = Json::parse(request.body, nullptr, false);
+        Json body = JsonParsing::parse(request.body);
         return body.is_object() ? body : Json::object();
     }
     Json parameters = Json::object();

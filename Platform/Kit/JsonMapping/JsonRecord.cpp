@@ -1,5 +1,15 @@
 #include "JsonRecord.h"
 
+namespace {
+thread_local int recordsBeingMade = 0;
+}
+
+JsonRecord::NestingLevel::NestingLevel() { ++recordsBeingMade; }
+
+JsonRecord::NestingLevel::~NestingLevel() { --recordsBeingMade; }
+
+bool JsonRecord::NestingLevel::tooDeep() const { return recordsBeingMade > kMaximumNesting; }
+
 bool JsonRecord::fillFromJson(const Json& object) {
     if (!object.is_object()) return false;
     for (const auto& field : jsonFields()) {

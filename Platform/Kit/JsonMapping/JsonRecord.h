@@ -53,11 +53,18 @@ public:
     // The same as compact JSON text.
     std::string toJsonText() const;
 
-    // A plain new T filled from `json`; null for anything but an object and
-    // for a record its parsing step refuses.
+    // Records made inside the parsing step of another (a video's related
+    // videos) count as one level deeper; beyond this many levels no record
+    // is made, so no reply can drive the parsers into endless recursion.
+    static constexpr int kMaximumNesting = 16;
+
+    // A plain new T filled from `json`; null for anything but an object,
+    // for a record its parsing step refuses and for one nested too deeply.
     template <class T>
     static std::shared_ptr<T> recordFromJson(const Json& json) {
         if (!json.is_object()) return nullptr;
+        NestingLevel level;
+        if (level.tooDeep()) return nullptr;
         auto record = T::create();
         if (!record || !record->fillFromJson(json)) return nullptr;
         return record;
@@ -74,4 +81,15 @@ public:
         }
         return records;
     }
+
+private:
+    // Counts the records being made on this thread while it lives.
+    class NestingLevel {
+    public:
+        NestingLevel();
+        ~NestingLevel();
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+        bool tooDeep() const;
+    };
 };

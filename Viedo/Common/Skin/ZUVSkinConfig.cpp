@@ -10,6 +10,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "HTTPClient.h"
 #include "Log.h"
+#include "NSFileManager.h"
 #include "NSRunLoop.h"
 #include "NSUserDefaults.h"
 #include "PropertyList.h"
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 constexpr const char* kSkinFolderName = "skin";
 constexpr const char* kSkinSourceFolderName = "skinSource";
 constexpr const char* kSkinPlistFileName = "skinconfig.plist";
+constexpr const char* kSkinArchiveFolderName = "SkinArchives";
 constexpr const char* kSkinPathOnWebSite = "/static/skin/";
 constexpr std::string_view kSkinBundleImageSuffix = "@3x.png";
 
@@ -120,8 +122,12 @@ void ZUVSkinConfig::downloadSkinFromServeByName(const std::string& name, std::fu
     // Each fetch keeps its own finish block, so an earlier fetch still
     // running never calls a later caller's block, nor its own twice.
     std::weak_ptr<ZUVSkinConfig> weakSelf = std::static_pointer_cast<ZUVSkinConfig>(shared_from_this());
+    // The archive keeps the server's (safe) name in a caches folder of its
+    // own, so that no name can replace a file of the app.
     auto destination = [](const URLResponse& response) {
-        return Sandbox::cachesPath() + "/" + response.suggestedFilename();
+        std::string folder = Sandbox::cachesPath() + "/" + kSkinArchiveFolderName;
+        NSFileManager::createDirectoryAtPath(folder, true);
+        return folder + "/" + response.suggestedFilename();
     };
     auto completion = [weakSelf, name, finish = std::move(downloadFinish)](
                           const std::optional<URLResponse>&, const std::string& filePath,

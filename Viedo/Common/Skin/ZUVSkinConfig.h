@@ -13,7 +13,9 @@
 // digits, ".", "_" and "-" (and is not "." or ".."); any other name counts
 // as no skin. An archive is unpacked only when every entry lies inside
 // <name>/ (ZipArchive refuses absolute names, ".." and links); otherwise
-// nothing is unpacked and the skin counts as absent.
+// nothing is unpacked and the skin counts as absent. The downloaded archive
+// stays in Library/Caches/SkinArchives under the server's suggested name,
+// in a folder of its own so that no name can replace a file of the app.
 //
 // Main thread only.
 #include <functional>

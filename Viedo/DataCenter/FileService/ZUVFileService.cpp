@@ -17,13 +17,6 @@ constexpr double kSmallestShownSize = 0.001;
 
 std::string apiFailedPath() { return ZUVFileService::getDocumentPathWithFileName(ZUVFileService::kAPIFailedFileName); }
 
-// The reply's file name without anything that could lead out of the folder.
-std::string plainFileName(const std::string& suggested) {
-    std::string name = suggested.substr(suggested.find_last_of("/\\") + 1);
-    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) return "Unknown";
-    return name;
-}
-
 }  // namespace
 
 // --- Sizes and clearing
@@ -111,7 +104,10 @@ void ZUVFileService::downloadFileWithUrl(const std::string& url, std::function<v
     URLRequest request(*address, URLRequestCachePolicy::ReloadIgnoringLocalCacheData, kDownloadTimeout);
     auto task = HTTPClient::create()->downloadTaskWithRequest(
         request, nullptr,
-        [](const URLResponse& response) { return getCachePath() + "/" + plainFileName(response.suggestedFilename()); },
+        // The server names the file, so it goes where the app keeps nothing
+        // of its own: the suggested name is safe (SafeFileName.h) and the
+        // temporary folder holds only hidden temporary files besides.
+        [](const URLResponse& response) { return Sandbox::temporaryDirectory() + response.suggestedFilename(); },
         [success = std::move(success), failure = std::move(failure)](
             const std::optional<URLResponse>&, const std::string& filePath, const std::shared_ptr<NSError>& error) {
             if (error) {

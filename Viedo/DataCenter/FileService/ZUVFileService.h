@@ -3,7 +3,7 @@
 // settings page shows, paths in the documents and caches folders, the file
 // "APIFailed" that carries the failed-call counters (API name -> count)
 // from one run to the next as a keyed archive of one dictionary, and a
-// plain file download into the caches folder.
+// plain file download into the sandbox's temporary folder.
 //
 // Sizes are MiB (bytes / 1024 / 1024). Every file operation ignores its
 // errors: a missing file reads as size 0 or nothing, deletions that fail
@@ -51,10 +51,12 @@ public:
     // Whether the file holds at least one counter.
     static bool existUnfectchAPIFailedFile();
 
-    // Downloads the URL (no cached data, 10 s) into the caches folder under
-    // the reply's suggested file name, reduced to a plain base name so that
-    // no reply can place a file elsewhere. `success` gets the file's path,
-    // `failure` the error's code; each runs on the main queue when given.
+    // Downloads the URL (no cached data, 10 s) into the sandbox's temporary
+    // folder under the reply's suggested file name (a safe last component,
+    // never hidden), so no reply can place a file elsewhere or replace a
+    // file of the app, as it could in the caches folder (the URL cache's
+    // database). `success` gets the file's path, `failure` the error's
+    // code; each runs on the main queue when given.
     static void downloadFileWithUrl(const std::string& url, std::function<void(const std::string& path)> success,
                                     std::function<void(int64_t code)> failure);
 };

@@ -2,6 +2,7 @@
 
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "Digest.h"
+#include "JsonParsing.h"
 #include "JsonValue.h"
 
 namespace {
@@ -103,7 +104,7 @@ std::optional<RequestSignCookie> fromCookieHeader(std::string_view headerValue) 
     std::string_view rest = headerValue.substr(start);
     std::size_t end = endOfObject(rest);
     if (rest.empty() || rest.front() != '{' || end == std::string_view::npos) return std::nullopt;
-    return RequestSignCookie::fromJson(Json::parse(rest.substr(0, end), nullptr, false));
+    return RequestSignCookie::fromJson(JsonParsing::parse(rest.substr(0, end)));
 }
 
 }  // namespace RequestSignature

@@ -7,11 +7,14 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVHTTPSessionManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
+#include "DispatchQueue.h"
 #include "JSONReplyReader.h"
 #include "JsonBytes.h"
+#include "JsonParsing.h"
 #include "JsonValue.h"
 #include "Log.h"
 #include "MultipartFormData.h"
+#include "NSError.h"
 #include "Reachability.h"
 #include "URLError.h"
 #include "URLSession.h"
@@ -23,10 +26,11 @@ constexpr int64_t kErrcodeSignedOut = -7;
 constexpr int64_t kErrcodeClockSkew = -12;
 
 // A reply as an object to look at: raw bytes are parsed as JSON (null when
-// they do not parse), anything else is taken as it is.
+// they do not parse or nest too deeply), anything else is taken as it is.
 Json parsedReply(const Json& reply) {
     if (!reply.is_binary()) return reply;
-    return Json::parse(JsonBytes::toBytes(reply), nullptr, false);
+    Json parsed = JsonParsing::parse(JsonBytes::toBytes(reply));
+    return parsed.is_discarded() ? Json() : parsed;
 }
 
 }  // namespace
@@ -98,7 +102,10 @@ void ZUVBaseClient::send(const std::string& method, const std::string& url, cons
 void ZUVBaseClient::requestPostDataFromUrlFiles(const std::string& url, const Json& parameters,
                                                 const std::optional<std::vector<std::shared_ptr<ZUVUploadFile>>>& files,
                                                 ZUVRequestCompletion completion, HTTPClient::ProgressHandler progress) {
-    if (!files) return;
+    if (!files) {
+        completeWithoutSending(std::move(completion), ZUVDataManagerErrorNoUploadFiles, "no files to upload");
+        return;
+    }
     auto manager = ZUVHTTPSessionManager::create();
     manager->setRequestBuilder(ZUVCookieFileRequestBuilder::create());
     auto client = self();
@@ -142,6 +149,14 @@ void ZUVBaseClient::requestCrashLogSynRequestUrl(const std::string& url, const J
     SynchronousReply reply = URLSession::shared()->sendSynchronousRequest(request);
     // A reply needs nothing more: the crash report only has to arrive.
     if (reply.error || !reply.response) recordAPIRequestNetFail(reply.error, true);
+}
+
+void ZUVBaseClient::completeWithoutSending(ZUVRequestCompletion completion, int64_t code,
+                                           const std::string& description) {
+    auto error = NSError::create(ZUVDataManagerErrorDomain, code, {{NSLocalizedDescriptionKey, Value(description)}});
+    DispatchQueue::main()->async([completion = std::move(completion), error] {
+        if (completion) completion(false, ZUVResult::create(), error);
+    });
 }
 
 void ZUVBaseClient::resultChangeObject(const Json& reply) {

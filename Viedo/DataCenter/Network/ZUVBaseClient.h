@@ -48,7 +48,7 @@ public:
     // A multipart POST: the parameters as text fields, then one part per
     // file in order (null entries skipped). The completion's flag is the
     // result's success. Without a file list nothing is sent and the
-    // completion never runs.
+    // completion gets (false, a failed result, a no-upload-files error).
     void requestPostDataFromUrlFiles(const std::string& url, const Json& parameters,
                                      const std::optional<std::vector<std::shared_ptr<ZUVUploadFile>>>& files,
                                      ZUVRequestCompletion completion,
@@ -56,6 +56,11 @@ public:
     // A signed JSON POST sent on the calling thread, waiting at most 2 s.
     // The crash text is not sent; the reply is not read.
     void requestCrashLogSynRequestUrl(const std::string& url, const Json& parameters, const std::string& crashlog);
+
+    // Answers a call that sends nothing, on the main queue like every
+    // other: (false, a failed result, an error of the data manager's domain
+    // with `code` and `description`).
+    static void completeWithoutSending(ZUVRequestCompletion completion, int64_t code, const std::string& description);
 
     // The reply step: fills the result from a reply (raw bytes are parsed).
     void resultChangeObject(const Json& reply);

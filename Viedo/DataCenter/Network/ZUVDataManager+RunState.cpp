@@ -65,17 +65,21 @@ void ZUVDataManager::reportFailAPIINfoToServe() {
 }
 
 void ZUVDataManager::takeOutReportedCounts(const Json& reported) {
-    std::lock_guard lock(mutex_);
-    // Counters not yet loaded will find the file gone.
-    if (!apiFailedInfo_) return;
-    Json& counters = *apiFailedInfo_;
-    for (const auto& [key, count] : reported.items()) {
-        auto found = counters.find(key);
-        if (found == counters.end()) continue;
-        int64_t left = JsonValue::integerValue(*found) - JsonValue::integerValue(count);
-        if (left > 0) *found = static_cast<uint64_t>(left);
-        else counters.erase(found);
+    {
+        std::lock_guard lock(mutex_);
+        // Counters not yet loaded will find the file gone.
+        if (!apiFailedInfo_) return;
+        Json& counters = *apiFailedInfo_;
+        for (const auto& [key, count] : reported.items()) {
+            auto found = counters.find(key);
+            if (found == counters.end()) continue;
+            int64_t left = JsonValue::integerValue(*found) - JsonValue::integerValue(count);
+            if (left > 0) *found = static_cast<uint64_t>(left);
+            else counters.erase(found);
+        }
     }
+    // The report removed the file; what was counted since goes back into it.
+    failedCountsSave_->schedule();
 }
 
 void ZUVDataManager::getThroughYiLiveUserSignInfoIsAgain(bool again) {

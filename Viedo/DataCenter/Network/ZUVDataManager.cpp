@@ -9,9 +9,9 @@
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVBaseClient.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
-#include "DispatchQueue.h"
 #include "HTTPReplyReader.h"
 #include "JsonValue.h"
+#include "Log.h"
 #include "NSBundle.h"
 #include "PropertyList.h"
 #include "SingletonRegistry.h"
@@ -23,15 +23,6 @@ constexpr const char* kAvatarPath = "/UserChangeImg";
 constexpr const char* kBackgroundPath = "/UserChangeBackgroundImg";
 // Calls whose replies carry the live partner's sign-in data: never logged.
 constexpr std::string_view kPrivateReplyKey = "YzbLoginSign";
-
-// Answers a call that sends nothing, on the main queue like every other.
-void completeUnknownKey(const std::string& key, ZUVRequestCompletion completion) {
-    auto error = NSError::create(ZUVDataManagerErrorDomain, ZUVDataManagerErrorUnknownAPIKey,
-                                 {{NSLocalizedDescriptionKey, Value("unknown API key: " + key)}});
-    DispatchQueue::main()->async([completion = std::move(completion), error] {
-        if (completion) completion(false, ZUVResult::create(), error);
-    });
-}
 
 }  // namespace
 
@@ -45,6 +36,12 @@ bool ZUVDataManager::init() {
     if (auto table = PropertyList::readFile(tablePath); table && table->is_object()) requestConfig_ = *table;
     auto blackList = PropertyList::readFile(ZUVFileService::getDocumentPathWithFileName(kVideoBlackListFileName));
     if (blackList && blackList->is_array()) videoBlackList_ = *blackList;
+    blackListSave_ = std::make_unique<DebouncedAction>(kSaveDelay, [weak = weakSelf()] {
+        if (auto self = weak.lock()) self->saveVideoBlackList();
+    });
+    failedCountsSave_ = std::make_unique<DebouncedAction>(kSaveDelay, [weak = weakSelf()] {
+        if (auto self = weak.lock()) self->saveNetFailedAPIInfo(self->apiFailedInfo());
+    });
     return true;
 }
 
@@ -65,7 +62,8 @@ void ZUVDataManager::getDataFromKey(const std::string& key, const Json& paramete
                                     ZUVRequestCompletion completion) {
     auto entry = requestConfigEntry(key);
     if (!entry) {
-        completeUnknownKey(key, std::move(completion));
+        ZUVBaseClient::completeWithoutSending(std::move(completion), ZUVDataManagerErrorUnknownAPIKey,
+                                              "unknown API key: " + key);
         return;
     }
     auto client = ZUVBaseClient::create();
@@ -130,7 +128,11 @@ void ZUVDataManager::postFileType(int64_t type, const Json& parameters,
     const char* path = nullptr;
     if (type == ZUVUploadImageAvatar) path = kAvatarPath;
     else if (type == ZUVUploadImageBackground) path = kBackgroundPath;
-    else return;
+    else {
+        ZUVBaseClient::completeWithoutSending(std::move(completion), ZUVDataManagerErrorUnknownUploadType,
+                                              "unknown upload type: " + std::to_string(type));
+        return;
+    }
     ZUVBaseClient::create()->requestPostDataFromUrlFiles(BuildApiUrl(path), withMyUid(parameters), files,
                                                          std::move(completion));
 }
@@ -148,8 +150,16 @@ bool ZUVDataManager::isVideoInBlackList(int64_t vid) const {
 }
 
 void ZUVDataManager::addVideoBlackList(int64_t vid) {
-    std::lock_guard lock(mutex_);
-    videoBlackList_.push_back(vid);
+    {
+        std::lock_guard lock(mutex_);
+        videoBlackList_.push_back(vid);
+    }
+    blackListSave_->schedule();
+}
+
+void ZUVDataManager::saveVideoBlackList() {
+    std::string path = ZUVFileService::getDocumentPathWithFileName(kVideoBlackListFileName);
+    if (!PropertyList::writeFile(path, videoBlackList())) Log::error("视频黑名单保存失败");
 }
 
 uint64_t ZUVDataManager::userId() const {
@@ -174,9 +184,12 @@ Json ZUVDataManager::apiFailedInfo() {
 void ZUVDataManager::updateApiNetFailedCount(const std::optional<std::string>& key) {
     if (!key) return;
     std::string name = NSNull_m::replaceNull(*key, "");
-    std::lock_guard lock(mutex_);
-    Json& counters = apiFailedInfoLocked();
-    auto found = counters.find(name);
-    uint64_t count = found == counters.end() ? 0 : static_cast<uint64_t>(JsonValue::integerValue(*found));
-    counters[name] = count + 1;
+    {
+        std::lock_guard lock(mutex_);
+        Json& counters = apiFailedInfoLocked();
+        auto found = counters.find(name);
+        uint64_t count = found == counters.end() ? 0 : static_cast<uint64_t>(JsonValue::integerValue(*found));
+        counters[name] = count + 1;
+    }
+    failedCountsSave_->schedule();
 }

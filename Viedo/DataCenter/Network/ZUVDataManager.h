@@ -20,6 +20,7 @@
 
 #include "DataCenter/Network/RequestConfigEntry.h"
 #include "DataCenter/Network/ZUVResult.h"
+#include "DebouncedAction.h"
 #include "Json.h"
 #include "NSDate.h"
 #include "NSObject.h"
@@ -39,9 +40,14 @@ inline constexpr const char* KeyNotification_FollowUnFollow = "KeyNotification_F
 inline constexpr const char* KeyInfo_Uid = "KeyInfo_Uid";
 inline constexpr const char* KeyInfo_IsFollow = "KeyInfo_IsFollow";
 
-// The error of a call whose API key the table lacks.
+// The errors of calls that send nothing: an API key the table lacks, an
+// upload type without a path, a multipart post without a file list.
 inline constexpr const char* ZUVDataManagerErrorDomain = "ZUVDataManagerErrorDomain";
-enum ZUVDataManagerError : int64_t { ZUVDataManagerErrorUnknownAPIKey = 1 };
+enum ZUVDataManagerError : int64_t {
+    ZUVDataManagerErrorUnknownAPIKey = 1,
+    ZUVDataManagerErrorUnknownUploadType = 2,
+    ZUVDataManagerErrorNoUploadFiles = 3,
+};
 
 enum ZUVUploadImageType : int64_t { ZUVUploadImageAvatar = 0, ZUVUploadImageBackground = 1 };
 
@@ -73,19 +79,27 @@ public:
     // It carries no signature cookie: device ids go only to our own host.
     void reportTouTiaoAdStatisticsAboutWithUrl(const std::string& url, ZUVRequestCompletion completion);
     // Uploads an avatar (type 0) or background picture (1) as a multipart
-    // POST; any other type sends nothing and never completes.
+    // POST; any other type sends nothing and completes with (false, a
+    // failed result, an unknown-upload-type error).
     void postFileType(int64_t type, const Json& parameters, const std::vector<std::shared_ptr<ZUVUploadFile>>& files,
                       ZUVRequestCompletion completion);
 
     // The table entry of an API key; nullopt when the table lacks it.
     std::optional<RequestConfigEntry> requestConfigEntry(const std::string& key) const;
 
+    // Changes to the blacklist and the failed-call counters are written to
+    // their files this long after the change (debounced), besides at
+    // termination, so a killed run keeps them.
+    static constexpr double kSaveDelay = 1.0;
+
     // The video ids the user blocked, loaded from the documents file "blist".
     Json videoBlackList() const;
     // Whether the list holds the id (numeric equality). Any thread.
     bool isVideoInBlackList(int64_t vid) const;
-    // Blocks one more video for the rest of the run. Any thread.
+    // Blocks one more video; the list is saved soon after. Any thread.
     void addVideoBlackList(int64_t vid);
+    // Writes the list to "blist" (a property-list array, atomically) now.
+    void saveVideoBlackList();
 
     // --- The app configuration: the reply of the token login, which signs
     // the stored token in again, sets the server clock and carries the
@@ -229,9 +243,10 @@ public:
     // file on first use.
     Json apiFailedInfo();
     // Adds one to the key's counter (any thread); a null-like key counts
-    // under "".
+    // under "". The counters are saved soon after.
     void updateApiNetFailedCount(const std::optional<std::string>& key);
-    // Saves the counters for the next run (at termination).
+    // Saves the counters for the next run (at termination, and soon after
+    // each change).
     void saveNetFailedAPIInfo(const Json& info);
     // Sends the saved counters as event "e3042". Once the server took them,
     // the file goes and the reported counts leave the counters, so each
@@ -259,6 +274,8 @@ private:
     std::weak_ptr<ZUVDataManager> weakSelf();
 
     Json requestConfig_;  // immutable once made; null when the resource is missing
+    std::unique_ptr<DebouncedAction> blackListSave_;
+    std::unique_ptr<DebouncedAction> failedCountsSave_;
 
     mutable std::mutex mutex_;
     Json videoBlackList_ = Json::array();

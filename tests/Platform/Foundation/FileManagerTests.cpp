@@ -67,13 +67,13 @@ TEST_F(FileManagerTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingBehind) {
     ASSERT_TRUE(NSFileManager::writeAtomically(path, std::string_view("an old and rather longer text")));
     ASSERT_TRUE(NSFileManager::writeAtomically(path, std::string_view("猫 😀")));
     EXPECT_EQ(NSFileManager::stringContentsAtPath(path), "猫 😀");
-    EXPECT_EQ(filePermissions(path), 0644u);
+    EXPECT_EQ(filePermissions(path), 0600u);  // owner-only unless asked otherwise
     EXPECT_EQ(NSFileManager::contentsOfDirectoryAtPath(root()), std::vector<std::string>{"note.txt"});
 
     std::vector<uint8_t> bytes{0, 1, 0xFF};
-    ASSERT_TRUE(NSFileManager::writeAtomically(at("secret"), bytes, 0600));
-    EXPECT_EQ(NSFileManager::contentsAtPath(at("secret")), bytes);
-    EXPECT_EQ(filePermissions(at("secret")), 0600u);
+    ASSERT_TRUE(NSFileManager::writeAtomically(at("shared"), bytes, 0644));
+    EXPECT_EQ(NSFileManager::contentsAtPath(at("shared")), bytes);
+    EXPECT_EQ(filePermissions(at("shared")), 0644u);
 
     EXPECT_FALSE(NSFileManager::writeAtomically(at("no/folder/file"), std::string_view("x")));
     EXPECT_FALSE(NSFileManager::contentsAtPath(at("nothing")));

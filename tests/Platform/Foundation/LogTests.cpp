@@ -121,6 +121,14 @@ TEST_F(LogTest, SecretsAreMaskedWhereverTheAppWritesThem) {
         {R"({"Token":12345,"tokenDuration":0.25,"type":"token"})", R"({"Token":***,"tokenDuration":0.25,"type":"token"})"},
         {"the token expired; password reset sent", "the token expired; password reset sent"},
         {"token=", "token="},
+        // Array values go whole, whatever their texts hold.
+        {R"({"token":["X"],"uid":7})", R"({"token":[***],"uid":7})"},
+        {R"({"pwd":["a]b",{"c":"}"}],"uid":7})", R"({"pwd":[***],"uid":7})"},
+        {R"({"custom_dim":"{\"token\":[\"X]\"],\"s\":1}"})", R"({"custom_dim":"{\"token\":[***],\"s\":1}"})"},
+        // Percent-escaped once more, in either case of hex digits.
+        {"url=https%3A%2F%2Fh%2Fx%3Ftoken%3DX1%26from%3D0 next", "url=https%3A%2F%2Fh%2Fx%3Ftoken%3D*** next"},
+        {"q=%7B%22loginToken%22%3a%22abc%22%7D&e=1", "q=%7B%22loginToken%22%3a***&e=1"},
+        {"the token%20expired", "the token%20expired"},
     };
     for (const auto& c : cases) EXPECT_EQ(redactSecrets(c.text), c.expected) << c.text;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "LoopbackServer.h"
 #include "QuavelTest.h"
+#include "RequestStubs.h"
 #include "Sandbox.h"
 #include "URLError.h"
 #include "URLSession.h"
@@ -256,6 +258,106 @@ TEST_F(URLSessionTest, RequestsKeepTheirHeaderFieldsOnTheWire) {
     EXPECT_EQ(received.headers.value("Cookie"), "reqkey={\"ts\":1}");
     ASSERT_TRUE(task->response());
     EXPECT_EQ(task->response()->MIMEType(), "application/json");
+}
+
+TEST_F(URLSessionTest, AReplyPastTheMemoryCapFailsWhileADownloadOfItStreamsToAFile) {
+    LoopbackServer::Reply big;
+    big.body = std::string(kMaximumMemoryReplyBody + 1, 'x');
+    server.reply("GET", "/big", big);
+
+    struct Reply {
+        int completions = 0;
+        std::string body;
+        std::shared_ptr<NSError> error;
+    };
+    auto fetch = [&](const std::string& path, Reply& reply) {
+        session
+            ->dataTaskWithRequest(requestFor(server.url(path)),
+                                  [&reply](const std::string& body, const auto&, const std::shared_ptr<NSError>& failed) {
+                                      ++reply.completions;
+                                      reply.body = body;
+                                      reply.error = failed;
+                                  })
+            ->resume();
+    };
+    Reply tooBig;
+    fetch("/big", tooBig);
+    int downloads = 0;
+    std::string saved;
+    std::shared_ptr<NSError> downloadError;
+    session
+        ->downloadTaskWithRequest(
+            requestFor(server.url("/big")),
+            [](const URLResponse&) { return Sandbox::documentsPath() + "/big.bin"; },
+            [&](const auto&, const std::string& path, const std::shared_ptr<NSError>& failed) {
+                ++downloads;
+                saved = path;
+                downloadError = failed;
+            })
+        ->resume();
+    // The loopback server can take longer than the network thread's quiet
+    // period to start so large a reply; wait for both ends in real time.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((tooBig.completions == 0 || downloads == 0) && std::chrono::steady_clock::now() < giveUp) {
+        runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    EXPECT_EQ(tooBig.completions, 1);
+    EXPECT_TRUE(URLError::isKind(tooBig.error, URLErrorKind::DataLengthExceedsMaximum));
+    EXPECT_EQ(URLError::failingURL(tooBig.error), server.url("/big"));
+    EXPECT_TRUE(tooBig.body.empty());
+    EXPECT_EQ(downloads, 1);
+    EXPECT_FALSE(downloadError);
+    std::error_code missing;
+    EXPECT_EQ(fs::file_size(saved, missing), kMaximumMemoryReplyBody + 1);
+
+    // Stubbed replies obey the same cap, which a reply may just reach.
+    auto stubs = RequestStubs::shared();
+    stubs->stub(RequestStubs::pathIs("/big"), StubbedReply::bytes(big.body));
+    stubs->stub(RequestStubs::pathIs("/edge"), StubbedReply::bytes(std::string(kMaximumMemoryReplyBody, 'y')));
+    Reply stubbed, atTheCap;
+    fetch("/big", stubbed);
+    fetch("/edge", atTheCap);
+    runUntilIdle();
+    EXPECT_TRUE(URLError::isKind(stubbed.error, URLErrorKind::DataLengthExceedsMaximum));
+    EXPECT_FALSE(atTheCap.error);
+    EXPECT_EQ(atTheCap.body.size(), kMaximumMemoryReplyBody);
+    URLRequest post = requestFor(server.url("/big"));
+    post.httpMethod = "POST";
+    EXPECT_TRUE(URLError::isKind(session->sendSynchronousRequest(post).error, URLErrorKind::DataLengthExceedsMaximum));
+}
+
+TEST_F(URLSessionTest, ADownloadNeverReplacesAFolderOrWritesThroughALink) {
+    LoopbackServer::Reply file;
+    file.body = "payload";
+    server.reply("GET", "/f", file);
+    const std::string folder = Sandbox::cachesPath() + "/ImageCache";
+    fs::create_directories(folder + "/default");
+    const std::string outside = Sandbox::home() + "/outside.txt";
+    std::ofstream(outside) << "keep";
+    const std::string link = Sandbox::cachesPath() + "/link.txt";
+    fs::create_symlink(outside, link);
+
+    for (const std::string& destination : {folder, link}) {
+        std::shared_ptr<NSError> error;
+        std::string saved = "unset";
+        session
+            ->downloadTaskWithRequest(
+                requestFor(server.url("/f")), [&](const URLResponse&) { return destination; },
+                [&](const auto&, const std::string& path, const std::shared_ptr<NSError>& failed) {
+                    saved = path;
+                    error = failed;
+                })
+            ->resume();
+        runUntilIdle();
+        EXPECT_TRUE(URLError::isKind(error, URLErrorKind::CannotCreateFile)) << destination;
+        EXPECT_EQ(saved, "") << destination;
+    }
+    EXPECT_TRUE(fs::is_directory(folder + "/default"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fileContents(outside), "keep");
+    EXPECT_TRUE(fs::is_empty(Sandbox::temporaryDirectory()));
 }
 
 }  // namespace

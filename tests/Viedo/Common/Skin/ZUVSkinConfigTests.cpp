@@ -13,6 +13,7 @@
 #include "PropertyList.h"
 #include "Sandbox.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "TestZip.h"
 #include "UIKitTest.h"
 #include "UITabBar.h"
@@ -135,7 +136,7 @@ TEST_F(ZUVSkinConfigTest, ACompleteSkinIsFetchedUnpackedRecordedAndDressesTheTab
     EXPECT_EQ(download(), 1);
     ASSERT_EQ(server->requestCount(), 1u);
     EXPECT_EQ(server->lastRequest().path, "/static/skin/spring");
-    EXPECT_TRUE(fs::exists(Sandbox::cachesPath() + "/spring"));
+    EXPECT_TRUE(fs::exists(Sandbox::cachesPath() + "/SkinArchives/spring"));
     EXPECT_TRUE(skin->isAlready);
     EXPECT_TRUE(skin->isExistPlistFile);
     EXPECT_EQ(ZUVSkinConfig::getCurrentImageSourceName(), "spring");
@@ -279,6 +280,42 @@ TEST_F(ZUVSkinConfigTest, PropertyListValuesOfTheWrongKindFallBack) {
     // Read afresh on every call.
     ASSERT_TRUE(PropertyList::writeFile(skinFolder() + "/skinconfig.plist", Json{{"title_position", "{0, 4}"}}));
     EXPECT_EQ(skin->tabBarTitlePositionAdjustment(), (UIOffset{0, 4}));
+}
+
+TEST_F(ZUVSkinConfigTest, AListHoldingNulIsAbsentInsteadOfEndingTheApp) {
+    configureSkin(kSkinTestName);
+    fs::create_directories(skinFolder());
+    const auto lists = regressionInputs("property_list");
+    ASSERT_FALSE(lists.empty());
+    for (const auto& [name, bytes] : lists) {
+        std::ofstream(skinFolder() + "/skinconfig.plist", std::ios::binary) << bytes;
+        auto skin = ZUVSkinConfig::create();
+        EXPECT_TRUE(skin->isExistPlistFile) << name;
+        EXPECT_EQ(skin->tabBarTitlePositionAdjustment(), (UIOffset{0, -5})) << name;
+        EXPECT_EQ(skin->tabBarIconImageInsets(), UIEdgeInsetsZero) << name;
+        EXPECT_EQ(UIColor_Extend::hex(*skin->tabBarColorSelect()), 0xE6453Cu) << name;
+    }
+}
+
+TEST_F(ZUVSkinConfigTest, TheArchiveKeepsTheServersNameInAFolderOfItsOwn) {
+    configureSkin(kSkinTestName);
+    const std::string archive = Sandbox::temporaryDirectory() + "made.zip";
+    ASSERT_TRUE(writeTestZip(archive, skinTestEntries(kSkinTestName, kSkinTestPlist)));
+    std::ifstream in(archive, std::ios::binary);
+    LoopbackServer::Reply reply;
+    reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The name of the URL cache's database, beside which it would land.
+    reply.headers.set("Content-Disposition", R"(attachment; filename="../URLCache.sqlite")");
+    server->reply("GET", "/static/skin/spring", reply);
+    const std::string cacheDatabase = Sandbox::cachesPath() + "/URLCache.sqlite";
+    std::ofstream(cacheDatabase) << "the app's cache";
+
+    EXPECT_EQ(download(), 1);
+    EXPECT_TRUE(ZUVSkinConfig::shareInstance()->isAlready);
+    EXPECT_TRUE(fs::exists(Sandbox::cachesPath() + "/SkinArchives/URLCache.sqlite"));
+    std::ifstream cache(cacheDatabase);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cache), std::istreambuf_iterator<char>()),
+              "the app's cache");
 }
 
 }  // namespace

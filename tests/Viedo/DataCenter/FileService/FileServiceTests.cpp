@@ -88,26 +88,45 @@ TEST_F(FileServiceTest, TheFailedCallCountersSurviveInTheirFile) {
     EXPECT_FALSE(NSFileManager::fileExistsAtPath(documents("APIFailed")));
 }
 
-TEST_F(FileServiceTest, ADownloadLandsInTheCachesFolderUnderAPlainName) {
+TEST_F(FileServiceTest, ADownloadLandsInTheTemporaryFolderUnderASafeNameAndReplacesNoFileOfTheApp) {
     stubs.reset();
     LoopbackServer server;
     LoopbackServer::Reply reply;
     reply.body = "payload";
     reply.headers.set("Content-Disposition", R"(attachment; filename="../../escape.txt")");
     server.reply("GET", "/files/report.bin", reply);
+    // A name of the app's own files: the URL cache's database, a hidden
+    // temporary file.
+    LoopbackServer::Reply hostile;
+    hostile.body = "not a database";
+    hostile.headers.set("Content-Disposition", R"(attachment; filename="URLCache.sqlite")");
+    server.reply("GET", "/files/cache", hostile);
+    LoopbackServer::Reply hidden;
+    hidden.body = "not a keychain";
+    hidden.headers.set("Content-Disposition", "attachment; filename=\".Keychain.json.tmp-Ab12Cd\t\"");
+    server.reply("GET", "/files/hidden", hidden);
+    const std::string cacheDatabase = ZUVFileService::getCachePath() + "/URLCache.sqlite";
+    ASSERT_TRUE(NSFileManager::writeAtomically(cacheDatabase, std::string("the app's cache")));
 
     std::vector<std::string> saved;
     std::vector<int64_t> failures;
     auto success = [&](const std::string& path) { saved.push_back(path); };
     auto failure = [&](int64_t code) { failures.push_back(code); };
     ZUVFileService::downloadFileWithUrl(server.url("/files/report.bin"), success, failure);
+    runUntilIdle();
+    ZUVFileService::downloadFileWithUrl(server.url("/files/cache"), success, failure);
+    runUntilIdle();
+    ZUVFileService::downloadFileWithUrl(server.url("/files/hidden"), success, failure);
+    runUntilIdle();
     ZUVFileService::downloadFileWithUrl(server.url("/files/missing.bin"), success, failure);
     ZUVFileService::downloadFileWithUrl("::not a url::", success, failure);
     runUntilIdle();
 
-    const std::string expected = ZUVFileService::getCachePath() + "/escape.txt";
-    EXPECT_EQ(saved, std::vector<std::string>{expected});
-    EXPECT_EQ(NSFileManager::stringContentsAtPath(expected), "payload");
+    const std::string folder = Sandbox::temporaryDirectory();
+    EXPECT_EQ(saved, (std::vector<std::string>{folder + "escape.txt", folder + "URLCache.sqlite",
+                                               folder + "Keychain.json.tmp-Ab12Cd"}));
+    EXPECT_EQ(NSFileManager::stringContentsAtPath(folder + "escape.txt"), "payload");
+    EXPECT_EQ(NSFileManager::stringContentsAtPath(cacheDatabase), "the app's cache");
     EXPECT_FALSE(NSFileManager::fileExistsAtPath(Sandbox::libraryPath() + "/escape.txt"));
     EXPECT_FALSE(NSFileManager::fileExistsAtPath(Sandbox::home() + "/escape.txt"));
     EXPECT_EQ(failures.size(), 2u);  // the refused reply and the URL that is none

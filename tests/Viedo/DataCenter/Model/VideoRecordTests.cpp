@@ -9,6 +9,7 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "JsonRecord.h"
 #include "QuavelTest.h"
 #include "UIScreen.h"
 
@@ -121,6 +122,21 @@ TEST_F(VideoRecordTest, ABlockedVideoGivesNoRecord) {
     EXPECT_FALSE(ZUVViedoInfo::recordFromDictionary({{"vid", "501"}}));
     EXPECT_FALSE(ZUVViedoInfo::recordFromDictionary({{"vid", 501.0}}));
     EXPECT_TRUE(ZUVViedoInfo::recordFromDictionary({{"vid", 502}}));
+}
+
+TEST_F(VideoRecordTest, RelatedVideosNestInsideEachOtherOnlyABoundedNumberOfLevels) {
+    // Every level a related video of the one above, as deep as a reply may
+    // nest at all.
+    Json reply = {{"vid", 0}};
+    for (int64_t level = 1; level < 250; ++level) reply = {{"vid", level}, {"relatedVideos", Json::array({reply})}};
+    auto video = ZUVViedoInfo::recordFromDictionary(reply);
+    ASSERT_TRUE(video);
+    int levels = 1;
+    for (auto record = video; !record->relatedVideos.empty(); record = record->relatedVideos[0]) ++levels;
+    EXPECT_EQ(levels, JsonRecord::kMaximumNesting);
+    EXPECT_EQ(video->relatedVideos[0]->vid, 248);
+    // The bound counts from each record made, not across records.
+    EXPECT_TRUE(ZUVViedoInfo::recordFromDictionary(reply["relatedVideos"][0]));
 }
 
 TEST_F(VideoRecordTest, AMalformedReplyGivesDefaultsAndNoCrash) {

@@ -45,6 +45,18 @@ TEST_F(AppConfigRunStateTest, FailedCallsAreReportedOnceAcrossARestart) {
     EXPECT_EQ(ZUVFileService::readNetFailAPIInfoFromFile(), Json({{"GetHomePage", 1}}));
 }
 
+TEST_F(AppConfigRunStateTest, CountsLeftAfterAReportAreSavedAgainSoonWithoutTermination) {
+    ZUVFileService::saveNetFailedAPIInfo({{"GetHomePage", 3}});
+    manager->updateApiNetFailedCount("GetHomePage");  // loads the 3, counts a 4th
+    manager->reportFailAPIINfoToServe();  // reports the saved file: 3
+    runUntilIdle();
+    ASSERT_EQ(eventQueries("e3042").size(), 1u);
+    EXPECT_EQ(manager->apiFailedInfo(), Json({{"GetHomePage", 1}}));
+    advance(ZUVDataManager::kSaveDelay);
+    EXPECT_EQ(ZUVFileService::readNetFailAPIInfoFromFile(), Json({{"GetHomePage", 1}}))
+        << "the count made since the report is kept for the next run, and only it";
+}
+
 TEST_F(AppConfigRunStateTest, ARefusedReportKeepsTheCountersForTheNextConfiguration) {
     ZUVFileService::saveNetFailedAPIInfo({{"LikeVideo", 2}});
     stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", -3}}));

@@ -3,6 +3,11 @@
 // parts.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "ApiClientTest.h"
 #include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -11,6 +16,7 @@
 #include "NSFileManager.h"
 #include "NSKeyedArchiver.h"
 #include "NSKeyedUnarchiver.h"
+#include "NSRunLoop.h"
 #include "PropertyList.h"
 #include "SingletonRegistry.h"
 
@@ -23,6 +29,67 @@ TEST_F(DataCenterStateTest, TheVideoBlackListComesFromTheBlistFile) {
     SingletonRegistry::reset();
     ASSERT_TRUE(PropertyList::writeFile(ZUVFileService::getDocumentPathWithFileName("blist"), Json{3, 5}));
     EXPECT_EQ(ZUVDataManager::sharedDataManager()->videoBlackList(), Json({3, 5}));
+}
+
+TEST_F(DataCenterStateTest, BlocksAndCountersAreSavedSoonAfterAChangeOncePerBurst) {
+    const std::string blist = ZUVFileService::getDocumentPathWithFileName("blist");
+    auto manager = ZUVDataManager::sharedDataManager();
+    manager->addVideoBlackList(7);
+    manager->updateApiNetFailedCount("GetHomePage");
+    advance(ZUVDataManager::kSaveDelay - 0.1);
+    EXPECT_FALSE(NSFileManager::fileExistsAtPath(blist));
+    EXPECT_FALSE(ZUVFileService::readNetFailAPIInfoFromFile());
+    // A change during the wait rides along; the first one sets the time.
+    manager->addVideoBlackList(8);
+    manager->updateApiNetFailedCount("GetHomePage");
+    advance(0.1);
+    EXPECT_EQ(PropertyList::readFile(blist), Json::array({7, 8}));
+    EXPECT_EQ(ZUVFileService::readNetFailAPIInfoFromFile(), Json({{"GetHomePage", 2}}));
+
+    manager->addVideoBlackList(9);
+    advance(ZUVDataManager::kSaveDelay);
+    EXPECT_EQ(PropertyList::readFile(blist), Json::array({7, 8, 9}));
+
+    // A manager that goes first saves nothing later.
+    manager->addVideoBlackList(10);
+    manager.reset();
+    SingletonRegistry::reset();
+    advance(ZUVDataManager::kSaveDelay);
+    EXPECT_EQ(PropertyList::readFile(blist), Json::array({7, 8, 9}));
+}
+
+TEST_F(DataCenterStateTest, ABlockAndACountSurviveAKillOfTheProcessThatMadeThem) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The run that gets killed: it blocks a video, a call fails, and the
+        // saves come due; it never reaches termination.
+        ::close(ready[0]);
+        ::alarm(60);  // never outlives a parent that stopped waiting
+        auto manager = ZUVDataManager::sharedDataManager();
+        manager->addVideoBlackList(4242);
+        manager->updateApiNetFailedCount("LikeVideo");
+        NSRunLoop::mainRunLoop().advance(ZUVDataManager::kSaveDelay);
+        char saved = 1;
+        (void)!::write(ready[1], &saved, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char saved = 0;
+    EXPECT_EQ(::read(ready[0], &saved, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    // The next run starts with what the killed one saved.
+    SingletonRegistry::reset();
+    EXPECT_EQ(PropertyList::readFile(ZUVFileService::getDocumentPathWithFileName("blist")), Json::array({4242}));
+    EXPECT_EQ(ZUVFileService::readNetFailAPIInfoFromFile(), Json({{"LikeVideo", 1}}));
+    EXPECT_TRUE(ZUVDataManager::sharedDataManager()->isVideoInBlackList(4242));
 }
 
 TEST_F(DataCenterStateTest, FailedCallCountersContinueFromTheSavedFile) {

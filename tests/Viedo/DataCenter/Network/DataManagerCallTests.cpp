@@ -7,6 +7,7 @@
 #include "ApiClientTest.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/ZUVBaseClient.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
@@ -15,6 +16,7 @@
 #include "NSNotificationCenter.h"
 #include "Reachability.h"
 #include "URLCache.h"
+#include "URLError.h"
 
 namespace {
 
@@ -236,13 +238,51 @@ TEST_F(DataManagerCallTest, AdTrackingUrlsGoWithoutTheCookieAndKeepTheRawReply) 
     EXPECT_EQ(request.timeoutInterval, 15);
 }
 
-TEST_F(DataManagerCallTest, AnUnknownUploadTypeSendsNothingAndNeverCompletes) {
+TEST_F(DataManagerCallTest, UploadsThatCannotBeSentStillCompleteOnceWithAnError) {
     stubs->stub(RequestStubs::anyRequest(), StubbedReply::json({{"errcode", 0}}));
-    Call call;
-    manager()->postFileType(2, {}, {ZUVUploadFile::create({1, 2}, "img", "a.jpg", "image/jpeg")}, call.completion());
+    Call unknownType;
+    manager()->postFileType(2, {}, {ZUVUploadFile::create({1, 2}, "img", "a.jpg", "image/jpeg")},
+                            unknownType.completion());
+    Call noFiles;
+    ZUVBaseClient::create()->requestPostDataFromUrlFiles(std::string(kProductionBase) + "/UserChangeImg", {},
+                                                         std::nullopt, noFiles.completion());
+    EXPECT_EQ(unknownType.completions + noFiles.completions, 0);  // never before the caller returns
     runUntilIdle();
-    EXPECT_EQ(call.completions, 0);
+    struct Case {
+        const Call& call;
+        ZUVDataManagerError code;
+    };
+    for (const auto& c : {Case{unknownType, ZUVDataManagerErrorUnknownUploadType},
+                          Case{noFiles, ZUVDataManagerErrorNoUploadFiles}}) {
+        EXPECT_EQ(c.call.completions, 1);
+        EXPECT_FALSE(c.call.success);
+        ASSERT_TRUE(c.call.result);
+        EXPECT_FALSE(c.call.result->success);
+        ASSERT_TRUE(c.call.error);
+        EXPECT_EQ(c.call.error->domain(), ZUVDataManagerErrorDomain);
+        EXPECT_EQ(c.call.error->code(), c.code);
+        EXPECT_TRUE(c.call.onMainThread);
+    }
     EXPECT_TRUE(stubs->requests().empty());
+}
+
+TEST_F(DataManagerCallTest, AReplyNested100000DeepIsAFailedCallNotAStackOverflow) {
+    std::string nested = std::string(100000, '[') + std::string(100000, ']');
+    stubs->stub(RequestStubs::pathIs("/qvapi/GetHomePage"),
+                StubbedReply::bytes(R"({"errcode":0,"data":)" + nested + "}", "application/json"));
+    Call call;
+    manager()->getDataFromKey("GetHomePage", {}, call.completion());
+    runUntilIdle();
+    EXPECT_EQ(call.completions, 1);
+    EXPECT_FALSE(call.success);
+    EXPECT_TRUE(URLError::isKind(call.error, URLErrorKind::CannotParseResponse));
+    EXPECT_EQ(manager()->apiFailedInfo(), Json({{"GetHomePage", 1}}));
+
+    // Raw replies parsed later by the client meet the same bound.
+    auto client = ZUVBaseClient::create();
+    client->resultChangeObject(JsonBytes::fromBytes(nested));
+    EXPECT_FALSE(client->result()->success);
+    EXPECT_TRUE(client->result()->dataResponse.is_null());
 }
 
 TEST_F(DataManagerCallTest, TheCrashPostIsASignedPostWhateverTheTableSays) {
