@@ -12,6 +12,7 @@ packages=(
   libprotobuf-dev protobuf-compiler libspdlog-dev libfmt-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk libstb-dev
   libcpp-httplib-dev libsdl2-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 )
 
 if [ "${1:-}" = "--fuzz" ]; then

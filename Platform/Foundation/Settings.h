@@ -40,6 +40,12 @@ inline constexpr const char* adPartnerEndpoint = "adPartnerEndpoint";
 inline constexpr const char* appStoreId = "appStoreId";
 // The host (or URL) the reachability monitor asks whether the network answers.
 inline constexpr const char* reachabilityPingHost = "reachabilityPingHost";
+// Development only: the partner account the social sign-in stand-in
+// authorises ({"uid", "nickname", "icon", "gender"}), and the phone and
+// password the local server accepts.
+inline constexpr const char* socialDevelopmentAccount = "socialDevelopmentAccount";
+inline constexpr const char* developmentPhone = "developmentPhone";
+inline constexpr const char* developmentPassword = "developmentPassword";
 }  // namespace SettingsKey
 
 class Settings : public NSObject {

@@ -1,18 +1,31 @@
 #pragma once
-#include <map>
-#include <optional>
 // The social platform's app-side library: which partner apps the device
-// has, for the features that hand work over to them (the WeChat pay
-// channel). There are no partner apps on this machine, so the stand-in
-// answers what the host or a test set, and keeps the questions it was asked
-// in order. Thread-safe.
+// has, the app's registration with the partners, and signing a user in
+// through a partner (QQ, WeChat, Sina Weibo).
+//
+// There are no partner apps on this machine, so the stand-in answers what
+// the host or a test set: a test scripts each platform's sign-in answer;
+// without a script, the development account named by the settings
+// ("socialDevelopmentAccount": {"uid", "nickname", "icon", "gender"}) is
+// authorised on every platform, so the app's sign-in runs end to end
+// against the local server; with neither, the partner app is "not
+// installed" and the sign-in fails. It keeps the questions it was asked in
+// order. Thread-safe; sign-in steps run on the main queue.
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-class SocialPlatform {
+#include "SocialUser.h"
+
+class SocialPlatform : public std::enable_shared_from_this<SocialPlatform> {
 public:
+    static constexpr const char* kNotInstalledError = "not installed";
+
     static std::shared_ptr<SocialPlatform> shared();
     static std::shared_ptr<SocialPlatform> create() { return std::make_shared<SocialPlatform>(); }
 
@@ -37,12 +50,55 @@ public:
     void registerApp(Registration registration);
     std::optional<Registration> registration() const;
 
+    // --- Sign-in.
+
+    // The user-sync step confirms the authorised user to the library with
+    // this: the user's id, the data kept with it and the user.
+    using AssociateHandler = std::function<void(const std::string& uid, const SocialUser& data, const SocialUser& user)>;
+    // Called once the partner authorised the user.
+    using UserSyncStep = std::function<void(const SocialUser& user, const AssociateHandler& associate)>;
+    // Each state of the sign-in (SocialResponseState); the user with
+    // success, an error text with failure.
+    using ResultStep =
+        std::function<void(int64_t state, const std::optional<SocialUser>& user, const std::string& error)>;
+
+    // Reports "began", then either the user-sync step followed by
+    // "succeeded", or "failed" or "cancelled"; each step a main-queue block
+    // of its own.
+    void signIn(int64_t platformType, UserSyncStep userSync, ResultStep result);
+    // Forgets every associated user.
+    void logout();
+
+    // What a platform's partner answers the next sign-ins.
+    struct SignInAnswer {
+        enum Kind { Authorised, Failed, Cancelled, NoAnswer };
+        Kind kind = Failed;
+        SocialUser user;    // Authorised
+        std::string error;  // Failed
+    };
+    void setSignInAnswer(int64_t platformType, SignInAnswer answer);
+    void clearSignInAnswers();
+
+    // The users confirmed by user-sync steps, by platform.
+    std::map<int64_t, SocialUser> associatedUsers() const;
+    // The platforms of the sign-ins asked for, oldest first.
+    std::vector<int64_t> signInRequests() const;
+    int64_t logoutCount() const;
+
     // The questions asked so far ("isWXAppInstalled"), oldest first.
     std::vector<std::string> queries() const;
 
 private:
+    SignInAnswer answerFor(int64_t platformType) const;
+    // The development account of the settings, when one is named.
+    static std::optional<SocialUser> developmentAccount();
+
     mutable std::mutex mutex_;
     bool wxAppInstalled_ = false;
     std::vector<std::string> queries_;
     std::optional<Registration> registration_;
+    std::map<int64_t, SignInAnswer> answers_;
+    std::map<int64_t, SocialUser> associatedUsers_;
+    std::vector<int64_t> signInRequests_;
+    int64_t logoutCount_ = 0;
 };

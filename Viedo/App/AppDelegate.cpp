@@ -3,7 +3,6 @@
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/Launch/ZUVLaunchController.h"
 #include "App/Push/ZUVPushMessage.h"
-#include "App/Router/ZUVJumpTool.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/MakeSystemFont.h"
@@ -18,9 +17,9 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
 #include "UI/Account/ZUVLogin.h"
+#include "UI/Account/ZUVLoginService.h"
 #include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
-#include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
 
 #include "Clock.h"
 #include "Log.h"
@@ -241,11 +240,7 @@ void AppDelegate::jpushForegroundReceiveMessage(const Json& userInfo) {
 }
 
 void AppDelegate::promptUserWinPrizeWithInfo(const std::shared_ptr<ZUVTreasureModel>& prize) {
-    ZUVWinningNoticeView::showWithPrizeInfo(prize, [](int64_t event) {
-        if (event == ZUVWinningNoticeEventFillInAddress || event == ZUVWinningNoticeEventConfirmAddress)
-            ZUVJumpTool::shareInstance()->jumpToUserAddressView();
-    });
-    ZUVCheckWinInfoTool::saveCurrentWinIssue(prize->issue);
+    ZUVLoginService::shareInstance()->promptUserWinPrizeWithInfo(prize);
 }
 
 void AppDelegate::jpushNetworkDidLogin() {

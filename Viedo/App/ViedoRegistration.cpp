@@ -1,6 +1,7 @@
 #include "App/ViedoRegistration.h"
 
 #include "App/AppDelegate.h"
+#include "App/Ads/ZUVResult+Ads.h"
 #include "ClassRegistry.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 
@@ -11,4 +12,5 @@ void registerViedoClasses() {
 
 void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.
+    ZUVResult_Ads::registerAdResultTransforms();
 }

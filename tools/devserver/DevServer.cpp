@@ -40,6 +40,7 @@ DevServer::DevServer(Options options)
     : options_(std::move(options)),
       routes_(ApiRoutes::fromRequestConfig(options_.requestConfig)),
       signatureCheck_(options_.signSalt),
+      accountSignIns_(options_.accounts, tokenSessions_),
       server_(std::make_unique<httplib::Server>()) {}
 
 DevServer::~DevServer() { stop(); }
@@ -113,6 +114,11 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
         case SignatureVerdict::Accepted: break;
     }
     if (route.name == "LoginByToken") return loginByToken(request, jsonBody, now);
+    if (route.name == "LoginByPhone")
+        return accountSignIns_.loginByPhone(requestParameters(request, jsonBody), fixtures_->reply(route.name), now);
+    if (route.name == "LoginByThirdparty")
+        return accountSignIns_.loginByThirdparty(requestParameters(request, jsonBody), fixtures_->reply(route.name),
+                                                 now);
     Json reply = fixtures_->reply(route.name);
     // Every reply tells the server's time, as the real server's do (the
     // count poll asks from it next time); a fixture may pin its own.

@@ -4,7 +4,9 @@
 //   /qvapi/<Name>  every API path the client knows (ApiRoutes), after
 //                  checking the "reqkey=" signature as the real server does,
 //                  from the fixtures (FixtureStore); "/qvapi/LoginByToken"
-//                  also issues and remembers tokens (TokenSessions);
+//                  also issues and remembers tokens (TokenSessions), and
+//                  "LoginByPhone" and "LoginByThirdparty" sign in the
+//                  development accounts (AccountSignIns);
 //   anything else  from the web folder (skins, pages), else 404.
 // Each exchange is logged as one line (method, path, status, errcode),
 // never the query, the cookie or a token.
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "AccountSignIns.h"
 #include "ApiRoutes.h"
 #include "Json.h"
 #include "SignatureCheck.h"
@@ -34,6 +37,8 @@ public:
         std::string signSalt;  // the signing constant the client uses
         std::string fixturesFolder;
         std::string webFolder;  // served at "/"; nothing is served when empty
+        // The development accounts; an empty field accepts nobody.
+        AccountSignIns::Credentials accounts;
     };
 
     explicit DevServer(Options options);
@@ -73,6 +78,7 @@ private:
     ApiRoutes routes_;
     SignatureCheck signatureCheck_;
     TokenSessions tokenSessions_;
+    AccountSignIns accountSignIns_;
     std::unique_ptr<FixtureStore> fixtures_;  // made once the port is known
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

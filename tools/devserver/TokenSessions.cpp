@@ -23,6 +23,20 @@ Json TokenSessions::login(const std::string& presentedToken, Json configuration,
     return configuration;
 }
 
+Json TokenSessions::signIn(const std::string& accountKey, Json data, double now, bool& opened) {
+    if (!data.is_object()) data = Json::object();
+    std::lock_guard lock(mutex_);
+    auto account = accountByKey_.find(accountKey);
+    opened = account == accountByKey_.end();
+    if (opened) account = accountByKey_.emplace(accountKey, nextAccountId_++).first;
+    std::string token = newToken();
+    accountByToken_[token] = account->second;
+    data["token"] = token;
+    data["uid"] = account->second;
+    data["time"] = now;
+    return data;
+}
+
 bool TokenSessions::knows(const std::string& token) const {
     std::lock_guard lock(mutex_);
     return accountByToken_.count(token) > 0;

@@ -5,6 +5,10 @@
 // A login without a token opens a new account and issues its token; a login
 // with an issued token answers that same account; a login with a token this
 // run never issued is answered as a visitor (no token, uid 0, type 7).
+//
+// An interactive sign-in names its account by a key of its own (the phone,
+// the partner platform's user id): the first sign-in of a key opens an
+// account, and every sign-in issues a fresh token for it.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -21,11 +25,15 @@ public:
     // fixture's data) with "token", "uid" and "time" filled in.
     Json login(const std::string& presentedToken, Json configuration, double now);
     bool knows(const std::string& token) const;
+    // `data` with a new "token", the account's "uid" and "time" filled in;
+    // `opened` tells whether this sign-in opened the account.
+    Json signIn(const std::string& accountKey, Json data, double now, bool& opened);
 
 private:
     static std::string newToken();
 
     mutable std::mutex mutex_;  // logins arrive on the server's worker threads
     std::map<std::string, int64_t> accountByToken_;
+    std::map<std::string, int64_t> accountByKey_;
     int64_t nextAccountId_ = kFirstAccountId;
 };

@@ -6,8 +6,9 @@
 // "listening on 127.0.0.1:PORT" as the first line on stdout. With
 // --settings-out, first writes a settings file for the app whose addresses
 // point at that port (start the app with QUAVEL_SETTINGS=FILE).
-// The signing constant and the other settings come from the usual settings
-// file (QUAVEL_SETTINGS, the sandbox's, else config/development.json).
+// The signing constant, the development accounts and the other settings
+// come from the usual settings file (QUAVEL_SETTINGS, the sandbox's, else
+// config/development.json).
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +17,7 @@
 
 #include "AppSettingsFile.h"
 #include "DevServer.h"
+#include "JsonValue.h"
 #include "Log.h"
 #include "NSBundle.h"
 #include "NSFileManager.h"
@@ -85,7 +87,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    DevServer server({*table, salt, line->fixturesFolder, line->webFolder});
+    auto settings = Settings::sharedSettings();
+    const Json partnerUid =
+        JsonValue::member(settings->objectForKey(SettingsKey::socialDevelopmentAccount), "uid");
+    AccountSignIns::Credentials accounts{settings->stringForKey(SettingsKey::developmentPhone),
+                                         settings->stringForKey(SettingsKey::developmentPassword),
+                                         partnerUid.is_string() ? partnerUid.get<std::string>() : std::string()};
+    DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
         return 1;

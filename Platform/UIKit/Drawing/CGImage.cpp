@@ -66,6 +66,15 @@ CGImagePtr CGImage::createWithRGBA(int width, int height, const std::uint8_t* pi
     return image;
 }
 
+CGImagePtr CGImage::createByWriting(int width, int height,
+                                   const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write) {
+    auto image = makeBlank(width, height);
+    if (!image) return nullptr;
+    write(cairo_image_surface_get_data(image->surface_), cairo_image_surface_get_stride(image->surface_));
+    cairo_surface_mark_dirty(image->surface_);
+    return image;
+}
+
 CGPixel CGImage::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const unsigned char* data = cairo_image_surface_get_data(surface_);

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "Geometry.h"
@@ -29,6 +30,11 @@ public:
     static CGImagePtr createWithARGB32(int width, int height, const std::uint8_t* pixels, int bytesPerRow);
     // Straight-alpha RGBA bytes (what decoders produce).
     static CGImagePtr createWithRGBA(int width, int height, const std::uint8_t* pixels, int bytesPerRow);
+    // A bitmap whose premultiplied ARGB32 rows `write` fills in place, so a
+    // video scaler writes straight into the image without a copy; null for
+    // no size.
+    static CGImagePtr createByWriting(int width, int height,
+                                      const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "Common/Helpers/NSString+ImageSize.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "JsonFields.h"
+#include "UsageAnalytics.h"
 
 namespace {
 // The label of each area up to 8; 8 is a format for the category's name.
@@ -45,4 +48,24 @@ std::optional<std::string> ZUVAdInfo::advArea() const {
 
 double ZUVAdInfo::calculationHeightWithWidth(double width) const {
     return clampedPictureHeight(width_adinfo, height_adinfo, width);
+}
+
+void ZUVAdInfo::calculationImageSize() {
+    CGSize size = NSString_ImageSize::imageSize(showUrl);
+    width_adinfo = size.width;
+    height_adinfo = size.height;
+}
+
+void ZUVAdInfo::trackAdEvent(ZUVAdEvent event) const {
+    const char* code = event == ZUVAdEvent::Click ? "3022" : event == ZUVAdEvent::Shown ? "3023" : "3024";
+    ZUVStatisticData::defaltStat()->trackEvent(std::string("e") + code, std::to_string(adid),
+                                               std::to_string(static_cast<int64_t>(area)), std::nullopt, nullptr);
+    UsageAnalytics::shared()->event(std::string("UMe") + code, advArea().value_or(""));
+}
+
+bool ZUVAdInfo::trackShownOnce() {
+    if (isReport) return false;
+    isReport = true;
+    trackAdEvent(ZUVAdEvent::Shown);
+    return true;
 }

@@ -3,6 +3,10 @@
 // The server's fields come first; then what the client keeps on the record
 // while a list shows it (report and close flags, measured sizes, cached
 // heights).
+//
+// A record is made per reply. The ad mixing may write the close flags and
+// the measured size off the main queue before it hands its result over;
+// from then on only the main thread writes the record.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +27,10 @@ enum ZUVAdArea : uint64_t {
     ZUVAdAreaCategoryGrid = 8,
 };
 
+// The three events of an ad, each recorded twice: the own analytics event
+// and the usage-analytics service's labelled twin.
+enum class ZUVAdEvent { Click, Shown, Closed };
+
 class ZUVAdInfo : public ZUVBaseModel {
 public:
     static std::shared_ptr<ZUVAdInfo> create() { return createObject<ZUVAdInfo>(); }
@@ -35,6 +43,18 @@ public:
     // The picture's height drawn `width` wide; square while its size is
     // unknown.
     double calculationHeightWithWidth(double width) const;
+    // Measures the picture at showUrl (the image loader's disk copy, else
+    // the picture's header over the network): blocks, so never on the main
+    // thread. A picture that cannot be read gives 0 x 0 (drawn square).
+    void calculationImageSize();
+
+    // "e3022" (click), "e3023" (shown) or "e3024" (closed) with the ad id
+    // as the value and the area as the position, then "UMe30xx" labelled
+    // with advArea.
+    void trackAdEvent(ZUVAdEvent event) const;
+    // The shown event, once per record (isReport guards it); answers whether
+    // it went out now.
+    bool trackShownOnce();
 
     const JsonFieldList& jsonFields() const override;
 

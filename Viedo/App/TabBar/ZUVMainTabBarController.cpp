@@ -15,6 +15,7 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
+#include "UI/Account/ZUVLoginService.h"
 #include "UI/Follow/ZUVMainFollowController.h"
 #include "UI/Home/ZUVHomePageController.h"
 #include "UI/Home/ZUVListViewController.h"
@@ -84,7 +85,7 @@ void ZUVMainTabBarController::viewDidLoad() {
     if (!Common::isAllowedNotification()) Common::setCanWarnState();
     AddNotificationObserver(sharedSelf(), "notification_uploadVideoTaskBegin", kUploadTaskBeginNotification);
     if (auto app = AppDelegate::shared()) app->configJPush(ZUVDataManager::sharedDataManager()->launchOptions);
-    AddNotificationObserver(sharedSelf(), "loginSuccess:", kLoginSuccessNotification);
+    AddNotificationObserver(sharedSelf(), "loginSuccess:", ZUVLoginService::kLoginSuccessNotification);
     pushNotifyOfficalMsgForNewUser();
 }
 

@@ -22,7 +22,6 @@ class ZUVTabBar;
 
 class ZUVMainTabBarController : public UITabBarController, public UITabBarControllerDelegate {
 public:
-    static constexpr const char* kLoginSuccessNotification = "LoginSuccessNotification";
     static constexpr const char* kUploadTaskBeginNotification = "ZUVUploadTaskBeginNotification";
     // The dot of the unread total: slot 4 of five, the mine tab.
     static constexpr int64_t kUnreadBadgeSlot = 4;

@@ -1,5 +1,6 @@
 #include "Common/Cells/ZUVVideoCollectionCell.h"
 
+#include "Common/Cells/ZUVGridCardViews.h"
 #include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/NSURL+Encode.h"
 #include "Common/Helpers/UIColor+Extend.h"
@@ -19,10 +20,6 @@
 namespace {
 // Two columns and three gaps of 6 points across the screen.
 constexpr double kGridMargins = 18;
-// Values at or below these count as not yet computed.
-constexpr double kUncachedPartHeight = 5;
-constexpr double kUncachedCellHeight = 10;
-constexpr double kAvatarSide = 30;
 constexpr double kDescriptionFontSize = 12;
 constexpr double kDescriptionLineSpacing = 2;
 }  // namespace
@@ -47,34 +44,40 @@ double ZUVVideoCollectionCell::columnWidth() {
     return (UIScreen::mainScreen()->bounds().size.width - kGridMargins) / 2;
 }
 
+std::string ZUVVideoCollectionCell::displayText(const std::string& text) {
+    return NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(NSString_Extension::decoderEmoji(text));
+}
+
+double ZUVVideoCollectionCell::twoLineDescriptionHeight(const std::string& text) {
+    auto font = MakeSystemFont(kDescriptionFontSize);
+    double line = NSString_Extension::sizeWithFont(text, font).height;
+    double wrapped = NSString_Extension::sizeWithFont(text, font, columnWidth() - 20).height;
+    return (wrapped > line ? 2 * line + kDescriptionLineSpacing : line) + 0.5;
+}
+
+NSAttributedStringPtr ZUVVideoCollectionCell::twoLineDescriptionText(const std::string& text) {
+    auto paragraph = NSMutableParagraphStyle::create();
+    paragraph->lineSpacing = kDescriptionLineSpacing;
+    paragraph->lineBreakMode = NSLineBreakByTruncatingTail;
+    return NSMutableAttributedString::create(text, {{NSFontAttributeName, Value(MakeSystemFont(kDescriptionFontSize))},
+                                                    {NSParagraphStyleAttributeName, Value(paragraph)}});
+}
+
+double ZUVVideoCollectionCell::cardHeight(double pictureHeight, double descriptionHeight) {
+    return pictureHeight + kNicknameRowHeight + kDescriptionGap + descriptionHeight + kBottomMargin;
+}
+
 void ZUVVideoCollectionCell::buildViews() {
     setBackgroundColor(UIColor::clearColor());
     auto self = shared_from_this();
     auto grey = UIColor_Extend::colorWithRGBHex(0x999999);
 
-    container_ = UIView::create();
-    container_->setBackgroundColor(UIColor::whiteColor());
-    container_->layer()->setCornerRadius(2.5);
-    container_->setClipsToBounds(true);
-    contentView()->addSubview(container_);
-    container_->mas_makeConstraints([&](ConstraintMaker& make) { make.edges.equalTo(contentView()); });
-
-    imageView_ = UIImageView::create();
-    imageView_->setContentMode(UIViewContentModeScaleAspectFill);
-    imageView_->setClipsToBounds(true);
-    container_->addSubview(imageView_);
-    imageView_->mas_makeConstraints([&](ConstraintMaker& make) {
-        (make.left | make.top | make.right).equalTo(container_);
-        make.height.equalTo(columnWidth());
-    });
-
-    auto shade = UIImageView::create();
-    shade->setImage(UIImage::imageNamed("home_follow_mask"));
-    imageView_->addSubview(shade);
-    shade->mas_makeConstraints([&](ConstraintMaker& make) {
-        (make.left | make.bottom | make.right).equalTo(imageView_);
-        make.height.equalTo(35);
-    });
+    auto parts = ZUVGridCardViews::addTo(contentView(), columnWidth());
+    container_ = parts.card;
+    imageView_ = parts.picture;
+    imageViewIcon_ = parts.avatar;
+    imageViewIcon_->setUserInteractionEnabled(true);
+    imageViewIcon_->addGestureRecognizer(UITapGestureRecognizer::create(self, "clickViedoPerson"));
 
     imageViewPivraBi_ = UIImageView::create();
     imageViewPivraBi_->setImage(UIImage::imageNamed("icon_pivrabi"));
@@ -85,19 +88,6 @@ void ZUVVideoCollectionCell::buildViews() {
         make.left.equalTo(container_).offset(2.5);
         make.top.equalTo(container_).offset(2.5);
         make.size.equalTo(CGSizeMake(20, 20));
-    });
-
-    imageViewIcon_ = UIImageView::create();
-    imageViewIcon_->layer()->setCornerRadius(kAvatarSide / 2);
-    imageViewIcon_->layer()->setBorderWidth(0);
-    imageViewIcon_->setClipsToBounds(true);
-    imageViewIcon_->setUserInteractionEnabled(true);
-    imageViewIcon_->addGestureRecognizer(UITapGestureRecognizer::create(self, "clickViedoPerson"));
-    container_->addSubview(imageViewIcon_);
-    imageViewIcon_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left.equalTo(container_).offset(5);
-        make.top.equalTo(imageView_->mas_bottom()).offset(-10);
-        make.size.equalTo(CGSizeMake(kAvatarSide, kAvatarSide));
     });
 
     imageViewVip_ = UIImageView::create();
@@ -190,13 +180,8 @@ void ZUVVideoCollectionCell::setItem(const NSObjectPtr& object) {
 
     std::string text = NSNull_m::replaceNull(item->textShowDesc, "");
     if (isCalculationHeight) {
-        auto paragraph = NSMutableParagraphStyle::create();
-        paragraph->lineSpacing = kDescriptionLineSpacing;
-        paragraph->lineBreakMode = NSLineBreakByTruncatingTail;
         labelDesc_->setNumberOfLines(0);
-        labelDesc_->setAttributedText(NSMutableAttributedString::create(
-            text, {{NSFontAttributeName, Value(MakeSystemFont(kDescriptionFontSize))},
-                   {NSParagraphStyleAttributeName, Value(paragraph)}}));
+        labelDesc_->setAttributedText(twoLineDescriptionText(text));
         double height = item->heightRealForDesc;
         labelDesc_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(height); });
     } else {
@@ -211,18 +196,12 @@ void ZUVVideoCollectionCell::configItem(const std::shared_ptr<ZUVViedoInfo>& ite
     if (!item) return;
     double column = columnWidth();
     if (NSNull_m::isNull(item->textShowDesc)) {
-        std::string description =
-            NSNull_m::replaceNull(showDescOP ? item->showDescriptionOP() : item->showDescription(), "");
-        item->textShowDesc = NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(
-            NSString_Extension::decoderEmoji(description));
+        item->textShowDesc = displayText(
+            NSNull_m::replaceNull(showDescOP ? item->showDescriptionOP() : item->showDescription(), ""));
     }
     if (item->heightRealForDesc <= kUncachedPartHeight) {
         if (isCalculationHeight) {
-            // At most two lines, 2 points apart.
-            auto font = MakeSystemFont(kDescriptionFontSize);
-            double line = NSString_Extension::sizeWithFont(item->textShowDesc, font).height;
-            double wrapped = NSString_Extension::sizeWithFont(item->textShowDesc, font, column - 20).height;
-            item->heightRealForDesc = (wrapped > line ? 2 * line + kDescriptionLineSpacing : line) + 0.5;
+            item->heightRealForDesc = twoLineDescriptionHeight(item->textShowDesc);
         } else {
             item->heightRealForDesc = kFixedDescriptionHeight;
         }
@@ -237,8 +216,7 @@ double ZUVVideoCollectionCell::heightCellForItem(const std::shared_ptr<ZUVViedoI
     if (!item) return 0;
     configItem(item, isCalculationHeight, showDescOP);
     if (item->heightRealForCell > kUncachedCellHeight) return item->heightRealForCell;
-    item->heightRealForCell =
-        item->heightRealForImage + kNicknameRowHeight + kDescriptionGap + item->heightRealForDesc + kBottomMargin;
+    item->heightRealForCell = cardHeight(item->heightRealForImage, item->heightRealForDesc);
     return item->heightRealForCell;
 }
 

@@ -11,8 +11,10 @@
 // the first computation.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Common/Base/ZUVBaseCollectionCell.h"
+#include "NSAttributedString.h"
 #include "UIImageView.h"
 #include "UILabel.h"
 
@@ -39,6 +41,21 @@ public:
 
     // The column width of the two-column grid on the main screen.
     static double columnWidth();
+    // A caption as the grid shows it: emoji escapes decoded, white space
+    // and line breaks trimmed at both ends.
+    static std::string displayText(const std::string& text);
+    // The height of a caption of at most two lines across a column (2
+    // points between the lines, half a point to spare).
+    static double twoLineDescriptionHeight(const std::string& text);
+    // The caption's text as a two-line cell shows it (12 points, lines 2
+    // points apart, cut at the end).
+    static NSAttributedStringPtr twoLineDescriptionText(const std::string& text);
+    // A grid card's height: the picture, the name row, the gap, the
+    // caption and the bottom margin.
+    static double cardHeight(double pictureHeight, double descriptionHeight);
+    // Cached heights at or below these are not computed yet.
+    static constexpr double kUncachedPartHeight = 5;
+    static constexpr double kUncachedCellHeight = 10;
     // Computes and keeps on the record what is not yet there: the
     // description's display text, its height and the cover height.
     static void configItem(const std::shared_ptr<ZUVViedoInfo>& item, bool isCalculationHeight, bool showDescOP);

@@ -122,6 +122,20 @@ TEST_F(ImageTest, CroppingTakesAPixelRectangle) {
     EXPECT_EQ(image->cgImage()->imageInRect(CGRectMake(50, 50, 10, 10)), nullptr);
 }
 
+TEST_F(ImageTest, BitmapsWrittenInPlaceKeepTheirRows) {
+    // Premultiplied ARGB words: the top row red, the rest half-transparent blue.
+    auto image = CGImage::createByWriting(3, 2, [](std::uint8_t* pixels, int bytesPerRow) {
+        for (int y = 0; y < 2; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * bytesPerRow);
+            for (int x = 0; x < 3; ++x) row[x] = y == 0 ? 0xFFFF0000u : 0x80000080u;
+        }
+    });
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(2, 0), kRed);
+    EXPECT_EQ(image->pixelAt(1, 1), (CGPixel{0, 0, 255, 128}));
+    EXPECT_EQ(CGImage::createByWriting(0, 2, [](std::uint8_t*, int) { FAIL() << "nothing to write"; }), nullptr);
+}
+
 TEST_F(ImageTest, TemplateImagesTakeTheTintAndKeepTheirShape) {
     UIGraphicsBeginImageContextWithOptions(CGSizeMake(10, 10), false, 1);
     UIGraphicsGetCurrentContext()->setFillColor(UIColor::colorWithWhite(0.2, 1));

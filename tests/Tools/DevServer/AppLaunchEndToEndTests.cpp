@@ -38,7 +38,7 @@ TEST(AppLaunchEndToEnd, TheHeadlessAppSignsItsTokenLoginAndCreatesItsDatabase) {
     auto table = PropertyList::readFile(QUAVEL_CONFIG_DIR "/../Resources/RequestConfig.plist");
     ASSERT_TRUE(table);
     DevServer server(DevServer::Options{*table, settings.value("requestSignSalt", ""),
-                                        QUAVEL_DEVSERVER_DIR "/fixtures", ""});
+                                        QUAVEL_DEVSERVER_DIR "/fixtures", "", {}});
     ASSERT_TRUE(server.start());
     const std::string settingsPath = (folder / "settings.json").string();
     ASSERT_TRUE(AppSettingsFile::write(settingsPath, AppSettingsFile::pointedAt(settings, server.webSiteBase())));

@@ -14,6 +14,10 @@
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "DevServer.h"
 #include "DevServerReplies.h"
+#include "Digest.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "UI/Account/ZUVLogin.h"
+#include "UI/Account/ZUVLoginService.h"
 #include "NSFileManager.h"
 #include "PropertyList.h"
 #include "Reachability.h"
@@ -25,6 +29,10 @@ namespace {
 // the wire to a local server that knows the same constant.
 class DevServerTest : public ApiClientTest {
 protected:
+    static constexpr const char* kDevPhone = "13800000000";
+    static constexpr const char* kDevPassword = "dev pass";
+    static constexpr const char* kDevPartnerUid = "partner-1";
+
     void SetUp() override {
         ApiClientTest::SetUp();
         stubs.reset();  // the wire, not the stubs
@@ -36,11 +44,14 @@ protected:
                   R"({"data": {"TodayRecommend": [{"vid": 7, "imgUrl": "{webSiteBase}/static/img/a.png"}]}})");
         writeFile(fixtures + "/PublishComment.json", R"({"errcode": 0, "errmsg": "评论成功", "data": {"cid": 9}})");
         writeFile(fixtures + "/LoginByToken.json", R"({"data": {"type": 7, "showLive": 1, "UpType": 0}})");
+        writeFile(fixtures + "/LoginByPhone.json", R"({"data": {"nick": "开发用户", "head": "{webSiteBase}/a.png"}})");
+        writeFile(fixtures + "/LoginByThirdparty.json", R"({"data": {"nick": "开发用户", "sign": "本地"}})");
         writeFile(web + "/index.html", "<p>local</p>");
 
         auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
         ASSERT_TRUE(table);
-        server = std::make_unique<DevServer>(DevServer::Options{*table, kSalt, fixtures, web});
+        server = std::make_unique<DevServer>(
+            DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid}});
         ASSERT_TRUE(server->start());
         setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
         setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
@@ -172,6 +183,70 @@ TEST_F(DevServerTest, LoginByTokenIssuesTokensAndRemembersThem) {
     EXPECT_EQ(stranger.result->dataOriginal["uid"], 0);
     EXPECT_EQ(stranger.result->dataOriginal["type"], 7);
     EXPECT_FALSE(server->tokenSessions().knows("0123abcd"));
+}
+
+TEST_F(DevServerTest, OnlyTheDevelopmentAccountsSignInAndKeepTheirAccount) {
+    const std::string digest = Digest::md5Hex(kDevPassword);
+    auto wrong = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", Digest::md5Hex("devpass")}});
+    EXPECT_EQ(wrong.result->errcode, AccountSignIns::kWrongPassword);
+    EXPECT_EQ(callKey("LoginByPhone", {{"phone", "13800000001"}, {"pwd", digest}}).result->errcode,
+              AccountSignIns::kWrongPassword);
+
+    auto phone = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", digest}});
+    ASSERT_TRUE(phone.result->success) << phone.result->dataResponse.dump();
+    const Json& account = phone.result->dataOriginal;
+    EXPECT_EQ(account["uid"], TokenSessions::kFirstAccountId);
+    EXPECT_EQ(account["type"], 0);
+    EXPECT_EQ(account["head"], server->webSiteBase() + "/a.png");
+    EXPECT_TRUE(server->tokenSessions().knows(account["token"].get<std::string>()));
+    auto byToken = callKey("LoginByToken", {{"token", account["token"]}});
+    EXPECT_EQ(byToken.result->dataOriginal["uid"], TokenSessions::kFirstAccountId) << "the token logs in again";
+    auto phoneAgain = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", digest}});
+    EXPECT_EQ(phoneAgain.result->dataOriginal["uid"], TokenSessions::kFirstAccountId);
+    EXPECT_NE(phoneAgain.result->dataOriginal["token"], account["token"]) << "a fresh token per sign-in";
+
+    const Json partner = {{"type", 2}, {"tpuid", kDevPartnerUid}, {"nick", "小红"}, {"gender", 2}, {"age", 0}};
+    auto first = callKey("LoginByThirdparty", partner);
+    ASSERT_TRUE(first.result->success) << first.result->dataResponse.dump();
+    EXPECT_EQ(first.result->dataOriginal["new"], 1);
+    EXPECT_EQ(first.result->dataOriginal["type"], 2);
+    EXPECT_EQ(first.result->dataOriginal["nick"], "小红");
+    EXPECT_EQ(first.result->dataOriginal["sign"], "本地");
+    EXPECT_EQ(first.result->dataOriginal["uid"], TokenSessions::kFirstAccountId + 1);
+    auto second = callKey("LoginByThirdparty", partner);
+    EXPECT_EQ(second.result->dataOriginal["new"], 0);
+    EXPECT_EQ(second.result->dataOriginal["uid"], TokenSessions::kFirstAccountId + 1);
+    for (const Json& refused : {Json{{"type", 2}, {"tpuid", "partner-2"}}, Json{{"type", 7}, {"tpuid", kDevPartnerUid}},
+                                Json{{"type", 1}}}) {
+        EXPECT_EQ(callKey("LoginByThirdparty", refused).result->errcode, AccountSignIns::kUnknownPartnerAccount)
+            << refused.dump();
+    }
+}
+
+TEST_F(DevServerTest, TheSignInServiceSignsTheDevelopmentAccountsInEndToEnd) {
+    auto service = ZUVLoginService::shareInstance();
+    service->loginWithPhone(kDevPhone, kDevPassword);
+    runUntilIdle();
+    ASSERT_TRUE(ZUVLoginToken::getLoginState());
+    EXPECT_EQ(ZUVLoginToken::getAccountId(), TokenSessions::kFirstAccountId);
+    EXPECT_TRUE(server->tokenSessions().knows(ZUVLoginToken::getToken().value_or("")));
+
+    // The partner stand-in authorises the development account of the
+    // settings; the server opens an account for it.
+    setSetting(SettingsKey::socialDevelopmentAccount, {{"uid", kDevPartnerUid}, {"nickname", "开发者"}});
+    service->loginByWeChat();
+    runUntilIdle();
+    EXPECT_EQ(ZUVLoginService::getLoginPlatformType(), ZUVLoginPlatformTypeWeChat);
+    EXPECT_EQ(ZUVLoginToken::getAccountId(), TokenSessions::kFirstAccountId + 1);
+    ASSERT_TRUE(ZUVPersonInfo::getMyself());
+    EXPECT_EQ(ZUVPersonInfo::getMyself()->nick, "开发者");
+
+    // Another partner account is refused and the signed-in one stays.
+    setSetting(SettingsKey::socialDevelopmentAccount, {{"uid", "partner-2"}});
+    service->loginByQQ();
+    runUntilIdle();
+    EXPECT_EQ(ZUVLoginToken::getAccountId(), TokenSessions::kFirstAccountId + 1);
+    EXPECT_FALSE(ZUVLogin::shareInstance()->isLogining);
 }
 
 TEST_F(DevServerTest, AStaleClockGetsTheServerTimeAndTheClientCatchesUp) {

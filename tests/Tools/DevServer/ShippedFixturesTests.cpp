@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "AccountSignIns.h"
 #include "AppSettingsFile.h"
+#include "Digest.h"
 #include "FixtureStore.h"
 #include "NSFileManager.h"
 #include "QuavelTest.h"
@@ -38,6 +40,24 @@ TEST_F(ShippedFixturesTest, TheConfigurationMeansNoUpgradeAndNoSkin) {
     EXPECT_EQ(data["fenxiangDomain"], "http://127.0.0.1:1234");
     // The server fills these in per login.
     EXPECT_FALSE(data.contains("token"));
+}
+
+TEST_F(ShippedFixturesTest, TheDevelopmentSettingsNameAccountsTheServerAccepts) {
+    Json development = Json::parse(*NSFileManager::stringContentsAtPath(Settings::developmentFilePath()));
+    const std::string phone = development.value(SettingsKey::developmentPhone, "");
+    const std::string password = development.value(SettingsKey::developmentPassword, "");
+    const std::string partner = development[SettingsKey::socialDevelopmentAccount].value("uid", "");
+    ASSERT_FALSE(phone.empty() || password.empty() || partner.empty());
+    TokenSessions sessions;
+    AccountSignIns accounts({phone, password, partner}, sessions);
+    FixtureStore store(kFixtures, "http://127.0.0.1:1234");
+    Json byPhone = accounts.loginByPhone({{"phone", phone}, {"pwd", Digest::md5Hex(password)}},
+                                         store.reply("LoginByPhone"), 0);
+    EXPECT_EQ(byPhone["errcode"], 0);
+    EXPECT_EQ(byPhone["data"]["head"], "http://127.0.0.1:1234/static/img/avatar.png");
+    Json byPartner = accounts.loginByThirdparty({{"type", 1}, {"tpuid", partner}}, store.reply("LoginByThirdparty"), 0);
+    EXPECT_EQ(byPartner["errcode"], 0);
+    EXPECT_EQ(byPartner["data"]["new"], 1);
 }
 
 TEST_F(ShippedFixturesTest, TheAppsSettingsPointAtTheChosenPort) {

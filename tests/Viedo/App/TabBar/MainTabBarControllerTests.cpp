@@ -27,6 +27,7 @@
 #include "SingletonRegistry.h"
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"
+#include "UI/Account/ZUVLoginService.h"
 #include "UI/Follow/ZUVMainFollowController.h"
 #include "UI/Home/ZUVHomePageController.h"
 #include "UI/Home/ZUVListViewController.h"
@@ -324,8 +325,8 @@ TEST_F(MainTabBarTest, TheWelcomeNoticeIsStoredOncePerUser) {
 
     // A sign-in of a user without a notice stores one for him, uncounted.
     signIn(42);
-    PostNotification(ZUVMainTabBarController::kLoginSuccessNotification);
-    PostNotification(ZUVMainTabBarController::kLoginSuccessNotification);
+    PostNotification(ZUVLoginService::kLoginSuccessNotification);
+    PostNotification(ZUVLoginService::kLoginSuccessNotification);
     EXPECT_EQ(officialRows(42).size(), 1u);
     EXPECT_EQ(UnreadOfficialCount(), 1);
 }

@@ -1,0 +1,74 @@
+#pragma once
+// A video or song file as a whole: its duration and tracks, read from the
+// file without playing it. The facts are read once, on first use (which
+// blocks the caller while the file is probed) or ahead of time with
+// loadValuesAsynchronouslyForKeys. An unreadable file has a zero duration
+// and no tracks; statusOfValueForKey tells why.
+//
+// Local files (file URLs) for now. Thread-safe.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AVAssetTrack.h"
+#include "CMTime.h"
+#include "MediaByteSource.h"
+#include "MediaFacts.h"
+#include "MediaLimits.h"
+#include "NSError.h"
+#include "NSObject.h"
+#include "NSURL.h"
+
+enum AVKeyValueStatus : int64_t {
+    AVKeyValueStatusUnknown = 0,
+    AVKeyValueStatusLoading = 1,
+    AVKeyValueStatusLoaded = 2,
+    AVKeyValueStatusFailed = 3,
+    AVKeyValueStatusCancelled = 4,
+};
+
+class AVAsset : public NSObject {
+public:
+    static std::shared_ptr<AVAsset> assetWithURL(const NSURL& url);
+
+    const NSURL& URL() const { return url_; }
+
+    CMTime duration();
+    std::vector<AVAssetTrackPtr> tracks();
+    // AVMediaTypeVideo or AVMediaTypeAudio.
+    std::vector<AVAssetTrackPtr> tracksWithMediaType(const std::string& mediaType);
+    // The file was read and holds a track we can decode.
+    bool isPlayable();
+
+    // Reads the facts on a worker; `handler` runs on the main queue once
+    // every key ("duration", "tracks", "playable") has a status.
+    void loadValuesAsynchronouslyForKeys(const std::vector<std::string>& keys, std::function<void()> handler);
+    // Unknown before any read, Loaded, or Failed with the file's error.
+    AVKeyValueStatus statusOfValueForKey(const std::string& key, std::shared_ptr<NSError>* error) const;
+
+    // For the media engine (stills, playback): the facts, read on first use;
+    // null with the error for an unreadable file.
+    std::shared_ptr<const MediaFacts> mediaFacts(std::shared_ptr<NSError>* error = nullptr);
+    // A new reader of the file's bytes; each decoder opens its own.
+    std::unique_ptr<MediaByteSource> openSource(std::shared_ptr<NSError>* error) const;
+    // The limits every read of this asset runs under.
+    MediaLimits mediaLimits() const;
+    void setMediaLimits(const MediaLimits& limits);
+
+private:
+    void loadIfNeeded();
+
+    NSURL url_;
+    std::mutex loadMutex_;  // held while the file is probed
+    mutable std::mutex stateMutex_;
+    MediaLimits limits_;
+    AVKeyValueStatus status_ = AVKeyValueStatusUnknown;
+    std::shared_ptr<const MediaFacts> facts_;
+    std::vector<AVAssetTrackPtr> tracks_;
+    std::shared_ptr<NSError> error_;
+};
+
+using AVAssetPtr = std::shared_ptr<AVAsset>;

@@ -1,0 +1,18 @@
+#include "AVAssetTrack.h"
+
+#include "AVMediaFormat.h"
+
+std::shared_ptr<AVAssetTrack> AVAssetTrack::create(const MediaTrackFacts& facts) {
+    auto track = createObject<AVAssetTrack>();
+    track->facts_ = facts;
+    return track;
+}
+
+std::string AVAssetTrack::mediaType() const {
+    return facts_.kind == MediaKind::Video ? AVMediaTypeVideo : AVMediaTypeAudio;
+}
+
+CMTimeRange AVAssetTrack::timeRange() const {
+    return CMTimeRangeMake(CMTimeMakeWithSeconds(facts_.startSeconds, facts_.timescale),
+                           CMTimeMakeWithSeconds(facts_.durationSeconds, facts_.timescale));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Errors of assets and still images. Each carries a description the app can
+// show and, where the decoding libraries gave one, their own reason under
+// NSLocalizedFailureReasonKey for the log.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "NSError.h"
+
+inline constexpr const char* AVFoundationErrorDomain = "AVFoundationErrorDomain";
+inline constexpr const char* NSLocalizedFailureReasonKey = "NSLocalizedFailureReason";
+
+enum AVError : int64_t {
+    AVErrorUnknown = -11800,
+    AVErrorDecodeFailed = -11821,  // the pictures or sound cannot be decoded
+    AVErrorFileFormatNotRecognized = -11828,  // not a media file we read
+    AVErrorFileFailedToParse = -11829,  // a media file that is damaged or beyond our limits
+    AVErrorNoImageAtTime = -11832,  // no picture at the requested time
+    AVErrorDecoderNotFound = -11833,
+};
+
+std::shared_ptr<NSError> AVErrorMake(AVError code, const std::string& description, const std::string& reason = "");

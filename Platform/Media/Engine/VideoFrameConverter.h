@@ -1,0 +1,40 @@
+#pragma once
+// Decoded pictures to bitmaps: colour conversion, scaling down to a maximum
+// size and turning by quarter turns, as a still or a video layer needs them.
+// Keeps its scaler between calls; one thread at a time.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CGImage.h"
+#include "FFmpeg.h"
+#include "Geometry.h"
+#include "NSError.h"
+
+class VideoFrameConverter {
+public:
+    VideoFrameConverter() = default;
+    ~VideoFrameConverter();
+    VideoFrameConverter(const VideoFrameConverter&) = delete;
+    VideoFrameConverter& operator=(const VideoFrameConverter&) = delete;
+
+    // The size of the bitmap for a picture of `pictureSize` turned by
+    // `quarterTurns` clockwise and fitted into `maximumSize` (a side of 0
+    // leaves that side free), aspect kept, never enlarged.
+    static CGSize outputSize(CGSize pictureSize, int quarterTurns, CGSize maximumSize);
+
+    // Null with an error for a picture the scaler cannot take.
+    CGImagePtr imageFromFrame(const AVFrame& frame, int quarterTurns, CGSize maximumSize,
+                              std::shared_ptr<NSError>* error);
+
+private:
+    struct ScalerSetup {
+        int sourceWidth = 0, sourceHeight = 0, sourceFormat = -1, width = 0, height = 0;
+        int coefficients = 0;
+        bool fullRange = false;
+        bool operator==(const ScalerSetup&) const = default;
+    };
+    SwsContext* scaler_ = nullptr;
+    ScalerSetup setup_;  // what scaler_ was last set up for
+    std::vector<std::uint8_t> scaled_;  // before turning
+};

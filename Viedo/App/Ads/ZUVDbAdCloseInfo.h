@@ -1,0 +1,23 @@
+#pragma once
+// The feed ads each user closed: table ZUVDbAdCloseInfo of the app's
+// database, one row per ad id and user id (0 for a close made while nobody
+// was signed in). Rows are never deleted, so a close lasts as long as the
+// installation. Both operations run synchronously on the database queue,
+// each in a transaction of its own, and may be called from any thread;
+// while the database cannot be opened nothing is stored and nothing counts
+// as closed.
+#include <cstdint>
+#include <memory>
+
+#include "DataCenter/DB/ZUVBaseDAO.h"
+
+class ZUVDbAdCloseInfo : public ZUVBaseDAO {
+public:
+    static std::shared_ptr<ZUVDbAdCloseInfo> create() { return createObject<ZUVDbAdCloseInfo>(); }
+
+    // Remembers that the signed-in user (or nobody) closed the ad; ad id 0
+    // is not stored.
+    static void insertOrUpdateCloseAdinfo(uint64_t adid);
+    // Whether the signed-in user (or nobody) closed the ad.
+    bool isExistCloseAdinfoFromAdid(uint64_t adid);
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Sample videos for tests, the local server and development: H.264 video
+// with AAC sound in an MP4 file, of a chosen size, orientation, length and
+// frame rate. Each picture shows its frame number (see SampleFrameCode.h);
+// the sound is a steady tone. Encoded with the fastest settings: a 10 s
+// clip of 360 x 640 takes a fraction of a second.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "NSError.h"
+#include "SampleFrameCode.h"
+
+struct SampleMediaOptions {
+    // The picture as shown; odd sizes are rounded up to even.
+    int width = 360;
+    int height = 640;
+    // Clockwise turn (0, 90, 180 or 270) that the file's transform applies
+    // to the stored picture, as a phone held upright records: a 360 x 640
+    // clip turned by 90 stores 640 x 360 pictures.
+    int rotation = 0;
+    double durationSeconds = 10;
+    int framesPerSecond = 30;
+    double keyFrameIntervalSeconds = 1;
+    // Pictures predicted from both sides between the others, stored out of
+    // display order, as phone cameras and most encoders write them.
+    int bFrames = 0;
+    bool audio = true;
+    double toneHertz = 440;
+    SampleFrameCode::Colour background{40, 80, 150};
+    // Constant-quality factor of the encoder (lower is better and larger).
+    int quality = 28;
+
+    // A short text naming every option, for file names of cached samples.
+    std::string description() const;
+};
+
+namespace SampleMedia {
+
+// Writes the clip to `path` (replacing any file there). False with an error
+// when the options are out of range or encoding fails.
+bool write(const std::string& path, const SampleMediaOptions& options, std::shared_ptr<NSError>* error);
+
+// The path of a clip with these options in `folder`, written first when it
+// is not there yet (through a temporary file, so a reader never sees half a
+// clip). Empty with an error when writing fails.
+std::string cachedSample(const std::string& folder, const SampleMediaOptions& options,
+                         std::shared_ptr<NSError>* error);
+
+// The frame shown at `seconds` in a clip with these options.
+std::int64_t frameNumberAt(const SampleMediaOptions& options, double seconds);
+
+}  // namespace SampleMedia
