@@ -13,6 +13,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-noto-cjk libstb-dev
   libcpp-httplib-dev libsdl2-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libwebkit2gtk-4.1-dev xvfb xauth
 )
 
 if [ "${1:-}" = "--fuzz" ]; then

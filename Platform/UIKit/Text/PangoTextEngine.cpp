@@ -6,6 +6,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,11 @@
 #include "UIFont.h"
 
 namespace {
+
+std::atomic<bool>& endsFontconfigAtExit() {
+    static std::atomic<bool> ends{true};
+    return ends;
+}
 
 double fromPango(int value) { return static_cast<double>(value) / PANGO_SCALE; }
 
@@ -162,7 +168,11 @@ PangoTextEngine::~PangoTextEngine() {
     FcConfigDestroy(config_);
     // The engine lives until the process ends; this frees what fontconfig
     // keeps for the default configuration Pango starts in the background.
-    FcFini();
+    if (endsFontconfigAtExit()) FcFini();
+}
+
+void PangoTextEngine::setEndsFontconfigAtExit(bool ends) {
+    endsFontconfigAtExit() = ends;
 }
 
 PangoFontDescription* PangoTextEngine::describe(const UIFont& font) {

@@ -34,6 +34,11 @@ public:
     PangoContext* context() const { return context_; }
     static PangoFontDescription* describe(const UIFont& font);
 
+    // Whether the engine, going at exit, ends fontconfig altogether (which
+    // frees its default configuration). A process where another library
+    // uses fontconfig to the end (GTK, for web pages) must not end it.
+    static void setEndsFontconfigAtExit(bool ends);
+
 private:
     std::mutex mutex_;
     FcConfig* config_ = nullptr;

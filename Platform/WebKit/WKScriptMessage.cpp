@@ -1,0 +1,12 @@
+#include "WKScriptMessage.h"
+
+#include "WKWebView.h"
+
+std::shared_ptr<WKScriptMessage> WKScriptMessage::create(std::string name, Value body,
+                                                         const std::shared_ptr<WKWebView>& webView) {
+    auto message = createObject<WKScriptMessage>();
+    message->name_ = std::move(name);
+    message->body_ = std::move(body);
+    message->webView_ = webView;
+    return message;
+}
