@@ -79,9 +79,13 @@ void finishInput() {
 
 std::string emptyScratchFolder() {
     std::filesystem::path folder = std::filesystem::path(sandboxHome()) / "fuzz-scratch";
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder, ignored);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    if (!error) std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "fuzz environment: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        return {};
+    }
     return folder.string();
 }
 

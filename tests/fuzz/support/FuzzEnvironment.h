@@ -14,7 +14,8 @@ void setUp();
 // Runs what an input left scheduled, then drops every singleton, so the
 // next input starts from the same state.
 void finishInput();
-// An empty folder inside the sandbox for one input's files.
+// An empty folder inside the sandbox for one input's files; empty when it
+// cannot be made (a full disk), which says nothing about the input.
 std::string emptyScratchFolder();
 
 }  // namespace FuzzEnvironment
