@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
+
+// Most replies carry no more fields than this.
+constexpr size_t kUsualHeadFields = 12;
 
 std::string_view withoutLineBreak(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
@@ -32,6 +36,7 @@ bool HTTPResponseHeadReader::readLine(std::string_view rawLine) {
         // A new reply begins (after an interim reply or a redirect).
         response_ = URLResponse();
         response_.statusCode = statusCodeOf(line);
+        response_.headers.reserve(kUsualHeadFields);
         return false;
     }
     if (line.empty()) {
