@@ -1,9 +1,7 @@
 #include "CurlTransfer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <string_view>
@@ -12,23 +10,6 @@
 #include "URLError.h"
 
 namespace {
-
-std::string_view trimmedLine(const char* data, size_t length) {
-    std::string_view line(data, length);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-    return line;
-}
-
-// The number a status line gives after "HTTP/x ", 0 when there is none.
-int64_t statusCode(std::string_view text) {
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    int64_t code = 0;
-    std::from_chars(text.data(), text.data() + text.size(), code);
-    return code;
-}
-
-// Most replies carry no more fields than this.
-constexpr size_t kUsualHeadFields = 12;
 
 long milliseconds(double seconds) {
     return static_cast<long>(std::ceil(std::max(0.001, seconds) * 1000));
@@ -148,44 +129,25 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
     auto& transfer = *static_cast<CurlTransfer*>(self);
     size_t length = size * count;
     transfer.moved_ = true;
-    std::string_view line = trimmedLine(data, length);
-    if (line.starts_with("HTTP/")) {
-        // A new reply begins (after an interim reply or a redirect).
-        auto space = line.find(' ');
-        transfer.response_ = URLResponse();
-        transfer.response_.statusCode = space == std::string_view::npos ? 0 : statusCode(line.substr(space + 1));
-        transfer.response_.headers.reserve(kUsualHeadFields);
-        return length;
-    }
-    if (line.empty()) {
-        int64_t status = transfer.response_.statusCode;
-        bool interim = status >= 100 && status < 200;
-        bool redirect = status >= 300 && status < 400 && transfer.response_.headers.contains("Location");
-        // A redirect's head goes out only when libcurl does not follow it,
-        // which shows when its body (or the end) arrives.
-        if (!interim && !redirect) transfer.deliverResponse();
-        return length;
-    }
-    auto colon = line.find(':');
-    if (colon == std::string_view::npos) return length;
-    std::string_view value = line.substr(colon + 1);
-    value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
-    transfer.response_.headers.add(line.substr(0, colon), value);
+    // A redirect's head goes out only when libcurl does not follow it,
+    // which shows when its body (or the end) arrives.
+    if (transfer.head_.readLine(std::string_view(data, length))) transfer.deliverResponse();
     return length;
 }
 
 void CurlTransfer::deliverResponse() {
-    if (responseDelivered_ || response_.statusCode == 0) return;
+    if (responseDelivered_ || head_.response().statusCode == 0) return;
     responseDelivered_ = true;
     char* effective = nullptr;
     curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &effective);
     // Without a redirect the reply came from the request's own URL.
     std::optional<NSURL> url;
     if (effective && request_.url.absoluteString() != effective) url = NSURL::URLWithString(effective);
-    response_.url = url ? std::move(*url) : request_.url;
-    response_.expectedContentLength = URLResponse::contentLength(response_.headers);
-    expectedLength_ = response_.expectedContentLength;
-    report_.response = std::move(response_);
+    URLResponse& response = head_.response();
+    response.url = url ? std::move(*url) : request_.url;
+    response.expectedContentLength = URLResponse::contentLength(response.headers);
+    expectedLength_ = response.expectedContentLength;
+    report_.response = std::move(response);
 }
 
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {

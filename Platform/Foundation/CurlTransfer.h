@@ -16,6 +16,7 @@
 #include <curl/curl.h>
 
 #include "HTTPBody.h"
+#include "HTTPResponseHeadReader.h"
 #include "NSError.h"
 #include "ReplyBodyDestination.h"
 #include "TransferReport.h"
@@ -93,7 +94,7 @@ private:
     bool writeFailed_ = false;
     bool bodyTooLarge_ = false;  // a Memory body went past kMaximumMemoryReplyBody
 
-    URLResponse response_;
+    HTTPResponseHeadReader head_;
     bool responseDelivered_ = false;
     int64_t expectedLength_ = -1;  // of the delivered reply
     int64_t bodyLength_ = 0;  // of the request, 0 for a GET

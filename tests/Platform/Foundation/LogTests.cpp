@@ -149,6 +149,23 @@ TEST_F(LogTest, LevelsBelowTheThresholdReachNoOutput) {
     EXPECT_EQ(captured.str().find("silenced"), std::string::npos);
 }
 
+TEST_F(LogTest, AnEmptySecretDoesNotHideTheSecretFieldAfterIt) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"token: reqkey: 0123abcd", "token: reqkey: ***"},
+        {"token= password=hunter2 uid=7", "token= password=*** uid=7"},
+        {R"({\"token\": "pwd":"hunter2"})", R"({\"token\": "pwd":"***"})"},
+        {"token=token=abc", "token=token=***"},
+        // A value that only looks like a key is masked as usual.
+        {R"({"token":"password","uid":7})", R"({"token":"***","uid":7})"},
+        {"token: uid: 7", "token: *** 7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(redactSecrets(c.text), c.expected) << c.text;
+}
+
 TEST_F(LogTest, SecretsAreMaskedWhereverTheAppWritesThem) {
     struct Case {
         std::string text;

@@ -330,7 +330,7 @@ TEST_F(ZUVSkinConfigTest, PropertyListValuesOfTheWrongKindFallBack) {
 TEST_F(ZUVSkinConfigTest, AListHoldingNulIsAbsentInsteadOfEndingTheApp) {
     configureSkin(kSkinTestName);
     fs::create_directories(skinFolder());
-    const auto lists = regressionInputs("property_list");
+    const auto lists = regressionInputs("plist");
     ASSERT_FALSE(lists.empty());
     for (const auto& [name, bytes] : lists) {
         std::ofstream(skinFolder() + "/skinconfig.plist", std::ios::binary) << bytes;
