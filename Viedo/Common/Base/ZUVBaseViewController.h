@@ -41,7 +41,7 @@ public:
     // The bar's back arrow, sending backAction (does not place the bar).
     void addZUVNavigationBar_Back();
     // Pops this screen, animated, unless its navigation controller refuses.
-    void backAction();
+    virtual void backAction();
 
     // Buttons of the platform bar's item for this screen, sending `action`
     // to this screen. Images keep their own colours; titles are white.
