@@ -37,6 +37,7 @@ constexpr double kMinimumFontSize = 10;
 
 ZUVWebViewController::~ZUVWebViewController() {
     progressObservation_.reset();
+    titleObservation_.reset();
     if (!webView_) return;
     webView_->stopLoading();
     webView_->setUIDelegate({});
@@ -76,6 +77,13 @@ std::shared_ptr<WKWebView> ZUVWebViewController::wkWebView() {
             if (auto page = weakSelf.lock()) page->progressChanged(change.newValue.json().is_number()
                                                                        ? change.newValue.json().get<double>()
                                                                        : 0);
+        });
+    // The engine may report a page's title after its load finished: a
+    // title that arrives once the load is over refreshes the bar too.
+    titleObservation_ = webView_->observeValueForKeyPath(
+        "title", NSKeyValueObservingOptionNew, [weakSelf](const KeyValueChange&) {
+            auto page = weakSelf.lock();
+            if (page && page->webView_ && !page->webView_->isLoading()) page->updateStatus();
         });
     webView_->setClipsToBounds(true);
     webView_->scrollView()->setClipsToBounds(false);

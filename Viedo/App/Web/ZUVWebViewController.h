@@ -113,6 +113,7 @@ private:
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<UIButton> closeButton_;
     std::unique_ptr<KeyValueObservation> progressObservation_;
+    std::unique_ptr<KeyValueObservation> titleObservation_;
     // A load that waits for the way back to the oldest page.
     std::optional<URLRequest> pendingRequest_;
     WKNavigationPtr returnNavigation_;

@@ -55,6 +55,13 @@ TEST_F(WebPageTest, TheScreensTitleStaysUntilTheUserFollowsALink) {
     auto untitled = openPage(kThird);
     EXPECT_EQ(untitled->titleLabel()->text(), "Third") << "no title of its own: the page's";
     EXPECT_TRUE(untitled->closeButton()->isHidden());
+    // A title the page sets after its load (or the engine reports late).
+    engineOf(untitled).setTitle("Third, later");
+    advance(1);
+    EXPECT_EQ(untitled->titleLabel()->text(), "Third, later");
+    engineOf(titled).setTitle("Second, later");
+    advance(1);
+    EXPECT_EQ(titled->titleLabel()->text(), "Second, later");
 }
 
 TEST_F(WebPageTest, BackGoesBackInThePageBeforeItPopsAndCloseLeavesFromAnyDepth) {
