@@ -126,7 +126,9 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     }
 
     auto application = UIApplication::sharedApplication();
-    application->launch(delegate);
+    ValueMap launchOptions;
+    if (options.openURL) launchOptions[UIApplicationLaunchOptionsURLKey] = Value(*options.openURL);
+    application->launch(delegate, launchOptions);
     if (options.mode == ShellOptions::Mode::Screenshot) return runScreenshot(options);
     if (window) return runInWindow(std::move(window));
     if (options.runFor) return runHeadlessFor(*options.runFor);

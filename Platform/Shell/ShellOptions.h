@@ -10,6 +10,8 @@
 //   quavel --screenshot FILE [--after SECONDS]
 //                                runs the app for SECONDS on the system
 //                                clock, writes a PNG of the screen, exits
+//   quavel ... --open-url URL    launches the app as a link to URL does
+//                                (the delegate gets it as the launch URL)
 //   quavel --version
 #include <optional>
 #include <string>
@@ -26,6 +28,8 @@ struct ShellOptions {
     // Headless only: how long the app runs before it ends; none runs it
     // until it is asked to end.
     std::optional<double> runFor;
+    // The URL the app is launched with, as when a link opens it.
+    std::optional<std::string> openURL;
 
     // Null with `error` set when the arguments make no sense.
     static std::optional<ShellOptions> parse(const std::vector<std::string>& arguments, std::string* error);
