@@ -2,6 +2,7 @@
 // snatch record's and the live room's rules.
 #include <gtest/gtest.h>
 
+#include "App/Push/ZUVPushMessage.h"
 #include "App/Router/ZUVJumpTool.h"
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "DataCenter/DB/ZUVLiveHistory.h"
@@ -212,6 +213,34 @@ TEST_F(RouterTest, DuringTheLaunchNoRouteOpensAnything) {
     advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_FALSE(router()->route()) << "the route is spent all the same";
+}
+
+TEST_F(RouterTest, PushMessagesOpenTheirScreensOnTheWindowsNavigationController) {
+    signIn(41);
+    router()->setRoute("R_push");
+    ZUVPushMessage::openPage({{"page_key", 1}, {"data", {{"vid", "901"}}}});
+    advance(1);
+    auto play = top<ZUVPlayController>();
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->infoViedo()->vid, 901);
+    EXPECT_EQ(play->route, "R_push");
+
+    ZUVPushMessage::openPage({{"page_key", 2}, {"data", {{"tid", 15}}}});
+    advance(1);
+    ASSERT_TRUE(top<ZUVThemeCarouselController>());
+    EXPECT_EQ(top<ZUVThemeCarouselController>()->infoTopic()->tid, 15);
+
+    ZUVPushMessage::openPage({{"page_key", 3}, {"data", {{"liveData", R"({"memberid": 3001})"}}}});
+    ZUVPushMessage::openPage({{"page_key", 4}, {"data", {{"uid", 41}}}});
+    advance(1);
+    EXPECT_TRUE(top<ZUVMySnatchTreasureController>());
+    EXPECT_EQ(liveHistoryRows(), 1u);
+    EXPECT_EQ(eventQueries(ZUVJumpTool::kLiveRoomEvent).size(), 1u);
+
+    ZUVPushMessage::openPage({{"page_key", 4}, {"data", {{"uid", 40}}}});
+    advance(0.1);
+    EXPECT_EQ(toast(), ZUVJumpTool::kNotTheWinnerToast);
+    EXPECT_EQ(navigation->viewControllers().size(), 4u);
 }
 
 }  // namespace
