@@ -58,16 +58,16 @@ bool SDLInputRouter::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT || pressed_) return false;
             pressed_ = true;
-            touches->touchDown(kMouseFinger, screenPoint(event.button.x, event.button.y));
+            touches->touchDown(finger_, screenPoint(event.button.x, event.button.y));
             return true;
         case SDL_MOUSEMOTION:
             if (!pressed_) return false;
-            touches->touchMove(kMouseFinger, screenPoint(event.motion.x, event.motion.y));
+            touches->touchMove(finger_, screenPoint(event.motion.x, event.motion.y));
             return true;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !pressed_) return false;
             pressed_ = false;
-            touches->touchUp(kMouseFinger, screenPoint(event.button.x, event.button.y));
+            touches->touchUp(finger_, screenPoint(event.button.x, event.button.y));
             return true;
         case SDL_MOUSEWHEEL: {
             double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
@@ -85,6 +85,10 @@ bool SDLInputRouter::handle(const SDL_Event& event) {
             return true;
         case SDL_KEYDOWN: {
             SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE) {
+                resignFirstResponder();
+                return true;
+            }
             if (key != SDLK_BACKSPACE && key != SDLK_RETURN && key != SDLK_KP_ENTER) return false;
             auto input = keyInputOfFirstResponder();
             if (!input) return true;
@@ -104,6 +108,11 @@ void SDLInputRouter::cancelPress() {
     if (!pressed_) return;
     pressed_ = false;
     TouchSource::shared()->cancelAll();
+}
+
+void SDLInputRouter::resignFirstResponder() {
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    if (auto responder = window ? window->firstResponder() : nullptr) responder->resignFirstResponder();
 }
 
 void SDLInputRouter::scrollWheel(CGPoint point, double deltaX, double deltaY) {

@@ -7,7 +7,8 @@
 // - the wheel scrolls the innermost scroll view under the pointer that can
 //   move that way, kept within its resting range;
 // - typed text, the input method's composition, backspace and return go to
-//   the key window's first responder when it takes typing.
+//   the key window's first responder when it takes typing; escape asks the
+//   first responder to resign (the keyboard goes away).
 //
 // Window coordinates map onto the main screen's bounds, whatever size the
 // window has.
@@ -23,7 +24,10 @@ public:
     static constexpr double kPointsPerWheelNotch = 40;
 
     // `windowSize`: the window's size in the coordinates of its events.
-    explicit SDLInputRouter(CGSize windowSize) : windowSize_(windowSize) {}
+    // `finger`: the finger number the left button presses with (a script
+    // drives its own router, so the mouse and a script never share one).
+    explicit SDLInputRouter(CGSize windowSize, int finger = kMouseFinger)
+        : windowSize_(windowSize), finger_(finger) {}
     void setWindowSize(CGSize size) { windowSize_ = size; }
 
     // Delivers one event; answers whether it was one of the above.
@@ -35,8 +39,10 @@ public:
 
 private:
     CGSize windowSize_;
+    int finger_;
     bool pressed_ = false;
 
     void scrollWheel(CGPoint point, double deltaX, double deltaY);
     void composeText(const char* text, int start, int length);
+    static void resignFirstResponder();
 };

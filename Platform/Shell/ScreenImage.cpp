@@ -50,4 +50,17 @@ bool writePNG(const UIImage& image, const std::string& path, std::string* error)
     return true;
 }
 
+bool writeScreenshot(const std::string& path, std::string* error) {
+    if (!UIApplication::sharedApplication()->keyWindow()) {
+        if (error) *error = "no key window to take a screenshot of";
+        return false;
+    }
+    auto image = render(UIScreen::mainScreen()->scale());
+    if (!image) {
+        if (error) *error = "the screen could not be drawn";
+        return false;
+    }
+    return writePNG(*image, path, error);
+}
+
 }  // namespace ScreenImage

@@ -15,4 +15,9 @@ UIImagePtr render(double scale = 0);
 // set) when it cannot.
 bool writePNG(const UIImage& image, const std::string& path, std::string* error);
 
+// What --screenshot and a script's "shot" write: the screen at its own
+// scale as a PNG at `path`. False (with `error` set) when the app shows no
+// key window yet or the picture cannot be made or written.
+bool writeScreenshot(const std::string& path, std::string* error);
+
 }  // namespace ScreenImage

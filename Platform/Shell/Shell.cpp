@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "ClassRegistry.h"
 #include "DesktopWindow.h"
 #include "NSRunLoop.h"
 #include "ScreenImage.h"
+#include "ScriptRunner.h"
+#include "ShellScript.h"
 #include "TerminationSignals.h"
 #include "UIApplication.h"
 #include "UIScreen.h"
@@ -24,35 +27,51 @@ bool environmentSet(const char* name) {
 }
 
 int runScreenshot(const ShellOptions& options) {
-    auto application = UIApplication::sharedApplication();
     // The app's clocks follow the system, so this is real time.
     NSRunLoop::mainRunLoop().runFor(options.screenshotDelay);
     int status = 0;
+    std::string error;
     if (TerminationSignals::shared().received()) {
         report("interrupted: no screenshot taken");
         status = 1;
-    } else if (!application->keyWindow()) {
-        report("no key window to take a screenshot of");
+    } else if (!ScreenImage::writeScreenshot(options.screenshotPath, &error)) {
+        report(error);
         status = 1;
-    } else {
-        std::string error;
-        auto image = ScreenImage::render(UIScreen::mainScreen()->scale());
-        if (!image) {
-            report("the screen could not be drawn");
-            status = 1;
-        } else if (!ScreenImage::writePNG(*image, options.screenshotPath, &error)) {
-            report(error);
-            status = 1;
-        }
     }
-    application->terminate();
+    UIApplication::sharedApplication()->terminate();
     return status;
 }
 
-// Runs the loop until the window closes or a signal asks the app to end.
-void runUntilAskedToEnd() {
+// Runs the loop until the window closes, the script ends the run or a
+// signal asks the app to end; then ends the app the regular way. Without a
+// window, a script's last step ends the run; in the window the app stays
+// for the person at it.
+int runUntilAskedToEnd(std::unique_ptr<DesktopWindow> window, std::optional<std::vector<ScriptStep>> script,
+                       const std::string& scriptSource) {
+    auto& loop = NSRunLoop::mainRunLoop();
+    if (window) window->setCloseHandler([&loop] { loop.stop(); });
+    int status = 0;
+    std::unique_ptr<ScriptRunner> runner;
+    if (script) {
+        bool stayAfterLastStep = window != nullptr;
+        runner = std::make_unique<ScriptRunner>(
+            std::move(*script), scriptSource,
+            [&loop, &status, stayAfterLastStep](ScriptRunner::Outcome outcome, const std::string& message) {
+                if (outcome == ScriptRunner::Outcome::Failed) {
+                    report(message);
+                    status = 1;
+                }
+                if (outcome == ScriptRunner::Outcome::Finished && stayAfterLastStep) return;
+                loop.stop();
+            });
+        runner->start();
+    }
     // A signal that came during launch found no loop to stop.
-    if (!TerminationSignals::shared().received()) NSRunLoop::mainRunLoop().run();
+    if (!TerminationSignals::shared().received()) loop.run();
+    runner.reset();
+    UIApplication::sharedApplication()->terminate();
+    window.reset();
+    return status;
 }
 
 // A headless run of a set length; a signal still ends it early.
@@ -60,15 +79,6 @@ int runHeadlessFor(double seconds) {
     // The app's clocks follow the system, so this is real time.
     if (!TerminationSignals::shared().received()) NSRunLoop::mainRunLoop().runFor(seconds);
     UIApplication::sharedApplication()->terminate();
-    return 0;
-}
-
-int runInWindow(std::unique_ptr<DesktopWindow> window) {
-    auto& loop = NSRunLoop::mainRunLoop();
-    window->setCloseHandler([&loop] { loop.stop(); });
-    runUntilAskedToEnd();
-    UIApplication::sharedApplication()->terminate();
-    window.reset();
     return 0;
 }
 
@@ -106,6 +116,15 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     }
 
     std::string error;
+    // A script is read whole first, so a mistake on its last line costs no run.
+    std::optional<std::vector<ScriptStep>> script;
+    if (!options.scriptPath.empty()) {
+        script = ShellScript::load(options.scriptPath, UIScreen::mainScreen()->bounds().size, &error);
+        if (!script) {
+            report(error);
+            return 2;
+        }
+    }
     auto delegate = makeDelegate(configuration.delegateClassName, &error);
     if (!delegate) {
         report(error);
@@ -130,11 +149,8 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     if (options.openURL) launchOptions[UIApplicationLaunchOptionsURLKey] = Value(*options.openURL);
     application->launch(delegate, launchOptions);
     if (options.mode == ShellOptions::Mode::Screenshot) return runScreenshot(options);
-    if (window) return runInWindow(std::move(window));
     if (options.runFor) return runHeadlessFor(*options.runFor);
-    runUntilAskedToEnd();
-    application->terminate();
-    return 0;
+    return runUntilAskedToEnd(std::move(window), std::move(script), ShellScript::sourceName(options.scriptPath));
 }
 
 int main(int argc, char** argv, const ShellConfiguration& configuration) {

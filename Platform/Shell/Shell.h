@@ -2,7 +2,8 @@
 // The executable's start: reads the command line (ShellOptions), makes the
 // application delegate from its registered class name, launches the
 // application with it and runs the main run loop, in the desktop window,
-// without one, or for a screenshot.
+// without one, or for a screenshot, playing a script (ScriptRunner) when
+// one is given.
 #include <memory>
 #include <string>
 
@@ -22,7 +23,9 @@ namespace Shell {
 int main(int argc, char** argv, const ShellConfiguration& configuration);
 
 // Runs the app as the options say, on the calling thread's run loop;
-// answers the exit status. Problems go to standard error.
+// answers the exit status (2: the script cannot be read or has a line that
+// is no step; 1: a step or the screenshot failed). Problems go to standard
+// error.
 int run(const ShellOptions& options, const ShellConfiguration& configuration);
 
 // The delegate made from its registered class name; null with `error` set

@@ -39,6 +39,9 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
             if (!hasValue || arguments[i + 1].empty()) return fail("--screenshot needs a file name");
             screenshot = true;
             options.screenshotPath = arguments[++i];
+        } else if (argument == "--script") {
+            if (!hasValue || arguments[i + 1].empty()) return fail("--script needs a file name (or - for standard input)");
+            options.scriptPath = arguments[++i];
         } else if (argument == "--after") {
             if (!hasValue) return fail("--after needs a number of seconds");
             auto seconds = parseSeconds(arguments[++i]);
@@ -59,12 +62,15 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
     }
     if (delayGiven && !screenshot) return fail("--after goes with --screenshot");
     if (options.runFor && (!headless || screenshot)) return fail("--run-for goes with --headless alone");
+    if (!options.scriptPath.empty() && (screenshot || options.runFor))
+        return fail("--script goes with the window or --headless alone");
     options.mode = screenshot ? Mode::Screenshot : headless ? Mode::Headless : Mode::Window;
     return options;
 }
 
 std::string ShellOptions::usage(const std::string& program) {
     return "usage: " + program + " [--headless [--run-for SECONDS]] [--open-url URL]\n" +  //
+           "       " + program + " [--headless] --script FILE [--open-url URL]\n" +      //
            "       " + program + " --screenshot FILE [--after SECONDS] [--open-url URL]\n" +  //
            "       " + program + " --version\n";
 }

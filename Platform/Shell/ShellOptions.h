@@ -7,6 +7,10 @@
 //                                the app without a window; with --run-for
 //                                it ends the regular way after SECONDS on
 //                                the system clock (scripted checks)
+//   quavel [--headless] --script FILE
+//                                plays the steps of FILE ("-": standard
+//                                input) in the app (ShellScript); headless,
+//                                the app ends after the last step
 //   quavel --screenshot FILE [--after SECONDS]
 //                                runs the app for SECONDS on the system
 //                                clock, writes a PNG of the screen, exits
@@ -28,6 +32,8 @@ struct ShellOptions {
     // Headless only: how long the app runs before it ends; none runs it
     // until it is asked to end.
     std::optional<double> runFor;
+    // The script to play ("-": standard input); empty: none.
+    std::string scriptPath;
     // The URL the app is launched with, as when a link opens it.
     std::optional<std::string> openURL;
 

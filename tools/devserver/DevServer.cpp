@@ -10,6 +10,7 @@
 #include "JsonParsing.h"
 #include "JsonValue.h"
 #include "Log.h"
+#include "MediaReplies.h"
 
 namespace {
 
@@ -41,7 +42,11 @@ DevServer::DevServer(Options options)
       routes_(ApiRoutes::fromRequestConfig(options_.requestConfig)),
       signatureCheck_(options_.signSalt),
       accountSignIns_(options_.accounts, tokenSessions_),
-      server_(std::make_unique<httplib::Server>()) {}
+      catalogue_(Clock::wallTime()),
+      server_(std::make_unique<httplib::Server>()) {
+    registerCatalogueReplies(replies_);
+    if (!options_.mediaFolder.empty()) media_ = std::make_unique<CatalogueMedia>(options_.mediaFolder);
+}
 
 DevServer::~DevServer() { stop(); }
 
@@ -51,11 +56,13 @@ bool DevServer::start(int port) {
     if (port_ <= 0) return false;
 
     fixtures_ = std::make_unique<FixtureStore>(options_.fixturesFolder, webSiteBase());
+    links_ = std::make_unique<MediaLinks>(webSiteBase());
     // One exchange per connection: a kept connection would hold stop() until
     // the library's keep-alive wait ends, and loopback connections are cheap.
     server_->set_keep_alive_max_count(1);
     server_->Get(R"(/qvapi/([^/]+))", [this](const auto& request, auto& response) { answerApi(request, response); });
     server_->Post(R"(/qvapi/([^/]+))", [this](const auto& request, auto& response) { answerApi(request, response); });
+    addMediaRoutes();
     if (!options_.webFolder.empty() && !server_->set_mount_point("/", options_.webFolder))
         Log::warning("web folder {} does not exist; no pages are served", options_.webFolder);
     server_->set_logger([this](const auto& request, const auto& response) { logExchange(request, response); });
@@ -119,7 +126,15 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
     if (route.name == "LoginByThirdparty")
         return accountSignIns_.loginByThirdparty(requestParameters(request, jsonBody), fixtures_->reply(route.name),
                                                  now);
-    Json reply = fixtures_->reply(route.name);
+    Json reply;
+    if (const ReplyHandler* handler = replies_.find(route.name)) {
+        Json parameters = requestParameters(request, jsonBody);
+        int64_t viewer = tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token")));
+        std::lock_guard lock(catalogueMutex_);
+        reply = (*handler)(ReplyContext{parameters, viewer, now, catalogue_, *links_});
+    } else {
+        reply = fixtures_->reply(route.name);
+    }
     // Every reply tells the server's time, as the real server's do (the
     // count poll asks from it next time); a fixture may pin its own.
     if (reply.is_object() && !reply.contains("time")) reply["time"] = static_cast<int64_t>(now);
@@ -132,6 +147,53 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
     std::string token = JsonValue::stringValue(JsonValue::member(requestParameters(request, jsonBody), "token"));
     reply["data"] = tokenSessions_.login(token, JsonValue::member(reply, "data"), now);
     return reply;
+}
+
+void DevServer::addMediaRoutes() {
+    auto idOf = [](const httplib::Request& request) { return JsonValue::integerFromText(request.matches[1].str()); };
+    server_->Get(MediaLinks::kAvatarPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
+        int64_t uid = idOf(request);
+        bool known = withCatalogue([&](const Catalogue& catalogue) { return catalogue.person(uid) != nullptr; });
+        if (!known) {
+            response.status = 404;
+            return;
+        }
+        MediaReplies::serveBytes(request, response, avatars_.jpeg(uid), "image/jpeg");
+    });
+    server_->Get(MediaLinks::kVideoPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
+        SampleClip clip;
+        double coverSecond = 0;
+        if (!media_ || !videoClip(idOf(request), &clip, &coverSecond)) {
+            response.status = 404;
+            return;
+        }
+        std::string path = media_->clipFile(clip);
+        if (path.empty() || !MediaReplies::serveFile(request, response, path, "video/mp4")) response.status = 503;
+    });
+    server_->Get(MediaLinks::kCoverPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
+        SampleClip clip;
+        double coverSecond = 0;
+        if (!media_ || !videoClip(idOf(request), &clip, &coverSecond)) {
+            response.status = 404;
+            return;
+        }
+        auto jpeg = media_->still(clip, coverSecond);
+        if (!jpeg) {
+            response.status = 503;
+            return;
+        }
+        MediaReplies::serveBytes(request, response, std::move(jpeg), "image/jpeg");
+    });
+}
+
+bool DevServer::videoClip(int64_t vid, SampleClip* clip, double* coverSecond) {
+    return withCatalogue([&](const Catalogue& catalogue) {
+        const CatalogueVideo* video = catalogue.video(vid);
+        if (!video) return false;
+        *clip = catalogue.clipOf(*video);
+        *coverSecond = video->coverSecond;
+        return true;
+    });
 }
 
 void DevServer::logExchange(const httplib::Request& request, const httplib::Response& response) const {

@@ -3,10 +3,13 @@
 // 127.0.0.1 only and answers
 //   /qvapi/<Name>  every API path the client knows (ApiRoutes), after
 //                  checking the "reqkey=" signature as the real server does,
-//                  from the fixtures (FixtureStore); "/qvapi/LoginByToken"
+//                  from the catalogue where a route writes the reply
+//                  (ReplyTable), else from the fixtures (FixtureStore);
+//                  "/qvapi/LoginByToken"
 //                  also issues and remembers tokens (TokenSessions), and
 //                  "LoginByPhone" and "LoginByThirdparty" sign in the
 //                  development accounts (AccountSignIns);
+//   /media/...     the catalogue's media (MediaLinks), with byte ranges;
 //   anything else  from the web folder (skins, pages), else 404.
 // Each exchange is logged as one line (method, path, status, errcode),
 // never the query, the cookie or a token.
@@ -18,7 +21,12 @@
 
 #include "AccountSignIns.h"
 #include "ApiRoutes.h"
+#include "AvatarPictures.h"
+#include "Catalogue.h"
+#include "CatalogueMedia.h"
 #include "Json.h"
+#include "MediaLinks.h"
+#include "ReplyTable.h"
 #include "SignatureCheck.h"
 #include "TokenSessions.h"
 
@@ -39,6 +47,9 @@ public:
         std::string webFolder;  // served at "/"; nothing is served when empty
         // The development accounts; an empty field accepts nobody.
         AccountSignIns::Credentials accounts;
+        // Where the catalogue's sample clips are cached; empty: no videos
+        // or covers are served.
+        std::string mediaFolder;
     };
 
     explicit DevServer(Options options);
@@ -59,6 +70,14 @@ public:
 
     const TokenSessions& tokenSessions() const { return tokenSessions_; }
 
+    // Runs `body` with the catalogue under the lock the replies take: how a
+    // test sets up content (or reads counts) while the server runs.
+    template <typename Body>
+    auto withCatalogue(Body&& body) {
+        std::lock_guard lock(catalogueMutex_);
+        return body(catalogue_);
+    }
+
     // An API call as it arrived: what a scripted run checks the app sent.
     struct ApiCall {
         std::string method;
@@ -73,6 +92,10 @@ private:
     Json replyFor(const ApiRoute& route, const httplib::Request& request);
     Json loginByToken(const httplib::Request& request, bool jsonBody, double now);
     void logExchange(const httplib::Request& request, const httplib::Response& response) const;
+    void addMediaRoutes();
+    // The clip and cover moment of a video of the catalogue; false for
+    // an unknown id.
+    bool videoClip(int64_t vid, SampleClip* clip, double* coverSecond);
 
     Options options_;
     ApiRoutes routes_;
@@ -80,6 +103,12 @@ private:
     TokenSessions tokenSessions_;
     AccountSignIns accountSignIns_;
     std::unique_ptr<FixtureStore> fixtures_;  // made once the port is known
+    std::mutex catalogueMutex_;  // replies run on the server's worker threads
+    Catalogue catalogue_;
+    ReplyTable replies_;
+    std::unique_ptr<MediaLinks> links_;  // made once the port is known
+    AvatarPictures avatars_;
+    std::unique_ptr<CatalogueMedia> media_;  // none without a media folder
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -42,6 +42,12 @@ bool TokenSessions::knows(const std::string& token) const {
     return accountByToken_.count(token) > 0;
 }
 
+int64_t TokenSessions::accountOf(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    auto found = accountByToken_.find(token);
+    return found == accountByToken_.end() ? 0 : found->second;
+}
+
 std::string TokenSessions::newToken() {
     static constexpr char kHexDigits[] = "0123456789abcdef";
     std::random_device source;

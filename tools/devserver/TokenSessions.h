@@ -25,6 +25,8 @@ public:
     // fixture's data) with "token", "uid" and "time" filled in.
     Json login(const std::string& presentedToken, Json configuration, double now);
     bool knows(const std::string& token) const;
+    // The account an issued token stands for; 0 (a visitor) for any other.
+    int64_t accountOf(const std::string& token) const;
     // `data` with a new "token", the account's "uid" and "time" filled in;
     // `opened` tells whether this sign-in opened the account.
     Json signIn(const std::string& accountKey, Json data, double now, bool& opened);

@@ -1,11 +1,13 @@
 // quavel_devserver: the local API server the app runs against.
 //
-//   quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--settings-out FILE]
+//   quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--media DIR] [--settings-out FILE]
 //
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints
 // "listening on 127.0.0.1:PORT" as the first line on stdout. With
 // --settings-out, first writes a settings file for the app whose addresses
-// point at that port (start the app with QUAVEL_SETTINGS=FILE).
+// point at that port (start the app with QUAVEL_SETTINGS=FILE). The
+// catalogue's sample clips are made on first use and cached in the media
+// folder (by default devserver-media in the build folder).
 // The signing constant, the development accounts and the other settings
 // come from the usual settings file (QUAVEL_SETTINGS, the sandbox's, else
 // config/development.json).
@@ -30,12 +32,14 @@ struct CommandLine {
     int port = 0;
     std::string fixturesFolder = QUAVEL_DEVSERVER_DIR "/fixtures";
     std::string webFolder = QUAVEL_DEVSERVER_DIR "/web";
+    std::string mediaFolder = QUAVEL_DEVSERVER_MEDIA_DIR;
     std::string settingsOut;
 };
 
 void printUsage() {
     std::fprintf(stderr,
-                 "usage: quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--settings-out FILE]\n");
+                 "usage: quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--media DIR] "
+                 "[--settings-out FILE]\n");
 }
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
@@ -53,6 +57,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.fixturesFolder = value;
         } else if (option == "--web") {
             line.webFolder = value;
+        } else if (option == "--media") {
+            line.mediaFolder = value;
         } else if (option == "--settings-out") {
             line.settingsOut = value;
         } else {
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
     AccountSignIns::Credentials accounts{settings->stringForKey(SettingsKey::developmentPhone),
                                          settings->stringForKey(SettingsKey::developmentPassword),
                                          partnerUid.is_string() ? partnerUid.get<std::string>() : std::string()};
-    DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts});
+    DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
         return 1;

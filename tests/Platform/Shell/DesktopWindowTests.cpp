@@ -11,6 +11,7 @@
 #include "ActionRecorder.h"
 #include "DesktopWindow.h"
 #include "ScrollDelegateLog.h"
+#include "TypingRecorderView.h"
 #include "UIButton.h"
 #include "UIColor.h"
 #include "UIKeyInput.h"
@@ -19,32 +20,6 @@
 #include "UIWindow.h"
 
 namespace {
-
-// A view that takes typing and writes down what the keyboard told it.
-class TypingRecorderView : public UIView, public UIKeyInput {
-public:
-    static std::shared_ptr<TypingRecorderView> create(CGRect frame) {
-        return createObject<TypingRecorderView>([&](TypingRecorderView& v) { return v.initWithFrame(frame); });
-    }
-    bool canBecomeFirstResponder() const override { return true; }
-
-    bool hasText() const override { return !calls.empty(); }
-    void insertText(const std::string& text) override {
-        calls.push_back("insert " + text);
-        marked.reset();
-    }
-    void deleteBackward() override { calls.push_back("delete"); }
-    void setMarkedText(const std::string& text, NSRange selected) override {
-        calls.push_back("mark " + text + " " + std::to_string(selected.location) + "+" +
-                        std::to_string(selected.length));
-        marked = text.empty() ? std::nullopt : std::optional<NSRange>(NSMakeRange(0, UTF16::length(text)));
-    }
-    void unmarkText() override { calls.push_back("unmark"); }
-    std::optional<NSRange> markedTextRange() const override { return marked; }
-
-    std::vector<std::string> calls;
-    std::optional<NSRange> marked;
-};
 
 class DesktopWindowTest : public UIKitTest {
 protected:
@@ -244,6 +219,11 @@ TEST_F(DesktopWindowTest, KeysTypeIntoTheFirstResponderThatTakesTyping) {
     EXPECT_EQ(field->calls, (std::vector<std::string>{"insert a", "insert 好", "delete", "insert \n", "mark ni 2+0",
                                                       "mark ni hao 0+2", "mark 😀好 2+1", "insert 你好",
                                                       "mark wo 2+0", "mark  0+0"}));
+    // Escape puts the keyboard away: the field is no longer first responder.
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(field->isFirstResponder());
+    typeText("z");
+    EXPECT_EQ(field->calls.back(), "mark  0+0");
 }
 
 TEST_F(DesktopWindowTest, DrawsTheScreenOnlyWhenSomethingOnItChanged) {

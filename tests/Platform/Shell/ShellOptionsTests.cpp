@@ -67,6 +67,29 @@ TEST(ShellOptionsTest, AnyRunCanBeLaunchedWithAURL) {
     EXPECT_FALSE(plain->openURL);
 }
 
+TEST(ShellOptionsTest, AScriptPlaysInTheWindowOrHeadless) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Mode mode;
+        std::string script;
+    };
+    const std::vector<Case> cases = {
+        {{"--script", "steps.txt"}, Mode::Window, "steps.txt"},
+        {{"--headless", "--script", "-"}, Mode::Headless, "-"},
+        {{"--script", "a b.txt", "--headless"}, Mode::Headless, "a b.txt"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto options = ShellOptions::parse(c.arguments, &error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->mode, c.mode);
+        EXPECT_EQ(options->scriptPath, c.script);
+    }
+    auto plain = ShellOptions::parse({}, nullptr);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->scriptPath.empty());
+}
+
 TEST(ShellOptionsTest, RefusesWhatMakesNoSense) {
     const std::vector<std::vector<std::string>> cases = {
         {"--open-url"},
@@ -85,6 +108,10 @@ TEST(ShellOptionsTest, RefusesWhatMakesNoSense) {
         {"--headless", "--run-for", "later"},
         {"--headless", "--run-for", "-2"},
         {"--headless", "--screenshot", "a.png", "--run-for", "1"},
+        {"--script"},
+        {"--script", ""},
+        {"--script", "s.txt", "--screenshot", "a.png"},
+        {"--headless", "--script", "s.txt", "--run-for", "3"},
     };
     for (const auto& arguments : cases) {
         std::string error;

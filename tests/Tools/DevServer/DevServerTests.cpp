@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ApiClientTest.h"
+#include "DevServerTest.h"
 #include "Clock.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/RequestSignature.h"
@@ -25,69 +25,12 @@
 
 namespace {
 
-// The client's fixture (signing constant, app version, registrations), on
-// the wire to a local server that knows the same constant.
-class DevServerTest : public ApiClientTest {
-protected:
-    static constexpr const char* kDevPhone = "13800000000";
-    static constexpr const char* kDevPassword = "dev pass";
-    static constexpr const char* kDevPartnerUid = "partner-1";
-
-    void SetUp() override {
-        ApiClientTest::SetUp();
-        stubs.reset();  // the wire, not the stubs
-        // On Wi-Fi: cache-flagged calls go to the server, not to stored replies.
-        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
-        fixtures = Sandbox::temporaryDirectory() + "/fixtures";
-        web = Sandbox::temporaryDirectory() + "/web";
-        writeFile(fixtures + "/GetHomePage.json",
-                  R"({"data": {"TodayRecommend": [{"vid": 7, "imgUrl": "{webSiteBase}/static/img/a.png"}]}})");
-        writeFile(fixtures + "/PublishComment.json", R"({"errcode": 0, "errmsg": "评论成功", "data": {"cid": 9}})");
-        writeFile(fixtures + "/LoginByToken.json", R"({"data": {"type": 7, "showLive": 1, "UpType": 0}})");
-        writeFile(fixtures + "/LoginByPhone.json", R"({"data": {"nick": "开发用户", "head": "{webSiteBase}/a.png"}})");
-        writeFile(fixtures + "/LoginByThirdparty.json", R"({"data": {"nick": "开发用户", "sign": "本地"}})");
-        writeFile(web + "/index.html", "<p>local</p>");
-
-        auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
-        ASSERT_TRUE(table);
-        server = std::make_unique<DevServer>(
-            DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid}});
-        ASSERT_TRUE(server->start());
-        setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
-        setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
-    }
-
-    void TearDown() override {
-        server.reset();
-        ApiClientTest::TearDown();
-    }
-
-    static void writeFile(const std::string& path, const std::string& text) {
-        NSFileManager::createDirectoryAtPath(std::filesystem::path(path).parent_path().string(), true);
-        ASSERT_TRUE(NSFileManager::writeAtomically(path, text));
-    }
-
-    // One call by key through the client, run to its completion.
-    Call callKey(const std::string& key, const Json& parameters = Json::object()) {
-        Call call;
-        ZUVDataManager::sharedDataManager()->getDataFromKey(key, parameters, call.completion());
-        runUntilIdle();
-        EXPECT_EQ(call.completions, 1) << key;
-        if (!call.result) call.result = ZUVResult::create();
-        return call;
-    }
-
-    std::string fixtures;
-    std::string web;
-    std::unique_ptr<DevServer> server;
-};
-
 TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
-    auto get = callKey("GetHomePage", {{"cnt", 20}, {"name", "精选 a&b"}});
+    auto get = callKey("GetUserNewestWinInfo", {{"cnt", 20}, {"name", "精选 a&b"}});
     EXPECT_TRUE(get.success);
     EXPECT_TRUE(get.result->success) << get.result->dataResponse.dump();
     // "{webSiteBase}" in a fixture names this server.
-    EXPECT_EQ(get.result->dataOriginal["TodayRecommend"][0]["imgUrl"], server->webSiteBase() + "/static/img/a.png");
+    EXPECT_EQ(get.result->dataOriginal["img"], server->webSiteBase() + "/static/img/a.png");
     // Each reply carries the server's time.
     EXPECT_EQ(get.result->dataResponse["time"], static_cast<int64_t>(Clock::wallTime()));
 

@@ -16,7 +16,7 @@ TEST_F(DevServerWebPageTest, TheServersOwnPageShowsInAWebViewOnScreen) {
     auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
     ASSERT_TRUE(table);
     DevServer server(
-        DevServer::Options{*table, "salt", QUAVEL_DEVSERVER_DIR "/fixtures", QUAVEL_DEVSERVER_DIR "/web", {}});
+        DevServer::Options{*table, "salt", QUAVEL_DEVSERVER_DIR "/fixtures", QUAVEL_DEVSERVER_DIR "/web", {}, ""});
     ASSERT_TRUE(server.start());
 
     auto view = makeWebView();

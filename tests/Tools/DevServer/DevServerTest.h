@@ -1,0 +1,74 @@
+#pragma once
+// The client's fixture (signing constant, app version, registrations), on
+// the wire to a local server that knows the same constant, with fixtures
+// and a web folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ApiClientTest.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "DevServer.h"
+#include "NSBundle.h"
+#include "NSFileManager.h"
+#include "PropertyList.h"
+#include "Reachability.h"
+#include "Sandbox.h"
+
+class DevServerTest : public ApiClientTest {
+protected:
+    static constexpr const char* kDevPhone = "13800000000";
+    static constexpr const char* kDevPassword = "dev pass";
+    static constexpr const char* kDevPartnerUid = "partner-1";
+
+    void SetUp() override {
+        ApiClientTest::SetUp();
+        stubs.reset();  // the wire, not the stubs
+        // On Wi-Fi: cache-flagged calls go to the server, not to stored replies.
+        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
+        fixtures = Sandbox::temporaryDirectory() + "/fixtures";
+        web = Sandbox::temporaryDirectory() + "/web";
+        writeFile(fixtures + "/GetUserNewestWinInfo.json",
+                  R"({"data": {"issue": 7, "img": "{webSiteBase}/static/img/a.png"}})");
+        writeFile(fixtures + "/PublishComment.json", R"({"errcode": 0, "errmsg": "评论成功", "data": {"cid": 9}})");
+        writeFile(fixtures + "/LoginByToken.json", R"({"data": {"type": 7, "showLive": 1, "UpType": 0}})");
+        writeFile(fixtures + "/LoginByPhone.json", R"({"data": {"nick": "开发用户", "head": "{webSiteBase}/a.png"}})");
+        writeFile(fixtures + "/LoginByThirdparty.json", R"({"data": {"nick": "开发用户", "sign": "本地"}})");
+        writeFile(web + "/index.html", "<p>local</p>");
+
+        auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
+        ASSERT_TRUE(table);
+        server = std::make_unique<DevServer>(
+            DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid},
+                               QUAVEL_MEDIA_SAMPLES_DIR});
+        ASSERT_TRUE(server->start());
+        setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
+        setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
+    }
+
+    void TearDown() override {
+        server.reset();
+        ApiClientTest::TearDown();
+    }
+
+    static void writeFile(const std::string& path, const std::string& text) {
+        NSFileManager::createDirectoryAtPath(std::filesystem::path(path).parent_path().string(), true);
+        ASSERT_TRUE(NSFileManager::writeAtomically(path, text));
+    }
+
+    // One call by key through the client, run to its completion.
+    Call callKey(const std::string& key, const Json& parameters = Json::object()) {
+        Call call;
+        ZUVDataManager::sharedDataManager()->getDataFromKey(key, parameters, call.completion());
+        runUntilIdle();
+        EXPECT_EQ(call.completions, 1) << key;
+        if (!call.result) call.result = ZUVResult::create();
+        return call;
+    }
+
+    std::string fixtures;
+    std::string web;
+    std::unique_ptr<DevServer> server;
+};

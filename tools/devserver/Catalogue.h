@@ -1,0 +1,169 @@
+#pragma once
+// The one body of content the local server answers from: people, videos
+// (each played from one of a handful of sample clips, its cover a still of
+// that clip), categories, topics, comments with replies and rank lists.
+// Every reply that names a video, a person or a count reads it here, so a
+// video's id, cover, uploader and counts agree on every screen.
+//
+// Built the same way on every start (no randomness, times counted back from
+// the start), kept in memory and changed only by the replies of actions
+// (likes, follows, comments) and by tests that set up what they need.
+// Not thread-safe on its own: the server holds its lock around each reply.
+//
+// Ids: people 20001.., videos 3001.., categories 11.., topics 501..,
+// comments 70001.., rank lists by their own ids.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// One distinct video file; many catalogue videos share one.
+struct SampleClip {
+    std::string name;  // names its cached files
+    int width = 0;
+    int height = 0;
+    int seconds = 0;
+    std::uint8_t red = 0, green = 0, blue = 0;  // background of its pictures
+    bool rotated = false;  // stored turned by 90 degrees, as phones record upright
+};
+
+struct CataloguePerson {
+    int64_t uid = 0;
+    std::string nick;
+    std::string sign;  // the line under the name
+    int64_t gender = 0;  // 1 male, 2 female
+    int64_t growValue = 0;  // sets the VIP level
+    bool vip = false;
+};
+
+struct CatalogueLabel {
+    int64_t id = 0;
+    std::string text;
+};
+
+struct CatalogueVideo {
+    int64_t vid = 0;
+    std::string title;
+    std::string description;
+    int64_t uploader = 0;  // a person's uid
+    int64_t category = 0;  // a category's vtid
+    std::size_t clip = 0;  // index into Catalogue::clips()
+    double coverSecond = 0;  // where in the clip its cover is taken
+    int64_t time = 0;  // published, seconds since 1970
+    int64_t playCount = 0;
+    int64_t likeCount = 0;
+    int64_t favorCount = 0;
+    int64_t shareCount = 0;
+    int64_t price = 0;  // coins; 0 free
+    bool downloadable = true;
+    std::vector<CatalogueLabel> labels;
+};
+
+struct CatalogueCategory {
+    int64_t vtid = 0;
+    std::string name;
+    int64_t hotFlagTime = 0;
+    int64_t newFlagTime = 0;
+};
+
+struct CatalogueTopic {
+    int64_t tid = 0;
+    std::string name;
+    std::string description;
+    std::vector<int64_t> vids;  // in the topic's order
+};
+
+struct CatalogueComment {
+    int64_t cid = 0;
+    int64_t vid = 0;
+    int64_t uid = 0;  // who wrote it
+    std::string content;
+    int64_t time = 0;
+    int64_t likeCount = 0;
+    int64_t parentId = 0;  // the comment it answers; 0 for none
+};
+
+struct CatalogueRankList {
+    enum class Order { Plays, Likes, Newest, Favours };
+    int64_t bid = 0;
+    std::string name;
+    Order order = Order::Plays;
+};
+
+class Catalogue {
+public:
+    // The content, with publish times counted back from `now` (seconds since
+    // 1970).
+    explicit Catalogue(double now);
+
+    static const std::vector<SampleClip>& clips();
+
+    const std::vector<CataloguePerson>& people() const { return people_; }
+    const std::vector<CatalogueVideo>& videos() const { return videos_; }
+    const std::vector<CatalogueCategory>& categories() const { return categories_; }
+    const std::vector<CatalogueTopic>& topics() const { return topics_; }
+    const std::vector<CatalogueRankList>& rankLists() const { return rankLists_; }
+
+    const CataloguePerson* person(int64_t uid) const;
+    CataloguePerson* person(int64_t uid);
+    const CatalogueVideo* video(int64_t vid) const;
+    CatalogueVideo* video(int64_t vid);
+    const CatalogueCategory* category(int64_t vtid) const;
+    const CatalogueTopic* topic(int64_t tid) const;
+    const CatalogueRankList* rankList(int64_t bid) const;
+    const CatalogueComment* comment(int64_t cid) const;
+    const SampleClip& clipOf(const CatalogueVideo& video) const { return clips()[video.clip]; }
+
+    // Newest first.
+    std::vector<const CatalogueVideo*> videosInCategory(int64_t vtid) const;
+    std::vector<const CatalogueVideo*> videosOf(int64_t uid) const;
+    std::vector<const CatalogueVideo*> newestVideos() const;
+    // The list's videos, first place first.
+    std::vector<const CatalogueVideo*> ranked(const CatalogueRankList& list) const;
+
+    // A video's comments, oldest first (replies among them).
+    std::vector<const CatalogueComment*> commentsOf(int64_t vid) const;
+    std::size_t commentCount(int64_t vid) const;
+    // Adds a comment (a reply when `parentId` names one of the video's);
+    // answers it, or null when the video or the parent is unknown. Records
+    // stay where they are while the catalogue lives.
+    const CatalogueComment* addComment(int64_t vid, int64_t uid, std::string content, int64_t parentId, int64_t time);
+
+    // What a viewer (a person or a signed-in account; 0: a visitor) did.
+    bool likes(int64_t viewer, int64_t vid) const;
+    bool favours(int64_t viewer, int64_t vid) const;
+    bool follows(int64_t viewer, int64_t uid) const;
+    // Each changes the video's or the person's counts with it; answers
+    // whether anything changed.
+    bool setLike(int64_t viewer, int64_t vid, bool on);
+    bool setFavour(int64_t viewer, int64_t vid, bool on);
+    bool setFollow(int64_t viewer, int64_t uid, bool on);
+
+    // 0 none, 1 `viewer` follows `uid`, 2 `uid` follows `viewer`, 3 both.
+    int64_t relation(int64_t viewer, int64_t uid) const;
+    std::size_t fansCount(int64_t uid) const;
+    std::size_t followCount(int64_t uid) const;
+    std::size_t favouriteCount(int64_t uid) const;
+
+private:
+    void addPeople();
+    void addCategoriesAndVideos(double now);
+    void addTopics();
+    void addComments();
+    void addFollows();
+    void addRankLists();
+
+    std::vector<CataloguePerson> people_;
+    std::vector<CatalogueVideo> videos_;
+    std::vector<CatalogueCategory> categories_;
+    std::vector<CatalogueTopic> topics_;
+    std::vector<CatalogueRankList> rankLists_;
+    std::deque<CatalogueComment> comments_;  // a deque: added comments keep their place
+    int64_t nextCommentId_ = 0;
+    std::map<int64_t, std::set<int64_t>> likes_;  // viewer -> vids
+    std::map<int64_t, std::set<int64_t>> favours_;  // viewer -> vids
+    std::map<int64_t, std::set<int64_t>> follows_;  // follower -> uids
+};

@@ -1,0 +1,7 @@
+#include "HomeReplies.h"
+#include "ReplyTable.h"
+
+// One line per feature whose replies come from the catalogue.
+void registerCatalogueReplies(ReplyTable& table) {
+    HomeReplies::registerReplies(table);
+}

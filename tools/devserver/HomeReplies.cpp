@@ -1,0 +1,82 @@
+#include "HomeReplies.h"
+
+#include <algorithm>
+#include <set>
+
+#include "DevServerReplies.h"
+#include "ReplyParameters.h"
+
+namespace {
+
+std::vector<const CatalogueVideo*> firstOf(std::vector<const CatalogueVideo*> list, std::size_t count) {
+    if (list.size() > count) list.resize(count);
+    return list;
+}
+
+}  // namespace
+
+namespace HomeReplies {
+
+Json homePage(const ReplyContext& context) {
+    const Catalogue& catalogue = context.catalogue;
+    CatalogueJson json = context.json();
+
+    Json roll = Json::array();
+    const CatalogueRankList& mostPlayed = catalogue.rankLists().front();
+    for (const CatalogueVideo* video : firstOf(catalogue.ranked(mostPlayed), kCarouselVideos))
+        roll.push_back(json.rollItem(*video));
+    if (!catalogue.topics().empty()) roll.push_back(json.rollItem(catalogue.topics().front()));
+
+    Json topics = Json::array();
+    for (const auto& topic : catalogue.topics()) topics.push_back(json.topic(topic, kTopicVideos));
+
+    Json categories = Json::array();
+    for (const auto& category : catalogue.categories()) categories.push_back(json.category(category));
+
+    return DevServerReplies::success({{"RollList", std::move(roll)},
+                                      {"TopicListWithRanking", std::move(topics)},
+                                      {"TodayRecommend", json.videos(firstOf(catalogue.newestVideos(), kTodaysPicks))},
+                                      {"videoTypesAll", std::move(categories)}});
+}
+
+Json homeVideoTypes(const ReplyContext& context) {
+    // The videos of today's picks come with the request, so no section repeats them.
+    auto shown = ReplyParameters::ids(context.parameters, "vids");
+    std::set<int64_t> exclude(shown.begin(), shown.end());
+    CatalogueJson json = context.json();
+    Json sections = Json::array();
+    const auto& categories = context.catalogue.categories();
+    for (std::size_t i = 0; i < std::min(kSectionCategories, categories.size()); ++i) {
+        std::vector<const CatalogueVideo*> videos;
+        for (const CatalogueVideo* video : context.catalogue.videosInCategory(categories[i].vtid))
+            if (!exclude.count(video->vid) && videos.size() < kSectionVideos) videos.push_back(video);
+        Json section = json.category(categories[i]);
+        section["vinfoList"] = json.videos(videos);
+        sections.push_back(std::move(section));
+    }
+    return DevServerReplies::success(std::move(sections));
+}
+
+Json moreVideoTypes(const ReplyContext& context) {
+    CatalogueJson json = context.json();
+    Json more = Json::array();
+    const auto& categories = context.catalogue.categories();
+    for (std::size_t i = kSectionCategories; i < categories.size(); ++i) more.push_back(json.category(categories[i]));
+    return DevServerReplies::success(std::move(more));
+}
+
+Json rollVideoUrls(const ReplyContext& context) {
+    std::vector<const CatalogueVideo*> videos;
+    for (int64_t vid : ReplyParameters::ids(context.parameters, "vids"))
+        if (const CatalogueVideo* video = context.catalogue.video(vid)) videos.push_back(video);
+    return DevServerReplies::success(context.json().videos(videos));
+}
+
+void registerReplies(ReplyTable& table) {
+    table.add("GetHomePage", homePage);
+    table.add("GetHomeVideoTypes", homeVideoTypes);
+    table.add("GetMoreVideoTypeList", moreVideoTypes);
+    table.add("GetRollVideoUrl", rollVideoUrls);
+}
+
+}  // namespace HomeReplies
