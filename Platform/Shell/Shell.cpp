@@ -147,7 +147,9 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     }
 
     auto application = UIApplication::sharedApplication();
-    application->launch(delegate);
+    ValueMap launchOptions;
+    if (options.openURL) launchOptions[UIApplicationLaunchOptionsURLKey] = Value(*options.openURL);
+    application->launch(delegate, launchOptions);
     if (options.mode == ShellOptions::Mode::Screenshot) return runScreenshot(options);
     if (options.runFor) return runHeadlessFor(*options.runFor);
     return runUntilAskedToEnd(std::move(window), std::move(script), ShellScript::sourceName(options.scriptPath));

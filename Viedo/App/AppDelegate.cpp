@@ -3,6 +3,7 @@
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/Launch/ZUVLaunchController.h"
 #include "App/Push/ZUVPushMessage.h"
+#include "App/Web/ZUVSiteLinks.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/MakeSystemFont.h"
@@ -193,9 +194,15 @@ int64_t AppDelegate::supportedInterfaceOrientationsForWindow(UIApplication&, UIW
     return UIInterfaceOrientationMaskPortrait;
 }
 
-bool AppDelegate::openURLOptions(UIApplication&, const NSURL&, const ValueMap&) { return true; }
+// The social platforms' call-backs go to their own library; a link to the
+// app's own web site opens in the in-app web page.
+bool AppDelegate::openURLOptions(UIApplication&, const NSURL& url, const ValueMap&) {
+    ZUVSiteLinks::shared()->openLink(url);
+    return true;
+}
 
-bool AppDelegate::openURLSourceApplication(UIApplication&, const NSURL&, const std::string&, const Value&) {
+bool AppDelegate::openURLSourceApplication(UIApplication&, const NSURL& url, const std::string&, const Value&) {
+    ZUVSiteLinks::shared()->openLink(url);
     return true;
 }
 

@@ -4,10 +4,12 @@
 #include "App/Ads/ZUVResult+Ads.h"
 #include "ClassRegistry.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
+#include "UI/Account/ZUVLoginController.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
+    ZUVLoginController::registerScenes();
 }
 
 void registerResultTransforms() {
