@@ -4,6 +4,7 @@
 #include "App/Ads/ZUVResult+Ads.h"
 #include "ClassRegistry.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
+#include "UI/Home/Model/ZUVResult+Home.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
@@ -13,4 +14,5 @@ void registerViedoClasses() {
 void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.
     ZUVResult_Ads::registerAdResultTransforms();
+    ZUVResult_Home::registerHomeResultTransforms();
 }
