@@ -35,9 +35,11 @@ bool UITextField::initWithFrame(CGRect frame) {
     textLabel_ = UILabel::create();
     addSubview(textLabel_);
     clearButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
-    clearButton_->setTitle("✕", UIControlStateNormal);
+    // A multiplication sign: the app's CJK font has it, where a dingbat
+    // cross would draw as a missing-glyph box.
+    clearButton_->setTitle("×", UIControlStateNormal);
     clearButton_->setTitleColor(UIColor::colorWithRGBValue(0x8E8E93), UIControlStateNormal);
-    clearButton_->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+    clearButton_->titleLabel()->setFont(UIFont::systemFontOfSize(16));
     clearButton_->addTarget(sharedField(), "clearTapped:", UIControlEventTouchUpInside);
     addSubview(clearButton_);
     addGestureRecognizer(UILongPressGestureRecognizer::create(sharedField(), "showEditMenu:"));

@@ -56,6 +56,11 @@ bool ZUVBaseViewController::isInNavigationStack() const {
     return std::find(stack.begin(), stack.end(), sharedController()) != stack.end();
 }
 
+bool ZUVBaseViewController::isTopOfNavigationStack() const {
+    auto navigation = navigationController();
+    return navigation && navigation->topViewController() == sharedController();
+}
+
 void ZUVBaseViewController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     if (!isInNavigationStack()) return;

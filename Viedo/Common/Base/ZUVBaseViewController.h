@@ -42,6 +42,9 @@ public:
     void addZUVNavigationBar_Back();
     // Pops this screen, animated, unless its navigation controller refuses.
     void backAction();
+    // Whether this screen is on top of its navigation controller's stack:
+    // a late reply to a screen already popped must not pop the one below.
+    bool isTopOfNavigationStack() const;
 
     // Buttons of the platform bar's item for this screen, sending `action`
     // to this screen. Images keep their own colours; titles are white.

@@ -99,10 +99,8 @@ void ZUVDataManager::getThroughYiLiveUserSignInfoIsAgain(bool again) {
 
 void ZUVDataManager::handleSignInfo(const Json& info) {
     if (!info.is_object()) return;
-    auto signInfo = ZUVOneLiveSignInfo::recordFromDictionary(info);
     Log::debug("live partner sign-in data received for {}", userId());
-    std::lock_guard lock(mutex_);
-    oneLiveSignInfo_ = std::move(signInfo);
+    setOneLiveSignInfo(ZUVOneLiveSignInfo::recordFromDictionary(info));
 }
 
 void ZUVDataManager::retryGetSignInfo() { getThroughYiLiveUserSignInfoIsAgain(true); }
@@ -110,6 +108,11 @@ void ZUVDataManager::retryGetSignInfo() { getThroughYiLiveUserSignInfoIsAgain(tr
 std::shared_ptr<ZUVOneLiveSignInfo> ZUVDataManager::oneLiveSignInfo() const {
     std::lock_guard lock(mutex_);
     return oneLiveSignInfo_;
+}
+
+void ZUVDataManager::setOneLiveSignInfo(std::shared_ptr<ZUVOneLiveSignInfo> signInfo) {
+    std::lock_guard lock(mutex_);
+    oneLiveSignInfo_ = std::move(signInfo);
 }
 
 UIImagePtr ZUVDataManager::imageAdHolder() {

@@ -175,6 +175,8 @@ public:
     void handleSignInfo(const Json& info);
     void retryGetSignInfo();
     std::shared_ptr<ZUVOneLiveSignInfo> oneLiveSignInfo() const;
+    // Replaces the data held (null drops it).
+    void setOneLiveSignInfo(std::shared_ptr<ZUVOneLiveSignInfo> signInfo);
 
     // Placeholders of ad slots waiting for their picture, and of the end of
     // an ad video; made once.

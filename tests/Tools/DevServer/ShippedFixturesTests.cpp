@@ -42,6 +42,16 @@ TEST_F(ShippedFixturesTest, TheConfigurationMeansNoUpgradeAndNoSkin) {
     EXPECT_FALSE(data.contains("token"));
 }
 
+TEST_F(ShippedFixturesTest, AccountEditsAreAcceptedWithFreshPartnerSignIns) {
+    FixtureStore store(kFixtures, "http://127.0.0.1:1234");
+    for (const char* name : {"ChangeUserNick", "UserSetGender"}) {
+        Json reply = store.reply(name);
+        EXPECT_EQ(reply.value("errcode", 0), 0) << name;
+        EXPECT_EQ(reply["data"].value("flag", 0), 0) << name << ": the nickname is free";
+        EXPECT_FALSE(reply["data"]["yzb_login_sign"].value("sign", "").empty()) << name;
+    }
+}
+
 TEST_F(ShippedFixturesTest, TheDevelopmentSettingsNameAccountsTheServerAccepts) {
     Json development = Json::parse(*NSFileManager::stringContentsAtPath(Settings::developmentFilePath()));
     const std::string phone = development.value(SettingsKey::developmentPhone, "");

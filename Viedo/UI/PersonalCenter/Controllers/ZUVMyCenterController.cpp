@@ -1,11 +1,90 @@
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
 
+#include "Common/Helpers/UIButton+ButtonWith.h"
+#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
 #include "Log.h"
+#include "UI/Account/ZUVChangeNickNameController.h"
+#include "UI/Account/ZUVSelectGenderController.h"
+#include "UINavigationController.h"
+#include "UIScreen.h"
+
+namespace {
+
+constexpr double kMineEntryTop = ZUVNavigationBar::kHeight + 20;
+constexpr double kMineEntryHeight = 48;
+constexpr double kMineEntryInset = 15;
+
+}  // namespace
+
+bool ZUVMyCenterController::lookupAction(const std::string& name, ActionHandler* handler) {
+    static const ActionTable<ZUVMyCenterController> actions{
+        {"openNickName", &ZUVMyCenterController::openNickName},
+        {"openGender", &ZUVMyCenterController::openGender},
+    };
+    return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
+}
 
 void ZUVMyCenterController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
     bar()->setTitle(kTitle);
     addZUVNavigationBar();
+    nickEntry_ = addEntry(kMineEntryTop, "openNickName");
+    genderEntry_ = addEntry(kMineEntryTop + kMineEntryHeight, "openGender");
+    showEntries();
 }
+
+void ZUVMyCenterController::viewWillAppear(bool animated) {
+    ZUVBaseViewController::viewWillAppear(animated);
+    showEntries();
+}
+
+std::shared_ptr<UIButton> ZUVMyCenterController::addEntry(double top, const std::string& action) {
+    auto entry = UIButton_ButtonWith::buttonWithTitle("", 15, UIColor::blackColor(), shared_from_this(), action);
+    double width = UIScreen::mainScreen()->bounds().size.width;
+    entry->setFrame(CGRectMake(0, top, width, kMineEntryHeight));
+    entry->setContentHorizontalAlignment(UIControlContentHorizontalAlignmentLeft);
+    entry->setContentEdgeInsets(UIEdgeInsetsMake(0, kMineEntryInset, 0, kMineEntryInset));
+    entry->layer()->setBorderWidth(0.5);
+    entry->layer()->setBorderColor(UIColor_Extend::colorWithRGBHex(0xE6E6E6));
+    view()->addSubview(entry);
+    return entry;
+}
+
+void ZUVMyCenterController::showEntries() {
+    if (!nickEntry_) return;
+    auto myself = ZUVPersonInfo::getMyself();
+    std::string nick = myself ? myself->nick : std::string();
+    std::string sex = myself ? myself->sex() : std::string();
+    nickEntry_->setTitle(std::string(kNickEntryTitle) + "    " + nick, UIControlStateNormal);
+    genderEntry_->setTitle(std::string(kGenderEntryTitle) + "    " + sex, UIControlStateNormal);
+}
+
+void ZUVMyCenterController::openNickName() {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto page = ZUVChangeNickNameController::create();
+    auto myself = ZUVPersonInfo::getMyself();
+    page->setNickName(myself ? myself->nick : std::string());
+    page->setDelegate(std::static_pointer_cast<ZUVMyCenterController>(shared_from_this()));
+    navigation->pushViewController(page, true);
+}
+
+void ZUVMyCenterController::openGender() {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto page = ZUVSelectGenderController::create();
+    auto myself = ZUVPersonInfo::getMyself();
+    page->setGender(myself ? myself->gender : 0);
+    page->setDelegate(std::static_pointer_cast<ZUVMyCenterController>(shared_from_this()));
+    navigation->pushViewController(page, true);
+}
+
+void ZUVMyCenterController::changeNick(const std::shared_ptr<ZUVChangeNickNameController>&, const std::string& nick) {
+    if (auto myself = ZUVPersonInfo::getMyself()) myself->nick = nick;
+    showEntries();
+}
+
+void ZUVMyCenterController::selectGender(int64_t) { showEntries(); }
 
 void ZUVMyCenterController::needReloadMyCenterData() { Log::debug("mine tab asks for the user's details"); }

@@ -1,6 +1,7 @@
 // The live partner's room record and the signed-in user's sign data.
 #include <gtest/gtest.h>
 
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "QuavelTest.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
@@ -50,6 +51,25 @@ TEST_F(LiveRecordsTest, SignDataIsTakenAsItComes) {
     EXPECT_EQ(sign->sex, "1");
     EXPECT_EQ(sign->sign, "c2lnbg==");
     EXPECT_FALSE(ZUVOneLiveSignInfo::recordFromDictionary(Json("sign")));
+}
+
+TEST_F(LiveRecordsTest, OnlyFreshDataWithASignReplacesTheHeldData) {
+    auto manager = ZUVDataManager::sharedDataManager();
+    auto held = ZUVOneLiveSignInfo::create();
+    held->sign = "held";
+    manager->setOneLiveSignInfo(held);
+    for (const Json& kept : {Json(nullptr), Json("sign"), Json::array({"sign"}), Json{{"xuid", "x-2"}},
+                             Json{{"xuid", "x-2"}, {"sign", nullptr}}}) {
+        ZUVOneLiveSignInfo::resetYzbUserInfoWithsignedInfoDic(kept);
+        EXPECT_EQ(manager->oneLiveSignInfo(), held) << kept.dump();
+    }
+    ZUVOneLiveSignInfo::resetYzbUserInfoWithsignedInfoDic({{"xuid", "x-3"}, {"nickname", "新"}, {"sign", "fresh"}});
+    auto fresh = manager->oneLiveSignInfo();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, held);
+    EXPECT_EQ(fresh->xuid, "x-3");
+    EXPECT_EQ(fresh->nickname, "新");
+    EXPECT_EQ(fresh->sign, "fresh");
 }
 
 }  // namespace
