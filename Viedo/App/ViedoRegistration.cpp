@@ -5,6 +5,7 @@
 #include "ClassRegistry.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "UI/Account/ZUVLoginController.h"
+#include "UI/Home/Model/ZUVResult+Home.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
@@ -15,4 +16,5 @@ void registerViedoClasses() {
 void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.
     ZUVResult_Ads::registerAdResultTransforms();
+    ZUVResult_Home::registerHomeResultTransforms();
 }
