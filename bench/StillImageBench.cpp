@@ -13,6 +13,7 @@
 #include "AVAssetImageGenerator.h"
 #include "FFmpeg.h"
 #include "MediaLimits.h"
+#include "RatioReporter.h"
 #include "SampleMedia.h"
 
 namespace {
@@ -44,22 +45,6 @@ const std::string& clipPath() {
 double stillTime(int index) {
     return (index + 0.5) * kClipSeconds / kStills;
 }
-
-// Prints the results as usual and keeps each benchmark's time per
-// iteration (the median when repeated) for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (single || median) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds;
-};
 
 void generatorStills(bool exact) {
     auto asset = AVAsset::assetWithURL(NSURL::fileURLWithPath(clipPath()));

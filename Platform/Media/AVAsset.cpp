@@ -1,9 +1,30 @@
 #include "AVAsset.h"
 
+#include <limits>
+#include <thread>
+
 #include "AVError.h"
 #include "AVMediaFormat.h"
 #include "DispatchQueue.h"
 #include "MediaFile.h"
+#include "NSRunLoop.h"
+#include "URLError.h"
+
+namespace {
+
+// A remote file's facts are read on a thread of their own: the global
+// queue may run on the main loop (tests), whose turns bring the bytes.
+void loadOnOwnThread(std::function<void(const std::shared_ptr<WorkerActivity>& reader)> work,
+                     std::function<void()> completion) {
+    auto activity = std::make_shared<WorkerActivity>();
+    std::thread([activity, work = std::move(work), completion = std::move(completion)] {
+        work(activity);
+        DispatchQueue::main()->async(completion);
+        activity->idle();
+    }).detach();
+}
+
+}  // namespace
 
 std::shared_ptr<AVAsset> AVAsset::assetWithURL(const NSURL& url) {
     auto asset = createObject<AVAsset>();
@@ -41,15 +62,32 @@ void AVAsset::loadValuesAsynchronouslyForKeys(const std::vector<std::string>&, s
         if (status_ == AVKeyValueStatusUnknown) status_ = AVKeyValueStatusLoading;
     }
     auto self = std::static_pointer_cast<AVAsset>(shared_from_this());
-    dispatchToGlobalThenMain([self] { self->loadIfNeeded(); }, [handler = std::move(handler)] {
+    auto completion = [handler = std::move(handler)] {
         if (handler) handler();
-    });
+    };
+    if (isRemote()) {
+        loadOnOwnThread([self](const std::shared_ptr<WorkerActivity>& reader) { self->loadIfNeeded(reader); },
+                        std::move(completion));
+    } else {
+        dispatchToGlobalThenMain([self] { self->loadIfNeeded(); }, std::move(completion));
+    }
 }
 
 AVKeyValueStatus AVAsset::statusOfValueForKey(const std::string&, std::shared_ptr<NSError>* error) const {
     std::lock_guard lock(stateMutex_);
     if (error) *error = status_ == AVKeyValueStatusFailed ? error_ : nullptr;
     return status_;
+}
+
+void AVAsset::cancelLoading() {
+    std::vector<std::weak_ptr<RemoteMediaResource>> fetches;
+    {
+        std::lock_guard lock(stateMutex_);
+        cancelled_ = true;
+        fetches.swap(fetches_);
+    }
+    for (const auto& fetch : fetches)
+        if (auto resource = fetch.lock()) resource->close();
 }
 
 std::shared_ptr<const MediaFacts> AVAsset::mediaFacts(std::shared_ptr<NSError>* error) {
@@ -59,13 +97,36 @@ std::shared_ptr<const MediaFacts> AVAsset::mediaFacts(std::shared_ptr<NSError>* 
     return facts_;
 }
 
-std::unique_ptr<MediaByteSource> AVAsset::openSource(std::shared_ptr<NSError>* error) const {
-    if (!url_.isFileURL()) {
+void AVAsset::adoptFacts(const MediaFacts& facts) {
+    std::lock_guard lock(stateMutex_);
+    if (status_ == AVKeyValueStatusLoaded) return;
+    facts_ = std::make_shared<MediaFacts>(facts);
+    tracks_.clear();
+    for (const auto& track : facts_->tracks) tracks_.push_back(AVAssetTrack::create(track));
+    error_ = nullptr;
+    status_ = AVKeyValueStatusLoaded;
+}
+
+std::unique_ptr<MediaByteSource> AVAsset::openSource(std::shared_ptr<NSError>* error,
+                                                     std::shared_ptr<RemoteMediaResource>* remote) {
+    if (url_.isFileURL()) return MediaByteSource::openFile(url_.path(), error);
+    if (!isRemote()) {
         if (error) *error = AVErrorMake(AVErrorFileFormatNotRecognized, "The media file could not be opened.",
-                                        "only local files are read: " + url_.absoluteString());
+                                        "not a file, http or https URL: " + url_.absoluteString());
         return nullptr;
     }
-    return MediaByteSource::openFile(url_.path(), error);
+    auto resource = RemoteMediaResource::create(url_);
+    {
+        std::lock_guard lock(stateMutex_);
+        if (cancelled_) {
+            if (error) *error = URLError::make(URLErrorKind::Cancelled, url_.absoluteString());
+            return nullptr;
+        }
+        std::erase_if(fetches_, [](const auto& fetch) { return fetch.expired(); });
+        fetches_.push_back(resource);
+    }
+    if (remote) *remote = resource;
+    return resource->makeSource();
 }
 
 MediaLimits AVAsset::mediaLimits() const {
@@ -78,24 +139,41 @@ void AVAsset::setMediaLimits(const MediaLimits& limits) {
     limits_ = limits;
 }
 
-void AVAsset::loadIfNeeded() {
+void AVAsset::loadIfNeeded(const std::shared_ptr<WorkerActivity>& reader) {
+    // The main run loop brings a remote file's bytes: it must not wait for them.
+    if (isRemote() && isMainThread()) return;
     std::lock_guard loading(loadMutex_);
     {
         std::lock_guard lock(stateMutex_);
-        if (status_ == AVKeyValueStatusLoaded || status_ == AVKeyValueStatusFailed) return;
+        if (status_ == AVKeyValueStatusLoaded || status_ == AVKeyValueStatusFailed ||
+            status_ == AVKeyValueStatusCancelled)
+            return;
         status_ = AVKeyValueStatusLoading;
     }
     std::shared_ptr<NSError> error;
     std::unique_ptr<MediaFile> file;
-    if (auto source = openSource(&error)) file = MediaFile::open(std::move(source), mediaLimits(), &error);
+    std::shared_ptr<RemoteMediaResource> remote;
+    if (auto source = openSource(&error, &remote)) {
+        MediaLimits limits = mediaLimits();
+        if (remote) {
+            // The network's own time-outs bound the wait for a remote file.
+            limits.decodeBudgetSeconds = std::numeric_limits<double>::infinity();
+            remote->setReaderActivity(reader);
+        }
+        file = MediaFile::open(std::move(source), limits, &error);
+    }
+    finishLoad(file ? std::make_shared<MediaFacts>(file->facts()) : nullptr, error);
+}
 
+void AVAsset::finishLoad(std::shared_ptr<const MediaFacts> facts, std::shared_ptr<NSError> error) {
     std::lock_guard lock(stateMutex_);
-    if (!file) {
-        status_ = AVKeyValueStatusFailed;
+    if (status_ == AVKeyValueStatusLoaded) return;  // a player item got there first
+    if (!facts) {
+        status_ = URLError::isKind(error, URLErrorKind::Cancelled) ? AVKeyValueStatusCancelled : AVKeyValueStatusFailed;
         error_ = error;
         return;
     }
-    auto facts = std::make_shared<MediaFacts>(file->facts());
+    tracks_.clear();
     for (const auto& track : facts->tracks) tracks_.push_back(AVAssetTrack::create(track));
     facts_ = std::move(facts);
     status_ = AVKeyValueStatusLoaded;

@@ -5,7 +5,10 @@
 // loadValuesAsynchronouslyForKeys. An unreadable file has a zero duration
 // and no tracks; statusOfValueForKey tells why.
 //
-// Local files (file URLs) for now. Thread-safe.
+// Local files (file URLs, bundle files) and remote ones (http and https,
+// fetched as they are read). A remote file is never read on the main
+// thread, whose run loop brings its bytes: there the facts stay unknown
+// until an asynchronous load or a player item has read them. Thread-safe.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +24,8 @@
 #include "NSError.h"
 #include "NSObject.h"
 #include "NSURL.h"
+#include "RemoteMediaResource.h"
+#include "WorkerActivity.h"
 
 enum AVKeyValueStatus : int64_t {
     AVKeyValueStatusUnknown = 0,
@@ -49,17 +54,29 @@ public:
     // Unknown before any read, Loaded, or Failed with the file's error.
     AVKeyValueStatus statusOfValueForKey(const std::string& key, std::shared_ptr<NSError>* error) const;
 
+    // Stops every fetch of a remote file for this asset, and any later one:
+    // their reads fail and waiting loads end as cancelled.
+    void cancelLoading();
+
     // For the media engine (stills, playback): the facts, read on first use;
     // null with the error for an unreadable file.
     std::shared_ptr<const MediaFacts> mediaFacts(std::shared_ptr<NSError>* error = nullptr);
-    // A new reader of the file's bytes; each decoder opens its own.
-    std::unique_ptr<MediaByteSource> openSource(std::shared_ptr<NSError>* error) const;
+    // The facts a player item read while opening the file itself, so the
+    // asset need not read them again.
+    void adoptFacts(const MediaFacts& facts);
+    bool isRemote() const { return url_.isHTTP() || url_.isHTTPS(); }
+    // A new reader of the file's bytes; each decoder opens its own. For a
+    // remote file `remote` gets the fetch behind it, to watch what arrived.
+    std::unique_ptr<MediaByteSource> openSource(std::shared_ptr<NSError>* error,
+                                                std::shared_ptr<RemoteMediaResource>* remote = nullptr);
     // The limits every read of this asset runs under.
     MediaLimits mediaLimits() const;
     void setMediaLimits(const MediaLimits& limits);
 
 private:
-    void loadIfNeeded();
+    // `reader`: the loading thread's activity, idle while it waits for bytes.
+    void loadIfNeeded(const std::shared_ptr<WorkerActivity>& reader = nullptr);
+    void finishLoad(std::shared_ptr<const MediaFacts> facts, std::shared_ptr<NSError> error);
 
     NSURL url_;
     std::mutex loadMutex_;  // held while the file is probed
@@ -69,6 +86,8 @@ private:
     std::shared_ptr<const MediaFacts> facts_;
     std::vector<AVAssetTrackPtr> tracks_;
     std::shared_ptr<NSError> error_;
+    bool cancelled_ = false;
+    std::vector<std::weak_ptr<RemoteMediaResource>> fetches_;
 };
 
 using AVAssetPtr = std::shared_ptr<AVAsset>;

@@ -11,11 +11,6 @@
 
 namespace {
 
-double toleranceSeconds(CMTime tolerance) {
-    if (!CMTIME_IS_NUMERIC(tolerance)) return std::numeric_limits<double>::infinity();
-    return std::max(0.0, CMTimeGetSeconds(tolerance));
-}
-
 // The generator's settings as they stand when a request starts.
 StillRequest settingsOf(const AVAssetImageGenerator& generator) {
     StillRequest settings;

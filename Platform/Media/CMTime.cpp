@@ -106,3 +106,8 @@ CMTimeRange CMTimeRangeMake(CMTime start, CMTime duration) {
 CMTime CMTimeRangeGetEnd(CMTimeRange range) {
     return CMTimeAdd(range.start, range.duration);
 }
+
+double toleranceSeconds(CMTime tolerance) {
+    if (!CMTIME_IS_NUMERIC(tolerance)) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, CMTimeGetSeconds(tolerance));
+}

@@ -57,6 +57,10 @@ inline bool CMTIME_IS_NUMERIC(CMTime time) {
 // Equal as numbers: 1/2 equals 300/600.
 inline bool operator==(CMTime a, CMTime b) { return CMTimeCompare(a, b) == 0; }
 
+// A tolerance in seconds: a time that is not a number of ticks (infinite,
+// invalid) allows any distance; a negative one none.
+double toleranceSeconds(CMTime tolerance);
+
 struct CMTimeRange {
     CMTime start;
     CMTime duration;

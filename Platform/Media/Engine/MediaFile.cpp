@@ -79,17 +79,31 @@ std::unique_ptr<MediaFile> MediaFile::open(std::unique_ptr<MediaByteSource> sour
     if (status < 0) {
         // avformat_open_input has freed the context.
         if (error) {
-            *error = file->deadlinePassed()
-                         ? file->stoppedError()
-                         : AVErrorMake(AVErrorFileFormatNotRecognized, "The file is not a media file that can be played.",
-                                       FFmpeg::errorText(status));
+            if (auto readError = file->source_->readError()) {
+                *error = readError;
+            } else {
+                *error = file->deadlinePassed() ? file->stoppedError()
+                                                : AVErrorMake(AVErrorFileFormatNotRecognized,
+                                                              "The file is not a media file that can be played.",
+                                                              FFmpeg::errorText(status));
+            }
         }
         return nullptr;
     }
     file->context_ = context;
     status = avformat_find_stream_info(context, nullptr);
     if (status < 0) {
-        if (error) *error = file->deadlinePassed() ? file->stoppedError() : damaged(FFmpeg::errorText(status));
+        if (error) {
+            auto readError = file->source_->readError();
+            *error = readError               ? readError
+                     : file->deadlinePassed() ? file->stoppedError()
+                                              : damaged(FFmpeg::errorText(status));
+        }
+        return nullptr;
+    }
+    if (auto readError = file->source_->readError()) {
+        // The probe makes do with what it got; a source that broke off is a failure all the same.
+        if (error) *error = readError;
         return nullptr;
     }
     if (!file->readFacts(error)) return nullptr;
@@ -195,6 +209,11 @@ MediaFile::ReadStatus MediaFile::readPacket(AVPacket* packet, std::shared_ptr<NS
                 if (error) *error = stoppedError();
                 return ReadStatus::Failed;
             }
+            // The source broke off (the network): not the end of the file.
+            if (auto readError = source_->readError()) {
+                if (error) *error = readError;
+                return ReadStatus::Failed;
+            }
             // A cut or damaged tail: what was read so far still counts.
             if (status == AVERROR_INVALIDDATA || avio_feof(context_->pb)) return ReadStatus::End;
             if (error) *error = damaged(FFmpeg::errorText(status));
@@ -238,7 +257,30 @@ const std::vector<double>& MediaFile::keyFrameTimes(int streamIndex) {
     return times;
 }
 
+std::vector<MediaFile::PacketPlacement> MediaFile::packetPlacements(int streamIndex) {
+    std::vector<PacketPlacement> placements;
+    AVStream* target = context_->streams[streamIndex];
+    int count = avformat_index_get_entries_count(target);
+    placements.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(target, i);
+        if (!entry || entry->pos < 0) continue;
+        placements.push_back({secondsOf(entry->timestamp, target->time_base), entry->pos + entry->size});
+    }
+    std::stable_sort(placements.begin(), placements.end(),
+                     [](const PacketPlacement& a, const PacketPlacement& b) { return a.seconds < b.seconds; });
+    return placements;
+}
+
+void MediaFile::clearDeadline() {
+    deadline_ = std::chrono::steady_clock::time_point::max();
+}
+
 void MediaFile::setDeadlineAfter(double seconds) {
+    if (!(seconds < 1e9)) {  // infinity: no budget
+        clearDeadline();
+        return;
+    }
     deadline_ = std::chrono::steady_clock::now() +
                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
@@ -270,7 +312,10 @@ std::int64_t MediaFile::seekBytes(void* opaque, std::int64_t offset, int whence)
     case AVSEEK_SIZE: return size;
     case SEEK_SET: base = 0; break;
     case SEEK_CUR: base = file->position_; break;
-    case SEEK_END: base = size; break;
+    case SEEK_END:
+        if (size < 0) return AVERROR(ENOSYS);  // a remote file of unknown length
+        base = size;
+        break;
     default: return AVERROR(EINVAL);
     }
     if (offset > std::numeric_limits<std::int64_t>::max() - base) return AVERROR(EINVAL);

@@ -17,7 +17,8 @@
 class MediaFile {
 public:
     // Opens and probes the source. Null with an error for anything that is
-    // not a readable video or audio file within the limits. Safe on any bytes.
+    // not a readable video or audio file within the limits (or the source's
+    // own error when it broke off). Safe on any bytes.
     static std::unique_ptr<MediaFile> open(std::unique_ptr<MediaByteSource> source, const MediaLimits& limits,
                                            std::shared_ptr<NSError>* error);
     ~MediaFile();
@@ -40,10 +41,20 @@ public:
     // The key frames of a stream by the container's index, as presentation
     // times in seconds, ascending; empty when the container has no index.
     const std::vector<double>& keyFrameTimes(int streamIndex);
+    // Where each packet of a stream lies in the file by the container's
+    // index: its decode time and the byte after it, in time order; empty
+    // when the container has no index.
+    struct PacketPlacement {
+        double seconds = 0;
+        std::int64_t endByte = 0;
+    };
+    std::vector<PacketPlacement> packetPlacements(int streamIndex);
 
     // Reads past this real time fail; work that takes too long ends with an
     // error rather than holding its thread.
     void setDeadlineAfter(double seconds);
+    // No deadline (playback reads as long as it plays).
+    void clearDeadline();
     bool deadlinePassed() const;
     // The error for work stopped by the deadline.
     std::shared_ptr<NSError> stoppedError() const;

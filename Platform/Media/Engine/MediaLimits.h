@@ -15,7 +15,8 @@ struct MediaLimits {
     std::int64_t probeBytes = 5 << 20;
     std::int64_t analyzeMicroseconds = 5'000'000;
     int maximumStreams = 32;
-    // Real time one open, or one still image, may take.
+    // Real time one open, or one still image, may take (infinity: no limit,
+    // for remote files whose network has limits of its own).
     double decodeBudgetSeconds = 20;
     // Decoder threads (0: the library's choice for this machine). One by
     // default: stills seek all the time, and every seek empties the pipeline

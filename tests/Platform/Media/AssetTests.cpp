@@ -3,7 +3,9 @@
 #include "AVAsset.h"
 #include "AVError.h"
 #include "AVMediaFormat.h"
+#include "LoopbackServer.h"
 #include "MediaTest.h"
+#include "URLError.h"
 
 namespace {
 
@@ -86,10 +88,33 @@ TEST_F(AssetTest, LoadsAheadOfTimeAndReportsWhyAFileIsUnreadable) {
     EXPECT_FALSE(missing->isPlayable());
 }
 
-TEST_F(AssetTest, OnlyLocalFilesAreRead) {
-    auto remote = AVAsset::assetWithURL(*NSURL::URLWithString("http://127.0.0.1:9/clip.mp4"));
+TEST_F(AssetTest, RemoteFilesAreReadOffTheMainThreadAndOtherSchemesNotAtAll) {
+    LoopbackServer server;
+    LoopbackServer::Reply clip;
+    auto bytes = readBytes(sample(portraitClip()));
+    clip.body.assign(bytes.begin(), bytes.end());
+    server.reply("GET", "/v/clip.mp4", clip);
+    auto remote = AVAsset::assetWithURL(*NSURL::URLWithString(server.url("/v/clip.mp4")));
     std::shared_ptr<NSError> error;
+    // The main run loop brings the bytes, so the main thread never waits for them.
     EXPECT_EQ(remote->mediaFacts(&error), nullptr);
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    auto refused = AVAsset::assetWithURL(*NSURL::URLWithString("http://127.0.0.1:9/clip.mp4"));
+    int handled = 0;
+    remote->loadValuesAsynchronouslyForKeys({"duration"}, [&] { ++handled; });
+    refused->loadValuesAsynchronouslyForKeys({"duration"}, [&] { ++handled; });
+    runUntilIdle();
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(remote->statusOfValueForKey("duration", &error), AVKeyValueStatusLoaded);
+    EXPECT_NEAR(CMTimeGetSeconds(remote->duration()), 3.0, 0.05);
+    EXPECT_EQ(remote->tracksWithMediaType(AVMediaTypeVideo).size(), 1u);
+    EXPECT_EQ(refused->statusOfValueForKey("duration", &error), AVKeyValueStatusFailed);
+    EXPECT_EQ(URLError::kindOf(error), URLErrorKind::CannotConnectToHost);
+
+    auto other = AVAsset::assetWithURL(*NSURL::URLWithString("ftp://127.0.0.1/clip.mp4"));
+    EXPECT_EQ(other->mediaFacts(&error), nullptr);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->code(), AVErrorFileFormatNotRecognized);
     auto folder = assetAt(sandboxHome());

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <cstring>
 #include <random>
 
 #include "AVAssetImageGenerator.h"
@@ -20,18 +19,6 @@ protected:
         request.seconds = 0.5;
         request.toleranceBefore = request.toleranceAfter = 0;
         return reader->copyImage(request, nullptr, error);
-    }
-
-    // The offset of the first box of this type (-1 when there is none).
-    static long findBox(const std::vector<std::uint8_t>& bytes, const char* type, std::size_t from = 0) {
-        for (std::size_t i = std::max<std::size_t>(from, 4); i + 4 <= bytes.size(); ++i) {
-            if (std::memcmp(bytes.data() + i, type, 4) == 0) return static_cast<long>(i) - 4;
-        }
-        return -1;
-    }
-
-    static void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
     }
 
     SampleMediaOptions shortClip() {
@@ -94,29 +81,14 @@ TEST_F(HostileMediaTest, ATruncatedClipGivesWhatItHolds) {
 }
 
 TEST_F(HostileMediaTest, AbsurdDeclaredDurationsAndSizesAreRefused) {
-    auto clip = readBytes(sample(shortClip()));
-    // Every duration field of the index says 2^32 - 1 ticks (days at any timescale).
-    auto longer = clip;
-    for (const char* box : {"mvhd", "tkhd", "mdhd"}) {
-        for (long at = findBox(longer, box); at >= 0; at = findBox(longer, box, at + 8)) {
-            std::size_t durationOffset = at + 8 + 4 + 4 + 4 + (std::strcmp(box, "tkhd") == 0 ? 8 : 4);
-            putBigEndian32(longer, durationOffset, 0xFFFFFFFF);
-        }
-    }
+    auto longer = withAbsurdDurations(readBytes(sample(shortClip())));
     std::shared_ptr<NSError> error;
     EXPECT_EQ(stillFromBytes(longer, &error), nullptr);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->code(), AVErrorFileFailedToParse);
 
-    // A picture taller than any screen, really encoded so.
-    SampleMediaOptions tall;
-    tall.width = 16;
-    tall.height = 8200;
-    tall.durationSeconds = 0.2;
-    tall.framesPerSecond = 5;
-    tall.audio = false;
     error = nullptr;
-    EXPECT_EQ(stillFromBytes(readBytes(sample(tall)), &error), nullptr);
+    EXPECT_EQ(stillFromBytes(readBytes(sample(tallClip())), &error), nullptr);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->code(), AVErrorFileFailedToParse);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The fixture of the media tests: sample clips made on first use and kept
 // in the build folder, and files of chosen bytes in the test's sandbox.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,6 +35,41 @@ protected:
         std::string path = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
         EXPECT_FALSE(path.empty()) << (error ? error->localizedDescription() : "");
         return path;
+    }
+
+    // A clip made hostile: every duration field of its index says 2^32 - 1
+    // ticks (days at any timescale).
+    static std::vector<std::uint8_t> withAbsurdDurations(std::vector<std::uint8_t> clip) {
+        for (const char* box : {"mvhd", "tkhd", "mdhd"}) {
+            for (long at = findBox(clip, box); at >= 0; at = findBox(clip, box, at + 8)) {
+                std::size_t durationOffset = at + 8 + 4 + 4 + 4 + (std::strcmp(box, "tkhd") == 0 ? 8 : 4);
+                putBigEndian32(clip, durationOffset, 0xFFFFFFFF);
+            }
+        }
+        return clip;
+    }
+
+    // A picture taller than any screen, really encoded so.
+    static SampleMediaOptions tallClip() {
+        SampleMediaOptions tall;
+        tall.width = 16;
+        tall.height = 8200;
+        tall.durationSeconds = 0.2;
+        tall.framesPerSecond = 5;
+        tall.audio = false;
+        return tall;
+    }
+
+    // The offset of the first box of this type (-1 when there is none).
+    static long findBox(const std::vector<std::uint8_t>& bytes, const char* type, std::size_t from = 0) {
+        for (std::size_t i = std::max<std::size_t>(from, 4); i + 4 <= bytes.size(); ++i) {
+            if (std::memcmp(bytes.data() + i, type, 4) == 0) return static_cast<long>(i) - 4;
+        }
+        return -1;
+    }
+
+    static void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
     }
 
     std::shared_ptr<AVAsset> assetAt(const std::string& path) {

@@ -1,0 +1,259 @@
+// Playback of 720p H.264 clips made by the sample-media library:
+//
+// - from creating a player item to its layer showing the first picture,
+//   against plain FFmpeg opening the file, reading its stream facts and
+//   decoding the first picture (goal: at most 1.3x);
+// - decoding and converting every picture of a 10 s clip through the
+//   playback pipeline on one decoder thread, against a plain libavcodec loop
+//   doing the same (decode, convert to 32-bit pixels) (goal: at most 1.1x,
+//   and at least 10x real time);
+// - the memory a playing 720p item holds (resident size while it plays, less
+//   before it was made).
+//
+// Prints the ratios at the end (the medians with --benchmark_repetitions=N,
+// better on a busy machine). Sound goes nowhere (SDL's dummy driver).
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AVPlayer.h"
+#include "AVPlayerItem.h"
+#include "AVPlayerLayer.h"
+#include "FFmpeg.h"
+#include "MediaLimits.h"
+#include "RatioReporter.h"
+#include "NSRunLoop.h"
+#include "PlaybackPipeline.h"
+#include "SampleMedia.h"
+
+namespace {
+
+constexpr double kThroughputSeconds = 10;
+constexpr int kFramesPerSecond = 30;
+
+SampleMediaOptions clipOptions(double seconds, bool audio) {
+    SampleMediaOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.durationSeconds = seconds;
+    options.framesPerSecond = kFramesPerSecond;
+    options.keyFrameIntervalSeconds = 2;
+    options.audio = audio;
+    return options;
+}
+
+std::string makeClip(const SampleMediaOptions& options) {
+    std::shared_ptr<NSError> error;
+    std::string made = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
+    if (made.empty()) std::fprintf(stderr, "no clip: %s\n", error->localizedDescription().c_str());
+    return made;
+}
+
+// A clip with sound, as players get them, and a silent one for decoding alone.
+const std::string& playedClip() {
+    static const std::string path = makeClip(clipOptions(5, true));
+    return path;
+}
+const std::string& silentClip() {
+    static const std::string path = makeClip(clipOptions(kThroughputSeconds, false));
+    return path;
+}
+
+// A file opened with FFmpeg alone, its stream facts read and a decoder of
+// one thread (as the pipeline's) opened for its video.
+struct PlainVideo {
+    explicit PlainVideo(const std::string& path) {
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) std::abort();
+        avformat_find_stream_info(format, nullptr);
+        index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        AVStream* stream = format->streams[index];
+        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        decoder.reset(avcodec_alloc_context3(codec));
+        avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+        decoder->thread_count = 1;
+        avcodec_open2(decoder.get(), codec, nullptr);
+    }
+    ~PlainVideo() { avformat_close_input(&format); }
+
+    AVFormatContext* format = nullptr;
+    int index = -1;
+    FFmpeg::CodecContextPtr decoder;
+};
+
+// Turns the main run loop until `done` answers true.
+template <typename Done>
+void runUntil(Done done) {
+    while (!done()) NSRunLoop::mainRunLoop().runFor(0.0005);
+}
+
+void BM_ItemToFirstPicture(benchmark::State& state) {
+    NSURL url = NSURL::fileURLWithPath(playedClip());
+    for (auto _ : state) {
+        auto item = AVPlayerItem::playerItemWithURL(url);
+        auto player = AVPlayer::playerWithPlayerItem(item);
+        auto layer = AVPlayerLayer::playerLayerWithPlayer(player);
+        runUntil([&] { return layer->contents() || item->status() == AVPlayerItemStatusFailed; });
+        if (!layer->contents()) std::abort();
+        state.PauseTiming();
+        player->replaceCurrentItemWithPlayerItem(nullptr);
+        layer.reset();
+        player.reset();
+        item.reset();
+        NSRunLoop::mainRunLoop().runUntilIdle();
+        state.ResumeTiming();
+    }
+}
+
+// The plain calls: open, stream facts, decoder, packets until the first picture.
+void BM_PlainFirstPicture(benchmark::State& state) {
+    for (auto _ : state) {
+        PlainVideo plain(playedClip());
+        AVFormatContext* format = plain.format;
+        int index = plain.index;
+        AVCodecContext* decoder = plain.decoder.get();
+        auto packet = FFmpeg::makePacket();
+        auto frame = FFmpeg::makeFrame();
+        bool found = false;
+        while (!found && av_read_frame(format, packet.get()) >= 0) {
+            if (packet->stream_index == index) avcodec_send_packet(decoder, packet.get());
+            av_packet_unref(packet.get());
+            found = avcodec_receive_frame(decoder, frame.get()) >= 0;
+        }
+        if (!found) std::abort();
+        benchmark::DoNotOptimize(frame->data[0]);
+    }
+}
+
+// Every picture of the silent clip through the pipeline, taken as soon as
+// it is queued.
+void BM_PipelineDecodeAndConvert(benchmark::State& state) {
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool failed = false;
+        PlaybackPipeline::Listener listener;
+        listener.decoded = [&] { changed.notify_one(); };
+        listener.failed = [&](const std::shared_ptr<NSError>&) {
+            std::lock_guard lock(mutex);
+            failed = true;
+            changed.notify_one();
+        };
+        std::shared_ptr<NSError> error;
+        MediaLimits limits;
+        limits.decoderThreads = 1;
+        PlaybackPipeline pipeline(MediaByteSource::openFile(silentClip(), &error), limits, 48000, listener);
+        pipeline.start();
+        for (;;) {
+            while (auto picture = pipeline.takePicture(PlaybackPipeline::kInfinity, true)) {
+                benchmark::DoNotOptimize(picture->image);
+            }
+            if (pipeline.ended()) break;
+            std::unique_lock lock(mutex);
+            if (failed) std::abort();
+            changed.wait_for(lock, std::chrono::milliseconds(1));
+        }
+    }
+}
+
+// The same pictures with FFmpeg alone: read, decode, convert to 32-bit pixels.
+void BM_PlainDecodeAndConvert(benchmark::State& state) {
+    for (auto _ : state) {
+        PlainVideo plain(silentClip());
+        AVFormatContext* format = plain.format;
+        int index = plain.index;
+        AVStream* stream = format->streams[index];
+        AVCodecContext* decoder = plain.decoder.get();
+        int width = stream->codecpar->width, height = stream->codecpar->height;
+        SwsContext* scaler = sws_getContext(width, height, static_cast<AVPixelFormat>(stream->codecpar->format), width,
+                                            height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        auto packet = FFmpeg::makePacket();
+        auto frame = FFmpeg::makeFrame();
+        auto drain = [&] {
+            while (avcodec_receive_frame(decoder, frame.get()) >= 0) {
+                std::uint8_t* planes[4] = {pixels.data()};
+                int strides[4] = {width * 4};
+                sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+                benchmark::DoNotOptimize(pixels.data());
+                av_frame_unref(frame.get());
+            }
+        };
+        while (av_read_frame(format, packet.get()) >= 0) {
+            if (packet->stream_index == index) avcodec_send_packet(decoder, packet.get());
+            av_packet_unref(packet.get());
+            drain();
+        }
+        avcodec_send_packet(decoder, nullptr);
+        drain();
+        sws_freeContext(scaler);
+    }
+}
+
+BENCHMARK(BM_ItemToFirstPicture)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PlainFirstPicture)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PipelineDecodeAndConvert)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_PlainDecodeAndConvert)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Resident memory in MiB, from the kernel's account of this process.
+double residentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+// Plays the clip with sound for `seconds` of real time; answers the largest
+// resident size seen while it played, less the size before the item was made.
+double memoryWhilePlaying(double seconds) {
+    NSRunLoop::mainRunLoop().runUntilIdle();
+    double before = residentMiB();
+    double peak = before;
+    {
+        auto item = AVPlayerItem::playerItemWithURL(NSURL::fileURLWithPath(playedClip()));
+        auto player = AVPlayer::playerWithPlayerItem(item);
+        auto layer = AVPlayerLayer::playerLayerWithPlayer(player);
+        player->play();
+        for (int step = 0; step < seconds * 20; ++step) {
+            NSRunLoop::mainRunLoop().runFor(0.05);
+            peak = std::max(peak, residentMiB());
+        }
+        player->replaceCurrentItemWithPlayerItem(nullptr);
+    }
+    NSRunLoop::mainRunLoop().runUntilIdle();
+    return peak - before;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    benchmark::Initialize(&argc, argv);
+    if (playedClip().empty() || silentClip().empty()) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto& ms = reporter.milliseconds;
+    auto figure = [&](const char* ours, const char* plain, const char* text, const char* goal) {
+        if (!ms.count(ours) || !ms.count(plain)) return;
+        std::printf("%s: ours %.2f ms, plain FFmpeg %.2f ms, ratio %.2fx (goal <= %s)\n", text, ms[ours], ms[plain],
+                    ms[ours] / ms[plain], goal);
+    };
+    figure("BM_ItemToFirstPicture", "BM_PlainFirstPicture", "item to first picture shown", "1.3x");
+    figure("BM_PipelineDecodeAndConvert", "BM_PlainDecodeAndConvert",
+           "decode and convert 10 s of 720p, one decoder thread", "1.1x");
+    if (ms.count("BM_PipelineDecodeAndConvert")) {
+        std::printf("decoding speed: %.1fx real time (goal >= 10x)\n",
+                    kThroughputSeconds * 1000 / ms["BM_PipelineDecodeAndConvert"]);
+    }
+    std::printf("memory held while playing 720p with sound: %.1f MiB\n", memoryWhilePlaying(3));
+    return 0;
+}
