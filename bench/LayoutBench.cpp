@@ -124,7 +124,11 @@ void BM_RowLayoutAfterResize(benchmark::State& state) {
         wide = !wide;
     }
 }
-BENCHMARK(BM_RowLayoutAfterResize)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowLayoutAfterResize)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every thread
 
 // The row's height for a width, as the cell-height cache asks it: a
 // detached solver built and solved per query.
@@ -137,7 +141,11 @@ void BM_RowFittingHeight(benchmark::State& state) {
         wide = !wide;
     }
 }
-BENCHMARK(BM_RowFittingHeight)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowFittingHeight)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every thread
 
 // A new row made, constrained and laid out for the first time.
 void BM_RowFirstLayout(benchmark::State& state) {
@@ -147,7 +155,11 @@ void BM_RowFirstLayout(benchmark::State& state) {
         benchmark::DoNotOptimize(row);
     }
 }
-BENCHMARK(BM_RowFirstLayout)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowFirstLayout)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every thread
 
 }  // namespace
 

@@ -13,6 +13,7 @@ packages=(
   libcpp-httplib-dev libsdl2-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libwebkit2gtk-4.1-dev xvfb xauth
+  valgrind
 )
 
 missing=()

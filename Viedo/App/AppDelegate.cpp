@@ -247,14 +247,16 @@ void AppDelegate::jpushNetworkDidLogin() {
     auto push = PushService::shared();
     auto myself = ZUVPersonInfo::getMyself();
     push->setAlias(std::to_string(myself ? myself->uid : 0));
-    std::string registrationId = push->registrationID();
+    auto registrationId = push->registrationID();
     auto defaults = NSUserDefaults::standardUserDefaults();
-    if (registrationId.empty()) {
+    // None removes the stored id; an empty one is stored as it is.
+    if (!registrationId) {
         defaults->removeObjectForKey(kPushRegistrationIdKey);
         return;
     }
-    defaults->setObject(registrationId, kPushRegistrationIdKey);
-    Json parameters = {{"rid", registrationId}};
+    defaults->setObject(*registrationId, kPushRegistrationIdKey);
+    if (registrationId->empty()) return;
+    Json parameters = {{"rid", *registrationId}};
     if (ZUVDataManager::hasLogined()) AddLoginToken(parameters);
     ZUVDataManager::sharedDataManager()->getDataFromKey("JPushRegister", parameters, nullptr);
 }
