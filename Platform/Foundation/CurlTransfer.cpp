@@ -32,8 +32,10 @@ CurlTransfer::CurlTransfer(URLRequest request, ReplyBodyDestination destination,
     initialiseLibrary();
     handle_ = pool_ ? pool_->take() : nullptr;
     if (!handle_) {
+        // Set up at once: a handle goes back to the pool even when its
+        // transfer never started, and the next one expects these options.
         handle_ = curl_easy_init();
-        freshHandle_ = true;
+        if (handle_) configureSharedOptions();
     }
 }
 
@@ -51,7 +53,6 @@ std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit,
         file_ = std::fopen(filePath_.c_str(), "wb");
         if (!file_) return URLError::make(URLErrorKind::CannotCreateFile, url);
     }
-    if (freshHandle_) configureSharedOptions();
     // A reused handle keeps the options of its last transfer: from here on,
     // every option some transfer sets is set by every transfer.
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());

@@ -73,7 +73,7 @@ private:
     static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                           curl_off_t uploaded);
 
-    // The options every transfer shares, set once on a new handle.
+    // The options every transfer shares, set once when a handle is made.
     void configureSharedOptions();
     void configureMethodAndBody();
     void configureHeaders();
@@ -86,7 +86,6 @@ private:
     CurlHandlePool* pool_;
 
     CURL* handle_ = nullptr;
-    bool freshHandle_ = false;  // made for this transfer, not taken from the pool
     curl_slist* headerList_ = nullptr;
     char errorText_[CURL_ERROR_SIZE] = {};
     HTTPBody::Reader bodyReader_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
+
+#include "ASCIICase.h"
 
 namespace {
 // Key endings that mark a secret.
@@ -16,9 +19,7 @@ bool isKeyCharacter(char c) {
 }
 
 bool isSecretKey(std::string_view key) {
-    std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = asciiLowercased(std::string(key));
     return std::any_of(kSecretKeyEndings.begin(), kSecretKeyEndings.end(),
                        [&](std::string_view ending) { return lower.ends_with(ending); });
 }
@@ -34,8 +35,7 @@ bool percentEscapeAt(std::string_view text, std::size_t at, char character) {
     static constexpr char kHex[] = "0123456789abcdef";
     if (at + 3 > text.size() || text[at] != '%') return false;
     const auto code = static_cast<unsigned char>(character);
-    return std::tolower(static_cast<unsigned char>(text[at + 1])) == kHex[code >> 4] &&
-           std::tolower(static_cast<unsigned char>(text[at + 2])) == kHex[code & 0xF];
+    return asciiLowercased(text[at + 1]) == kHex[code >> 4] && asciiLowercased(text[at + 2]) == kHex[code & 0xF];
 }
 
 // Where the separator after a key ends (past ":" or "=", plain or percent

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ASCIICase.h"
 #include "SafeFileName.h"
 
 namespace {
@@ -16,10 +17,7 @@ std::string trimmed(std::string text) {
 
 // The filename parameter of a Content-Disposition value, quoted or not.
 std::string dispositionFilename(const std::string& disposition) {
-    std::string lower = disposition;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto at = lower.find("filename=");
+    auto at = asciiLowercased(disposition).find("filename=");
     if (at == std::string::npos) return "";
     std::string value = disposition.substr(at + 9);
     if (!value.empty() && value[0] == '"') {
@@ -34,10 +32,7 @@ std::string dispositionFilename(const std::string& disposition) {
 std::string URLResponse::MIMEType() const {
     auto contentType = headers.value("Content-Type");
     if (!contentType) return "";
-    std::string type = trimmed(contentType->substr(0, contentType->find(';')));
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return type;
+    return asciiLowercased(trimmed(contentType->substr(0, contentType->find(';'))));
 }
 
 std::string URLResponse::suggestedFilename() const {

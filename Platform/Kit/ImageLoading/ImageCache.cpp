@@ -83,8 +83,12 @@ void ImageCache::queryCacheForKey(const std::string& key, QueryCompletion done) 
     auto self = std::static_pointer_cast<ImageCache>(shared_from_this());
     auto found = std::make_shared<UIImagePtr>();
     dispatchToGlobalThenMain([self, key, found] { *found = self->imageFromDiskCacheForKey(key); },
-                             [found, done = std::move(done)] {
-                                 done(*found, *found ? ImageCacheTypeDisk : ImageCacheTypeNone);
+                             [self, key, found, done = std::move(done)] {
+                                 if (*found) return done(*found, ImageCacheTypeDisk);
+                                 // Another load may have stored the picture while the
+                                 // disk was read; its copy spares a second download.
+                                 auto stored = self->imageFromMemoryCacheForKey(key);
+                                 done(stored, stored ? ImageCacheTypeMemory : ImageCacheTypeNone);
                              });
 }
 

@@ -50,9 +50,10 @@ public:
     // The stored bytes, as downloaded.
     std::optional<std::vector<uint8_t>> diskDataForKey(const std::string& key) const;
 
-    // Looks in memory at once, else reads the disk on the global queue;
-    // `done` runs on the main queue (at once for a memory hit) with the
-    // image or null and where it came from.
+    // Looks in memory at once, else reads the disk on the global queue
+    // (and, when the disk has nothing, memory again, where a load that
+    // ended meanwhile put its picture); `done` runs on the main queue (at
+    // once for a memory hit) with the image or null and where it came from.
     using QueryCompletion = std::function<void(const UIImagePtr& image, ImageCacheType type)>;
     void queryCacheForKey(const std::string& key, QueryCompletion done);
 

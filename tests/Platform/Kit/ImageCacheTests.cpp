@@ -62,6 +62,27 @@ TEST_F(ImageCacheTest, MemoryThenDiskAcrossANewCacheObject) {
     EXPECT_EQ(queriedType, ImageCacheTypeNone);
 }
 
+TEST_F(ImageCacheTest, AQueryFindsWhatWasStoredWhileTheDiskWasRead) {
+    const std::string key = "http://127.0.0.1:1/covers/late.png";
+    auto cache = ImageCache::sharedImageCache();
+    UIImagePtr queried;
+    ImageCacheType queriedType = ImageCacheTypeNone;
+    int answers = 0;
+    cache->queryCacheForKey(key, [&](const UIImagePtr& found, ImageCacheType foundType) {
+        queried = found;
+        queriedType = foundType;
+        ++answers;
+    });
+    ASSERT_EQ(answers, 0) << "nothing in memory yet: the disk is read";
+    // Another load's download ends before the disk read comes back.
+    auto image = UIImage::imageFilledWithColor(UIColor::greenColor(), CGSizeMake(4, 4));
+    cache->storeImage(image, {}, key, false);
+    runUntilIdle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(queried, image);
+    EXPECT_EQ(queriedType, ImageCacheTypeMemory);
+}
+
 TEST_F(ImageCacheTest, StoresWithoutBytesAsPngAndForgetsUndecodableFiles) {
     auto cache = ImageCache::sharedImageCache();
     auto image = UIImage::imageFilledWithColor(UIColor::blueColor(), CGSizeMake(3, 3));

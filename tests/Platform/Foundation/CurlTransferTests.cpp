@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CurlHandlePool.h"
+#include "CurlTransfer.h"
+#include "LoopbackServer.h"
+#include "QuavelTest.h"
+#include "Sandbox.h"
+#include "URLError.h"
+
+namespace {
+
+class CurlTransferTest : public QuavelTest {
+protected:
+    URLRequest request(const std::string& method, const std::string& path, const std::string& body = {}) {
+        URLRequest made(*NSURL::URLWithString(server.url(path)));
+        made.httpMethod = method;
+        if (!body.empty()) made.body = HTTPBody(body);
+        return made;
+    }
+
+    // Runs one transfer on a handle of `pool` on this thread.
+    TransferOutcome perform(URLRequest request, std::optional<URLResponse>* response = nullptr) {
+        CurlTransfer transfer(std::move(request), ReplyBodyDestination::Memory, {}, &pool);
+        if (auto error = transfer.prepare(10.0, 0)) return TransferOutcome{error, {}};
+        TransferOutcome outcome = transfer.perform();
+        if (response) *response = transfer.takeReport().response;
+        return outcome;
+    }
+
+    LoopbackServer server;
+    CurlHandlePool pool;
+};
+
+TEST_F(CurlTransferTest, AHandleFromThePoolCarriesNothingOfItsLastRequest) {
+    server.replyJson("GET", "/a", R"({"n":1})");
+    server.replyJson("POST", "/a", R"({"n":2})");
+    server.replyJson("PUT", "/a", R"({"n":3})");
+    LoopbackServer::Reply head;
+    head.headers.set("Content-Type", "application/json");
+    server.reply("HEAD", "/a", head);
+
+    // Each request leaves the one handle in the pool to the next.
+    std::optional<URLResponse> response;
+    EXPECT_EQ(perform(request("HEAD", "/a"), &response).body, "");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->statusCode, 200);
+    EXPECT_EQ(perform(request("POST", "/a", "x=1")).body, R"({"n":2})");
+    EXPECT_EQ(perform(request("GET", "/a")).body, R"({"n":1})") << "neither a HEAD nor a POST any more";
+    EXPECT_EQ(perform(request("PUT", "/a", "y=2")).body, R"({"n":3})");
+    EXPECT_EQ(perform(request("POST", "/a", "z=3")).body, R"({"n":2})") << "no longer a PUT";
+    EXPECT_EQ(perform(request("GET", "/a")).body, R"({"n":1})");
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 6u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"HEAD", ""}, {"POST", "x=1"}, {"GET", ""}, {"PUT", "y=2"}, {"POST", "z=3"}, {"GET", ""}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(requests[i].method, expected[i].first) << i;
+        EXPECT_EQ(requests[i].body, expected[i].second) << i;
+    }
+}
+
+TEST_F(CurlTransferTest, AHandleWhoseTransferNeverStartedServesTheNextOne) {
+    server.replyJson("GET", "/a", R"({"n":1})");
+    {
+        // A new handle, given back without its transfer ever being set up.
+        CurlTransfer refused(request("GET", "/a"), ReplyBodyDestination::File,
+                             Sandbox::temporaryDirectory() + "/no such folder/reply", &pool);
+        auto error = refused.prepare(10.0, 0);
+        EXPECT_TRUE(URLError::isKind(error, URLErrorKind::CannotCreateFile));
+    }
+    std::optional<URLResponse> response;
+    TransferOutcome outcome = perform(request("GET", "/a"), &response);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.body, R"({"n":1})");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->statusCode, 200);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+}  // namespace
