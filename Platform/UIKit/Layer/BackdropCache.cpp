@@ -9,17 +9,12 @@ BackdropCache::~BackdropCache() {
     if (spare_) cairo_surface_destroy(spare_);
 }
 
-cairo_surface_t* BackdropCache::find(std::uint64_t layerId) const {
+const BackdropCache::Entry* BackdropCache::find(std::uint64_t layerId) const {
     auto it = entries_.find(layerId);
-    return it != entries_.end() ? it->second.pixels : nullptr;
+    return it != entries_.end() ? &it->second : nullptr;
 }
 
-BackdropCache::PixelBox BackdropCache::boxOf(std::uint64_t layerId) const {
-    auto it = entries_.find(layerId);
-    return it != entries_.end() ? it->second.box : PixelBox{};
-}
-
-void BackdropCache::keep(std::uint64_t layerId, PixelBox box, cairo_surface_t* blurred) {
+void BackdropCache::keep(std::uint64_t layerId, PixelRect box, cairo_surface_t* blurred) {
     forget(layerId);
     entries_[layerId] = {box, cairo_surface_reference(blurred)};
     ++kept_;

@@ -27,10 +27,6 @@ void paintPixels(cairo_t* cr, cairo_surface_t* pixels, int x, int y, const CGPat
     cairo_restore(cr);
 }
 
-bool contains(const BackdropCache::PixelBox& outer, const BackdropCache::PixelBox& inner) {
-    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
-}
-
 // Blurs the target's pixels under `rect` (user space) in place, or lays
 // the blur kept from an earlier frame there when the backdrop is unchanged.
 void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInPixels, std::uint64_t layerId) {
@@ -58,15 +54,12 @@ void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInP
 
     // The same pixels in the device space every group of the painting shares.
     int shiftX = static_cast<int>(std::lround(offsetX)), shiftY = static_cast<int>(std::lround(offsetY));
-    BackdropCache::PixelBox box{x0 - shiftX, y0 - shiftY, x1 - shiftX, y1 - shiftY};
+    PixelRect box{x0 - shiftX, y0 - shiftY, x1 - shiftX, y1 - shiftY};
     BackdropCache* cache = BackdropCache::inUse();
-    if (cache) {
-        // A smaller box here only means a smaller group around this painting.
-        if (auto* kept = cache->find(layerId); kept && contains(cache->boxOf(layerId), box)) {
-            BackdropCache::PixelBox keptBox = cache->boxOf(layerId);
-            paintPixels(cr, kept, keptBox.x0, keptBox.y0, shape);
-            return;
-        }
+    // A smaller box here only means a smaller group around this painting.
+    if (const auto* kept = cache ? cache->find(layerId) : nullptr; kept && kept->box.contains(box)) {
+        paintPixels(cr, kept->pixels, kept->box.x0, kept->box.y0, shape);
+        return;
     }
 
     cairo_surface_flush(target);

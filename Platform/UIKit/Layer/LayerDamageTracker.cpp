@@ -1,10 +1,9 @@
 #include "LayerDamageTracker.h"
 
-#include <algorithm>
-
 #include "BlurBackdropLayer.h"
 #include "CALayer.h"
 #include "LayerDigest.h"
+#include "LayerRenderer.h"
 
 namespace {
 
@@ -26,14 +25,6 @@ void addMaskTree(LayerDigest& digest, CALayer& mask, bool& animating) {
 
 PixelRect devicePixels(CGRect rect, const CGAffineTransform& toDevice) {
     return PixelRect::enclosing(CGRectApplyAffineTransform(rect, toDevice));
-}
-
-// The sublayers in the order they are painted (z-position, then order).
-std::vector<CALayerPtr> paintingOrder(const CALayer& layer) {
-    auto sublayers = layer.sublayers();
-    std::stable_sort(sublayers.begin(), sublayers.end(),
-                     [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); });
-    return sublayers;
 }
 
 }  // namespace
@@ -108,7 +99,7 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     }
     visits_.push_back(visit);
 
-    auto sublayers = paintingOrder(shown);
+    auto sublayers = LayerRenderer::sublayersInPaintingOrder(shown);
     if (sublayers.empty()) return;
     std::vector<std::uint64_t> children;
     children.reserve(sublayers.size());

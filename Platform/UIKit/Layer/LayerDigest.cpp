@@ -1,5 +1,7 @@
 #include "LayerDigest.h"
 
+#include <algorithm>
+
 #include "UIImage.h"
 
 void LayerDigest::addText(const std::string& text) {

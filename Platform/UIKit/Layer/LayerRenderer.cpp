@@ -32,10 +32,7 @@ bool outsideClip(const CALayer& layer, cairo_t* cr) {
 }
 
 void renderSublayers(CALayer& layer, CGContext& context) {
-    auto sublayers = layer.sublayers();  // drawing must not see the list change under it
-    std::stable_sort(sublayers.begin(), sublayers.end(),
-                     [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); });
-    for (const auto& sublayer : sublayers) {
+    for (const auto& sublayer : LayerRenderer::sublayersInPaintingOrder(layer)) {
         // Where an animation runs, what is on screen is its presentation.
         auto shown = sublayer->presentationLayer();
         context.saveGState();
@@ -126,6 +123,13 @@ void renderShadow(CALayer& layer, CGContext& context) {
 }  // namespace
 
 namespace LayerRenderer {
+
+std::vector<CALayerPtr> sublayersInPaintingOrder(const CALayer& layer) {
+    auto sublayers = layer.sublayers();
+    std::stable_sort(sublayers.begin(), sublayers.end(),
+                     [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); });
+    return sublayers;
+}
 
 double pixelScale(CGContext& context) {
     cairo_matrix_t m;

@@ -3,6 +3,9 @@
 // background, contents and own drawing, sublayers by z-position, border,
 // then opacity and mask. Sublayers and masks with running animations are
 // painted as their presentation layers show them.
+#include <memory>
+#include <vector>
+
 class CALayer;
 class CGContext;
 
@@ -11,6 +14,10 @@ namespace LayerRenderer {
 // Paints `layer` as it is given (unless hidden or transparent) and its
 // sublayers, in the layer's bounds coordinates.
 void renderLayer(CALayer& layer, CGContext& context);
+
+// The sublayers in the order they are painted: by z-position, then as
+// listed. A copy, so painting never sees the list change under it.
+std::vector<std::shared_ptr<CALayer>> sublayersInPaintingOrder(const CALayer& layer);
 
 // The scale from the context's current user space to its pixels.
 double pixelScale(CGContext& context);

@@ -24,6 +24,8 @@ struct TextLayoutOptions {
     bool truncatesLastVisibleLine = false;
     // Between 0 and 1: fonts shrink down to this factor before text is cut.
     double minimumScaleFactor = 0;
+
+    bool operator==(const TextLayoutOptions&) const = default;
 };
 
 struct TextLine {

@@ -168,10 +168,7 @@ std::shared_ptr<TextLayout> UILabel::layoutWith(const TextLayoutOptions& options
         layoutEngine_ = engine;
     }
     for (auto kept = layouts_.begin(); kept != layouts_.end(); ++kept) {
-        const TextLayoutOptions& o = kept->options;
-        if (o.width == options.width && o.height == options.height &&
-            o.maximumNumberOfLines == options.maximumNumberOfLines && o.lineBreakMode == options.lineBreakMode &&
-            o.minimumScaleFactor == options.minimumScaleFactor) {
+        if (kept->options == options) {
             if (auto layout = kept->layout.lock()) return layout;
             layouts_.erase(kept);  // the shared cache let it go
             break;
