@@ -98,13 +98,7 @@ std::shared_ptr<const MediaFacts> AVAsset::mediaFacts(std::shared_ptr<NSError>* 
 }
 
 void AVAsset::adoptFacts(const MediaFacts& facts) {
-    std::lock_guard lock(stateMutex_);
-    if (status_ == AVKeyValueStatusLoaded) return;
-    facts_ = std::make_shared<MediaFacts>(facts);
-    tracks_.clear();
-    for (const auto& track : facts_->tracks) tracks_.push_back(AVAssetTrack::create(track));
-    error_ = nullptr;
-    status_ = AVKeyValueStatusLoaded;
+    finishLoad(std::make_shared<MediaFacts>(facts), nullptr);
 }
 
 std::unique_ptr<MediaByteSource> AVAsset::openSource(std::shared_ptr<NSError>* error,
@@ -167,7 +161,7 @@ void AVAsset::loadIfNeeded(const std::shared_ptr<WorkerActivity>& reader) {
 
 void AVAsset::finishLoad(std::shared_ptr<const MediaFacts> facts, std::shared_ptr<NSError> error) {
     std::lock_guard lock(stateMutex_);
-    if (status_ == AVKeyValueStatusLoaded) return;  // a player item got there first
+    if (status_ == AVKeyValueStatusLoaded) return;  // a player item or a generator got there first
     if (!facts) {
         status_ = URLError::isKind(error, URLErrorKind::Cancelled) ? AVKeyValueStatusCancelled : AVKeyValueStatusFailed;
         error_ = error;
@@ -176,5 +170,6 @@ void AVAsset::finishLoad(std::shared_ptr<const MediaFacts> facts, std::shared_pt
     tracks_.clear();
     for (const auto& track : facts->tracks) tracks_.push_back(AVAssetTrack::create(track));
     facts_ = std::move(facts);
+    error_ = nullptr;
     status_ = AVKeyValueStatusLoaded;
 }

@@ -61,8 +61,8 @@ public:
     // For the media engine (stills, playback): the facts, read on first use;
     // null with the error for an unreadable file.
     std::shared_ptr<const MediaFacts> mediaFacts(std::shared_ptr<NSError>* error = nullptr);
-    // The facts a player item read while opening the file itself, so the
-    // asset need not read them again.
+    // The facts a player item or an image generator read while opening the
+    // file itself, so the asset need not read them again.
     void adoptFacts(const MediaFacts& facts);
     bool isRemote() const { return url_.isHTTP() || url_.isHTTPS(); }
     // A new reader of the file's bytes; each decoder opens its own. For a

@@ -1,12 +1,10 @@
 #include "AVAssetImageGenerator.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <mutex>
 
 #include "AVError.h"
 #include "DispatchQueue.h"
+#include "NSRunLoop.h"
 #include "StillFrameReader.h"
 
 namespace {
@@ -36,19 +34,26 @@ struct AVAssetImageGenerator::Engine {
     CGImagePtr copy(CMTime requestedTime, const StillRequest& settings, CMTime* actualTime,
                     std::shared_ptr<NSError>* error) {
         std::lock_guard lock(mutex);
+        // The main run loop brings a remote file's bytes: waiting for them
+        // here would wait for ever.
+        if (asset->isRemote() && isMainThread()) {
+            if (error) *error = AVErrorMake(AVErrorDecodeFailed, "The video's pictures cannot be read now.",
+                                            "a remote file is not read on the main thread");
+            return nullptr;
+        }
         if (!opened) {
             opened = true;
             if (auto source = asset->openSource(&openError)) {
                 reader = StillFrameReader::open(std::move(source), asset->mediaLimits(), &openError);
             }
+            if (reader) asset->adoptFacts(reader->facts());
         }
         if (!reader) {
             if (error) *error = openError;
             return nullptr;
         }
         StillRequest request = settings;
-        request.seconds = CMTIME_IS_NUMERIC(requestedTime) ? CMTimeGetSeconds(requestedTime)
-                                                           : std::numeric_limits<double>::quiet_NaN();
+        request.seconds = CMTimeGetSeconds(requestedTime);  // not finite for a time that is not a number
         double actualSeconds = 0;
         CGImagePtr image = reader->copyImage(request, &actualSeconds, error);
         if (image && actualTime) {

@@ -50,6 +50,8 @@ public:
 
     // Blocks the caller while the picture is decoded. Null with an error
     // when there is no picture; `actualTime` gets the picture's own time.
+    // A remote file is never read on the main thread, whose run loop brings
+    // its bytes: there the answer is an error.
     CGImagePtr copyCGImageAtTime(CMTime requestedTime, CMTime* actualTime, std::shared_ptr<NSError>* error);
 
     using CompletionHandler = std::function<void(CMTime requestedTime, const CGImagePtr& image, CMTime actualTime,

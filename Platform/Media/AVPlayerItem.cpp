@@ -21,6 +21,10 @@ namespace {
 constexpr double kKeepUpSeconds = 2;
 constexpr double kSlack = 1e-6;
 
+Value sizeValue(CGSize size) {
+    return Value(ValueMap{{"width", Value(size.width)}, {"height", Value(size.height)}});
+}
+
 Value rangesValue(const std::vector<CMTimeRange>& ranges) {
     Value::List list;
     for (const auto& range : ranges) {
@@ -117,9 +121,7 @@ std::optional<double> AVPlayerItem::monotonicTimeAt(double seconds) const {
 Value AVPlayerItem::valueForKey(const std::string& key) const {
     if (key == "status") return Value(static_cast<std::int64_t>(status_));
     if (key == "duration") return Value(durationSeconds_);
-    if (key == "presentationSize") {
-        return Value(ValueMap{{"width", Value(presentationSize_.width)}, {"height", Value(presentationSize_.height)}});
-    }
+    if (key == "presentationSize") return sizeValue(presentationSize_);
     if (key == "loadedTimeRanges") return rangesValue(loadedRanges_);
     if (key == "playbackBufferEmpty") return Value(bufferEmpty_);
     if (key == "playbackLikelyToKeepUp") return Value(likelyToKeepUp_);
@@ -267,8 +269,7 @@ void AVPlayerItem::opened(double durationSeconds, CGSize presentationSize, bool 
     CGSize oldSize = presentationSize_;
     presentationSize_ = presentationSize;
     if (isObserved("presentationSize")) {
-        didChangeValueForKey("presentationSize", Value(ValueMap{{"width", Value(oldSize.width)}, {"height", Value(oldSize.height)}}),
-                             valueForKey("presentationSize"));
+        didChangeValueForKey("presentationSize", sizeValue(oldSize), sizeValue(presentationSize_));
     }
     updateLoadedRanges();
     refresh();
@@ -342,9 +343,7 @@ void AVPlayerItem::refresh() {
         if (p.seek && !completeSeek()) break;
         double now = currentSeconds();
         if (status_ == AVPlayerItemStatusUnknown) {
-            bool pictures = !p.hasVideo || p.pipeline->pictureEnd() > -PlaybackPipeline::kInfinity;
-            bool sound = !p.hasAudio || p.pipeline->soundEnd() > -PlaybackPipeline::kInfinity;
-            if (!pictures || !sound) break;
+            if (!hasFirstData()) break;
             showPictureAt(now);
             setStatus(AVPlayerItemStatusReadyToPlay);
             if (p.refreshAgain) continue;
@@ -362,10 +361,7 @@ bool AVPlayerItem::completeSeek() {
     auto& p = *playback_;
     if (p.pipeline->generation() != p.seek->generation) return false;
     std::optional<double> landing = p.pipeline->landing();
-    if (!landing) return false;
-    bool pictures = !p.hasVideo || p.pipeline->pictureEnd() > -PlaybackPipeline::kInfinity;
-    bool sound = !p.hasAudio || p.pipeline->soundEnd() > -PlaybackPipeline::kInfinity;
-    if (!pictures || !sound) return false;
+    if (!landing || !hasFirstData()) return false;
     p.clock.set(*landing);
     p.loadedFrom = *landing;
     showPictureAt(*landing);
@@ -383,6 +379,13 @@ void AVPlayerItem::showPictureAt(double seconds) {
     p.needsPicture = false;
     picture_ = std::move(picture->image);
     if (auto player = this->player()) player->itemPictureChanged(*this);
+}
+
+bool AVPlayerItem::hasFirstData() const {
+    auto& p = *playback_;
+    bool pictures = !p.hasVideo || p.pipeline->pictureEnd() > -PlaybackPipeline::kInfinity;
+    bool sound = !p.hasAudio || p.pipeline->soundEnd() > -PlaybackPipeline::kInfinity;
+    return pictures && sound;
 }
 
 double AVPlayerItem::masterEnd() const {

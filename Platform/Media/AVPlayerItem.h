@@ -113,6 +113,8 @@ private:
     void updateFlags(double now);
     void reachEnd(double end);
     void finishSeek(bool finished);
+    // Every played stream has queued something (or ended) since the open or seek.
+    bool hasFirstData() const;
     double masterEnd() const;
     // Where playing ends, once the workers have decoded everything.
     std::optional<double> endSeconds() const;

@@ -29,6 +29,7 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const AVStream& stream, const M
     // the container said.
     context->max_pixels = limits.maximumPixels;
     context->thread_count = limits.decoderThreads;
+    decoder->maximumRefusedPackets_ = limits.maximumConsecutiveDecodeErrors;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "codec_whitelist", kAllowedDecoders, 0);
     status = avcodec_open2(context, codec, &options);
@@ -39,7 +40,9 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const AVStream& stream, const M
 
 bool MediaDecoder::send(const AVPacket* packet) {
     int status = avcodec_send_packet(context_.get(), packet);
-    return status >= 0 || status == AVERROR_EOF;
+    bool accepted = status >= 0 || status == AVERROR_EOF;
+    refusedPackets_ = accepted ? 0 : refusedPackets_ + 1;
+    return refusedPackets_ <= maximumRefusedPackets_;
 }
 
 MediaDecoder::Status MediaDecoder::receive(AVFrame* frame) {
@@ -52,4 +55,5 @@ MediaDecoder::Status MediaDecoder::receive(AVFrame* frame) {
 
 void MediaDecoder::flush() {
     avcodec_flush_buffers(context_.get());
+    refusedPackets_ = 0;
 }

@@ -22,8 +22,9 @@ public:
                                               std::shared_ptr<NSError>* error);
 
     enum class Status { Frame, NeedsInput, End, Failed };
-    // Takes a packet (null: the input has ended). False when the decoder
-    // refused it (damaged data); decoding may go on with the next one.
+    // Takes a packet (null: the input has ended). A refused packet (damaged
+    // data) is skipped and decoding goes on with the next one; false once
+    // more than the limits allow were refused in a row: time to give up.
     bool send(const AVPacket* packet);
     // The next decoded frame, in presentation order.
     Status receive(AVFrame* frame);
@@ -34,4 +35,6 @@ public:
 
 private:
     FFmpeg::CodecContextPtr context_;
+    int maximumRefusedPackets_ = 0;
+    int refusedPackets_ = 0;  // in a row, since the last accepted packet or flush
 };

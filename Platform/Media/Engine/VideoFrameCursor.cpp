@@ -68,7 +68,8 @@ double VideoFrameCursor::endSeconds() const {
 }
 
 bool VideoFrameCursor::canContinueTo(double seconds) {
-    if (!positioned_ || !current_ || current_->seconds > seconds + kFrameTimeSlack) return false;
+    // Without a current frame nothing has been decoded since the last seek (or ever).
+    if (!current_ || current_->seconds > seconds + kFrameTimeSlack) return false;
     if ((next_ && next_->seconds > seconds) || atEnd_) return true;
     double position = next_ ? next_->seconds : current_->seconds;
     const auto& keys = file_.keyFrameTimes(streamIndex_);
@@ -85,7 +86,6 @@ void VideoFrameCursor::seek(double seconds) {
     current_.reset();
     next_.reset();
     inputEnded_ = atEnd_ = false;
-    positioned_ = true;
 }
 
 void VideoFrameCursor::advanceTo(double seconds, std::shared_ptr<NSError>* error) {
@@ -108,7 +108,6 @@ void VideoFrameCursor::advanceTo(double seconds, std::shared_ptr<NSError>* error
 }
 
 std::unique_ptr<DecodedFrame> VideoFrameCursor::decodeNext(std::shared_ptr<NSError>* error) {
-    int refusedPackets = 0;
     for (;;) {
         if (file_.deadlinePassed()) {
             if (error) *error = file_.stoppedError();
@@ -120,7 +119,7 @@ std::unique_ptr<DecodedFrame> VideoFrameCursor::decodeNext(std::shared_ptr<NSErr
             auto decoded = std::make_unique<DecodedFrame>();
             std::int64_t timestamp = frame->best_effort_timestamp;
             if (timestamp != AV_NOPTS_VALUE) {
-                decoded->seconds = static_cast<double>(timestamp) * timeBase_.num / timeBase_.den;
+                decoded->seconds = FFmpeg::secondsOf(timestamp, timeBase_);
             } else {
                 // No time at all: one frame after the one before.
                 const DecodedFrame* previous = next_ ? next_.get() : current_.get();
@@ -142,10 +141,9 @@ std::unique_ptr<DecodedFrame> VideoFrameCursor::decodeNext(std::shared_ptr<NSErr
         }
         switch (file_.readPacket(packet_.get(), error)) {
         case MediaFile::ReadStatus::Packet: {
-            bool accepted = decoder_->send(packet_.get());
+            bool goesOn = decoder_->send(packet_.get());
             av_packet_unref(packet_.get());
-            refusedPackets = accepted ? 0 : refusedPackets + 1;
-            if (refusedPackets > file_.limits().maximumConsecutiveDecodeErrors) {
+            if (!goesOn) {
                 if (error) *error = cannotDecode("too many damaged packets");
                 return nullptr;
             }

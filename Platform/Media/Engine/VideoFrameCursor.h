@@ -58,5 +58,4 @@ private:
     std::unique_ptr<DecodedFrame> next_;  // decoded, not yet shown
     bool inputEnded_ = false;
     bool atEnd_ = false;
-    bool positioned_ = false;  // decoding has started from a known place
 };

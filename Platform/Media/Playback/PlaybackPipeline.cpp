@@ -17,11 +17,6 @@ namespace {
 // once it holds this many.
 constexpr std::size_t kPacketsWithoutTiming = 512;
 
-double secondsOf(std::int64_t timestamp, AVRational timeBase) {
-    if (timestamp == AV_NOPTS_VALUE || timeBase.den == 0) return 0;
-    return static_cast<double>(timestamp) * timeBase.num / timeBase.den;
-}
-
 std::shared_ptr<NSError> undecodable(const std::string& reason) {
     return AVErrorMake(AVErrorDecodeFailed, "The media file cannot be decoded.", reason);
 }
@@ -37,7 +32,6 @@ struct PlaybackPipeline::DecodeState {
     int quarterTurns = 0;
     std::uint64_t generation = 0;
     double landing = 0;
-    int refusedPackets = 0;
     // Video: the last picture before the landing, kept unconverted until it
     // is clear whether it is the one shown there.
     FFmpeg::FramePtr held;
@@ -202,14 +196,17 @@ double PlaybackPipeline::soundEnd() const {
 
 bool PlaybackPipeline::ended() const {
     std::lock_guard lock(mutex_);
-    if (!opened_) return false;
-    return (!hasVideo_ || pictureEnded_) && (!hasAudio_ || soundEnded_);
+    return endedLocked();
+}
+
+bool PlaybackPipeline::endedLocked() const {
+    return opened_ && (!video_ || pictureEnded_) && (!audio_ || soundEnded_);
 }
 
 std::optional<double> PlaybackPipeline::dataEnd() const {
     std::lock_guard lock(mutex_);
-    if (!opened_ || (hasVideo_ && !pictureEnded_) || (hasAudio_ && !soundEnded_)) return std::nullopt;
-    double end = std::max(hasVideo_ ? pictureEnd_ : -kInfinity, hasAudio_ ? soundEnd_ : -kInfinity);
+    if (!endedLocked()) return std::nullopt;
+    double end = std::max(video_ ? pictureEnd_ : -kInfinity, audio_ ? soundEnd_ : -kInfinity);
     return std::isfinite(end) ? end : landing_.value_or(0);
 }
 
@@ -254,7 +251,7 @@ void PlaybackPipeline::demuxLoop() {
             bool isVideo = video_ && packet->stream_index == video_->streamIndex;
             StreamPackets& queue = isVideo ? videoPackets_ : soundPackets_;
             const DecodeState& state = isVideo ? *video_ : *audio_;
-            Packet queued{FFmpeg::makePacket(), generation, secondsOf(packet->duration, state.timeBase)};
+            Packet queued{FFmpeg::makePacket(), generation, FFmpeg::secondsOf(packet->duration, state.timeBase)};
             av_packet_move_ref(queued.packet.get(), packet.get());
             queue.seconds += queued.seconds;
             queue.bytes += queued.packet->size;
@@ -324,8 +321,6 @@ bool PlaybackPipeline::openFile() {
     std::lock_guard lock(mutex_);
     video_ = std::move(video);
     audio_ = std::move(audio);
-    hasVideo_ = video_ != nullptr;
-    hasAudio_ = audio_ != nullptr;
     if (!seekRequest_) landing_ = 0;
     opened_ = true;
     wakeDecodeLocked();
@@ -400,7 +395,6 @@ void PlaybackPipeline::decodeLoop() {
             state.landing = *landing_;
             state.decoder->flush();
             state.held.reset();
-            state.refusedPackets = 0;
             state.nextSoundSeconds.reset();
             state.resampler.reset();
         }
@@ -414,9 +408,7 @@ void PlaybackPipeline::decodeLoop() {
 
 void PlaybackPipeline::decodePacket(DecodeState& state, Packet packet) {
     std::uint64_t generation = packet.generation;
-    bool accepted = state.decoder->send(packet.packet.get());  // null: drain
-    state.refusedPackets = accepted ? 0 : state.refusedPackets + 1;
-    if (state.refusedPackets > limits_.maximumConsecutiveDecodeErrors) {
+    if (!state.decoder->send(packet.packet.get())) {  // null: drain
         fail(undecodable("too many damaged packets"));
         return;
     }
@@ -425,7 +417,7 @@ void PlaybackPipeline::decodePacket(DecodeState& state, Packet packet) {
         switch (state.decoder->receive(frame.get())) {
         case MediaDecoder::Status::Frame: {
             std::int64_t timestamp = frame->best_effort_timestamp;
-            double seconds = timestamp != AV_NOPTS_VALUE ? secondsOf(timestamp, state.timeBase)
+            double seconds = timestamp != AV_NOPTS_VALUE ? FFmpeg::secondsOf(timestamp, state.timeBase)
                                                          : state.lastSeconds + state.frameSeconds;
             state.lastSeconds = seconds;
             if (state.kind == MediaKind::Video) {
@@ -450,28 +442,30 @@ void PlaybackPipeline::queuePicture(DecodeState& state, FFmpeg::FramePtr frame, 
         state.heldSeconds = seconds;
         return;
     }
-    auto convert = [&](const AVFrame& picture, double at) -> bool {
-        std::shared_ptr<NSError> error;
-        CGImagePtr image = state.converter.imageFromFrame(picture, state.quarterTurns, CGSizeZero, &error);
-        if (!image) {
-            fail(error);
-            return false;
-        }
-        std::lock_guard lock(mutex_);
-        if (generation != generation_) return false;
-        pictures_.push_back({std::move(image), at, state.frameSeconds});
-        pictureEnd_ = std::max(pictureEnd_, at + state.frameSeconds);
-        return true;
-    };
     bool queued = false;
     if (state.held && seconds > state.landing + kFrameTimeSlack) {
-        queued = convert(*state.held, state.heldSeconds);
+        queued = convertPicture(state, *state.held, state.heldSeconds, generation);
         state.held.reset();
         if (!queued) return;
     }
     state.held.reset();
-    queued = convert(*frame, seconds) || queued;
+    queued = convertPicture(state, *frame, seconds, generation) || queued;
     if (queued && listener_.decoded) listener_.decoded();
+}
+
+bool PlaybackPipeline::convertPicture(DecodeState& state, const AVFrame& frame, double seconds,
+                                      std::uint64_t generation) {
+    std::shared_ptr<NSError> error;
+    CGImagePtr image = state.converter.imageFromFrame(frame, state.quarterTurns, CGSizeZero, &error);
+    if (!image) {
+        fail(error);
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    if (generation != generation_) return false;
+    pictures_.push_back({std::move(image), seconds, state.frameSeconds});
+    pictureEnd_ = std::max(pictureEnd_, seconds + state.frameSeconds);
+    return true;
 }
 
 void PlaybackPipeline::queueSound(DecodeState& state, const AVFrame& frame, double seconds,
@@ -507,14 +501,9 @@ void PlaybackPipeline::queueSound(DecodeState& state, const AVFrame& frame, doub
 void PlaybackPipeline::streamEnded(DecodeState& state, std::uint64_t generation) {
     if (state.kind == MediaKind::Video && state.held) {
         // The last picture lies before the landing: it is the one shown there.
-        std::shared_ptr<NSError> error;
-        CGImagePtr image = state.converter.imageFromFrame(*state.held, state.quarterTurns, CGSizeZero, &error);
+        bool queued = convertPicture(state, *state.held, state.heldSeconds, generation);
         state.held.reset();
-        std::lock_guard lock(mutex_);
-        if (image && generation == generation_) {
-            pictures_.push_back({std::move(image), state.heldSeconds, state.frameSeconds});
-            pictureEnd_ = std::max(pictureEnd_, state.heldSeconds + state.frameSeconds);
-        }
+        if (!queued) return;
     }
     {
         std::lock_guard lock(mutex_);

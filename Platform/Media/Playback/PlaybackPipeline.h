@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "AudioResampler.h"
 #include "ByteTimeMap.h"
 #include "CGImage.h"
 #include "FFmpeg.h"
@@ -49,7 +50,7 @@ public:
     static constexpr double kPacketSeconds = 2.0;
     // ...or all together this many bytes.
     static constexpr std::int64_t kPacketBytes = 16 << 20;
-    static constexpr int kAudioChannels = 2;
+    static constexpr int kAudioChannels = AudioResampler::kChannels;
     static constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
     struct Opened {
@@ -140,11 +141,15 @@ private:
     bool openFile();
     void performSeek(const SeekRequest& request);
     bool packetsFullLocked() const;
+    bool endedLocked() const;
     bool videoRoomLocked() const;
     bool soundRoomLocked() const;
     void clearQueuesLocked();
     void decodePacket(DecodeState& state, Packet packet);
     void queuePicture(DecodeState& state, FFmpeg::FramePtr frame, double seconds, std::uint64_t generation);
+    // Converts a picture and queues it unless a seek has come since; false
+    // when it was not queued (the pipeline fails when conversion does).
+    bool convertPicture(DecodeState& state, const AVFrame& frame, double seconds, std::uint64_t generation);
     void queueSound(DecodeState& state, const AVFrame& frame, double seconds, std::uint64_t generation);
     void streamEnded(DecodeState& state, std::uint64_t generation);
     void fail(std::shared_ptr<NSError> error);
@@ -180,7 +185,6 @@ private:
     std::deque<SoundChunk> sound_;
     double pictureEnd_ = -kInfinity, soundEnd_ = -kInfinity;
     bool pictureEnded_ = false, soundEnded_ = false;
-    bool hasVideo_ = false, hasAudio_ = false;
 
     std::thread demuxThread_;
     std::thread decodeThread_;

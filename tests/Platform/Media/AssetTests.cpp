@@ -90,10 +90,7 @@ TEST_F(AssetTest, LoadsAheadOfTimeAndReportsWhyAFileIsUnreadable) {
 
 TEST_F(AssetTest, RemoteFilesAreReadOffTheMainThreadAndOtherSchemesNotAtAll) {
     LoopbackServer server;
-    LoopbackServer::Reply clip;
-    auto bytes = readBytes(sample(portraitClip()));
-    clip.body.assign(bytes.begin(), bytes.end());
-    server.reply("GET", "/v/clip.mp4", clip);
+    server.reply("GET", "/v/clip.mp4", clipReply(readBytes(sample(portraitClip()))));
     auto remote = AVAsset::assetWithURL(*NSURL::URLWithString(server.url("/v/clip.mp4")));
     std::shared_ptr<NSError> error;
     // The main run loop brings the bytes, so the main thread never waits for them.

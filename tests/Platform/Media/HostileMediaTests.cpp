@@ -31,19 +31,7 @@ protected:
 TEST_F(HostileMediaTest, FilesThatAreNotMediaFailCleanlyEverywhere) {
     auto clip = readBytes(sample(shortClip()));
     ASSERT_GT(clip.size(), 1000u);
-    const char text[] = "{\"errcode\": 0, \"data\": \"not a video\"}";
-    struct Case {
-        const char* name;
-        std::vector<std::uint8_t> bytes;
-    };
-    const Case cases[] = {
-        {"empty.mp4", {}},
-        {"text.mp4", std::vector<std::uint8_t>(text, text + sizeof text - 1)},
-        {"zeros.mp4", std::vector<std::uint8_t>(64 * 1024, 0)},
-        {"head.mp4", std::vector<std::uint8_t>(clip.begin(), clip.begin() + 100)},  // cut inside the index
-        {"no-index.mp4", std::vector<std::uint8_t>(clip.begin() + findBox(clip, "mdat"), clip.end())},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : unreadableFiles(clip)) {
         std::shared_ptr<NSError> error;
         EXPECT_EQ(stillFromBytes(c.bytes, &error), nullptr) << c.name;
         ASSERT_NE(error, nullptr) << c.name;

@@ -1,6 +1,7 @@
 #include "AVAssetImageGenerator.h"
 #include "AVError.h"
 #include "DispatchQueue.h"
+#include "LoopbackServer.h"
 #include "MediaTest.h"
 #include "SampleFrameCode.h"
 
@@ -194,6 +195,20 @@ TEST_F(ImageGeneratorTest, CancellingCompletesTheWaitingTimesAsCancelled) {
     EXPECT_EQ(results, (std::vector<AVAssetImageGeneratorResult>{AVAssetImageGeneratorCancelled,
                                                                  AVAssetImageGeneratorCancelled,
                                                                  AVAssetImageGeneratorSucceeded}));
+}
+
+TEST_F(ImageGeneratorTest, ARemoteFileIsNeverWaitedForOnTheMainThread) {
+    LoopbackServer server;
+    server.reply("GET", "/v/clip.mp4", clipReply(readBytes(sample(portraitClip()))));
+    auto remote = AVAssetImageGenerator::assetImageGeneratorWithAsset(
+        AVAsset::assetWithURL(*NSURL::URLWithString(server.url("/v/clip.mp4"))));
+    // The main run loop brings the bytes: the main thread gets an answer, not a wait for ever.
+    std::shared_ptr<NSError> error;
+    EXPECT_EQ(remote->copyCGImageAtTime(CMTimeMake(1, 1), nullptr, &error), nullptr);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code(), AVErrorDecodeFailed);
+    runUntilIdle();
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(ImageGeneratorTest, AnExhaustedDecodeBudgetFailsInsteadOfHanging) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AVAsset.h"
+#include "LoopbackServer.h"
 #include "NSURL.h"
 #include "QuavelTest.h"
 #include "SampleMedia.h"
@@ -60,6 +61,25 @@ protected:
         return tall;
     }
 
+    struct NamedBytes {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+    };
+    // Files that no reader may take, made from a sample clip's bytes.
+    static std::vector<NamedBytes> unreadableFiles(const std::vector<std::uint8_t>& clip) {
+        const std::string page = "<html>not a video</html>";
+        const std::string reply = "{\"errcode\": 0, \"data\": \"not a video\"}";
+        return {
+            {"empty.mp4", {}},
+            {"page.mp4", {page.begin(), page.end()}},
+            {"reply.mp4", {reply.begin(), reply.end()}},
+            {"zeros.mp4", std::vector<std::uint8_t>(64 * 1024, 0)},
+            {"noise.mp4", std::vector<std::uint8_t>(50000, 0xA7)},
+            {"head.mp4", {clip.begin(), clip.begin() + 100}},  // cut inside the index
+            {"no-index.mp4", {clip.begin() + findBox(clip, "mdat"), clip.end()}},
+        };
+    }
+
     // The offset of the first box of this type (-1 when there is none).
     static long findBox(const std::vector<std::uint8_t>& bytes, const char* type, std::size_t from = 0) {
         for (std::size_t i = std::max<std::size_t>(from, 4); i + 4 <= bytes.size(); ++i) {
@@ -79,6 +99,14 @@ protected:
     static std::vector<std::uint8_t> readBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // A loopback server's reply serving a clip's bytes.
+    static LoopbackServer::Reply clipReply(const std::vector<std::uint8_t>& bytes) {
+        LoopbackServer::Reply reply;
+        reply.headers.set("Content-Type", "video/mp4");
+        reply.body.assign(bytes.begin(), bytes.end());
+        return reply;
     }
 
     // Writes `bytes` to a file of the sandbox and answers its path.

@@ -19,11 +19,7 @@ protected:
     // Serves the file's bytes at `path` of the loopback server (ranges
     // answered) and answers the URL.
     NSURL serve(const std::string& path, const std::string& file) {
-        LoopbackServer::Reply reply;
-        reply.headers.set("Content-Type", "video/mp4");
-        auto bytes = readBytes(file);
-        reply.body.assign(bytes.begin(), bytes.end());
-        server.reply("GET", path, reply);
+        server.reply("GET", path, clipReply(readBytes(file)));
         return *NSURL::URLWithString(server.url(path));
     }
 
@@ -56,8 +52,6 @@ protected:
         ~EndCounter() { NSNotificationCenter::defaultCenter()->removeObserver(this); }
         int count = 0;
     };
-
-    static double seconds(CMTime time) { return CMTimeGetSeconds(time); }
 
     LoopbackServer server;
 };

@@ -3,15 +3,7 @@
 
 namespace {
 
-class PlayerNetworkTest : public PlaybackTest {
-protected:
-    LoopbackServer::Reply clipReply(const std::vector<std::uint8_t>& bytes) {
-        LoopbackServer::Reply reply;
-        reply.headers.set("Content-Type", "video/mp4");
-        reply.body.assign(bytes.begin(), bytes.end());
-        return reply;
-    }
-};
+class PlayerNetworkTest : public PlaybackTest {};
 
 TEST_F(PlayerNetworkTest, ACutConnectionEmptiesTheBufferAndPlayingResumesWhenDataComesBack) {
     SampleMediaOptions options = portraitClip();
@@ -30,7 +22,7 @@ TEST_F(PlayerNetworkTest, ACutConnectionEmptiesTheBufferAndPlayingResumesWhenDat
     runUntilIdle();
     ASSERT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay);
     ASSERT_EQ(playback.item->loadedTimeRanges().size(), 1u);
-    double loaded = seconds(CMTimeRangeGetEnd(playback.item->loadedTimeRanges()[0]));
+    double loaded = CMTimeGetSeconds(CMTimeRangeGetEnd(playback.item->loadedTimeRanges()[0]));
     EXPECT_GT(loaded, 0.3);
     EXPECT_LT(loaded, 2.5) << "the connection dropped part way";
 
@@ -42,12 +34,12 @@ TEST_F(PlayerNetworkTest, ACutConnectionEmptiesTheBufferAndPlayingResumesWhenDat
     EXPECT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay) << "a passing failure is waited out";
     EXPECT_TRUE(playback.item->isPlaybackBufferEmpty());
     EXPECT_FALSE(playback.item->isPlaybackLikelyToKeepUp());
-    double stuck = seconds(playback.player->currentTime());
+    double stuck = CMTimeGetSeconds(playback.player->currentTime());
     EXPECT_GT(stuck, 0.2);
     EXPECT_LE(stuck, loaded + 0.05) << "played only what had arrived";
     EXPECT_EQ(playback.player->rate(), 1) << "still meant to play";
     advance(1);
-    EXPECT_EQ(seconds(playback.player->currentTime()), stuck);
+    EXPECT_EQ(CMTimeGetSeconds(playback.player->currentTime()), stuck);
     EXPECT_GE(server.requestCount(), 3u) << "tried again each second";
 
     // Data comes back: the next retry fetches on from where the cut was.
@@ -55,7 +47,7 @@ TEST_F(PlayerNetworkTest, ACutConnectionEmptiesTheBufferAndPlayingResumesWhenDat
     server.reply("GET", "/v/clip.mp4", clipReply(bytes));
     advance(1.5);
     EXPECT_FALSE(playback.item->isPlaybackBufferEmpty());
-    EXPECT_GT(seconds(playback.player->currentTime()), stuck);
+    EXPECT_GT(CMTimeGetSeconds(playback.player->currentTime()), stuck);
     // Every later request asks for the rest from the cut: nothing is fetched twice.
     auto requests = server.requests();
     EXPECT_FALSE(requests.front().headers.value("Range"));
@@ -64,7 +56,7 @@ TEST_F(PlayerNetworkTest, ACutConnectionEmptiesTheBufferAndPlayingResumesWhenDat
     }
     advance(3);
     EXPECT_EQ(ends.count, 1);
-    EXPECT_NEAR(seconds(playback.player->currentTime()), 3.0, 0.05);
+    EXPECT_NEAR(CMTimeGetSeconds(playback.player->currentTime()), 3.0, 0.05);
     EXPECT_EQ(empty, (std::vector<bool>{false, true, false})) << "emptied once and filled again";
     EXPECT_EQ(server.requestCount(), requestsWhileDown + 1) << "the rest came in one go";
 }

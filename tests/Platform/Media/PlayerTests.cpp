@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "AVError.h"
 #include "CGContext.h"
@@ -34,37 +36,37 @@ TEST_F(PlayerTest, APortraitClipFromALoopbackServerPlaysToItsEnd) {
     auto playback = playbackOf(item);
     std::vector<double> ticks;
     auto observer = playback.player->addPeriodicTimeObserverForInterval(
-        CMTimeMake(1, 1), nullptr, [&](CMTime time) { ticks.push_back(seconds(time)); });
+        CMTimeMake(1, 1), nullptr, [&](CMTime time) { ticks.push_back(CMTimeGetSeconds(time)); });
     EXPECT_EQ(item->status(), AVPlayerItemStatusUnknown);
-    EXPECT_EQ(seconds(item->duration()), 0) << "unknown until the file is read";
+    EXPECT_EQ(CMTimeGetSeconds(item->duration()), 0) << "unknown until the file is read";
     playback.player->play();
     runUntilIdle();
 
     ASSERT_EQ(item->status(), AVPlayerItemStatusReadyToPlay) << (item->error() ? item->error()->localizedDescription() : "");
     EXPECT_EQ(statuses, (std::vector<std::int64_t>{AVPlayerItemStatusReadyToPlay}));
-    EXPECT_NEAR(seconds(item->duration()), 3.0, 0.05);
+    EXPECT_NEAR(CMTimeGetSeconds(item->duration()), 3.0, 0.05);
     EXPECT_EQ(item->presentationSize(), CGSizeMake(360, 640)) << "turned upright";
     EXPECT_TRUE(item->isPlaybackLikelyToKeepUp());
     EXPECT_FALSE(item->isPlaybackBufferEmpty());
     ASSERT_EQ(item->loadedTimeRanges().size(), 1u);
-    EXPECT_NEAR(seconds(CMTimeRangeGetEnd(item->loadedTimeRanges()[0])), 3.0, 0.05) << "the whole clip arrived";
+    EXPECT_NEAR(CMTimeGetSeconds(CMTimeRangeGetEnd(item->loadedTimeRanges()[0])), 3.0, 0.05) << "the whole clip arrived";
     EXPECT_TRUE(playback.layer->isReadyForDisplay());
     EXPECT_EQ(shownFrame(*playback.layer), 0);
     EXPECT_EQ(playback.layer->contents()->width(), 360);
 
     // The clock moves only with virtual time; the layer shows the frame of the moment.
     for (double at : {0.51, 1.01, 2.21}) {
-        advance(at - seconds(item->currentTime()));
-        EXPECT_NEAR(seconds(playback.player->currentTime()), at, 1e-3);
+        advance(at - CMTimeGetSeconds(item->currentTime()));
+        EXPECT_NEAR(CMTimeGetSeconds(playback.player->currentTime()), at, 1e-3);
         EXPECT_EQ(shownFrame(*playback.layer), SampleMedia::frameNumberAt(options, at)) << at;
     }
     EXPECT_EQ(ends.count, 0);
     advance(1);
     EXPECT_EQ(ends.count, 1);
     EXPECT_EQ(playback.player->rate(), 0) << "paused at the end";
-    EXPECT_NEAR(seconds(item->currentTime()), 3.0, 0.05);
+    EXPECT_NEAR(CMTimeGetSeconds(item->currentTime()), 3.0, 0.05);
     EXPECT_EQ(shownFrame(*playback.layer), 89) << "the last picture stays";
-    EXPECT_EQ(ticks, (std::vector<double>{0, 1, 2, seconds(item->currentTime())}))
+    EXPECT_EQ(ticks, (std::vector<double>{0, 1, 2, CMTimeGetSeconds(item->currentTime())}))
         << "each second, and where playing started and stopped";
     playback.player->removeTimeObserver(observer);
 }
@@ -98,7 +100,7 @@ TEST_F(PlayerTest, SeeksLandExactlyOnWholeSecondsOrOnAKeyFrame) {
         }
         runUntilIdle();
         EXPECT_EQ(completions, (std::vector<bool>{true})) << c.name;
-        EXPECT_NEAR(seconds(playback.player->currentTime()), c.landing, 0.05) << c.name;
+        EXPECT_NEAR(CMTimeGetSeconds(playback.player->currentTime()), c.landing, 0.05) << c.name;
         EXPECT_EQ(shownFrame(*playback.layer), SampleMedia::frameNumberAt(options, c.landing)) << c.name;
     }
 
@@ -109,14 +111,14 @@ TEST_F(PlayerTest, SeeksLandExactlyOnWholeSecondsOrOnAKeyFrame) {
     playback.item->cancelPendingSeeks();
     runUntilIdle();
     EXPECT_EQ(completions, (std::vector<std::string>{"1 cut", "2 cut"}));
-    EXPECT_NEAR(seconds(playback.player->currentTime()), 2.0, 1e-3) << "a cancelled seek still moves";
+    EXPECT_NEAR(CMTimeGetSeconds(playback.player->currentTime()), 2.0, 1e-3) << "a cancelled seek still moves";
     EXPECT_EQ(shownFrame(*playback.layer), 60);
 
     // Playing on from a seek.
     playback.player->seekToTime(CMTimeMakeWithSeconds(0.5, 600));
     playback.player->play();
     advance(0.51);
-    EXPECT_NEAR(seconds(playback.player->currentTime()), 1.01, 1e-3);
+    EXPECT_NEAR(CMTimeGetSeconds(playback.player->currentTime()), 1.01, 1e-3);
     EXPECT_EQ(shownFrame(*playback.layer), 30);
 }
 
@@ -125,22 +127,20 @@ TEST_F(PlayerTest, MissingCorruptAndHostileFilesFailTheItemWithAnError) {
     ASSERT_GT(clip.size(), 1000u);
     const char text[] = "<html>not a video</html>";
     struct Case {
-        const char* name;
+        std::string name;
         NSURL url;
     };
     std::vector<Case> cases = {
         {"missing file", NSURL::fileURLWithPath(sandboxHome() + "/missing.mp4")},
         {"missing URL", *NSURL::URLWithString(server.url("/v/missing.mp4"))},
-        {"zero length", NSURL::fileURLWithPath(writeFile("empty.mp4", {}))},
-        {"text", NSURL::fileURLWithPath(writeFile("text.mp4", std::vector<std::uint8_t>(text, text + sizeof text - 1)))},
-        {"random bytes", NSURL::fileURLWithPath(writeFile("noise.mp4", std::vector<std::uint8_t>(50000, 0xA7)))},
-        {"cut inside the index",
-         NSURL::fileURLWithPath(writeFile("head.mp4", std::vector<std::uint8_t>(clip.begin(), clip.begin() + 200)))},
         {"served text", serve("/v/text.mp4", writeFile("served.mp4", std::vector<std::uint8_t>(text, text + sizeof text - 1)))},
         {"days long by its index", NSURL::fileURLWithPath(writeFile("days.mp4", withAbsurdDurations(clip)))},
         {"a picture taller than any screen", NSURL::fileURLWithPath(sample(tallClip()))},
         {"plain http to another host", *NSURL::URLWithString("http://192.0.2.1/v/clip.mp4")},
     };
+    for (const auto& file : unreadableFiles(clip)) {
+        cases.push_back({file.name, NSURL::fileURLWithPath(writeFile(file.name, file.bytes))});
+    }
     for (const auto& c : cases) {
         auto playback = playbackOf(AVPlayerItem::playerItemWithURL(c.url));
         std::vector<std::int64_t> statuses;
@@ -154,11 +154,11 @@ TEST_F(PlayerTest, MissingCorruptAndHostileFilesFailTheItemWithAnError) {
         ASSERT_NE(playback.item->error(), nullptr) << c.name;
         EXPECT_FALSE(playback.item->error()->localizedDescription().empty()) << c.name;
         EXPECT_EQ(playback.layer->contents(), nullptr) << c.name;
-        EXPECT_EQ(seconds(playback.player->currentTime()), 0) << c.name;
-        if (std::string(c.name) == "missing URL") {
+        EXPECT_EQ(CMTimeGetSeconds(playback.player->currentTime()), 0) << c.name;
+        if (c.name == "missing URL") {
             EXPECT_EQ(URLError::kindOf(playback.item->error()), URLErrorKind::HTTPStatus);
         }
-        if (std::string(c.name) == "plain http to another host") {
+        if (c.name == "plain http to another host") {
             EXPECT_EQ(URLError::kindOf(playback.item->error()), URLErrorKind::InsecureConnection);
         }
     }
@@ -175,31 +175,31 @@ TEST_F(PlayerTest, SeveralPlayersRunSideBySideEachWithItsOwnRateAndItem) {
     ASSERT_EQ(guide.item->status(), AVPlayerItemStatusReadyToPlay);
 
     advance(0.5);
-    EXPECT_NEAR(seconds(main.player->currentTime()), 0.5, 1e-3);
-    EXPECT_NEAR(seconds(guide.player->currentTime()), 1.0, 1e-3) << "twice as fast";
+    EXPECT_NEAR(CMTimeGetSeconds(main.player->currentTime()), 0.5, 1e-3);
+    EXPECT_NEAR(CMTimeGetSeconds(guide.player->currentTime()), 1.0, 1e-3) << "twice as fast";
     EXPECT_EQ(shownFrame(*main.layer), SampleMedia::frameNumberAt(options, 0.5));
     EXPECT_EQ(shownFrame(*guide.layer), SampleMedia::frameNumberAt(options, 1.0));
 
     main.player->pause();
     advance(0.5);
-    EXPECT_NEAR(seconds(main.player->currentTime()), 0.5, 1e-3) << "paused";
-    EXPECT_NEAR(seconds(guide.player->currentTime()), 2.0, 1e-3);
+    EXPECT_NEAR(CMTimeGetSeconds(main.player->currentTime()), 0.5, 1e-3) << "paused";
+    EXPECT_NEAR(CMTimeGetSeconds(guide.player->currentTime()), 2.0, 1e-3);
 
     // Without an item a player shows nothing and its old item stands still;
     // the item can go on in another player.
     guide.player->replaceCurrentItemWithPlayerItem(nullptr);
     EXPECT_EQ(guide.player->currentItem(), nullptr);
     EXPECT_EQ(guide.layer->contents(), nullptr);
-    EXPECT_EQ(seconds(guide.player->currentTime()), 0);
+    EXPECT_EQ(CMTimeGetSeconds(guide.player->currentTime()), 0);
     advance(0.5);
-    EXPECT_NEAR(seconds(guide.item->currentTime()), 2.0, 1e-3);
+    EXPECT_NEAR(CMTimeGetSeconds(guide.item->currentTime()), 2.0, 1e-3);
     main.player->replaceCurrentItemWithPlayerItem(guide.item);
     EXPECT_EQ(shownFrame(*main.layer), SampleMedia::frameNumberAt(options, 2.0));
     main.player->play();
     advance(0.5);
-    EXPECT_NEAR(seconds(main.player->currentTime()), 2.5, 1e-3);
+    EXPECT_NEAR(CMTimeGetSeconds(main.player->currentTime()), 2.5, 1e-3);
     EXPECT_EQ(shownFrame(*main.layer), SampleMedia::frameNumberAt(options, 2.5));
-    EXPECT_NEAR(seconds(main.item->currentTime()), 0.5, 1e-3) << "the replaced item stays where it was";
+    EXPECT_NEAR(CMTimeGetSeconds(main.item->currentTime()), 0.5, 1e-3) << "the replaced item stays where it was";
 
     // Volume stays within 0...1; mute is kept apart from it.
     main.player->setVolume(0.25f);
@@ -269,11 +269,11 @@ TEST_F(PlayerTest, AClipCutShortPlaysWhatItHoldsAndEnds) {
     playback.player->play();
     runUntilIdle();
     ASSERT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay);
-    EXPECT_NEAR(seconds(playback.item->duration()), 3.0, 0.05) << "as its index says";
+    EXPECT_NEAR(CMTimeGetSeconds(playback.item->duration()), 3.0, 0.05) << "as its index says";
     advance(4);
     EXPECT_EQ(ends.count, 1);
     EXPECT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay);
-    double end = seconds(playback.player->currentTime());
+    double end = CMTimeGetSeconds(playback.player->currentTime());
     EXPECT_GT(end, 0.3);
     EXPECT_LT(end, 2.5) << "ends where the data stops";
     std::int64_t last = shownFrame(*playback.layer);
