@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "ASCIICase.h"
+
 namespace {
 
 constexpr std::uint64_t kUnbounded = std::numeric_limits<std::uint64_t>::max();
@@ -29,14 +31,6 @@ std::optional<std::uint64_t> position(std::string_view text) {
     return value;
 }
 
-bool startsWithBytesUnit(std::string_view text) {
-    constexpr std::string_view unit = "bytes=";
-    if (text.size() < unit.size()) return false;
-    for (std::size_t i = 0; i < unit.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != unit[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 std::string ByteRangeAnswer::contentRange(std::uint64_t size) const {
@@ -55,8 +49,9 @@ namespace ByteRanges {
 ByteRangeAnswer answer(std::string_view header, std::uint64_t size) {
     const ByteRangeAnswer whole{ByteRangeAnswer::Kind::Whole, 0, size};
     header = trimmed(header);
-    if (!startsWithBytesUnit(header)) return whole;
-    std::string_view spec = trimmed(header.substr(6));
+    constexpr std::string_view unit = "bytes=";
+    if (!equalsIgnoringASCIICase(header.substr(0, unit.size()), unit)) return whole;
+    std::string_view spec = trimmed(header.substr(unit.size()));
     if (spec.find(',') != std::string_view::npos) return whole;
     auto dash = spec.find('-');
     if (dash == std::string_view::npos) return whole;

@@ -81,14 +81,16 @@ Json todaysPicksAds(const ReplyContext& context) {
 
 Json footersAfterTypes(const ReplyContext& context) {
     // A roll item of an ad page carries its ad's own fields beside its own.
+    const std::string picture = adPicture(context);
+    const std::string page = startPage(context);
     Json footers = Json::array();
     footers.push_back({{"type", 3},
                        {"adid", kFooterAdId},
                        {"adType", 1},
-                       {"imgUrl", adPicture(context)},
-                       {"showUrl", adPicture(context)},
-                       {"adurl", startPage(context)},
-                       {"goUrl", startPage(context)},
+                       {"imgUrl", picture},
+                       {"showUrl", picture},
+                       {"adurl", page},
+                       {"goUrl", page},
                        {"desc", "本地推广"},
                        {"title", "本地推广"},
                        {"area", 2},

@@ -47,12 +47,6 @@ std::shared_ptr<UINavigationController> ZUVJumpTool::getCurrentNaviVc() {
     return std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
 }
 
-std::string ZUVJumpTool::takeRoute() {
-    std::string route = route_.value_or("");
-    route_.reset();
-    return route;
-}
-
 void ZUVJumpTool::jumpToVideoDetailVideoId(const std::shared_ptr<UINavigationController>& navigationController,
                                            int64_t videoId) {
     auto video = ZUVViedoInfo::create();
@@ -67,7 +61,7 @@ void ZUVJumpTool::jumpToVideoDetailVideoInfo(const std::shared_ptr<UINavigationC
     controller->setInfoViedo(videoInfo);
     push(navigationController, controller);
     // Cleared only after the push: the screen may read it while it opens.
-    takeRoute();
+    route_.reset();
 }
 
 void ZUVJumpTool::jumpToTopicDetail(const std::shared_ptr<UINavigationController>& navigationController,
@@ -78,7 +72,7 @@ void ZUVJumpTool::jumpToTopicDetail(const std::shared_ptr<UINavigationController
     topic->tid = topicId;
     controller->setInfoTopic(topic);
     push(navigationController, controller);
-    takeRoute();
+    route_.reset();
 }
 
 std::shared_ptr<ZUVOtherCenterController> ZUVJumpTool::jumpToUserCenter(

@@ -78,7 +78,4 @@ public:
 
 private:
     std::optional<std::string> route_;
-
-    // Hands the pending route to the screen and clears it.
-    std::string takeRoute();
 };

@@ -5,17 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "ASCIICase.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "JsonValue.h"
 
 namespace ZUVWebBridge {
 
 namespace {
-
-std::string lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 int effectivePort(const NSURL& url) {
     if (url.port()) return *url.port();
@@ -123,8 +119,8 @@ bool isOwnSite(const std::optional<NSURL>& pageURL, const std::string& webSiteBa
     auto web = [](const NSURL& url) { return url.isHTTP() || url.isHTTPS(); };
     if (!pageURL || !site || !web(*site) || !web(*pageURL)) return false;
     bool secure = pageURL->isHTTPS() || (!site->isHTTPS() && site->isLoopback());
-    return secure && lowercase(pageURL->scheme()) == lowercase(site->scheme()) &&
-           lowercase(pageURL->host()) == lowercase(site->host()) && effectivePort(*pageURL) == effectivePort(*site);
+    return secure && equalsIgnoringASCIICase(pageURL->scheme(), site->scheme()) &&
+           equalsIgnoringASCIICase(pageURL->host(), site->host()) && effectivePort(*pageURL) == effectivePort(*site);
 }
 
 }  // namespace ZUVWebBridge

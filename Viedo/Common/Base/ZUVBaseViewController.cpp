@@ -61,6 +61,14 @@ bool ZUVBaseViewController::isTopOfNavigationStack() const {
     return navigation && navigation->topViewController() == sharedController();
 }
 
+void ZUVBaseViewController::popIfOnTop() {
+    if (isTopOfNavigationStack()) navigationController()->popViewControllerAnimated(true);
+}
+
+void ZUVBaseViewController::popToRootIfOnTop() {
+    if (isTopOfNavigationStack()) navigationController()->popToRootViewControllerAnimated(true);
+}
+
 void ZUVBaseViewController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     if (!isInNavigationStack()) return;

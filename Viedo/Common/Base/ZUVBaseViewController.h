@@ -45,6 +45,10 @@ public:
     // Whether this screen is on top of its navigation controller's stack:
     // a late reply to a screen already popped must not pop the one below.
     bool isTopOfNavigationStack() const;
+    // Pop this screen (or back to the stack's root), animated, only while
+    // it is on top of its stack.
+    void popIfOnTop();
+    void popToRootIfOnTop();
 
     // Buttons of the platform bar's item for this screen, sending `action`
     // to this screen. Images keep their own colours; titles are white.

@@ -103,9 +103,11 @@ bool Common::isAllowedNotification() {
     return UIApplication::sharedApplication()->currentUserNotificationSettings().types != UIUserNotificationTypeNone;
 }
 
-bool Common::isSystemVersionMoreThaniOS8() {
-    return static_cast<float>(JsonValue::doubleFromText(DeviceFacts::shared()->systemVersion())) >= 8.0f;
+bool Common::isSystemVersionAtLeast(float version) {
+    return static_cast<float>(JsonValue::doubleFromText(DeviceFacts::shared()->systemVersion())) >= version;
 }
+
+bool Common::isSystemVersionMoreThaniOS8() { return isSystemVersionAtLeast(8.0f); }
 
 bool Common::isNeedWarnState() {
     auto defaults = NSUserDefaults::standardUserDefaults();

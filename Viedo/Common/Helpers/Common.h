@@ -44,6 +44,8 @@ public:
 
     // Whether the person lets the app's notifications do anything at all.
     static bool isAllowedNotification();
+    // Whether the device's system version ("10.3.1") is `version` or later.
+    static bool isSystemVersionAtLeast(float version);
     // Whether the device's system version is 8.0 or later.
     static bool isSystemVersionMoreThaniOS8();
 

@@ -35,10 +35,7 @@ void ZUVDataManager::setVersionInfo(const Json& info) {
     versionInfo_ = std::move(merged);
 }
 
-Json ZUVDataManager::versionValue(const std::string& key) const {
-    std::lock_guard lock(mutex_);
-    return JsonValue::member(versionInfo_, key);
-}
+Json ZUVDataManager::versionValue(const std::string& key) const { return versionEntry(key).value_or(Json()); }
 
 std::optional<Json> ZUVDataManager::versionEntry(const std::string& key) const {
     std::lock_guard lock(mutex_);

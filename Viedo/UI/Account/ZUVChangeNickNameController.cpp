@@ -12,7 +12,6 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "JsonValue.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
-#include "UINavigationController.h"
 #include "UIScreen.h"
 #include "UTF16.h"
 
@@ -135,7 +134,7 @@ void ZUVChangeNickNameController::saveBtn() {
     }
     if (nick == nickName_) {
         ZUVProgressHUD::showSuccessMessageWithStatus(kUnchangedToast);
-        popToRootFromSelf();
+        popToRootIfOnTop();
         return;
     }
     ZUVProgressHUD::showProgressWithStatus(kUploadingStatus);
@@ -164,21 +163,13 @@ void ZUVChangeNickNameController::handleReply(const ZUVResult& result, const std
         }
         ZUVOneLiveSignInfo::resetYzbUserInfoWithsignedInfoDic(JsonValue::member(data, "yzb_login_sign"));
         if (auto listener = delegate()) listener->changeNick(self(), nick);
-        popSelf();
+        popIfOnTop();
         ZUVProgressHUD::showSuccessMessageWithStatus(kChangedToast);
         return;
     }
     if (result.errcode == kErrcodeChangeNickFailed) {
         ZUVProgressHUD::showErrorMessageWithStatus(kChangeFailedToast);
-        popToRootFromSelf();
+        popToRootIfOnTop();
     }
     // Any other failure keeps the page and its text for another try.
-}
-
-void ZUVChangeNickNameController::popSelf() {
-    if (isTopOfNavigationStack()) navigationController()->popViewControllerAnimated(true);
-}
-
-void ZUVChangeNickNameController::popToRootFromSelf() {
-    if (isTopOfNavigationStack()) navigationController()->popToRootViewControllerAnimated(true);
 }

@@ -85,8 +85,4 @@ private:
     void setUpNavigationBar();
     void sendNick(const std::string& nick);
     void handleReply(const ZUVResult& result, const std::string& nick);
-    // Pops while this page is the top of its stack (a late reply after a
-    // back tap pops nothing).
-    void popSelf();
-    void popToRootFromSelf();
 };

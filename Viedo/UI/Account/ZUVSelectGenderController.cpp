@@ -11,7 +11,6 @@
 #include "JsonValue.h"
 #include "UI/Account/ZUVSelectGenderCell.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
-#include "UINavigationController.h"
 #include "UIScreen.h"
 
 namespace {
@@ -108,9 +107,5 @@ void ZUVSelectGenderController::handleReply(bool exchanged, const ZUVResult& res
     } else {
         ZUVProgressHUD::showErrorMessageWithStatus(kRefusedToast);
     }
-    popSelf();
-}
-
-void ZUVSelectGenderController::popSelf() {
-    if (isTopOfNavigationStack()) navigationController()->popViewControllerAnimated(true);
+    popIfOnTop();
 }

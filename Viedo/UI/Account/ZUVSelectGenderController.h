@@ -65,6 +65,4 @@ private:
     std::shared_ptr<ZUVSelectGenderController> self();
     void sendGender(int64_t gender, int64_t previous);
     void handleReply(bool exchanged, const ZUVResult& result, int64_t sent, int64_t previous);
-    // Pops while this page is the top of its stack.
-    void popSelf();
 };

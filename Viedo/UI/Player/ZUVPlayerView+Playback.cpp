@@ -6,22 +6,14 @@
 #include "AVAudioSession.h"
 #include "ApplicationState.h"
 #include "Clock.h"
-#include "DeviceFacts.h"
 #include "DispatchQueue.h"
 #include "JsonValue.h"
 #include "NSNotificationCenter.h"
 #include "UIImageView+ImageLoading.h"
+#include "Common/Helpers/Common.h"
 #include "Common/Helpers/NSURL+Encode.h"
 #include "Common/Helpers/NotificationWrappers.h"
 #include "UI/Player/ZUVPlayerView.h"
-
-namespace {
-
-bool systemVersionAtLeast(float version) {
-    return static_cast<float>(JsonValue::doubleFromText(DeviceFacts::shared()->systemVersion())) >= version;
-}
-
-}  // namespace
 
 void ZUVPlayerView::setUrlViedo(const std::optional<NSURL>& url) {
     urlViedo_ = url;
@@ -37,7 +29,7 @@ void ZUVPlayerView::setUrlViedo(const std::optional<NSURL>& url) {
     playerLayer_ = AVPlayerLayer::playerLayerWithPlayer(player_);
     playerLayer_->setVideoGravity(AVLayerVideoGravityResizeAspect);
     playerLayer_->setFrame(bounds());
-    if (systemVersionAtLeast(10)) player_->setAutomaticallyWaitsToMinimizeStalling(false);
+    if (Common::isSystemVersionAtLeast(10)) player_->setAutomaticallyWaitsToMinimizeStalling(false);
     layer()->addSublayer(playerLayer_);
     bringSubviewToFront(control);
     bringSubviewToFront(controlPageView());

@@ -3,20 +3,17 @@
 #include <algorithm>
 
 #include "AVAudioSession.h"
-#include "DeviceFacts.h"
-#include "JsonValue.h"
 #include "NSBundle.h"
 #include "NSUserDefaults.h"
 #include "Reachability.h"
 #include "URLOpener.h"
 #include "UIApplication.h"
 #include "Common/Alert/ZUVAlert.h"
+#include "Common/Helpers/Common.h"
 #include "UI/Notify/ZUVAlertOpenNotification.h"
 #include "UI/Player/ZUVPlayerView.h"
 
 namespace {
-
-float systemVersion() { return static_cast<float>(JsonValue::doubleFromText(DeviceFacts::shared()->systemVersion())); }
 
 // Titled by the cellular generation.
 const char* mobileAlertTitle() {
@@ -35,7 +32,7 @@ void ZUVPlayerView::changeVolume() {
     float volume = 1.0f;
     if (isPagePlay_ && isCloseVolume_) {
         volume = 0;
-    } else if (isPagePlay_ && systemVersion() >= 8.0f) {
+    } else if (isPagePlay_ && Common::isSystemVersionAtLeast(8.0f)) {
         // Loud system volumes are turned down so that the banner plays at
         // the same quiet loudness.
         float system = AVAudioSession::sharedInstance()->outputVolume();
@@ -114,11 +111,11 @@ void ZUVPlayerView::showAlertOpenNotification() {
     static constexpr const char* kOpenNow = "现在开启";
     auto application = UIApplication::sharedApplication();
     std::optional<NSURL> settings;
-    if (systemVersion() >= 9.3f) {
+    if (Common::isSystemVersionAtLeast(9.3f)) {
         auto link = NSURL::URLWithString("prefs:root=NOTIFICATIONS_ID&path=" + NSBundle::mainBundle()->bundleIdentifier());
         if (link && application->canOpenURL(*link)) settings = link;
     }
-    if (!settings && systemVersion() >= 8.0f) {
+    if (!settings && Common::isSystemVersionAtLeast(8.0f)) {
         auto link = NSURL::URLWithString(UIApplicationOpenSettingsURLString);
         if (link && application->canOpenURL(*link)) settings = link;
     }
