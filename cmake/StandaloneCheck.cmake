@@ -51,10 +51,13 @@ function(quavel_standalone_check target)
   add_dependencies(standalone_check ${check})
 endfunction()
 
+# quavel_source_files(<out> <folder> [FLAT] [SOURCES <out>] [EXCLUDE subfolders...])
 # The headers and sources under `folder` (recursively, or only directly in
-# it with FLAT), without the subfolders named in EXCLUDE.
+# it with FLAT), without the subfolders named in EXCLUDE; SOURCES names a
+# variable for the .cpp files among them, so a target and its check share
+# one listing.
 function(quavel_source_files out folder)
-  cmake_parse_arguments(ARG "FLAT" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT" "SOURCES" "EXCLUDE" ${ARGN})
   if(ARG_FLAT)
     file(GLOB files CONFIGURE_DEPENDS "${folder}/*.h" "${folder}/*.cpp")
   else()
@@ -64,4 +67,8 @@ function(quavel_source_files out folder)
     list(FILTER files EXCLUDE REGEX "^${folder}/${excluded}/")
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
+  if(ARG_SOURCES)
+    list(FILTER files INCLUDE REGEX "\\.cpp$")
+    set(${ARG_SOURCES} ${files} PARENT_SCOPE)
+  endif()
 endfunction()

@@ -45,11 +45,11 @@ if ! grep -q '^listening on ' "$run_dir/server.out"; then
   echo "the local API server did not announce its port; see $build/devserver.log" >&2
   exit 1
 fi
-echo "local API server: $(head -n 1 "$run_dir/server.out" | sed 's/^listening on //') (log: $build/devserver.log)"
+address=$(head -n 1 "$run_dir/server.out" | sed 's/^listening on //')
+echo "local API server: $address (log: $build/devserver.log)"
 
-base="http://$(head -n 1 "$run_dir/server.out" | sed 's/^listening on //')"
 arguments=()
-for argument in "$@"; do arguments+=("${argument//\{webSiteBase\}/$base}"); done
+for argument in "$@"; do arguments+=("${argument//\{webSiteBase\}/http://$address}"); done
 
 status=0
 QUAVEL_SETTINGS="$run_dir/settings.json" "$build/Viedo/quavel" "${arguments[@]}" || status=$?

@@ -2,28 +2,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "DispatchQueue.h"
 #include "Log.h"
 #include "NSException.h"
 #include "NSFileManager.h"
-#include "NSLocale.h"
-#include "NSTimeZone.h"
 #include "ProcessExit.h"
 #include "RequestStubs.h"
 #include "Sandbox.h"
 #include "Settings.h"
 #include "SingletonRegistry.h"
+#include "TestRun.h"
 
 void QuavelTest::SetUp() {
     auto& loop = NSRunLoop::mainRunLoop();
     loop.bindToCurrentThread();
     loop.reset();
     Clock::useVirtual(kDefaultStartDate);
-    // A device in Beijing with Chinese settings, whatever the machine says.
-    NSTimeZone::setSystemTimeZone(NSTimeZone::timeZoneWithName("Asia/Shanghai"));
-    NSTimeZone::setDefaultTimeZone(std::nullopt);
-    NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("zh_CN"));
+    TestRun::pinDeviceRegion();
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
     // Defaults, keychain, bundle and settings are singletons, so the reset
     // and the fresh sandbox start them afresh; the developer's own settings
@@ -42,11 +39,7 @@ void QuavelTest::SetUp() {
 }
 
 void QuavelTest::TearDown() {
-    auto& loop = NSRunLoop::mainRunLoop();
-    loop.runUntilIdle(10);
-    loop.reset();
-    SingletonRegistry::reset();
-    loop.reset();  // what the singletons' destructors scheduled
+    TestRun::finish();
     Log::reset();  // closes log files in the sandbox
     std::error_code ignored;
     std::filesystem::remove_all(sandboxHome_, ignored);

@@ -10,11 +10,11 @@
 #include "Clock.h"
 #include "Json.h"
 #include "NSRunLoop.h"
+#include "TestRun.h"
 
 class QuavelTest : public ::testing::Test {
 public:
-    // 2016-06-15 12:00:00 in Beijing (04:00:00 UTC).
-    static constexpr double kDefaultStartDate = 1465963200.0;
+    static constexpr double kDefaultStartDate = TestRun::kStartDate;
 
 protected:
     void SetUp() override;

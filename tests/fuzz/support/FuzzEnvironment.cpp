@@ -5,23 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <memory>
+#include <string>
 
 #include "Clock.h"
 #include "DispatchQueue.h"
 #include "Log.h"
-#include "NSLocale.h"
 #include "NSRunLoop.h"
-#include "NSTimeZone.h"
 #include "ProcessExit.h"
 #include "RequestStubs.h"
 #include "Sandbox.h"
-#include "SingletonRegistry.h"
+#include "TestRun.h"
 
 namespace {
-
-// 2016-06-15 12:00:00 in Beijing, as in the unit tests.
-constexpr double kStartDate = 1465963200.0;
 
 std::string& sandboxHome() {
     static std::string home;
@@ -35,9 +31,7 @@ void removeSandbox() {
 
 // Singletons come back empty after a reset, so this runs before every input.
 void prepareSingletons() {
-    NSTimeZone::setSystemTimeZone(NSTimeZone::timeZoneWithName("Asia/Shanghai"));
-    NSTimeZone::setDefaultTimeZone(std::nullopt);
-    NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("zh_CN"));
+    TestRun::pinDeviceRegion();
     RequestStubs::shared()->stub([](const URLRequest&) { return true; },
                                  StubbedReply::failure(URLErrorKind::CannotConnectToHost));
 }
@@ -50,7 +44,7 @@ void setUp() {
     auto& loop = NSRunLoop::mainRunLoop();
     loop.bindToCurrentThread();
     loop.reset();
-    Clock::useVirtual(kStartDate);
+    Clock::useVirtual(TestRun::kStartDate);
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
     ::unsetenv("QUAVEL_SETTINGS");
     sandboxHome() = Sandbox::makeTemporaryHome();
@@ -68,12 +62,8 @@ void setUp() {
 }
 
 void finishInput() {
-    auto& loop = NSRunLoop::mainRunLoop();
-    loop.runUntilIdle(10);
-    loop.reset();
-    SingletonRegistry::reset();
-    loop.reset();  // what the singletons' destructors scheduled
-    Clock::useVirtual(kStartDate);
+    TestRun::finish();
+    Clock::useVirtual(TestRun::kStartDate);
     prepareSingletons();
 }
 

@@ -14,6 +14,7 @@
 #include "JsonBytes.h"
 #include "NSURL.h"
 #include "URLError.h"
+#include "URLResponse.h"
 
 namespace {
 

@@ -19,12 +19,14 @@
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
 #include "JSONReplyReader.h"
+#include "JsonRecord.h"
 #include "NSURL.h"
 #include "UI/Home/Model/ZUVRollModel.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
 #include "UI/Notify/ZUVNotifyModel.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
+#include "URLResponse.h"
 
 namespace {
 
@@ -35,14 +37,10 @@ constexpr int kRecordDepth = 6;
 constexpr int kRecordBudget = 64;
 
 // Writing a record out must not throw, whatever text it holds.
-void writeOut(const JsonRecord& record) {
-    (void)record.toJson().dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 template <class Record>
 std::shared_ptr<Record> makeRecord(const Json& object) {
     auto record = JsonRecord::recordFromJson<Record>(object);
-    if (record) writeOut(*record);
+    if (record) (void)record->toJsonText();
     return record;
 }
 

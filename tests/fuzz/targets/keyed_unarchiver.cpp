@@ -3,6 +3,7 @@
 // it answers archives again, and that archive reads back.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "NSKeyedArchiver.h"
 #include "NSKeyedUnarchiver.h"
 #include "NSObject.h"
+#include "Value.h"
 
 namespace {
 

@@ -26,13 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)redactSecrets(text);
     // The input around a planted secret: its first half before, the rest
-    // after.
+    // after. An input that holds the value itself, unmarked, plants nothing.
     std::string_view before = text.substr(0, size / 2);
     std::string_view after = text.substr(size / 2);
+    if (before.find(kSecret) != std::string_view::npos || after.find(kSecret) != std::string_view::npos) return 0;
     for (std::string_view planting : kPlantings) {
         std::string line = std::string(before) + std::string(planting) + std::string(after);
-        if (before.find(kSecret) != std::string_view::npos || after.find(kSecret) != std::string_view::npos)
-            continue;  // the input holds the value itself, unmarked
         FUZZ_CHECK(redactSecrets(line).find(kSecret) == std::string::npos, "a planted secret reached the log");
     }
     return 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "App/AppDelegate.h"
 #include "App/ViedoRegistration.h"
@@ -25,7 +26,9 @@
 #include "ScriptedWeb.h"
 #include "Settings.h"
 #include "UIApplication.h"
+#include "UIViewController.h"
 #include "UIWindow.h"
+#include "Value.h"
 
 namespace {
 

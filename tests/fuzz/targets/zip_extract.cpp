@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
+#include "NSError.h"
 #include "ZipArchive.h"
 
 namespace fs = std::filesystem;
