@@ -87,6 +87,7 @@ protected:
         control->controllerPlay = host;
         host->view()->addSubview(control);
         control->layoutIfNeeded();
+        runUntilIdle();  // the bar's constraints are solved as the turn ends
     }
     void TearDown() override {
         control->removeDismissEvent();

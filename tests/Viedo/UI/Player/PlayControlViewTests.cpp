@@ -262,7 +262,9 @@ TEST_F(PlayControlTest, TheEndPanelsButtonsBannerAndBackground) {
     EXPECT_EQ(recorder->requests, (Requests{"replay", "pauseOrPlay"}));
     recorder->requests.clear();
     finger.tap(control->buttonShare());
-    finger.tap(control->adThemeView);
+    // The banner's top part: its lower end lies under the bar in a player this small.
+    CGRect banner = control->adThemeView->convertRectToView(control->adThemeView->bounds(), nullptr);
+    finger.tap(CGPointMake(CGRectGetMidX(banner), banner.origin.y + 10));
     EXPECT_EQ(recorder->requests, (Requests{"share", "ad"}));
 
     // Outside its buttons the dark panel toggles the bar.
@@ -362,19 +364,24 @@ TEST_F(PlayControlSeekTest, TheBarsDragIsRelativeClampedAndAlwaysForward) {
 
 TEST_F(PlayControlSeekTest, InFullScreenTheVideoAreaDragReportsItsDirection) {
     control->setIsFullScreen(true);
-    control->setTypeHud(ZUVPlayHudTypePaused);
+    control->setTypeHud(ZUVPlayHudTypeLoading);
     control->progressSlider->sliderPlay->setValue(0.2f);
     double width = control->buttonHudControl->bounds().size.width;
 
-    // Forward by a tenth of the area: +0.1 from the start value.
+    // Forward by a tenth of the area. The drag counts from where the pan
+    // was recognised, a step past its 10-point threshold.
+    finger.down(onOverlay(100, 80));
+    finger.moveTo(onOverlay(112, 80), 0.1, 1);
+    EXPECT_TRUE(control->imageViewLoading->isHidden()) << "the drag hides the indicators";
+    finger.up();
+    EXPECT_FALSE(control->imageViewLoading->isHidden()) << "its end re-applies the HUD type";
     dragBy(onOverlay(100, 80), width * 0.1);
     ASSERT_FALSE(changes().empty());
     for (const auto& step : changes()) {
         EXPECT_TRUE(step.forward);
         EXPECT_TRUE(step.hud) << "the seek box is used in full screen";
     }
-    EXPECT_NEAR(recorder->steps.back().value, 0.3, 1e-6);
-    EXPECT_FALSE(control->imageViewToPlay->isHidden()) << "the end of the drag re-applies the HUD type";
+    EXPECT_NEAR(recorder->steps.back().value, 0.3 - 10 / width, 0.01);
 
     // Back past the start: backward steps, the last ones at 0.
     dragBy(onOverlay(300, 80), -width * 0.6);

@@ -1,10 +1,13 @@
 // The loading image and the seek box of the player's overlay.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CABasicAnimation.h"
 #include "TextAttributes.h"
 #include "UIColor.h"
 #include "UIKitTest.h"
+#include "Common/Helpers/UIColor+Extend.h"
 #include "UI/Player/ZUVPlayImageLoadingView.h"
 #include "UI/Player/ZUVPlayTimeHudView.h"
 
@@ -63,11 +66,11 @@ TEST_F(SeekBoxTest, TheTextsShowDirectionAndTimesWithTheCurrentTimeInRed) {
     NSRange red;
     auto colour = text->attributeAtIndex(NSForegroundColorAttributeName, 0, &red).objectAs<UIColor>();
     ASSERT_TRUE(colour);
-    EXPECT_TRUE(colour->isEqual(*UIColor::colorWithRGBValue(0xFF4B4B)));
+    EXPECT_TRUE(colour->isEqual(*UIColor_Extend::colorWithRGBHex(0xFF4B4B)));
     EXPECT_EQ(red, NSMakeRange(0, 7));
     auto rest = text->attributeAtIndex(NSForegroundColorAttributeName, 7).objectAs<UIColor>();
     ASSERT_TRUE(rest);
-    EXPECT_TRUE(rest->isEqual(*UIColor::whiteColor()));
+    EXPECT_TRUE(rest->isEqual(*UIColor_Extend::colorWithRGBHex(0xFFFFFF)));
     auto font = text->attributeAtIndex(NSFontAttributeName, 10).objectAs<UIFont>();
     ASSERT_TRUE(font);
     EXPECT_EQ(font->pointSize(), 11);
@@ -78,10 +81,11 @@ TEST_F(SeekBoxTest, TheTextsShowDirectionAndTimesWithTheCurrentTimeInRed) {
 }
 
 TEST_F(SeekBoxTest, TheBoxIsSizedWhenTheDragBeginsAndKeepsItsSize) {
-    // The unit-test measurer advances 5.5 points a character at 11 points.
+    // The unit-test measurer advances 5.5 points a character at 11 points;
+    // a label's fitting size is rounded up to whole points.
     hud->configShowIsForward(true, "0:15:00", "1:02:03", true);
     CGRect box = hud->bgmaskView->frame();
-    EXPECT_DOUBLE_EQ(box.size.width, 15 * 5.5 + 30);
+    EXPECT_DOUBLE_EQ(box.size.width, std::ceil(15 * 5.5) + 30);
     EXPECT_EQ(box.size.height, 60);
     EXPECT_DOUBLE_EQ(CGRectGetMidX(box), 667.0 / 2);
     EXPECT_DOUBLE_EQ(box.origin.y, 375.0 / 2 - 30);

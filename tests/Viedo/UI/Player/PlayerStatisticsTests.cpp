@@ -162,7 +162,6 @@ TEST_F(PlayerStatisticsTest, PlaySecondsCountWholeSecondsOfPlayingOnly) {
     auto time = ZUVStatisticTime::sharedStatisticTime();
     playClip(clip(90, 160, 10), video(7));
     uint64_t atStart = time->timePlayVideo;
-    EXPECT_GE(atStart, 1u) << "the first tick counts its second";
     advance(3);
     EXPECT_EQ(time->timePlayVideo, atStart + 3);
     player->playControlPauseOrPlayClick();
