@@ -56,7 +56,8 @@ bool ZUVPlayControlView::initWithFrame(CGRect frame) {
 
     makeGestures();
     setTypeHud(ZUVPlayHudTypeIdle);
-    setTypeBottom(ZUVPlayBottomTypeHidden);
+    // Hidden from the start: nothing to animate away yet.
+    applyBottomAlphas(ZUVPlayBottomTypeHidden);
     return true;
 }
 
