@@ -1,21 +1,39 @@
 #pragma once
-// The seek HUD of the control overlay, shown in full screen while the user
-// drags the playback position. For now it only keeps what it was told last;
-// its box and texts come with the overlay.
+// The seek box of the control overlay, shown in full screen while the user
+// drags the playback position: a dark rounded box in the middle of the
+// overlay with the direction word over "current/total", the current time
+// in red. The box is sized when a drag begins, so it keeps one size for the
+// whole drag; every layout centres it again. The player view fades the view
+// in and out.
 #include <memory>
 #include <string>
 
+#include "UILabel.h"
 #include "UIView.h"
 
 class ZUVPlayTimeHudView : public UIView {
 public:
-    static std::shared_ptr<ZUVPlayTimeHudView> create(CGRect frame = CGRectZero);
+    static constexpr const char* kForwardText = "快进";
+    static constexpr const char* kBackwardText = "后退";
+    static constexpr double kBoxHeight = 60;
+    static constexpr double kMinimumBoxWidth = 95;
+    // Room beside the time text.
+    static constexpr double kBoxPadding = 30;
+    static constexpr uint32_t kCurrentTimeColor = 0xFF4B4B;
 
-    // The direction word, the current and total time texts, and whether the
-    // drag just began (which sizes the box).
+    static std::shared_ptr<ZUVPlayTimeHudView> create(CGRect frame = CGRectZero);
+    bool initWithFrame(CGRect frame) override;
+
+    // The direction word and "current/total"; `startBegin` (the first step
+    // of a drag) also sizes and places the box.
     void configShowIsForward(bool forward, const std::string& current, const std::string& all, bool startBegin);
 
-    bool lastForward = true;
-    std::string lastCurrent;
-    std::string lastAll;
+    std::shared_ptr<UIView> bgmaskView;
+    std::shared_ptr<UILabel> labelDirection;
+    std::shared_ptr<UILabel> labelTiemShow;
+
+    void layoutSubviews() override;
+
+private:
+    void centreBox();
 };

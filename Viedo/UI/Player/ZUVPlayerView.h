@@ -25,6 +25,7 @@
 #include "AVPlayerItem.h"
 #include "AVPlayerLayer.h"
 #include "CMMotionManager.h"
+#include "Json.h"
 #include "KeyValueObserving.h"
 #include "NSURL.h"
 #include "UIView.h"
@@ -112,6 +113,9 @@ public:
     bool isSaveInfoVideoHistory = false;
     bool dataTimeUpload = false;  // the item's load-time report is sent or suppressed
     double dataBeginLoad = 0;     // wall-clock seconds when the URL was handed over
+    // Marks the item as recorded and writes a video's or banner item's id
+    // to the play history.
+    void saveInfoVideoHistory();
 
     // --- Hosts ------------------------------------------------------------
 
@@ -234,6 +238,10 @@ private:
     void sendReplayEvents();
     void sendLoadFailedEvent();
     void sendEndPanelAdEvent();
+    // Custom dimensions of the play events: home-banner plays are marked.
+    Json playDimensions() const;
+    // The item's position in seconds (0 without one).
+    double itemPosition() const;
 
     std::weak_ptr<ZUVPlayerView> weakFromThis();
     void observeApplicationAndRoute();
@@ -261,4 +269,6 @@ private:
     bool isSmallScreen_ = false;
     bool isPagePlay_ = false;
     bool isCloseVolume_ = false;
+    // The position of the last counted play second.
+    double timeCurrentForRecord_ = 0;
 };

@@ -119,11 +119,11 @@ TEST_F(PlayerPlaybackTest, ASeekDragPausesThePictureAndLandsOnTheWholeSecond) {
     EXPECT_EQ(player->state(), ZUVPlayerStatePlaying) << "the state is left alone";
     advance(0.5);
     EXPECT_EQ(control->timeHudView->alpha(), 1);
-    EXPECT_EQ(control->timeHudView->lastAll, "00:20");
+    EXPECT_EQ(control->timeHudView->labelTiemShow->text(), "00:06/00:20");
 
     player->playControlChangeTime(2, 12.9 / duration, true, true);
     EXPECT_EQ(control->labelCurrent->text(), "00:12");
-    EXPECT_EQ(control->timeHudView->lastCurrent, "00:12");
+    EXPECT_EQ(control->timeHudView->labelTiemShow->text(), "00:12/00:20");
     EXPECT_NEAR(control->progressView->progress(), 12.9 / duration, 1e-6);
 
     player->playControlChangeTime(3, 12.9 / duration, true, true);
