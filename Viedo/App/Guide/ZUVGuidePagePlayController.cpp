@@ -85,6 +85,9 @@ bool ZUVGuidePagePlayController::preparePlayer(const std::string& path) {
     center->addObserver(this, UIApplicationDidBecomeActiveNotification, [weak](const auto&) {
         if (auto self = weak.lock()) self->appEnterForeground();
     });
+    center->addObserver(this, UIApplicationWillTerminateNotification, [weak](const auto&) {
+        if (auto self = weak.lock()) self->stopPlayback();
+    });
     statusObservation_ = playerItem->observeValueForKeyPath("status", NSKeyValueObservingOptionNew,
                                                             [weak](const KeyValueChange&) {
                                                                 if (auto self = weak.lock()) self->itemStatusChanged();
@@ -156,6 +159,16 @@ void ZUVGuidePagePlayController::playIgnoreToApp() {
 
 void ZUVGuidePagePlayController::appEnterForeground() {
     if (player && !wentToApp_) player->play();
+}
+
+void ZUVGuidePagePlayController::stopPlayback() {
+    if (statusObservation_) statusObservation_->invalidate();
+    NSNotificationCenter::defaultCenter()->removeObserver(this, AVPlayerItemDidPlayToEndTimeNotification);
+    if (player) {
+        player->pause();
+        player->replaceCurrentItemWithPlayerItem(nullptr);
+    }
+    playerItem.reset();
 }
 
 void ZUVGuidePagePlayController::gotoAppSoon() {

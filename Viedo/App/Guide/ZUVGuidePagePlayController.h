@@ -41,6 +41,9 @@ public:
     void appEnterForeground();
     // The onboarding or the main screen takes the window (once).
     void gotoApp();
+    // As the app ends: the video stops and its item goes, so that its
+    // decoding threads end before the process does.
+    void stopPlayback();
 
     AVPlayerItemPtr playerItem;
     AVPlayerPtr player;

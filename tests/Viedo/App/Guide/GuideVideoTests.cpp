@@ -232,6 +232,19 @@ TEST_F(GuideVideoTest, AMissingOrBrokenVideoGoesStraightOn) {
     EXPECT_TRUE(guideEvents().empty());
 }
 
+TEST_F(GuideVideoTest, AsTheAppEndsTheVideoStopsAndLetsGoOfItsItem) {
+    putGuideVideo("guidevideo_750x1334");
+    openGuide();
+    advance(0.5);
+    std::weak_ptr<AVPlayerItem> item = guide->playerItem;
+    ApplicationState::shared()->terminate();
+    EXPECT_TRUE(item.expired()) << "its decoding threads ended with it";
+    EXPECT_EQ(guide->player->rate(), 0);
+    advance(kClipSeconds);
+    EXPECT_TRUE(guideEvents().empty());
+    EXPECT_TRUE(guideOnScreen());
+}
+
 TEST_F(GuideVideoTest, BackFromTheBackgroundItPlaysAgain) {
     putGuideVideo("guidevideo_750x1334");
     ApplicationState::shared()->becomeActive();
