@@ -52,7 +52,7 @@ public:
         std::string mediaFolder;
         // The upgrade offered with the launch configuration (UpgradeOffer);
         // null offers what the fixture says.
-        Json upgradeOffer;
+        Json upgradeOffer = nullptr;
     };
 
     explicit DevServer(Options options);
