@@ -11,6 +11,7 @@
 #include "JsonValue.h"
 #include "Log.h"
 #include "MediaReplies.h"
+#include "UpgradeOffer.h"
 
 namespace {
 
@@ -145,7 +146,9 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
     Json reply = fixtures_->reply("LoginByToken");
     if (JsonValue::integerValue(JsonValue::member(reply, "errcode")) != 0) return reply;
     std::string token = JsonValue::stringValue(JsonValue::member(requestParameters(request, jsonBody), "token"));
-    reply["data"] = tokenSessions_.login(token, JsonValue::member(reply, "data"), now);
+    Json configuration =
+        UpgradeOffer::applied(JsonValue::member(reply, "data"), fixtures_->withWebSiteBase(options_.upgradeOffer));
+    reply["data"] = tokenSessions_.login(token, configuration, now);
     return reply;
 }
 

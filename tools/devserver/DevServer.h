@@ -50,6 +50,9 @@ public:
         // Where the catalogue's sample clips are cached; empty: no videos
         // or covers are served.
         std::string mediaFolder;
+        // The upgrade offered with the launch configuration (UpgradeOffer);
+        // null offers what the fixture says.
+        Json upgradeOffer = nullptr;
     };
 
     explicit DevServer(Options options);

@@ -103,6 +103,33 @@ TEST_F(DevServerTest, RequestsWithoutAValidSignatureAreRefused) {
     }
 }
 
+TEST_F(DevServerTest, TheSettingsUpgradeOfferRidesOnTheLaunchConfiguration) {
+    auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
+    ASSERT_TRUE(table);
+    const Json offer = {{"UpType", 1},       {"IosNearestVerUrl", "{webSiteBase}/app/upgrade/index.html"},
+                        {"UpTips", "新版本"}, {"UpWord", "立即更新"},
+                        {"UpWordMKQT", "应用市场"}, {"IosNewestVer", "1.0.1"},
+                        {"TipUpCount", 3},   {"showLive", 0}};
+    server.reset();
+    server = std::make_unique<DevServer>(DevServer::Options{*table, kSalt, fixtures, web, {}, "", offer});
+    ASSERT_TRUE(server->start());
+    setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
+    setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
+
+    auto login = callKey("LoginByToken", {{"token", ""}});
+    ASSERT_TRUE(login.result->success);
+    const Json& data = login.result->dataOriginal;
+    EXPECT_EQ(data["UpType"], 1);
+    EXPECT_EQ(data["IosNearestVerUrl"], server->webSiteBase() + "/app/upgrade/index.html");
+    EXPECT_EQ(data["UpTips"], "新版本");
+    EXPECT_EQ(data["UpWord"], "立即更新");
+    EXPECT_EQ(data["UpWordMKQT"], "应用市场");
+    EXPECT_EQ(data["IosNewestVer"], "1.0.1");
+    EXPECT_EQ(data["TipUpCount"], 3);
+    EXPECT_EQ(data["showLive"], 1) << "only the upgrade fields are taken from the offer";
+    EXPECT_TRUE(data.contains("token")) << "the login itself is unchanged";
+}
+
 TEST_F(DevServerTest, LoginByTokenIssuesTokensAndRemembersThem) {
     auto first = callKey("LoginByToken", {{"token", ""}, {"version", "1.0.0"}, {"platform", 0}});
     ASSERT_TRUE(first.result->success) << first.result->dataResponse.dump();
