@@ -120,13 +120,13 @@ public:
     }
     UICollectionViewCellPtr cellForItemAtIndexPath(const std::shared_ptr<UICollectionView>& collection,
                                                    NSIndexPath path) override {
-        if (path.section() == 0) {
+        if (path.section == 0) {
             auto cell = std::static_pointer_cast<ZUVRecommendHeaderCell>(collection->dequeueReusableCellWithReuseIdentifier(
                 ZUVBaseCollectionCell::cellBaseIdentifier<ZUVRecommendHeaderCell>(), path));
             if (cell->viewPage()->imageInfos() != roll) cell->viewPage()->setImageInfos(roll);
             return cell;
         }
-        if (path.section() == 1) {
+        if (path.section == 1) {
             auto cell = std::static_pointer_cast<ZUVRecommendThemeCell>(collection->dequeueReusableCellWithReuseIdentifier(
                 ZUVBaseCollectionCell::cellBaseIdentifier<ZUVRecommendThemeCell>(), path));
             cell->viewTheme->setItems(topics);
@@ -140,8 +140,8 @@ public:
         return cell;
     }
     std::optional<CGSize> sizeForItemAtIndexPath(const Collection&, const Layout&, NSIndexPath path) override {
-        if (path.section() == 0) return CGSizeMake(375, ZUVRecommendHeaderCell::heightAll());
-        if (path.section() == 1) return CGSizeMake(375, ZUVRecommendThemeCell::heightCell());
+        if (path.section == 0) return CGSizeMake(375, ZUVRecommendHeaderCell::heightAll());
+        if (path.section == 1) return CGSizeMake(375, ZUVRecommendThemeCell::heightCell());
         return CGSizeMake(ZUVRecommendListCell::widthForCell(), ZUVRecommendListCell::heightForCell());
     }
     std::optional<UIEdgeInsets> insetForSectionAtIndex(const Collection&, const Layout&, int64_t section) override {

@@ -95,7 +95,7 @@ int64_t ZUVRecommendCellsController::numberOfItemsInSection(const std::shared_pt
 
 UICollectionViewCellPtr ZUVRecommendCellsController::cellForItemAtIndexPath(
     const std::shared_ptr<UICollectionView>& collectionView, NSIndexPath indexPath) {
-    if (indexPath.section() == kSectionCarousel) {
+    if (indexPath.section == kSectionCarousel) {
         auto cell = std::dynamic_pointer_cast<ZUVRecommendHeaderCell>(collectionView->dequeueReusableCellWithReuseIdentifier(
             ZUVBaseCollectionCell::cellBaseIdentifier<ZUVRecommendHeaderCell>(), indexPath));
         if (cell && cell->viewPage()->imageInfos() != model_->arrayRollDatas) {
@@ -104,13 +104,13 @@ UICollectionViewCellPtr ZUVRecommendCellsController::cellForItemAtIndexPath(
         }
         return cell;
     }
-    if (indexPath.section() == kSectionTopics) {
+    if (indexPath.section == kSectionTopics) {
         auto cell = std::dynamic_pointer_cast<ZUVRecommendThemeCell>(collectionView->dequeueReusableCellWithReuseIdentifier(
             ZUVBaseCollectionCell::cellBaseIdentifier<ZUVRecommendThemeCell>(), indexPath));
         if (cell) cell->viewTheme->setItems(model_->arrayThemeDatas);
         return cell;
     }
-    if (sortAt(indexPath.section())) return videoCard(collectionView, indexPath);
+    if (sortAt(indexPath.section)) return videoCard(collectionView, indexPath);
 
     auto cell = std::dynamic_pointer_cast<ZUVRecommendMoreTypeCell>(collectionView->dequeueReusableCellWithReuseIdentifier(
         ZUVBaseCollectionCell::cellBaseIdentifier<ZUVRecommendMoreTypeCell>(), indexPath));
@@ -123,7 +123,7 @@ UICollectionViewCellPtr ZUVRecommendCellsController::videoCard(const std::shared
                                                                NSIndexPath indexPath) {
     auto cell = std::dynamic_pointer_cast<ZUVRecommendListCell>(collectionView->dequeueReusableCellWithReuseIdentifier(
         ZUVBaseCollectionCell::cellBaseIdentifier<ZUVRecommendListCell>(), indexPath));
-    auto sort = sortAt(indexPath.section());
+    auto sort = sortAt(indexPath.section);
     auto index = static_cast<std::size_t>(indexPath.item());
     if (!cell || !sort || index >= sort->vinfoList.size()) return cell;
     cell->showDescOP = true;
@@ -143,7 +143,7 @@ UICollectionViewCellPtr ZUVRecommendCellsController::videoCard(const std::shared
 
 std::shared_ptr<UICollectionReusableView> ZUVRecommendCellsController::viewForSupplementaryElementOfKind(
     const std::shared_ptr<UICollectionView>& collectionView, const std::string& kind, NSIndexPath indexPath) {
-    int64_t section = indexPath.section();
+    int64_t section = indexPath.section;
     bool header = kind == UICollectionElementKindSectionHeader;
     if (auto sort = sortAt(section)) {
         if (header) {
@@ -172,7 +172,7 @@ std::shared_ptr<UICollectionReusableView> ZUVRecommendCellsController::viewForSu
 std::optional<CGSize> ZUVRecommendCellsController::sizeForItemAtIndexPath(const Collection&, const Layout&,
                                                                           NSIndexPath indexPath) {
     double width = UIScreen::mainScreen()->bounds().size.width;
-    int64_t section = indexPath.section();
+    int64_t section = indexPath.section;
     if (section == kSectionCarousel) return CGSizeMake(width, ZUVRecommendHeaderCell::heightAll());
     if (section == kSectionTopics) return CGSizeMake(width, ZUVRecommendThemeCell::heightCell());
     if (sortAt(section)) return CGSizeMake(ZUVRecommendListCell::widthForCell(), ZUVRecommendListCell::heightForCell());

@@ -72,10 +72,13 @@ protected:
     Texts counters() const {
         Texts texts;
         for (std::size_t i = 0; i < cell->viewPage()->numberOfPages(); ++i) {
+            // Page i is tagged 10 + i; its content is tagged 10 too, so look
+            // at the page's own subviews.
             auto page = cell->viewPage()->viewWithTag(UIPageCollectionView::kPageTagBase + static_cast<int64_t>(i));
-            auto content = page ? std::dynamic_pointer_cast<UIPageItemView>(
-                                      page->viewWithTag(UIPageCollectionView::kPageTagBase))
-                                : nullptr;
+            std::shared_ptr<UIPageItemView> content;
+            if (page)
+                for (const auto& subview : page->subviews())
+                    if (auto found = std::dynamic_pointer_cast<UIPageItemView>(subview)) content = found;
             texts.push_back(content ? content->labelCountIndex()->text() : "?");
         }
         return texts;
@@ -169,10 +172,11 @@ protected:
     // The names of the pictures on screen, left to right.
     Texts shownNames() const {
         Texts names;
+        // Asked of the strip itself: the cells of the second page are not on screen.
         auto collection = cell->viewTheme->collectionView();
         for (int64_t i = 0; i < collection->numberOfItemsInSection(0); ++i) {
             auto item = std::dynamic_pointer_cast<ZUVHorizontalViewCell>(
-                collection->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(i, 0)));
+                cell->viewTheme->cellForItemAtIndexPath(collection, NSIndexPath::indexPathForItem(i, 0)));
             names.push_back(item ? item->labelDesc->text() : "-");
         }
         return names;

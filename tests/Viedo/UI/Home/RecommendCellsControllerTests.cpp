@@ -13,6 +13,7 @@
 #include "Reachability.h"
 #include "TextLayoutEngine.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
+#include "UI/Home/Model/ZUVRollModel.h"
 #include "UI/Home/Recommend/ZUVRecommendAdThemeFootHolderView.h"
 #include "UI/Home/Recommend/ZUVRecommendCellsController.h"
 #include "UI/Home/Recommend/ZUVRecommendHeaderCell.h"
@@ -38,11 +39,11 @@ protected:
         Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
         stubs = RequestStubs::shared();
         for (const char* key : kReplyKeys)
-            stubs->stub(RequestStubs::pathIs(std::string("/qvapi/") + key), StubbedReply::json(homeFixture(key)));
+            stubs->stub(RequestStubs::pathIs(std::string("/qvapi/") + key), StubbedReply::json(securePictures(key)));
         // Every picture of the fixtures: 40 x 20 pixels of blue.
         auto picture = UIImage::imageFilledWithColor(UIColor::blueColor(), CGSizeMake(40, 20));
         auto bytes = UIImagePNGRepresentation(picture);
-        stubs->stub(RequestStubs::urlStartsWith("http://img.test/"),
+        stubs->stub(RequestStubs::urlStartsWith("https://img.test/"),
                     StubbedReply::bytes(std::string(bytes.begin(), bytes.end()), "image/png"));
 
         window = UIWindow::create();
@@ -52,6 +53,16 @@ protected:
         window->layoutIfNeeded();
         runUntilIdle();
         window->layoutIfNeeded();
+    }
+
+    // A reply fixture whose pictures come over HTTPS: plain HTTP goes only
+    // to loopback addresses.
+    static Json securePictures(const std::string& key) {
+        std::string text = homeFixture(key).dump();
+        const std::string plain = "http://img.test/";
+        for (auto at = text.find(plain); at != std::string::npos; at = text.find(plain, at))
+            text.replace(at, plain.size(), "https://img.test/");
+        return Json::parse(text);
     }
 
     std::shared_ptr<UICollectionView> collection() const { return controller->collectView(); }
@@ -143,7 +154,7 @@ TEST_F(RecommendCellsControllerTest, CarouselPicturesArriveThroughTheImageLoader
     auto content = std::dynamic_pointer_cast<UIPageItemView>(carousel->viewPage()->currentPageItemViewCenter());
     ASSERT_NE(content, nullptr);
     ASSERT_NE(content->info(), nullptr);
-    EXPECT_EQ(content->info()->imgUrl, "http://img.test/3001.jpg");
+    EXPECT_EQ(content->info()->imgUrl, "https://img.test/3001.jpg");
     auto image = content->imageViewIcon()->image();
     ASSERT_NE(image, nullptr);
     EXPECT_DOUBLE_EQ(image->size().width * image->scale(), 40);

@@ -194,7 +194,8 @@ TEST_F(RecommendMoreTypesTest, TheFootHolderDrawsOneHairlineAcrossItsMiddle) {
     auto holder = ZUVRecommendAdThemeFootHolderView::create();
     show(holder, CGRectMake(0, 0, 375, ZUVRecommendAdThemeFootHolderView::kHeightFoot));
     EXPECT_TRUE(RectNear(holder->lineView->frame(), CGRectMake(0, 0.25, 375, 0.5)));
-    auto pixel = pixelAt(render(holder, 2), 100, 0.5);
+    // At 4 pixels a point the half-point line covers two whole pixel rows.
+    auto pixel = pixelAt(render(holder, 4), 100, 0.375);
     EXPECT_TRUE(PixelNear(pixel, CGPixel{0xE8, 0xE8, 0xE8, 255}));
 }
 
