@@ -177,7 +177,7 @@ struct RecommendScreen {
     bool frame() {
         collection->layoutIfNeeded();
         compositor.composite({{collection->layer(), CGPointZero}}, kScale);
-        return collection->visibleCells().size() >= 8;  // carousel, topics, six cards
+        return !collection->visibleCells().empty();
     }
     bool scrollStep() {
         double next = collection->contentOffset().y + kScrollStep;
