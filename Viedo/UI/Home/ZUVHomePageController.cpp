@@ -4,6 +4,7 @@
 #include "UIColor.h"
 #include "UINavigationController.h"
 #include "Common/Helpers/MakeSystemFont.h"
+#include "UI/Home/Recommend/ZUVRecommendCellsController.h"
 #include "UI/Player/ZUVPlayerStandInController.h"
 
 void ZUVHomePageController::viewDidLoad() {
@@ -20,6 +21,20 @@ void ZUVHomePageController::viewDidLoad() {
     button->titleLabel()->setFont(MakeSystemFont(16));
     button->addTarget(shared_from_this(), "openPlayerStandIn", UIControlEventTouchUpInside);
     view()->addSubview(button);
+
+    // Until the recommend page comes, one button opens its cells.
+    auto cells = UIButton::buttonWithType(UIButtonTypeCustom);
+    cells->setFrame(CGRectMake(100, 260, 175, 44));
+    cells->setBackgroundColor(UIColor::colorWithRGBValue(0xE6453C));
+    cells->setTitle(std::string(ZUVRecommendCellsController::kTitle), UIControlStateNormal);
+    cells->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    cells->titleLabel()->setFont(MakeSystemFont(16));
+    cells->addTarget(shared_from_this(), "openRecommendCells", UIControlEventTouchUpInside);
+    view()->addSubview(cells);
+}
+
+void ZUVHomePageController::openRecommendCells() {
+    if (auto navigation = navigationController()) navigation->pushViewController(ZUVRecommendCellsController::create(), true);
 }
 
 void ZUVHomePageController::openPlayerStandIn() {
@@ -28,7 +43,8 @@ void ZUVHomePageController::openPlayerStandIn() {
 
 bool ZUVHomePageController::lookupAction(const std::string& name, ActionHandler* handler) {
     static const ActionTable<ZUVHomePageController> actions{
-        {"openPlayerStandIn", &ZUVHomePageController::openPlayerStandIn}};
+        {"openPlayerStandIn", &ZUVHomePageController::openPlayerStandIn},
+        {"openRecommendCells", &ZUVHomePageController::openRecommendCells}};
     return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
 }
 

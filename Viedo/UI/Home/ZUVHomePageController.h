@@ -1,7 +1,7 @@
 #pragma once
 // The home tab. The category bar and its pages come later: until then it
-// is a plain screen titled as its tab with a button to the player screen,
-// and the tab bar's hooks only log.
+// is a plain screen titled as its tab with a button to the player screen
+// and one to the recommend page's cells, and the tab bar's hooks only log.
 #include <memory>
 
 #include "Common/Base/ZUVBaseViewController.h"
@@ -22,6 +22,8 @@ public:
     std::shared_ptr<ZUVRecommendController> controllerRecommendCurrent();
     // Pushes the screen that plays the home page's picks.
     void openPlayerStandIn();
+    // Pushes the list of the recommend page's cells.
+    void openRecommendCells();
 
 protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;
