@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         JsonValue::member(settings->objectForKey(SettingsKey::socialDevelopmentAccount), "uid");
     AccountSignIns::Credentials accounts{settings->stringForKey(SettingsKey::developmentPhone),
                                          settings->stringForKey(SettingsKey::developmentPassword),
-                                         partnerUid.is_string() ? partnerUid.get<std::string>() : std::string()};
+                                         partnerUid.is_string() ? partnerUid.get<std::string>() : std::string(),
+                                         settings->stringForKey(SettingsKey::developmentSmsCode)};
     DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
