@@ -372,7 +372,7 @@ void ZUVLoginController::phoneTextChanged() { Common::textFieldValue(phoneNumTex
 
 // --- Actions.
 
-void ZUVLoginController::loginBtn() {
+void ZUVLoginController::loginBtn(const NSObjectPtr&) {
     const std::string& phone = phoneNumTextFiled_->text();
     const std::string& password = passwordTextFiled_->text();
     if (phone.empty()) {
@@ -387,30 +387,30 @@ void ZUVLoginController::loginBtn() {
     ZUVLoginService::shareInstance()->loginWithPhone(phone, password);
 }
 
-void ZUVLoginController::registerBtn() {
+void ZUVLoginController::registerBtn(const NSObjectPtr&) {
     performSegueWithIdentifier(ZUVLoginRegisterStoryboard::kGotoRegisterSegue, nullptr);
 }
 
-void ZUVLoginController::forgetPasswordBtn() {
+void ZUVLoginController::forgetPasswordBtn(const NSObjectPtr&) {
     performSegueWithIdentifier(ZUVLoginRegisterStoryboard::kGotoFindPasswordSegue, nullptr);
 }
 
-void ZUVLoginController::qqLoginBtn() {
+void ZUVLoginController::qqLoginBtn(const NSObjectPtr&) {
     ZUVLogin::shareInstance()->isLogining = true;
     ZUVLoginService::shareInstance()->loginByQQ();
 }
 
-void ZUVLoginController::weChatLoginBtn() {
+void ZUVLoginController::weChatLoginBtn(const NSObjectPtr&) {
     ZUVLogin::shareInstance()->isLogining = true;
     ZUVLoginService::shareInstance()->loginByWeChat();
 }
 
-void ZUVLoginController::weiBoLoginBtn() {
+void ZUVLoginController::weiBoLoginBtn(const NSObjectPtr&) {
     ZUVLogin::shareInstance()->isLogining = true;
     ZUVLoginService::shareInstance()->loginByWeiBo();
 }
 
-void ZUVLoginController::closeLoginBtn() {
+void ZUVLoginController::closeLoginBtn(const NSObjectPtr&) {
     ZUVLogin::shareInstance()->isLogining = false;
     PostNotification(ZUVLoginService::kLoginCancelNotification);
     dismissViewControllerAnimated(true);

@@ -67,14 +67,14 @@ public:
     const std::shared_ptr<UIButton>& qqButton() const { return qqButton_; }
     const std::shared_ptr<UIButton>& weiboButton() const { return weiboButton_; }
 
-    // --- Actions.
-    void loginBtn();
-    void registerBtn();
-    void forgetPasswordBtn();
-    void qqLoginBtn();
-    void weChatLoginBtn();
-    void weiBoLoginBtn();
-    void closeLoginBtn();
+    // --- Button actions (the sender is not used).
+    void loginBtn(const NSObjectPtr& sender);
+    void registerBtn(const NSObjectPtr& sender);
+    void forgetPasswordBtn(const NSObjectPtr& sender);
+    void qqLoginBtn(const NSObjectPtr& sender);
+    void weChatLoginBtn(const NSObjectPtr& sender);
+    void weiBoLoginBtn(const NSObjectPtr& sender);
+    void closeLoginBtn(const NSObjectPtr& sender);
     // Keeps the phone field to its pattern after every change.
     void phoneTextChanged();
     // Any sign-in succeeded while the page exists: the page closes.

@@ -76,6 +76,8 @@ bool ZUVLoginRegisterView::initWithFrame(CGRect frame) {
 
     loginBtn_ = UIButton::buttonWithType(UIButtonTypeCustom);
     loginBtn_->titleLabel()->setFont(MakeSystemFont(kCardLinkFontSize));
+    // Attributed text without a colour of its own is black, as on the phone.
+    loginBtn_->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
     loginBtn_->setAttributedTitle(NSMutableAttributedString_Extention::getColorStr(), UIControlStateNormal);
     loginBtn_->addTarget(shared_from_this(), "loginBtnDidClicked:", UIControlEventTouchUpInside);
     addSubview(loginBtn_);

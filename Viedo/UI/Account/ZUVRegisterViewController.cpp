@@ -47,7 +47,7 @@ constexpr NSRange kRegisterProtocolLinkRange{10, 6};
 }  // namespace
 
 ZUVRegisterViewController::~ZUVRegisterViewController() {
-    if (verifyTimer_) verifyTimer_->invalidate();
+    if (auto timer = verifyTimer_.lock()) timer->invalidate();
     NSNotificationCenter::defaultCenter()->removeObserver(static_cast<const NSObject*>(this));
 }
 
@@ -230,7 +230,7 @@ void ZUVRegisterViewController::getVerifyCode(const NSObjectPtr& sender) {
         return;
     }
     downCount_ = kCountDownSeconds;
-    if (verifyTimer_) return;
+    if (verifyTimer()) return;
     verifyCodeBtn_->setUserInteractionEnabled(false);
     verifyTimer_ = NSTimer::scheduledTimerWithTimeInterval(1, shared_from_this(), "countDownTick", Value(), true);
     verifyCodeTextFiled_->setText("");
@@ -259,7 +259,7 @@ void ZUVRegisterViewController::countDownTick() {
         setCodeButtonTitle(title, kInactiveColor);
         return;
     }
-    if (verifyTimer_) verifyTimer_->invalidate();
+    if (auto timer = verifyTimer_.lock()) timer->invalidate();
     verifyTimer_.reset();
     verifyCodeBtn_->setUserInteractionEnabled(true);
     setCodeButtonTitle(kCodeAgainTitle, kActiveColor);

@@ -93,7 +93,8 @@ public:
     const std::shared_ptr<UIButton>& createAccountBtn() const { return createAccountBtn_; }
     const std::shared_ptr<UIButton>& registProtocolBtn() const { return registProtocolBtn_; }
     int64_t downCount() const { return downCount_; }
-    const std::shared_ptr<NSTimer>& verifyTimer() const { return verifyTimer_; }
+    // The running count-down's timer; null when none runs.
+    std::shared_ptr<NSTimer> verifyTimer() const { return verifyTimer_.lock(); }
 
     // --- Actions.
     void getVerifyCode(const NSObjectPtr& sender);
@@ -125,7 +126,8 @@ private:
     std::shared_ptr<UIButton> createAccountBtn_;
     std::shared_ptr<UIButton> registProtocolBtn_;
     int64_t downCount_ = 0;
-    std::shared_ptr<NSTimer> verifyTimer_;
+    // The run loop owns the scheduled timer, and the timer this screen.
+    std::weak_ptr<NSTimer> verifyTimer_;
 
     std::shared_ptr<ZUVRegisterViewController> self();
     void buildRows();

@@ -5,6 +5,7 @@
 #include "Common/Helpers/UIColor+Extend.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "Log.h"
 #include "NSNotificationCenter.h"
 #include "UI/Account/ZUVChangeNickNameController.h"
@@ -74,7 +75,8 @@ void ZUVMyCenterController::showEntries() {
     std::string sex = myself ? myself->sex() : std::string();
     nickEntry_->setTitle(std::string(kNickEntryTitle) + "    " + nick, UIControlStateNormal);
     genderEntry_->setTitle(std::string(kGenderEntryTitle) + "    " + sex, UIControlStateNormal);
-    signInEntry_->setHidden(ZUVLoginToken::getLoginState() == ZUVLoginStateSignedIn);
+    // A visitor's account is no sign-in of the person's own.
+    signInEntry_->setHidden(ZUVLoginToken::getLoginState() && !ZUVDataManager::isVisitor());
 }
 
 void ZUVMyCenterController::openSignIn() { ZUVLoginRegisterView::show(); }

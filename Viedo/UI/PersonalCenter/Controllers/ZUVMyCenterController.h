@@ -1,9 +1,9 @@
 #pragma once
 // The mine tab. The user's header and lists come later: until then it is
 // a plain screen titled as its tab, and the tab bar's hook only logs. While
-// nobody is signed in, a sign-in entry opens the sign-in pop-up; two plain
-// entries open the nickname and gender pages, as the settings page will,
-// and show what the pages saved.
+// nobody (or a visitor) is signed in, a sign-in entry opens the sign-in
+// pop-up; two plain entries open the nickname and gender pages, as the
+// settings page will, and show what the pages saved.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,7 +35,7 @@ public:
     // The entries: their titles name the signed-in user's nickname and gender.
     const std::shared_ptr<UIButton>& nickEntry() const { return nickEntry_; }
     const std::shared_ptr<UIButton>& genderEntry() const { return genderEntry_; }
-    // Shown only while nobody is signed in.
+    // Shown while nobody or only a visitor is signed in.
     const std::shared_ptr<UIButton>& signInEntry() const { return signInEntry_; }
     void openSignIn();
     void openNickName();

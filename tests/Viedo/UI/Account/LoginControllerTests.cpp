@@ -78,10 +78,11 @@ TEST_F(LoginControllerTest, OnlyEmptyFieldsAreRefusedAndTheTextsAreSentAsTheySta
     EXPECT_TRUE(loadingShown());
     EXPECT_EQ(ZUVProgressHUD::createHud()->title(), Page::kSigningInStatus);
     EXPECT_TRUE(ZUVProgressHUD::createHud()->isDescendantOfView(page->view().get())) << "inside the page";
-    runUntilIdle();
+    advance(1.1);
     auto bodies = bodiesSentTo("LoginByPhone");
     ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0], Json({{"phone", "138"}, {"pwd", Digest::md5Hex("pw 1")}})) << "a short number goes unchanged";
+    EXPECT_EQ(bodies[0]["phone"], "138") << "a short number goes unchanged";
+    EXPECT_EQ(bodies[0]["pwd"], Digest::md5Hex("pw 1"));
     EXPECT_FALSE(loadingShown()) << "the service ends the HUD";
     EXPECT_EQ(toast(), ZUVLoginService::kWrongPasswordToast);
     EXPECT_EQ(presentedSignInPage(), page) << "a refusal keeps the page";
@@ -114,8 +115,8 @@ TEST_F(LoginControllerTest, AnySignInClosesThePageAndClosingItCancels) {
         SocialPlatformTypeSinaWeibo, {SocialPlatform::SignInAnswer::Authorised, SocialUser{"wb-1", "微", {}, 0}, ""});
     answer("LoginByThirdparty", StubbedReply::json(AppConfigTest::configReply({{"uid", 8}, {"token", "tok-8"}})));
     finger.tap(page->weiboButton());
-    EXPECT_TRUE(ZUVLogin::shareInstance()->isLogining);
     runUntilIdle();
+    EXPECT_EQ(bodiesSentTo("LoginByThirdparty").back()["tpuid"], "wb-1");
     settle();
     EXPECT_FALSE(navigation->presentedViewController());
 

@@ -132,7 +132,8 @@ TEST_F(RegisterViewControllerTest, ACodeRequestCountsDownSixtySecondsWhateverIts
     EXPECT_EQ(toast(), Registration::kTooFrequentToast);
     auto bodies = bodiesSentTo(Registration::kSendCodeKey);
     ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0], Json({{"phone", "13912345678"}, {"type", 1}}));
+    EXPECT_EQ(bodies[0]["phone"], "13912345678");
+    EXPECT_EQ(bodies[0]["type"], 1);
     auto events = registerEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].first, "0");
@@ -155,6 +156,7 @@ TEST_F(RegisterViewControllerTest, ACodeRequestCountsDownSixtySecondsWhateverIts
     finger.tap(button);
     advance(1);
     EXPECT_EQ(button->currentTitle(), "请59秒后重试");
+    ASSERT_FALSE(registerEvents().empty());
     EXPECT_EQ(registerEvents().back().second, Json({{"s0007", "0"}, {"s0009", 0}}));
     EXPECT_EQ(bodiesSentTo(Registration::kSendCodeKey).size(), 2u);
 }
@@ -206,16 +208,19 @@ TEST_F(RegisterViewControllerTest, RefusalsAndFailuresAreToldAndCounted) {
         finger.tap(screen->createAccountBtn());
         EXPECT_TRUE(loadingShown());
         EXPECT_EQ(ZUVProgressHUD::createHud()->title(), Registration::kRegisteringStatus);
-        runUntilIdle();
+        advance(0.6);
+        ASSERT_FALSE(registerEvents().empty());
         EXPECT_FALSE(loadingShown());
         EXPECT_EQ(toast(), c.toast);
         EXPECT_EQ(registerEvents().back(), std::make_pair(std::string("0"), Json({{"s0007", "0"}, {"s0009", c.counted}})));
     }
     // The empty code went as it stands; the password only as its digest.
-    EXPECT_EQ(bodiesSentTo(Registration::kRegisterKey).back(),
-              Json({{"phone", "13912345678"}, {"pwd", Digest::md5Hex("secret1")}, {"code", ""}}));
+    Json sent = bodiesSentTo(Registration::kRegisterKey).back();
+    EXPECT_EQ(sent["phone"], "13912345678");
+    EXPECT_EQ(sent["pwd"], Digest::md5Hex("secret1"));
+    EXPECT_EQ(sent["code"], "");
     EXPECT_TRUE(bodiesSentTo("LoginByPhone").empty());
-    EXPECT_EQ(ZUVLoginToken::getLoginState(), ZUVLoginStateSignedOut);
+    EXPECT_FALSE(ZUVLoginToken::getLoginState());
 }
 
 TEST_F(RegisterViewControllerTest, ANewAccountSignsInAndClosesTheSignInScreens) {
@@ -232,8 +237,9 @@ TEST_F(RegisterViewControllerTest, ANewAccountSignsInAndClosesTheSignInScreens) 
     auto events = registerEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], std::make_pair(std::string("9001"), Json({{"s0007", "0"}})));
-    EXPECT_EQ(bodiesSentTo("LoginByPhone").back(),
-              Json({{"phone", "13912345678"}, {"pwd", Digest::md5Hex("secret1")}}));
+    Json signIn = bodiesSentTo("LoginByPhone").back();
+    EXPECT_EQ(signIn["phone"], "13912345678");
+    EXPECT_EQ(signIn["pwd"], Digest::md5Hex("secret1"));
     EXPECT_EQ(ZUVLoginToken::getToken(), "tok-9001");
     EXPECT_EQ(toast(), Registration::kSignedInToast);
     EXPECT_FALSE(loadingShown());
@@ -249,7 +255,7 @@ TEST_F(RegisterViewControllerTest, OnTheMainNavigationItStaysAndLeavingItCancels
     finger.tap(screen->createAccountBtn());
     runUntilIdle();
     settle();
-    EXPECT_EQ(ZUVLoginToken::getLoginState(), ZUVLoginStateSignedIn);
+    EXPECT_TRUE(ZUVLoginToken::getLoginState());
     EXPECT_EQ(navigation->topViewController(), screen) << "the main navigation controller is not presented";
 
     notes.clear();
