@@ -299,8 +299,11 @@ TEST_F(DevServerTest, TheRegistrationScreenRegistersAndSignsInOverTheWire) {
     for (const char* path : {"/qvapi/SendPhoneCode", "/qvapi/RegisterByPhone", "/qvapi/LoginByPhone"})
         EXPECT_NE(std::find(accepted.begin(), accepted.end(), path), accepted.end()) << path;
 
+    // The count-down's timer would keep the screen to its end.
+    if (auto timer = screen->verifyTimer()) timer->invalidate();
     navigation->popViewControllerAnimated(false);
     screen.reset();
+    runUntilIdle();
     delegate->setWindow(nullptr);
     UIApplication::sharedApplication()->setDelegate(nullptr);
 }

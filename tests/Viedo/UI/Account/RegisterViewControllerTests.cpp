@@ -159,6 +159,14 @@ TEST_F(RegisterViewControllerTest, ACodeRequestCountsDownSixtySecondsWhateverIts
     ASSERT_FALSE(registerEvents().empty());
     EXPECT_EQ(registerEvents().back().second, Json({{"s0007", "0"}, {"s0009", 0}}));
     EXPECT_EQ(bodiesSentTo(Registration::kSendCodeKey).size(), 2u);
+
+    // Its end lets the timer go, and with it the screen.
+    std::weak_ptr<Registration> weakScreen = screen;
+    navigation->popViewControllerAnimated(false);
+    screen.reset();
+    button.reset();
+    advance(59);
+    EXPECT_TRUE(weakScreen.expired());
 }
 
 TEST_F(RegisterViewControllerTest, CreateChecksThePhoneLengthAndThePassword) {
