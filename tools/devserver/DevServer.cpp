@@ -128,7 +128,11 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
         return accountSignIns_.loginByThirdparty(requestParameters(request, jsonBody), fixtures_->reply(route.name),
                                                  now);
     Json reply;
-    if (const ReplyHandler* handler = replies_.find(route.name)) {
+    if (route.name == "SendPhoneCode") {
+        reply = accountSignIns_.sendPhoneCode(requestParameters(request, jsonBody), now);
+    } else if (route.name == "RegisterByPhone") {
+        reply = accountSignIns_.registerByPhone(requestParameters(request, jsonBody), now);
+    } else if (const ReplyHandler* handler = replies_.find(route.name)) {
         Json parameters = requestParameters(request, jsonBody);
         int64_t viewer = tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token")));
         std::lock_guard lock(catalogueMutex_);

@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
         JsonValue::member(settings->objectForKey(SettingsKey::socialDevelopmentAccount), "uid");
     AccountSignIns::Credentials accounts{settings->stringForKey(SettingsKey::developmentPhone),
                                          settings->stringForKey(SettingsKey::developmentPassword),
-                                         partnerUid.is_string() ? partnerUid.get<std::string>() : std::string()};
+                                         partnerUid.is_string() ? partnerUid.get<std::string>() : std::string(),
+                                         settings->stringForKey(SettingsKey::developmentSmsCode)};
     DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder,
                       settings->objectForKey(UpgradeOffer::kSettingsKey)});
     if (!server.start(line->port)) {
