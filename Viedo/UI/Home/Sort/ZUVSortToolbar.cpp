@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kFooterIdentifier = "_footer_ZUVSortToolbar";
+constexpr const char* kStripFooterIdentifier = "_footer_ZUVSortToolbar";
 constexpr double kRightMaskWidth = 10;
 constexpr double kRightMaskInset = 30;
 constexpr double kSeparatorHeight = 17;
@@ -23,11 +23,11 @@ constexpr double kSeparatorWidth = 0.5;
 constexpr double kSwipeDone = 0.99;
 constexpr double kSwipeNotBegun = 0.01;
 
-CGAffineTransform scaleTransform(double scale) { return CGAffineTransformMakeScale(scale, scale); }
+CGAffineTransform stripCellScale(double scale) { return CGAffineTransformMakeScale(scale, scale); }
 
 // The colour `progress` of the way from `from` to `to`, opaque, mixed on
 // the 0...255 components.
-UIColorPtr mixedColor(const UIColorPtr& from, const UIColorPtr& to, double progress) {
+UIColorPtr stripMixedColour(const UIColorPtr& from, const UIColorPtr& to, double progress) {
     auto start = UIColor_Extend::rgb(*from);
     auto end = UIColor_Extend::rgb(*to);
     auto component = [&](int i) { return (start[i] + (end[i] - start[i]) * progress) / 255.0; };
@@ -56,7 +56,7 @@ bool ZUVSortToolbar::initWithFrame(CGRect frame) {
     collectionView_->scrollsToTop = false;
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVSortToolBarCell>(ZUVSortToolBarCell::kReuseIdentifier);
     collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
-        UICollectionElementKindSectionFooter, kFooterIdentifier);
+        UICollectionElementKindSectionFooter, kStripFooterIdentifier);
     collectionView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
     collectionView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
     addSubview(collectionView_);
@@ -198,12 +198,12 @@ void ZUVSortToolbar::changeAnimateProgress(double progress, bool back) {
     // At the end of the swipe the two would have traded size and colour.
     const double grow = 2 * progress / 17;
     if (auto current = visibleCell(selectIndex_)) {
-        current->baseView()->setTransform(scaleTransform(1 - grow));
-        current->labelItem()->setTextColor(mixedColor(colorSelected(), colorNormal(), progress));
+        current->baseView()->setTransform(stripCellScale(1 - grow));
+        current->labelItem()->setTextColor(stripMixedColour(colorSelected(), colorNormal(), progress));
     }
     if (auto next = visibleCell(neighbour)) {
-        next->baseView()->setTransform(scaleTransform(kUnselectedScale + grow));
-        next->labelItem()->setTextColor(mixedColor(colorNormal(), colorSelected(), progress));
+        next->baseView()->setTransform(stripCellScale(kUnselectedScale + grow));
+        next->labelItem()->setTextColor(stripMixedColour(colorNormal(), colorSelected(), progress));
     }
 }
 
@@ -258,13 +258,13 @@ UICollectionViewCellPtr ZUVSortToolbar::cellForItemAtIndexPath(const std::shared
     cell->setItem(items_[static_cast<size_t>(indexPath.item())]);
     bool selected = indexPath.item() == selectIndex_;
     cell->labelItem()->setTextColor(selected ? colorSelected() : colorNormal());
-    cell->baseView()->setTransform(selected ? CGAffineTransformIdentity : scaleTransform(kUnselectedScale));
+    cell->baseView()->setTransform(selected ? CGAffineTransformIdentity : stripCellScale(kUnselectedScale));
     return cell;
 }
 
 std::shared_ptr<UICollectionReusableView> ZUVSortToolbar::viewForSupplementaryElementOfKind(
     const std::shared_ptr<UICollectionView>& collectionView, const std::string& kind, NSIndexPath indexPath) {
-    auto footer = collectionView->dequeueReusableSupplementaryViewOfKind(kind, kFooterIdentifier, indexPath);
+    auto footer = collectionView->dequeueReusableSupplementaryViewOfKind(kind, kStripFooterIdentifier, indexPath);
     if (footer) footer->setBackgroundColor(UIColor::clearColor());
     return footer;
 }

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr const char* kFooterIdentifier = "_footer_ZUVSortView";
-constexpr double kFloatingAlpha = 0.7;
+constexpr const char* kPanelFooterIdentifier = "_footer_ZUVSortView";
+constexpr double kPanelFloatingAlpha = 0.7;
 
-CGSize screenSize() { return UIScreen::mainScreen()->bounds().size; }
+CGSize panelScreenSize() { return UIScreen::mainScreen()->bounds().size; }
 
 }  // namespace
 
@@ -46,12 +46,12 @@ bool ZUVSortView::initWithFrame(CGRect frame) {
     // The frosted backdrop: what lies behind the panel shows blurred.
     auto backdrop = UIView::create();
     auto frost = UIVisualEffectView::create(UIBlurEffect::effectWithStyle(UIBlurEffectStyleExtraLight));
-    frost->setFrame(CGRectMake(0, 0, screenSize().width, screenSize().height));
+    frost->setFrame(CGRectMake(0, 0, panelScreenSize().width, panelScreenSize().height));
     backdrop->addSubview(frost);
     collectionView_->setBackgroundView(backdrop);
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVSortViewCell>(ZUVSortViewCell::kReuseIdentifier);
     collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
-        UICollectionElementKindSectionFooter, kFooterIdentifier);
+        UICollectionElementKindSectionFooter, kPanelFooterIdentifier);
     collectionView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
     collectionView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
     collectionView_->addGestureRecognizer(UILongPressGestureRecognizer::create(self, "eventGesturePan:"));
@@ -70,7 +70,7 @@ void ZUVSortView::configItems(const Items& items) {
     items_ = items;
     // The rows are counted in single precision.
     const float rows = std::ceil(static_cast<float>(items_.size()) / 3.0f);
-    heightFoot_ = std::max(screenSize().height - kTopOffset - kFooterSpare - rows * kCellHeight, 0.0) + 1;
+    heightFoot_ = std::max(panelScreenSize().height - kTopOffset - kFooterSpare - rows * kCellHeight, 0.0) + 1;
     collectionView_->reloadData();
 }
 
@@ -97,7 +97,7 @@ UICollectionViewCellPtr ZUVSortView::cellForItemAtIndexPath(const std::shared_pt
 
 std::shared_ptr<UICollectionReusableView> ZUVSortView::viewForSupplementaryElementOfKind(
     const std::shared_ptr<UICollectionView>& collectionView, const std::string& kind, NSIndexPath indexPath) {
-    auto footer = collectionView->dequeueReusableSupplementaryViewOfKind(kind, kFooterIdentifier, indexPath);
+    auto footer = collectionView->dequeueReusableSupplementaryViewOfKind(kind, kPanelFooterIdentifier, indexPath);
     if (footer) footer->setBackgroundColor(UIColor::clearColor());
     return footer;
 }
@@ -110,7 +110,7 @@ void ZUVSortView::didSelectItemAtIndexPath(const std::shared_ptr<UICollectionVie
 }
 
 std::optional<CGSize> ZUVSortView::sizeForItemAtIndexPath(const Collection&, const Layout&, NSIndexPath) {
-    return CGSizeMake(screenSize().width / 3, kCellHeight);
+    return CGSizeMake(panelScreenSize().width / 3, kCellHeight);
 }
 
 std::optional<double> ZUVSortView::minimumLineSpacingForSectionAtIndex(const Collection&, const Layout&, int64_t) {
@@ -122,7 +122,7 @@ std::optional<double> ZUVSortView::minimumInteritemSpacingForSectionAtIndex(cons
 }
 
 std::optional<CGSize> ZUVSortView::referenceSizeForFooterInSection(const Collection&, const Layout&, int64_t) {
-    return CGSizeMake(screenSize().width, heightFoot_);
+    return CGSizeMake(panelScreenSize().width, heightFoot_);
 }
 
 // --- Dragging a category
@@ -183,7 +183,7 @@ void ZUVSortView::pressBegan(const std::optional<NSIndexPath>& target) {
     viewGestureMove_ = ZUVSortSubView::create(frame);
     viewGestureMove_->setItem(held);
     viewGestureMove_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(0xD9D9D9));
-    viewGestureMove_->setAlpha(kFloatingAlpha);
+    viewGestureMove_->setAlpha(kPanelFloatingAlpha);
     insertSubviewAboveSubview(viewGestureMove_, collectionView_);
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 // The panel covers every screen: it goes on the application's window.
-std::shared_ptr<UIWindow> applicationWindow() {
+std::shared_ptr<UIWindow> panelHostWindow() {
     auto delegate = UIApplication::sharedApplication()->delegate();
     return delegate ? delegate->window() : nullptr;
 }
@@ -54,7 +54,7 @@ void ZUVToolBarView::openSortView() {
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     auto panel = ZUVSortView::create(CGRectMake(0, ZUVSortView::kTopOffset, screen.width, 0));
     panel->setDelegate(std::static_pointer_cast<ZUVToolBarView>(shared_from_this()));
-    if (auto window = applicationWindow()) window->addSubview(panel);
+    if (auto window = panelHostWindow()) window->addSubview(panel);
     panel->configItems(bar_->items());
     sortView_ = panel;
 
