@@ -158,7 +158,7 @@ TEST_F(SortToolbarTest, ATapSelectsCentresAndReports) {
     EXPECT_EQ(reported, (std::vector<int64_t>{4}));
     EXPECT_EQ(bar->selectIndex(), 4);
     EXPECT_DOUBLE_EQ(scaleOf(4), 1);
-    EXPECT_DOUBLE_EQ(scaleOf(0), kSmall);
+    EXPECT_DOUBLE_EQ(scaleOf(3), kSmall);
     // The tapped item now stands in the middle of the strip.
     const CGRect onStrip = cell(4)->convertRectToView(cell(4)->bounds(), bar);
     EXPECT_NEAR(CGRectGetMidX(onStrip), 375.0 / 2, 0.5);
@@ -188,13 +188,14 @@ TEST_F(SortToolbarTest, TheBarFollowsAPagerSwipe) {
     EXPECT_EQ(bar->selectIndex(), 0);
     EXPECT_NEAR(scaleOf(0), 1 - 2 * p / 17, 1e-9);
     EXPECT_NEAR(scaleOf(1), kSmall + 2 * p / 17, 1e-9);
+    // The design colours' components are single-precision quotients.
     double r = 0, g = 0, b = 0, a = 0;
     cell(0)->labelItem()->textColor()->getRed(r, g, b, a);
-    EXPECT_NEAR(r * 255, 255 - 255 * p, 1e-6);
-    EXPECT_NEAR(g * 255, 136 - 136 * p, 1e-6);
+    EXPECT_NEAR(r * 255, 255 - 255 * p, 1e-4);
+    EXPECT_NEAR(g * 255, 136 - 136 * p, 1e-4);
     cell(1)->labelItem()->textColor()->getRed(r, g, b, a);
-    EXPECT_NEAR(r * 255, 255 * p, 1e-6);
-    EXPECT_NEAR(g * 255, 136 * p, 1e-6);
+    EXPECT_NEAR(r * 255, 255 * p, 1e-4);
+    EXPECT_NEAR(g * 255, 136 * p, 1e-4);
     EXPECT_EQ(a, 1);
     EXPECT_DOUBLE_EQ(scaleOf(2), kSmall) << "cells beyond the neighbour stay as they were";
 

@@ -75,7 +75,8 @@ TEST_F(SortViewTest, TheRowsAndTheFooterFillThePanel) {
 
     show(barItems({"风景", "萌宠", "美食", "体育"}));
     EXPECT_EQ(cell(0)->frame(), CGRectMake(0, 0, 125, 90));
-    EXPECT_EQ(cell(4)->frame(), CGRectMake(125, 90, 125, 90));
+    EXPECT_EQ(cell(2)->frame(), CGRectMake(250, 0, 125, 90));
+    EXPECT_EQ(cell(3)->frame(), CGRectMake(0, 90, 125, 90));
     // The fixed first item: its own picture and a red name.
     const auto& first = cell(0)->sortSubView();
     ASSERT_TRUE(first->imageView()->image());
@@ -112,7 +113,7 @@ TEST_F(SortViewTest, ADragMovesACategoryAndStoresTheOrderAsTheUsers) {
     EXPECT_EQ(hexOf(panel->viewGestureMove()->backgroundColor()), "D9D9D9");
 
     // Over 音乐: the items between shift back by one.
-    const CGPoint target = centreOf(5);
+    const CGPoint target = CGPointMake(centreOf(5).x + 20, centreOf(5).y + 15);
     finger.moveTo(target, 0.3, 6);
     EXPECT_EQ(namesOf(panel->items()), "精选 风景 美食 体育 音乐 萌宠");
     const CGPoint onPanel = panel->convertPointFromView(target, window);
