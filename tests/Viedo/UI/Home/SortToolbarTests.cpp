@@ -237,8 +237,11 @@ TEST_F(SortToolbarTest, SwipeProgressAtItsEdgesAndEnds) {
         EXPECT_NEAR(scaleOf(c.selectedAfter), c.scaleOfSelected, 1e-12) << c.what;
         if (c.selectedAfter == c.selected && c.scaleOfSelected == 1) {
             // Untouched: the neighbours keep the unselected size.
-            for (int64_t i = 0; i < 4; ++i)
-                if (i != c.selected) EXPECT_DOUBLE_EQ(scaleOf(i), kSmall) << c.what << " item " << i;
+            for (int64_t i = 0; i < 4; ++i) {
+                if (i != c.selected) {
+                    EXPECT_DOUBLE_EQ(scaleOf(i), kSmall) << c.what << " item " << i;
+                }
+            }
         }
     }
     show(barItems({"风景", "萌宠", "美食"}), 1);
