@@ -43,7 +43,8 @@ struct PlaybackPipeline::DecodeState {
     FFmpeg::FramePtr held;
     double heldSeconds = 0;
     double lastSeconds = 0;
-    VideoFrameConverter converter;
+    // One picture after another: each reuses the memory of those released.
+    VideoFrameConverter converter{PixelMemoryPool::shared()};
     // Audio.
     AudioResampler resampler;
     std::optional<double> nextSoundSeconds;
