@@ -1,14 +1,28 @@
-// 1,000 small GETs to a loopback server, through the HTTP client (network
-// thread, main run loop, JSON reader) and through plain libcurl easy calls
-// on one reused handle; prints both and their ratio.
+// 1,000 small GETs to a loopback server, one after another, through the HTTP
+// client (request builder, URL session, network thread, main run loop, JSON
+// reader) and through plain libcurl easy calls on one reused handle. The
+// server runs in a child process, so the CPU and instruction figures are
+// the client's alone. A second figure, without a goal, gives plain libcurl
+// the reply's JSON to parse as well, to show what of the client's cost is
+// reading the reply rather than moving it.
+//
+//   bench_HTTPClientBench [--rounds=N]   (time per iteration = 1,000 GETs)
+//   bench/run.sh counts its instructions (--instructions=0:measured, ...)
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <map>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "BenchRatio.h"
 #include "HTTPClient.h"
+#include "JsonParsing.h"
 #include "LoopbackServer.h"
 #include "NSRunLoop.h"
 #include "SingletonRegistry.h"
@@ -16,87 +30,128 @@
 namespace {
 
 constexpr int kRequests = 1000;
+constexpr const char* kReply = R"({"errcode":0,"data":{"ok":1}})";
 
-LoopbackServer& server() {
-    static LoopbackServer* instance = [] {
-        auto* created = new LoopbackServer(LoopbackServer::Options{.keepConnections = true});
-        created->replyJson("GET", "/qvapi/Ping", R"({"errcode":0,"data":{"ok":1}})");
-        return created;
-    }();
-    return *instance;
-}
-
-void throughTheClient(benchmark::State& state) {
-    auto& loop = NSRunLoop::mainRunLoop();
-    loop.bindToCurrentThread();
-    auto client = HTTPClient::create();
-    std::string url = server().url("/qvapi/Ping");
-    for (auto _ : state) {
-        int left = kRequests;
-        int failures = 0;
-        std::function<void()> next = [&] {
-            if (left-- == 0) {
-                loop.stop();
-                return;
-            }
-            client->GET(url, {{"n", left}}, [&](const auto&, const Json&) { next(); },
-                        [&](const auto&, const auto&) {
-                            ++failures;
-                            next();
-                        });
-        };
-        next();
-        loop.run();
-        if (failures) state.SkipWithError("a request failed");
+// The server in a child process, made before this process starts any
+// thread. It answers until the parent closes the pipe between them (or
+// ends).
+class ServerProcess {
+public:
+    ServerProcess() {
+        int toChild[2], toParent[2];
+        if (pipe(toChild) != 0 || pipe(toParent) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(toChild[1]);
+            close(toParent[0]);
+            serve(toChild[0], toParent[1]);
+        }
+        close(toChild[0]);
+        close(toParent[1]);
+        control_ = toChild[1];
+        if (read(toParent[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
+        close(toParent[0]);
     }
-    state.counters["requests"] = kRequests;
+    ~ServerProcess() {
+        if (pid_ <= 0) return;
+        close(control_);
+        waitpid(pid_, nullptr, 0);
+    }
+    int port() const { return port_; }
+
+private:
+    [[noreturn]] static void serve(int fromParent, int toParent) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        {
+            LoopbackServer server(LoopbackServer::Options{.keepConnections = true});
+            server.replyJson("GET", "/qvapi/Ping", kReply);
+            int port = server.port();
+            if (write(toParent, &port, sizeof port) != sizeof port) _exit(1);
+            char ignored;
+            while (read(fromParent, &ignored, 1) > 0) {
+            }
+        }
+        _exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int control_ = -1;
+    int port_ = 0;
+};
+
+std::string baseURL;
+
+bool throughTheClient() {
+    static auto client = HTTPClient::create();
+    auto& loop = NSRunLoop::mainRunLoop();
+    static const std::string url = baseURL + "/qvapi/Ping";
+    int left = kRequests;
+    int failures = 0;
+    std::function<void()> next = [&] {
+        if (left-- == 0) {
+            loop.stop();
+            return;
+        }
+        client->GET(url, {{"n", left}}, [&](const auto&, const Json&) { next(); },
+                    [&](const auto&, const auto&) {
+                        ++failures;
+                        next();
+                    });
+    };
+    next();
+    loop.run();
+    return failures == 0;
 }
 
-size_t discard(char*, size_t size, size_t count, void*) {
+size_t keep(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
     return size * count;
 }
 
-void throughPlainCurl(benchmark::State& state) {
-    CURL* handle = curl_easy_init();
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &discard);
-    std::string base = server().url("/qvapi/Ping?n=");
-    for (auto _ : state) {
-        for (int i = 0; i < kRequests; ++i) {
-            std::string url = base + std::to_string(i);
-            curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-            if (curl_easy_perform(handle) != CURLE_OK) state.SkipWithError("a request failed");
-        }
+// Plain libcurl on one reused handle; with `readJson`, each reply is also
+// parsed as the client parses it.
+bool throughPlainCurl(bool readJson) {
+    static std::string body;
+    static CURL* handle = [] {
+        CURL* made = curl_easy_init();
+        curl_easy_setopt(made, CURLOPT_WRITEFUNCTION, &keep);
+        curl_easy_setopt(made, CURLOPT_WRITEDATA, &body);
+        return made;
+    }();
+    static const std::string base = baseURL + "/qvapi/Ping?n=";
+    bool allDone = true;
+    for (int i = 0; i < kRequests; ++i) {
+        std::string url = base + std::to_string(i);
+        body.clear();
+        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+        allDone = curl_easy_perform(handle) == CURLE_OK && allDone;
+        if (readJson) allDone = !JsonParsing::parse(body).is_discarded() && allDone;
     }
-    curl_easy_cleanup(handle);
-    state.counters["requests"] = kRequests;
+    return allDone;
 }
-
-// Keeps each run's time per iteration so main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
-    }
-    std::map<std::string, double> seconds;  // milliseconds -> seconds
-};
 
 }  // namespace
 
-BENCHMARK(throughTheClient)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(throughPlainCurl)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 int main(int argc, char** argv) {
+    ServerProcess server;
+    if (server.port() == 0) {
+        std::fprintf(stderr, "the loopback server did not start\n");
+        return 1;
+    }
+    baseURL = "http://127.0.0.1:" + std::to_string(server.port());
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double client = reporter.seconds["throughTheClient/iterations:3"];
-    double plain = reporter.seconds["throughPlainCurl/iterations:3"];
-    std::printf("\n%d GETs: HTTP client %.3f s, plain libcurl %.3f s, ratio %.2f\n", kRequests, client, plain,
-                plain > 0 ? client / plain : 0.0);
+    NSRunLoop::mainRunLoop().bindToCurrentThread();
+
+    BenchRatio::add({.figure = "1,000 loopback GETs, client / plain libcurl",
+                     .measured = {.work = throughTheClient},
+                     .baseline = {.work = [] { return throughPlainCurl(false); }},
+                     .goal = 1.1,
+                     .countInstructions = true});
+    BenchRatio::add({.figure = "the same, plain libcurl also parsing the JSON",
+                     .measured = {.work = throughTheClient},
+                     .baseline = {.work = [] { return throughPlainCurl(true); }},
+                     .countInstructions = true});
+    int status = BenchRatio::runAll(argc, argv, "HTTPClientBench");
     SingletonRegistry::reset();  // closes the client's connections before the server stops
-    server().stop();
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

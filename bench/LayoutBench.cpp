@@ -1,7 +1,9 @@
 // Constraint layout of a feed row: a content view with 12 constrained
 // subviews (labels, buttons, plain views, a description that wraps), the
 // size of a list cell. Text is measured by the deterministic engine, so the
-// figures are the layout's own cost.
+// figures are the layout's own cost; the Pango variants measure with the
+// app's engine, each new row with texts of its own (as a feed's rows are),
+// beside the raw Pango work of laying those texts out once.
 //
 //   bench_LayoutBench   (time per iteration = time per layout)
 #include <benchmark/benchmark.h>
@@ -10,11 +12,27 @@
 #include <vector>
 
 #include "ConstraintMaker.h"
+#include "NSAttributedString.h"
+#include "ProcessMemory.h"
 #include "TextLayoutEngine.h"
 #include "UIButton.h"
 #include "UILabel.h"
 
 namespace {
+
+// The row's texts; `serial` makes them the texts of one row of many.
+struct RowTexts {
+    std::string nick, time, plays, duration, description;
+    explicit RowTexts(int serial = 0) {
+        std::string n = serial ? " " + std::to_string(serial) : "";
+        nick = "uploader nickname" + n;
+        time = "3 hours ago";
+        plays = "12.5 thousand plays" + n;
+        duration = "  03:25  ";
+        description = "a description long enough to wrap over two or three lines at the width of a "
+                      "phone screen, with a few more words to make sure of it" + n;
+    }
+};
 
 std::shared_ptr<UILabel> label(const std::string& text, double size, int64_t lines = 1) {
     auto view = UILabel::create();
@@ -32,20 +50,17 @@ std::shared_ptr<UIButton> button(const std::string& title) {
 
 // The row of a video feed: uploader strip, cover with its marks, a
 // description and the action bar.
-UIViewPtr makeRow(double width) {
-    TextLayoutEngine::setCurrent(TextLayoutEngine::fixed());
+UIViewPtr makeRow(double width, const RowTexts& texts = RowTexts()) {
     auto content = UIView::create(CGRectMake(0, 0, width, 44));
     auto avatar = UIView::create();
-    auto nick = label("uploader nickname", 14);
-    auto time = label("3 hours ago", 11);
-    auto plays = label("12.5 thousand plays", 11);
+    auto nick = label(texts.nick, 14);
+    auto time = label(texts.time, 11);
+    auto plays = label(texts.plays, 11);
     auto follow = button("follow");
     auto cover = UIView::create();
-    auto duration = label("  03:25  ", 11);
+    auto duration = label(texts.duration, 11);
     auto playMark = UIView::create();
-    auto description = label("a description long enough to wrap over two or three lines at the width of a "
-                             "phone screen, with a few more words to make sure of it",
-                             15, 0);
+    auto description = label(texts.description, 15, 0);
     auto actions = UIView::create();
     auto like = button("like 1024");
     auto separator = UIView::create();
@@ -115,6 +130,7 @@ UIViewPtr makeRow(double width) {
 // The row resized between two screen widths and laid out again: the
 // incremental path a list takes as cells change size.
 void BM_RowLayoutAfterResize(benchmark::State& state) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::fixed());
     auto row = makeRow(375);
     row->layoutIfNeeded();
     bool wide = false;
@@ -124,11 +140,16 @@ void BM_RowLayoutAfterResize(benchmark::State& state) {
         wide = !wide;
     }
 }
-BENCHMARK(BM_RowLayoutAfterResize)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowLayoutAfterResize)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every thread
 
 // The row's height for a width, as the cell-height cache asks it: a
 // detached solver built and solved per query.
 void BM_RowFittingHeight(benchmark::State& state) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::fixed());
     auto row = makeRow(375);
     bool wide = false;
     for (auto _ : state) {
@@ -137,18 +158,84 @@ void BM_RowFittingHeight(benchmark::State& state) {
         wide = !wide;
     }
 }
-BENCHMARK(BM_RowFittingHeight)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowFittingHeight)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every thread
 
 // A new row made, constrained and laid out for the first time.
 void BM_RowFirstLayout(benchmark::State& state) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::fixed());
     for (auto _ : state) {
         auto row = makeRow(375);
         row->layoutIfNeeded();
         benchmark::DoNotOptimize(row);
     }
 }
-BENCHMARK(BM_RowFirstLayout)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowFirstLayout)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every thread
+
+// With Pango: a new row of new texts, made and constrained (not timed),
+// then laid out for the first time (timed).
+void BM_RowFirstLayoutPango(benchmark::State& state) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    makeRow(375)->layoutIfNeeded();  // the fonts loaded
+    int serial = 0;
+    UIViewPtr row;
+    for (auto _ : state) {
+        state.PauseTiming();
+        row = makeRow(375, RowTexts(++serial));  // the last row goes here, untimed too
+        state.ResumeTiming();
+        row->layoutIfNeeded();
+    }
+}
+BENCHMARK(BM_RowFirstLayoutPango)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// With Pango: the row resized between two widths and laid out again.
+void BM_RowRelayoutPango(benchmark::State& state) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    auto row = makeRow(375);
+    row->layoutIfNeeded();
+    bool wide = false;
+    for (auto _ : state) {
+        row->setFrame(CGRectMake(0, 0, wide ? 375 : 320, 600));
+        row->layoutIfNeeded();
+        wide = !wide;
+    }
+}
+BENCHMARK(BM_RowRelayoutPango)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The raw work in a new row: each of its texts laid out once by Pango (the
+// description at the row's width), nothing kept.
+void BM_RawPangoRowTexts(benchmark::State& state) {
+    auto engine = TextLayoutEngine::pango();
+    TextLayoutEngine::setCurrent(engine);
+    auto font = [](double size) { return NSAttributes{{NSFontAttributeName, UIFont::systemFontOfSize(size)}}; };
+    int serial = 0;
+    for (auto _ : state) {
+        RowTexts texts(++serial);
+        TextLayoutOptions line, wrapped;
+        wrapped.width = 355;
+        for (const auto& [text, size] : std::vector<std::pair<std::string, double>>{
+                 {texts.nick, 14}, {texts.time, 11}, {texts.plays, 11}, {texts.duration, 11}, {"follow", 15},
+                 {"like 1024", 15}}) {
+            benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(text, font(size)), line));
+        }
+        benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(texts.description, font(15)), wrapped));
+    }
+}
+BENCHMARK(BM_RawPangoRowTexts)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    ProcessMemory::keepFreedMemory();  // as the app does
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,17 +1,21 @@
-// The play history's statements on 10,000 rows, once through the SQLite
-// wrapper (the database queue with its statement cache, as the app runs
-// them) and once through the sqlite3 C API directly: inserting the rows in
-// one transaction, and reading them back ten to a page, newest first.
+// The play history's statements, through the SQLite wrapper (the database
+// queue with its statement cache, as the app runs them) and through the
+// sqlite3 C API directly: inserting 10,000 rows in one transaction, and
+// reading them back ten to a page, newest first. Then what a page costs
+// with the time index the app's schema adds: the newest page of 10,000
+// rows beside that of 1,000 rows, and a page 5,000 rows deep beside the
+// newest one.
 //
-//   bench_PlayHistoryBench   (time per iteration = all 10,000 rows)
+//   bench_PlayHistoryBench [--rounds=N]
+//   bench/run.sh counts its instructions (--instructions=0:measured, ...)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "BenchRatio.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"
@@ -21,18 +25,25 @@
 namespace {
 
 constexpr int kRows = 10000;
+constexpr int kFewRows = 1000;
 constexpr int kPageSize = 10;
+constexpr int kPageReads = 1000;  // pages read per iteration of the page figures
 constexpr double kFirstTime = 1465963200.0;
 
+// The table, its time index and the page query, as the app's schema and
+// play history make them.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS ZUVDbPlayHistory_Live (vid INTEGER NOT NULL,time text NOT NULL,"
     "type INTEGER DEFAULT(0),nickname text,avatar text,imageCover text,desc text,online INTEGER DEFAULT(0),"
     "PRIMARY KEY(vid, type))";
+constexpr const char* kCreateIndex =
+    "CREATE INDEX IF NOT EXISTS ZUVDbPlayHistory_Live_time ON ZUVDbPlayHistory_Live (time)";
 constexpr const char* kInsert = "insert or replace into ZUVDbPlayHistory_Live (vid,time) VALUES (?,?)";
 constexpr const char* kPage =
     "select * from ZUVDbPlayHistory_Live order by time desc, rowid desc limit ? offset ?";
+constexpr const char* kEmpty = "DELETE FROM ZUVDbPlayHistory_Live";
 
-std::string benchDatabasePath(const char* name) { return Sandbox::documentsPath() + "/" + name + ".db"; }
+std::string benchDatabasePath(const std::string& name) { return Sandbox::documentsPath() + "/" + name + ".db"; }
 
 // What the app reads of one row.
 struct HistoryRow {
@@ -42,160 +53,173 @@ struct HistoryRow {
     std::string nickname, avatar, imageCover, desc;
 };
 
-std::shared_ptr<SQLiteDatabaseQueue> wrapperDatabase() {
-    static auto queue = [] {
-        auto made = SQLiteDatabaseQueue::create(benchDatabasePath("wrapper"));
-        made->inDatabase([](SQLiteDatabase& db) {
-            db.setShouldCacheStatements(true);
-            db.executeUpdate("PRAGMA synchronous = OFF");
-            db.executeUpdate(kCreateTable);
-        });
-        return made;
-    }();
+// --- through the wrapper ---------------------------------------------------
+
+std::shared_ptr<SQLiteDatabaseQueue> wrapperDatabase(const std::string& name) {
+    auto queue = SQLiteDatabaseQueue::create(benchDatabasePath(name));
+    queue->inDatabase([](SQLiteDatabase& db) {
+        db.setShouldCacheStatements(true);
+        db.executeUpdate("PRAGMA synchronous = OFF");
+        db.executeUpdate(kCreateTable);
+        db.executeUpdate(kCreateIndex);
+    });
     return queue;
 }
 
-void wrapperInsert(benchmark::State& state) {
-    auto queue = wrapperDatabase();
-    for (auto _ : state) {
-        state.PauseTiming();
-        queue->inDatabase([](SQLiteDatabase& db) { db.executeUpdate("DELETE FROM ZUVDbPlayHistory_Live"); });
-        state.ResumeTiming();
-        queue->inTransaction([](SQLiteDatabase& db, bool&) {
-            for (int vid = 1; vid <= kRows; ++vid) db.executeUpdate(kInsert, {vid, SQLiteValue::date(kFirstTime + vid)});
-        });
-    }
+bool wrapperInsert(SQLiteDatabaseQueue& queue, int rows) {
+    bool allRan = true;
+    bool committed = queue.inTransaction([&](SQLiteDatabase& db, bool&) {
+        for (int vid = 1; vid <= rows; ++vid)
+            allRan = db.executeUpdate(kInsert, {vid, SQLiteValue::date(kFirstTime + vid)}) && allRan;
+    });
+    return committed && allRan;
 }
 
-void wrapperPage(benchmark::State& state) {
-    auto queue = wrapperDatabase();
-    for (auto _ : state) {
-        size_t read = 0;
-        for (int offset = 0; offset < kRows; offset += kPageSize) {
-            queue->inDatabase([&](SQLiteDatabase& db) {
-                auto rows = db.executeQuery(kPage, {kPageSize, offset});
-                while (rows && rows->next()) {
-                    HistoryRow row;
-                    row.vid = rows->int64ForColumn("vid").value_or(0);
-                    row.type = rows->int32ForColumn("type").value_or(0);
-                    row.online = rows->int64ForColumn("online").value_or(0);
-                    row.nickname = rows->textForColumn("nickname").value_or("");
-                    row.avatar = rows->textForColumn("avatar").value_or("");
-                    row.imageCover = rows->textForColumn("imageCover").value_or("");
-                    row.desc = rows->textForColumn("desc").value_or("");
-                    benchmark::DoNotOptimize(row);
-                    ++read;
-                }
-            });
+// Reads one page as the app does; answers the rows read.
+size_t wrapperReadPage(SQLiteDatabaseQueue& queue, int offset) {
+    size_t read = 0;
+    queue.inDatabase([&](SQLiteDatabase& db) {
+        auto rows = db.executeQuery(kPage, {kPageSize, offset});
+        while (rows && rows->next()) {
+            HistoryRow row;
+            row.vid = rows->int64ForColumn("vid").value_or(0);
+            row.type = rows->int32ForColumn("type").value_or(0);
+            row.online = rows->int64ForColumn("online").value_or(0);
+            row.nickname = rows->textForColumn("nickname").value_or("");
+            row.avatar = rows->textForColumn("avatar").value_or("");
+            row.imageCover = rows->textForColumn("imageCover").value_or("");
+            row.desc = rows->textForColumn("desc").value_or("");
+            benchmark::DoNotOptimize(row);
+            ++read;
         }
-        if (read != size_t(kRows)) state.SkipWithError("wrong row count");
+    });
+    return read;
+}
+
+bool wrapperReadAll(SQLiteDatabaseQueue& queue) {
+    size_t read = 0;
+    for (int offset = 0; offset < kRows; offset += kPageSize) read += wrapperReadPage(queue, offset);
+    return read == size_t(kRows);
+}
+
+bool wrapperReadPageAgain(SQLiteDatabaseQueue& queue, int offset) {
+    size_t read = 0;
+    for (int i = 0; i < kPageReads; ++i) read += wrapperReadPage(queue, offset);
+    return read == size_t(kPageReads * kPageSize);
+}
+
+// --- through the sqlite3 C API ---------------------------------------------
+
+class RawDatabase {
+public:
+    RawDatabase() {
+        sqlite3_open(benchDatabasePath("raw").c_str(), &db_);
+        sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, kCreateIndex, nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
+        sqlite3_prepare_v2(db_, kPage, -1, &page_, nullptr);
+        vid_ = column("vid");
+        type_ = column("type");
+        online_ = column("online");
+        nickname_ = column("nickname");
+        avatar_ = column("avatar");
+        imageCover_ = column("imageCover");
+        desc_ = column("desc");
     }
-}
+    ~RawDatabase() {
+        sqlite3_finalize(insert_);
+        sqlite3_finalize(page_);
+        sqlite3_close(db_);
+    }
 
-sqlite3* rawDatabase() {
-    static sqlite3* db = [] {
-        sqlite3* made = nullptr;
-        sqlite3_open(benchDatabasePath("raw").c_str(), &made);
-        sqlite3_exec(made, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-        sqlite3_exec(made, kCreateTable, nullptr, nullptr, nullptr);
-        return made;
-    }();
-    return db;
-}
+    void empty() { sqlite3_exec(db_, kEmpty, nullptr, nullptr, nullptr); }
 
-// A column's index by name, as the wrapper looks it up.
-int rawColumn(sqlite3_stmt* statement, const char* name) {
-    for (int i = 0; i < sqlite3_column_count(statement); ++i)
-        if (sqlite3_stricmp(sqlite3_column_name(statement, i), name) == 0) return i;
-    return -1;
-}
-
-std::string rawText(sqlite3_stmt* statement, int column) {
-    auto text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-void rawInsert(benchmark::State& state) {
-    sqlite3* db = rawDatabase();
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM ZUVDbPlayHistory_Live", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN EXCLUSIVE TRANSACTION", nullptr, nullptr, nullptr);
+    bool insert() {
+        bool allRan = sqlite3_exec(db_, "BEGIN EXCLUSIVE TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (int vid = 1; vid <= kRows; ++vid) {
-            sqlite3_bind_int64(insert, 1, vid);
-            sqlite3_bind_double(insert, 2, kFirstTime + vid);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+            sqlite3_bind_int64(insert_, 1, vid);
+            sqlite3_bind_double(insert_, 2, kFirstTime + vid);
+            allRan = sqlite3_step(insert_) == SQLITE_DONE && allRan;
+            sqlite3_reset(insert_);
         }
-        sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr);
+        return sqlite3_exec(db_, "COMMIT TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK && allRan;
     }
-    sqlite3_finalize(insert);
-}
 
-void rawPage(benchmark::State& state) {
-    sqlite3* db = rawDatabase();
-    sqlite3_stmt* page = nullptr;
-    sqlite3_prepare_v2(db, kPage, -1, &page, nullptr);
-    const int vid = rawColumn(page, "vid"), type = rawColumn(page, "type"), online = rawColumn(page, "online"),
-              nickname = rawColumn(page, "nickname"), avatar = rawColumn(page, "avatar"),
-              imageCover = rawColumn(page, "imageCover"), desc = rawColumn(page, "desc");
-    for (auto _ : state) {
+    bool readAll() {
         size_t read = 0;
         for (int offset = 0; offset < kRows; offset += kPageSize) {
-            sqlite3_bind_int64(page, 1, kPageSize);
-            sqlite3_bind_int64(page, 2, offset);
-            while (sqlite3_step(page) == SQLITE_ROW) {
+            sqlite3_bind_int64(page_, 1, kPageSize);
+            sqlite3_bind_int64(page_, 2, offset);
+            while (sqlite3_step(page_) == SQLITE_ROW) {
                 HistoryRow row;
-                row.vid = sqlite3_column_int64(page, vid);
-                row.type = sqlite3_column_int(page, type);
-                row.online = sqlite3_column_int64(page, online);
-                row.nickname = rawText(page, nickname);
-                row.avatar = rawText(page, avatar);
-                row.imageCover = rawText(page, imageCover);
-                row.desc = rawText(page, desc);
+                row.vid = sqlite3_column_int64(page_, vid_);
+                row.type = sqlite3_column_int(page_, type_);
+                row.online = sqlite3_column_int64(page_, online_);
+                row.nickname = text(nickname_);
+                row.avatar = text(avatar_);
+                row.imageCover = text(imageCover_);
+                row.desc = text(desc_);
                 benchmark::DoNotOptimize(row);
                 ++read;
             }
-            sqlite3_reset(page);
+            sqlite3_reset(page_);
         }
-        if (read != size_t(kRows)) state.SkipWithError("wrong row count");
+        return read == size_t(kRows);
     }
-    sqlite3_finalize(page);
-}
 
-class ComparingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+private:
+    // A column's index by name, looked up once as the wrapper does per result set.
+    int column(const char* name) const {
+        for (int i = 0; i < sqlite3_column_count(page_); ++i)
+            if (sqlite3_stricmp(sqlite3_column_name(page_, i), name) == 0) return i;
+        return -1;
     }
-    std::map<std::string, double> milliseconds;
+    std::string text(int column) const {
+        auto value = sqlite3_column_text(page_, column);
+        return value ? reinterpret_cast<const char*>(value) : "";
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* page_ = nullptr;
+    int vid_, type_, online_, nickname_, avatar_, imageCover_, desc_;
 };
 
 }  // namespace
 
-// The pages read what the inserts left, so the inserts run first.
-BENCHMARK(wrapperInsert)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawInsert)->Unit(benchmark::kMillisecond);
-BENCHMARK(wrapperPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(rawPage)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
     Sandbox::setHome(Sandbox::makeTemporaryHome());
-    benchmark::Initialize(&argc, argv);
-    ComparingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* step : {"Insert", "Page"}) {
-        double wrapper = reporter.milliseconds[std::string("wrapper") + step];
-        double raw = reporter.milliseconds[std::string("raw") + step];
-        std::printf("%s %d rows: wrapper %.2f ms, sqlite3 C API %.2f ms (%.2fx)\n", step, kRows, wrapper, raw,
-                    raw > 0 ? wrapper / raw : 0.0);
-    }
-    sqlite3_close(rawDatabase());
+    auto wrapper = wrapperDatabase("wrapper");
+    auto few = wrapperDatabase("few");
+    auto raw = std::make_unique<RawDatabase>();
+    // The read figures read what these leave; the insert figures rewrite
+    // the same rows.
+    wrapperInsert(*wrapper, kRows);
+    wrapperInsert(*few, kFewRows);
+    raw->insert();
+
+    auto emptyWrapper = [&] { wrapper->inDatabase([](SQLiteDatabase& db) { db.executeUpdate(kEmpty); }); };
+    BenchRatio::add({.figure = "insert 10,000 rows, wrapper / sqlite3",
+                     .measured = {.work = [&] { return wrapperInsert(*wrapper, kRows); }, .setUp = emptyWrapper},
+                     .baseline = {.work = [&] { return raw->insert(); }, .setUp = [&] { raw->empty(); }},
+                     .goal = 1.1,
+                     .iterations = 3,
+                     .countInstructions = true});
+    BenchRatio::add({.figure = "read 10,000 rows by pages, wrapper / sqlite3",
+                     .measured = {.work = [&] { return wrapperReadAll(*wrapper); }},
+                     .baseline = {.work = [&] { return raw->readAll(); }}});
+    BenchRatio::add({.figure = "newest page, 10,000 rows / 1,000 rows",
+                     .measured = {.work = [&] { return wrapperReadPageAgain(*wrapper, 0); }},
+                     .baseline = {.work = [&] { return wrapperReadPageAgain(*few, 0); }},
+                     .goal = 1.1});
+    BenchRatio::add({.figure = "page at 5,000 / newest page, 10,000 rows",
+                     .measured = {.work = [&] { return wrapperReadPageAgain(*wrapper, 5000); }},
+                     .baseline = {.work = [&] { return wrapperReadPageAgain(*wrapper, 0); }}});
+    int status = BenchRatio::runAll(argc, argv, "PlayHistoryBench");
+    raw.reset();
+    wrapper.reset();
+    few.reset();
     SingletonRegistry::reset();
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

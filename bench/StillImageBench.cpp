@@ -1,19 +1,20 @@
 // Stills from a 30 s 720p clip at 10 evenly spread times, through the image
 // generator and through plain FFmpeg calls doing the same work (open, seek,
 // decode to the picture, scale to 960 x 540), exact pictures and nearest key
-// frames. Prints the generator's time as a multiple of the plain calls'
-// (the medians with --benchmark_repetitions=N, better on a busy machine).
+// frames. Prints the generator's time as a multiple of the plain calls', the
+// median over interleaved rounds (BenchRatio.h).
+//
+//   bench_StillImageBench [--rounds=N]   (time per iteration = 10 stills)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "AVAssetImageGenerator.h"
+#include "BenchRatio.h"
 #include "FFmpeg.h"
 #include "MediaLimits.h"
-#include "RatioReporter.h"
 #include "SampleMedia.h"
 
 namespace {
@@ -46,23 +47,24 @@ double stillTime(int index) {
     return (index + 0.5) * kClipSeconds / kStills;
 }
 
-void generatorStills(bool exact) {
+bool generatorStills(bool exact) {
     auto asset = AVAsset::assetWithURL(NSURL::fileURLWithPath(clipPath()));
     auto generator = AVAssetImageGenerator::assetImageGeneratorWithAsset(asset);
     generator->maximumSize = CGSizeMake(kMaximumSide, kMaximumSide);
     if (exact) generator->requestedTimeToleranceBefore = generator->requestedTimeToleranceAfter = kCMTimeZero;
     for (int i = 0; i < kStills; ++i) {
         auto image = generator->copyCGImageAtTime(CMTimeMakeWithSeconds(stillTime(i), 600), nullptr, nullptr);
-        if (!image) std::abort();
+        if (!image) return false;
         benchmark::DoNotOptimize(image);
     }
+    return true;
 }
 
 // The same stills with FFmpeg alone: seek to the key frame before the time,
 // decode up to the picture shown then (or take the key frame), scale it.
-void plainStills(bool exact) {
+bool plainStills(bool exact) {
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, clipPath().c_str(), nullptr, nullptr) < 0) std::abort();
+    if (avformat_open_input(&format, clipPath().c_str(), nullptr, nullptr) < 0) return false;
     avformat_find_stream_info(format, nullptr);
     int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     AVStream* stream = format->streams[index];
@@ -85,6 +87,7 @@ void plainStills(bool exact) {
                                         static_cast<AVPixelFormat>(stream->codecpar->format), width, height,
                                         AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    bool allFound = true;
     for (int i = 0; i < kStills; ++i) {
         double seconds = stillTime(i);
         av_seek_frame(format, index, static_cast<std::int64_t>(seconds / timeBase), AVSEEK_FLAG_BACKWARD);
@@ -99,7 +102,8 @@ void plainStills(bool exact) {
                 if (!found) av_frame_unref(frame.get());
             }
         }
-        if (!found) std::abort();
+        allFound = found;
+        if (!found) break;
         std::uint8_t* planes[4] = {pixels.data()};
         int strides[4] = {width * 4};
         sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
@@ -108,41 +112,20 @@ void plainStills(bool exact) {
     }
     sws_freeContext(scaler);
     avformat_close_input(&format);
+    return allFound;
 }
-
-void BM_GeneratorExactStills(benchmark::State& state) {
-    for (auto _ : state) generatorStills(true);
-}
-void BM_PlainExactStills(benchmark::State& state) {
-    for (auto _ : state) plainStills(true);
-}
-void BM_GeneratorKeyFrameStills(benchmark::State& state) {
-    for (auto _ : state) generatorStills(false);
-}
-void BM_PlainKeyFrameStills(benchmark::State& state) {
-    for (auto _ : state) plainStills(false);
-}
-
-BENCHMARK(BM_GeneratorExactStills)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_PlainExactStills)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_GeneratorKeyFrameStills)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_PlainKeyFrameStills)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     if (clipPath().empty()) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (const char* kind : {"ExactStills", "KeyFrameStills"}) {
-        auto ours = reporter.milliseconds.find(std::string("BM_Generator") + kind);
-        auto plain = reporter.milliseconds.find(std::string("BM_Plain") + kind);
-        if (ours == reporter.milliseconds.end() || plain == reporter.milliseconds.end()) continue;
-        std::printf("10 stills, %s: generator %.1f ms, plain FFmpeg %.1f ms, ratio %.2fx (goal <= 1.2x)\n",
-                    kind[0] == 'E' ? "exact" : "nearest key frame", ours->second, plain->second,
-                    ours->second / plain->second);
-    }
-    return 0;
+    BenchRatio::add({.figure = "10 stills, exact: generator / plain FFmpeg",
+                     .measured = {.work = [] { return generatorStills(true); }},
+                     .baseline = {.work = [] { return plainStills(true); }},
+                     .goal = 1.2});
+    BenchRatio::add({.figure = "10 stills, key frames: generator / plain FFmpeg",
+                     .measured = {.work = [] { return generatorStills(false); }},
+                     .baseline = {.work = [] { return plainStills(false); }},
+                     .goal = 1.2});
+    return BenchRatio::runAll(argc, argv, "StillImageBench");
 }

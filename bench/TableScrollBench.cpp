@@ -53,7 +53,11 @@ void BM_TableReloadData(benchmark::State& state) {
     }
     state.counters["cells_created"] = static_cast<double>(bench.table->cellsMadeByFactories());
 }
-BENCHMARK(BM_TableReloadData)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableReloadData)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every thread
 
 // Top to bottom in 10-point steps; one iteration is the whole way.
 void BM_TableScrollEndToEnd(benchmark::State& state) {
@@ -75,7 +79,11 @@ void BM_TableScrollEndToEnd(benchmark::State& state) {
                                                              benchmark::Counter::kInvert);
     state.counters["cells_created"] = static_cast<double>(bench.table->cellsMadeByFactories());
 }
-BENCHMARK(BM_TableScrollEndToEnd)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableScrollEndToEnd)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // CPU of every thread
 
 }  // namespace
 

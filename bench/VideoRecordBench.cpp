@@ -3,14 +3,14 @@
 // related video; about 40 KB, made here) into video records, beside
 // nlohmann::json's parse of the same bytes alone.
 //
-//   bench_VideoRecordBench   (time per iteration = time per reply)
+//   bench_VideoRecordBench [--rounds=N]   (time per iteration = time per reply)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "Json.h"
@@ -89,37 +89,22 @@ const std::string& replyBytes() {
     return bytes;
 }
 
-void parseIntoRecords(benchmark::State& state) {
-    for (auto _ : state) {
-        Json reply = Json::parse(replyBytes());
-        std::vector<std::shared_ptr<ZUVViedoInfo>> videos;
-        for (const auto& item : reply["data"])
-            if (auto record = ZUVViedoInfo::recordFromDictionary(item)) videos.push_back(std::move(record));
-        benchmark::DoNotOptimize(videos);
-    }
-    state.counters["bytes"] = static_cast<double>(replyBytes().size());
+bool parseIntoRecords() {
+    Json reply = Json::parse(replyBytes());
+    std::vector<std::shared_ptr<ZUVViedoInfo>> videos;
+    for (const auto& item : reply["data"])
+        if (auto record = ZUVViedoInfo::recordFromDictionary(item)) videos.push_back(std::move(record));
+    benchmark::DoNotOptimize(videos);
+    return videos.size() == size_t(kVideos);
 }
 
-void parseJsonOnly(benchmark::State& state) {
-    for (auto _ : state) {
-        Json reply = Json::parse(replyBytes());
-        benchmark::DoNotOptimize(reply);
-    }
+bool parseJsonOnly() {
+    Json reply = Json::parse(replyBytes());
+    benchmark::DoNotOptimize(reply);
+    return reply.is_object();
 }
-
-class ComparingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> microseconds;
-};
 
 }  // namespace
-
-BENCHMARK(parseIntoRecords)->Unit(benchmark::kMicrosecond);
-BENCHMARK(parseJsonOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // A sandbox of its own, and a blacklist to look the ids up in.
@@ -127,14 +112,12 @@ int main(int argc, char** argv) {
     auto manager = ZUVDataManager::sharedDataManager();
     for (int64_t vid = 100000; vid < 100050; ++vid) manager->addVideoBlackList(vid);
 
-    benchmark::Initialize(&argc, argv);
-    ComparingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double records = reporter.microseconds["parseIntoRecords"];
-    double json = reporter.microseconds["parseJsonOnly"];
-    std::printf("\nhome-feed reply of %d videos, %zu bytes: into records %.1f us, JSON parse alone %.1f us (%.2fx)\n",
-                kVideos, replyBytes().size(), records, json, json > 0 ? records / json : 0.0);
+    std::printf("home-feed reply of %d videos, %zu bytes\n", kVideos, replyBytes().size());
+    BenchRatio::add({.figure = "home-feed reply: records / JSON parse alone",
+                     .measured = {.work = parseIntoRecords},
+                     .baseline = {.work = parseJsonOnly},
+                     .iterations = 200});
+    int status = BenchRatio::runAll(argc, argv, "VideoRecordBench");
     SingletonRegistry::reset();
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -141,10 +141,24 @@ public:
 
 }  // namespace
 
-BENCHMARK(firstWebViewShowsThePage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-BENCHMARK(anotherWebViewShowsThePage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(curlFetchesThePage)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(aFrameIsCopiedIntoTheLayer)->Unit(benchmark::kMillisecond)->Iterations(50);
+// The CPU columns count every thread of this process (the engine's own
+// processes are apart).
+BENCHMARK(firstWebViewShowsThePage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(anotherWebViewShowsThePage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(curlFetchesThePage)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(aFrameIsCopiedIntoTheLayer)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);

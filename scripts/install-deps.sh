@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the app need.
-# Safe to run twice: apt-get skips what is already there.
+# Installs every Debian package the build, the tests and the app need;
+# with --fuzz also clang with libFuzzer for the fuzz preset (the test run
+# does not need it). Safe to run twice: apt-get skips what is already there.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,12 @@ packages=(
   libcpp-httplib-dev libsdl2-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libwebkit2gtk-4.1-dev xvfb xauth
+  valgrind
 )
+
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,9 @@
 # The server (quavel_devserver) listens on a free loopback port and writes a
 # settings file pointing at that port; quavel runs with QUAVEL_SETTINGS set
 # to it. The server stops when quavel exits; its log is
-# build/default/devserver.log.
+# build/default/devserver.log. "{webSiteBase}" in an argument becomes the
+# server's address, so a page of it can be opened at launch:
+#   bash scripts/run.sh --open-url '{webSiteBase}/app/bridge/index.html'
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -45,6 +47,10 @@ if ! grep -q '^listening on ' "$run_dir/server.out"; then
 fi
 echo "local API server: $(head -n 1 "$run_dir/server.out" | sed 's/^listening on //') (log: $build/devserver.log)"
 
+base="http://$(head -n 1 "$run_dir/server.out" | sed 's/^listening on //')"
+arguments=()
+for argument in "$@"; do arguments+=("${argument//\{webSiteBase\}/$base}"); done
+
 status=0
-QUAVEL_SETTINGS="$run_dir/settings.json" "$build/Viedo/quavel" "$@" || status=$?
+QUAVEL_SETTINGS="$run_dir/settings.json" "$build/Viedo/quavel" "${arguments[@]}" || status=$?
 exit "$status"

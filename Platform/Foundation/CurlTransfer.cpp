@@ -1,20 +1,15 @@
 #include "CurlTransfer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
+#include "CurlHandlePool.h"
 #include "URLError.h"
 
 namespace {
-
-std::string trimmedLine(const char* data, size_t length) {
-    std::string line(data, length);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    return line;
-}
 
 long milliseconds(double seconds) {
     return static_cast<long>(std::ceil(std::max(0.001, seconds) * 1000));
@@ -27,18 +22,24 @@ void CurlTransfer::initialiseLibrary() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlTransfer::CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath, Events events)
+CurlTransfer::CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath,
+                           CurlHandlePool* pool)
     : request_(std::move(request)),
       destination_(destination),
       filePath_(std::move(filePath)),
-      events_(std::move(events)),
+      pool_(pool),
       bodyReader_(request_.body) {
     initialiseLibrary();
-    handle_ = curl_easy_init();
+    handle_ = pool_ ? pool_->take() : nullptr;
+    if (!handle_) {
+        handle_ = curl_easy_init();
+        freshHandle_ = true;
+    }
 }
 
 CurlTransfer::~CurlTransfer() {
-    if (handle_) curl_easy_cleanup(handle_);
+    if (handle_ && pool_) pool_->giveBack(handle_);
+    else if (handle_) curl_easy_cleanup(handle_);
     if (headerList_) curl_slist_free_all(headerList_);
     if (file_) std::fclose(file_);
 }
@@ -50,9 +51,27 @@ std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit,
         file_ = std::fopen(filePath_.c_str(), "wb");
         if (!file_) return URLError::make(URLErrorKind::CannotCreateFile, url);
     }
+    if (freshHandle_) configureSharedOptions();
+    // A reused handle keeps the options of its last transfer: from here on,
+    // every option some transfer sets is set by every transfer.
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle_, CURLOPT_PRIVATE, this);
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
+    curl_easy_setopt(handle_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle_, CURLOPT_READDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_SEEKDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, totalLimit ? milliseconds(*totalLimit) : 0L);
+    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, totalLimit ? 0L : milliseconds(idleLimit));
+    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, totalLimit ? 0L : 1L);
+    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, totalLimit ? 0L : static_cast<long>(std::ceil(idleLimit)));
+    configureMethodAndBody();
+    configureHeaders();
+    return nullptr;
+}
+
+void CurlTransfer::configureSharedOptions() {
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     // Plain HTTP only to this device (checked before we get here); redirects
     // only ever to HTTPS, so a reply cannot lead the request off-device in
@@ -64,44 +83,33 @@ std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit,
     curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle_, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    if (totalLimit) {
-        curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, milliseconds(*totalLimit));
-    } else {
-        curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(idleLimit));
-        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(idleLimit)));
-    }
     curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-    curl_easy_setopt(handle_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
-    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
-    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
-    configureMethodAndBody();
-    configureHeaders();
-    return nullptr;
+    curl_easy_setopt(handle_, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
+    curl_easy_setopt(handle_, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
 }
 
 void CurlTransfer::configureMethodAndBody() {
     const std::string& method = request_.httpMethod;
+    if (method != "GET") bodyLength_ = int64_t(request_.body.length());
+    // Each method option replaces what an earlier one chose.
     if (method == "GET" && request_.body.empty()) {
         curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, nullptr);
         return;
     }
     if (method == "HEAD") {
         curl_easy_setopt(handle_, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, nullptr);
         return;
     }
     // Every other method sends its body (possibly empty) through the reader,
     // which streams file pieces from disk.
     curl_easy_setopt(handle_, CURLOPT_POST, 1L);
     curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.length()));
-    curl_easy_setopt(handle_, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
-    curl_easy_setopt(handle_, CURLOPT_READDATA, this);
-    curl_easy_setopt(handle_, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
-    curl_easy_setopt(handle_, CURLOPT_SEEKDATA, this);
-    if (method != "POST") curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, method.c_str());
+    curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, method == "POST" ? nullptr : method.c_str());
 }
 
 void CurlTransfer::configureHeaders() {
@@ -121,40 +129,25 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
     auto& transfer = *static_cast<CurlTransfer*>(self);
     size_t length = size * count;
     transfer.moved_ = true;
-    std::string line = trimmedLine(data, length);
-    if (line.rfind("HTTP/", 0) == 0) {
-        // A new reply begins (after an interim reply or a redirect).
-        auto space = line.find(' ');
-        transfer.response_ = URLResponse();
-        transfer.response_.statusCode = space == std::string::npos ? 0 : std::atoll(line.c_str() + space + 1);
-        return length;
-    }
-    if (line.empty()) {
-        int64_t status = transfer.response_.statusCode;
-        bool interim = status >= 100 && status < 200;
-        bool redirect = status >= 300 && status < 400 && transfer.response_.headers.contains("Location");
-        // A redirect's head goes out only when libcurl does not follow it,
-        // which shows when its body (or the end) arrives.
-        if (!interim && !redirect) transfer.deliverResponse();
-        return length;
-    }
-    auto colon = line.find(':');
-    if (colon == std::string::npos) return length;
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(" \t"));
-    transfer.response_.headers.add(line.substr(0, colon), value);
+    // A redirect's head goes out only when libcurl does not follow it,
+    // which shows when its body (or the end) arrives.
+    if (transfer.head_.readLine(std::string_view(data, length))) transfer.deliverResponse();
     return length;
 }
 
 void CurlTransfer::deliverResponse() {
-    if (responseDelivered_ || response_.statusCode == 0) return;
+    if (responseDelivered_ || head_.response().statusCode == 0) return;
     responseDelivered_ = true;
     char* effective = nullptr;
     curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &effective);
-    auto url = effective ? NSURL::URLWithString(effective) : std::nullopt;
-    response_.url = url ? *url : request_.url;
-    response_.expectedContentLength = URLResponse::contentLength(response_.headers);
-    if (events_.response) events_.response(response_);
+    // Without a redirect the reply came from the request's own URL.
+    std::optional<NSURL> url;
+    if (effective && request_.url.absoluteString() != effective) url = NSURL::URLWithString(effective);
+    URLResponse& response = head_.response();
+    response.url = url ? std::move(*url) : request_.url;
+    response.expectedContentLength = URLResponse::contentLength(response.headers);
+    expectedLength_ = response.expectedContentLength;
+    report_.response = std::move(response);
 }
 
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
@@ -177,7 +170,7 @@ size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
         }
         break;
     case ReplyBodyDestination::Forward:
-        if (transfer.events_.data) transfer.events_.data(std::string(data, length));
+        transfer.report_.data.append(data, length);
         break;
     }
     return length;
@@ -203,11 +196,14 @@ int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl
     transfer.lastReceived_ = downloaded;
     transfer.lastSent_ = uploaded;
     transfer.moved_ = true;
-    if (transfer.events_.progress) {
-        int64_t toSend = transfer.request_.httpMethod == "GET" ? 0 : int64_t(transfer.request_.body.length());
-        transfer.events_.progress(uploaded, toSend, downloaded, transfer.response_.expectedContentLength);
-    }
+    transfer.report_.progress = TransferCounts{uploaded, transfer.bodyLength_, downloaded, transfer.expectedLength_};
     return 0;
+}
+
+TransferReport CurlTransfer::takeReport() {
+    TransferReport report = std::move(report_);
+    report_ = TransferReport();
+    return report;
 }
 
 bool CurlTransfer::awaitingReply() const {

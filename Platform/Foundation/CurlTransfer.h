@@ -1,14 +1,14 @@
 #pragma once
 // One request on a libcurl easy handle: the handle set up from a URLRequest,
 // the reply's status line and header fields gathered into a URLResponse, the
-// body routed to memory, a file or a callback, and the end mapped to a URL
-// error that names the failing URL. The network thread drives many of these
-// on one multi handle; a synchronous request drives one on its caller's
-// thread. Every callback runs on the thread that drives the handle.
+// body routed to memory, a file or the transfer's report, and the end mapped
+// to a URL error that names the failing URL. The network thread drives many
+// of these on one multi handle, with easy handles from its pool; a
+// synchronous request drives one on its caller's thread. Everything but
+// takeMoved() runs on the thread that drives the handle.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,10 +16,14 @@
 #include <curl/curl.h>
 
 #include "HTTPBody.h"
+#include "HTTPResponseHeadReader.h"
 #include "NSError.h"
 #include "ReplyBodyDestination.h"
+#include "TransferReport.h"
 #include "URLRequest.h"
 #include "URLResponse.h"
+
+class CurlHandlePool;
 
 // How a transfer ended. `body` holds the reply when it went to memory.
 struct TransferOutcome {
@@ -29,17 +33,10 @@ struct TransferOutcome {
 
 class CurlTransfer {
 public:
-    struct Events {
-        // The head of the final reply (after redirects), before its body.
-        std::function<void(const URLResponse& response)> response;
-        // A piece of the body (Forward only).
-        std::function<void(std::string chunk)> data;
-        // Bytes sent and received so far, with what is expected (-1 unknown).
-        std::function<void(int64_t sent, int64_t toSend, int64_t received, int64_t toReceive)> progress;
-    };
-
-    // `filePath` is where a File destination writes.
-    CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath, Events events);
+    // `filePath` is where a File destination writes. The handle comes from
+    // `pool` and goes back to it, or is made for this transfer alone.
+    CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath,
+                 CurlHandlePool* pool = nullptr);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -55,6 +52,10 @@ public:
     TransferOutcome perform();
     // The outcome once libcurl reports the transfer done with `code`.
     TransferOutcome finish(CURLcode code);
+
+    // What happened since the last call (TransferReport.h).
+    bool hasReport() const { return !report_.empty(); }
+    TransferReport takeReport();
 
     // Whether bytes moved (or a reply arrived) since the last call.
     bool takeMoved() { return moved_.exchange(false); }
@@ -72,6 +73,8 @@ private:
     static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                           curl_off_t uploaded);
 
+    // The options every transfer shares, set once on a new handle.
+    void configureSharedOptions();
     void configureMethodAndBody();
     void configureHeaders();
     void deliverResponse();
@@ -80,9 +83,10 @@ private:
     URLRequest request_;
     ReplyBodyDestination destination_;
     std::string filePath_;
-    Events events_;
+    CurlHandlePool* pool_;
 
     CURL* handle_ = nullptr;
+    bool freshHandle_ = false;  // made for this transfer, not taken from the pool
     curl_slist* headerList_ = nullptr;
     char errorText_[CURL_ERROR_SIZE] = {};
     HTTPBody::Reader bodyReader_;
@@ -90,9 +94,12 @@ private:
     bool writeFailed_ = false;
     bool bodyTooLarge_ = false;  // a Memory body went past kMaximumMemoryReplyBody
 
-    URLResponse response_;
+    HTTPResponseHeadReader head_;
     bool responseDelivered_ = false;
+    int64_t expectedLength_ = -1;  // of the delivered reply
+    int64_t bodyLength_ = 0;  // of the request, 0 for a GET
     std::string body_;
+    TransferReport report_;
     int64_t lastSent_ = -1;
     int64_t lastReceived_ = -1;
     std::atomic<bool> moved_{false};

@@ -1,26 +1,19 @@
 #include "HTTPHeaders.h"
 
 #include <algorithm>
-#include <cctype>
 
-namespace {
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-}  // namespace
+#include "ASCIICase.h"
 
 HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields) {
     for (const auto& [name, value] : fields) set(name, value);
 }
 
 std::vector<HTTPHeaders::Field>::iterator HTTPHeaders::find(std::string_view name) {
-    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
+    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringASCIICase(f.first, name); });
 }
 
 std::vector<HTTPHeaders::Field>::const_iterator HTTPHeaders::find(std::string_view name) const {
-    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
+    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringASCIICase(f.first, name); });
 }
 
 void HTTPHeaders::set(std::string_view name, std::string value) {

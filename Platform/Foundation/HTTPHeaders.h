@@ -2,6 +2,7 @@
 // HTTP header fields: names compare without regard to case, the order of
 // first setting is kept, and setting a field replaces every earlier value
 // (a request carries one Cookie header, never an appended second one).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
     // HTTP combines repeated fields (Set-Cookie values are joined too).
     void add(std::string_view name, std::string_view value);
     void remove(std::string_view name);
+    // Room for this many fields, so a reply's head is read without regrowing.
+    void reserve(size_t fields) { fields_.reserve(fields); }
 
     std::optional<std::string> value(std::string_view name) const;
     bool contains(std::string_view name) const { return value(name).has_value(); }

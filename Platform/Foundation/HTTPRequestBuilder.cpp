@@ -23,6 +23,20 @@ bool usesQuery(const std::string& method) {
     return method == "GET" || method == "HEAD" || method == "DELETE";
 }
 
+// The URL text with the query added before any fragment.
+std::string withQuery(const std::string& urlText, const std::string& query) {
+    std::string text = urlText;
+    std::string fragment;
+    if (auto hash = text.find('#'); hash != std::string::npos) {
+        fragment = text.substr(hash);
+        text.erase(hash);
+    }
+    const char* joint = "&";
+    if (text.find('?') == std::string::npos) joint = "?";
+    else if (text.back() == '?' || text.back() == '&') joint = "";
+    return text + joint + query + fragment;
+}
+
 }  // namespace
 
 std::shared_ptr<HTTPRequestBuilder> HTTPRequestBuilder::create() {
@@ -53,35 +67,21 @@ std::string HTTPRequestBuilder::queryString(const Json& parameters) {
 std::optional<URLRequest> HTTPRequestBuilder::requestWithMethod(const std::string& method, const std::string& urlText,
                                                                 const Json& parameters,
                                                                 std::shared_ptr<NSError>* error) {
-    auto url = NSURL::URLWithString(urlText);
+    bool inQuery = !parameters.is_null() && usesQuery(method);
+    std::string query = inQuery ? queryString(parameters) : std::string();
+    // Escaped pairs keep a valid URL valid and an invalid one invalid (an
+    // empty text aside), so the whole text is parsed once.
+    auto url = urlText.empty() ? std::nullopt
+                               : NSURL::URLWithString(query.empty() ? urlText : withQuery(urlText, query));
     if (!url) {
         if (error) *error = URLError::make(URLErrorKind::BadURL, urlText);
         return std::nullopt;
     }
-    URLRequest request(*url, cachePolicy, timeoutInterval);
+    URLRequest request(std::move(*url), cachePolicy, timeoutInterval);
     request.httpMethod = method;
     request.allowsCacheStorage = allowsCacheStorage;
     request.headers = defaultHeaders_;
-    if (parameters.is_null()) return request;
-    if (!usesQuery(method)) {
-        encodeBody(request, parameters);
-        return request;
-    }
-    std::string query = queryString(parameters);
-    if (query.empty()) return request;
-    // The query goes before any fragment.
-    std::string text = url->absoluteString();
-    std::string fragment;
-    if (auto hash = text.find('#'); hash != std::string::npos) {
-        fragment = text.substr(hash);
-        text.erase(hash);
-    }
-    const char* joint = "&";
-    if (text.find('?') == std::string::npos) joint = "?";
-    else if (text.back() == '?' || text.back() == '&') joint = "";
-    text += joint + query + fragment;
-    // Escaped pairs keep the URL valid.
-    request.url = *NSURL::URLWithString(text);
+    if (!parameters.is_null() && !inQuery) encodeBody(request, parameters);
     return request;
 }
 

@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include <spdlog/logger.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <atomic>
@@ -15,6 +16,9 @@
 
 namespace {
 constexpr LogLevel kDefaultLevel = LogLevel::Info;
+// Lines kept in memory until the first log file opens (the newest ones
+// when there are more).
+constexpr std::size_t kEarlyLinesKept = 1000;
 
 spdlog::level::level_enum spdlogLevel(LogLevel level) {
     switch (level) {
@@ -28,6 +32,8 @@ spdlog::level::level_enum spdlogLevel(LogLevel level) {
     return spdlog::level::info;
 }
 
+using EarlyLines = spdlog::sinks::ringbuffer_sink_mt;
+
 // The outputs and the logger built over them. Changing the outputs builds a
 // new logger, so a message being written on another thread keeps the one it
 // started with.
@@ -36,11 +42,15 @@ struct LogState {
     std::atomic<LogLevel> level{kDefaultLevel};
     spdlog::sink_ptr console;
     std::vector<spdlog::sink_ptr> outputs;
+    // What is logged before the first log file opens (the launch's first
+    // steps), written into that file when it does.
+    std::shared_ptr<EarlyLines> earlyLines = std::make_shared<EarlyLines>(kEarlyLinesKept);
     std::shared_ptr<spdlog::logger> logger;
 
     void rebuild() {
         std::vector<spdlog::sink_ptr> sinks;
         if (console) sinks.push_back(console);
+        if (earlyLines) sinks.push_back(earlyLines);
         sinks.insert(sinks.end(), outputs.begin(), outputs.end());
         logger = std::make_shared<spdlog::logger>("quavel", sinks.begin(), sinks.end());
         logger->set_level(spdlog::level::trace);  // the level is checked before formatting
@@ -103,7 +113,15 @@ void Log::removeConsoleOutput() {
 }
 
 void Log::addRollingFileOutput(const std::string& folder, double rollingPeriod, std::size_t maximumFiles) {
-    addOutput(std::make_shared<RollingFileSink>(folder.empty() ? logsFolder() : folder, rollingPeriod, maximumFiles));
+    auto file = std::make_shared<RollingFileSink>(folder.empty() ? logsFolder() : folder, rollingPeriod, maximumFiles);
+    auto& state = logState();
+    std::lock_guard lock(state.mutex);
+    if (state.earlyLines) {
+        for (const auto& line : state.earlyLines->last_raw()) file->log(line);
+        state.earlyLines.reset();
+    }
+    state.outputs.push_back(std::move(file));
+    state.rebuild();
 }
 
 void Log::addOutput(spdlog::sink_ptr output) {
@@ -122,6 +140,7 @@ void Log::reset() {
     std::lock_guard lock(state.mutex);
     state.level = kDefaultLevel;
     state.outputs.clear();
+    state.earlyLines = std::make_shared<EarlyLines>(kEarlyLinesKept);
     if (!state.console) state.console = makeConsole();
     state.rebuild();
 }

@@ -53,7 +53,9 @@ public:
     // The console output is there from the start; adding it again does nothing.
     static void addConsoleOutput();
     static void removeConsoleOutput();
-    // Adds rolling files in `folder` (default: logsFolder()).
+    // Adds rolling files in `folder` (default: logsFolder()). The first one
+    // added starts with the lines logged before it, kept in memory until
+    // then (the newest 1,000), at their own times.
     static void addRollingFileOutput(const std::string& folder = std::string(), double rollingPeriod = kRollingPeriod,
                                      std::size_t maximumFiles = kMaximumFiles);
     // Any other output (tests capture messages this way).
@@ -63,7 +65,8 @@ public:
     // Library/Caches/Logs in the sandbox.
     static std::string logsFolder();
 
-    // Back to the start: the console only, at level Info (tests).
+    // Back to the start: the console only, at level Info, keeping early
+    // lines for the next log file (tests).
     static void reset();
 
 private:

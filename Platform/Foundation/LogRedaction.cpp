@@ -102,6 +102,17 @@ Span valueAt(std::string_view text, std::size_t at) {
         ++end;
     return {at, end};
 }
+// Whether a secret key (quoted or not) and its separator stand at `at`.
+// After another key's separator this means that key's value is empty
+// ("token: reqkey: ..."), and the value to mask is this key's own.
+bool secretKeyAt(std::string_view text, std::size_t at) {
+    if (text.substr(at).starts_with("\\\"")) at += 2;
+    else if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
+    std::size_t keyEnd = at;
+    while (keyEnd < text.size() && isKeyCharacter(text[keyEnd])) ++keyEnd;
+    return keyEnd > at && isSecretKey(text.substr(at, keyEnd - at)) &&
+           separatorEnd(text, keyEnd) != std::string_view::npos;
+}
 }  // namespace
 
 std::string redactSecrets(std::string_view text) {
@@ -118,7 +129,7 @@ std::string redactSecrets(std::string_view text) {
         while (keyEnd < text.size() && isKeyCharacter(text[keyEnd])) ++keyEnd;
         const std::size_t valueStart =
             isSecretKey(text.substr(at, keyEnd - at)) ? separatorEnd(text, keyEnd) : std::string_view::npos;
-        if (valueStart == std::string_view::npos) {
+        if (valueStart == std::string_view::npos || secretKeyAt(text, valueStart)) {
             at = keyEnd;
             continue;
         }

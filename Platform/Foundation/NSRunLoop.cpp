@@ -1,5 +1,6 @@
 #include "NSRunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -49,8 +50,9 @@ void NSRunLoop::enqueue(std::function<void()> block) {
     {
         std::lock_guard lock(mutex_);
         blocks_.push_back(std::move(block));
+        woken_ = true;
     }
-    wake();
+    wakeup_.notify_all();
 }
 
 void NSRunLoop::enqueueBackgroundJob(std::function<void()> job) {
@@ -168,8 +170,22 @@ void NSRunLoop::endActivity() {
     {
         std::lock_guard lock(mutex_);
         if (activity_ > 0) --activity_;
+        // Only the idle checks wait for in-flight work, and only for all of
+        // it to end.
+        if (activity_ > 0) return;
+        woken_ = true;
     }
-    wake();
+    wakeup_.notify_all();
+}
+
+void NSRunLoop::enqueueEndingActivities(std::function<void()> block, int activities) {
+    {
+        std::lock_guard lock(mutex_);
+        blocks_.push_back(std::move(block));
+        activity_ = std::max(0, activity_ - activities);
+        woken_ = true;
+    }
+    wakeup_.notify_all();
 }
 
 int NSRunLoop::activityCount() const {

@@ -72,9 +72,13 @@ public:
     std::size_t pendingTimerCount() const;
 
     // Work in flight on other threads (pool jobs, transfers). The idle
-    // checks wait for it; ending one wakes the loop.
+    // checks wait for it; ending the last of it wakes the loop.
     void beginActivity();
     void endActivity();
+    // Queues a block that takes over `activities` pieces of in-flight work
+    // and ends them, in one step (the network thread handing transfers'
+    // ends to the main queue).
+    void enqueueEndingActivities(std::function<void()> block, int activities);
     int activityCount() const;
 
     // Wakes a waiting loop; any thread.

@@ -3,9 +3,12 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 
+#include "ASCIICase.h"
 #include "PercentEscaping.h"
 
 namespace {
@@ -14,14 +17,17 @@ bool isHexDigit(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+// Printable ASCII but space and " < > \ ^ ` { | }: looked up per byte, as
+// every request's URL passes through here.
+constexpr std::array<bool, 256> kMayStandInURL = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x21; c < 0x7F; ++c) table[c] = true;
+    for (unsigned char c : std::string_view("\"<>\\^`{|}")) table[c] = false;
+    return table;
+}();
+
 bool mayStandInURL(unsigned char c) {
-    if (c <= 0x20 || c >= 0x7F) return false;
-    switch (c) {
-    case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
-        return false;
-    default:
-        return true;
-    }
+    return kMayStandInURL[c];
 }
 
 // Characters and escapes alone; where "#" and brackets may stand is checked
@@ -47,11 +53,6 @@ std::size_t schemeLength(std::string_view text) {
     return 0;
 }
 
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 
@@ -98,7 +99,8 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
             if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
                                                     [](unsigned char c) { return std::isdigit(c); }))
                 return std::nullopt;
-            int port = std::stoi(std::string(portText));
+            int port = 0;
+            std::from_chars(portText.data(), portText.data() + portText.size(), port);
             if (port > 65535) return std::nullopt;
             url.port_ = port;
         }
@@ -139,19 +141,19 @@ std::string NSURL::pathExtension() const {
 }
 
 bool NSURL::isFileURL() const {
-    return lowercased(scheme_) == "file";
+    return equalsIgnoringASCIICase(scheme_, "file");
 }
 
 bool NSURL::isHTTP() const {
-    return lowercased(scheme_) == "http";
+    return equalsIgnoringASCIICase(scheme_, "http");
 }
 
 bool NSURL::isHTTPS() const {
-    return lowercased(scheme_) == "https";
+    return equalsIgnoringASCIICase(scheme_, "https");
 }
 
 bool NSURL::isLoopback() const {
-    std::string host = lowercased(host_);
+    std::string host = asciiLowercased(host_);
     if (host == "localhost" || host == "::1") return true;
     in_addr address{};
     if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;

@@ -1,11 +1,25 @@
 #include "NetworkThread.h"
 
 #include <algorithm>
-#include <chrono>
+#include <utility>
 
 #include "NSRunLoop.h"
 
+namespace {
+
 using Steady = std::chrono::steady_clock;
+
+Steady::duration realSeconds(double seconds) {
+    return std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
+}
+
+// Whole milliseconds from now until `then`, rounded up so a wait ends after
+// it, never just before.
+long millisecondsUntil(Steady::time_point now, Steady::time_point then) {
+    return static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(then - now).count());
+}
+
+}  // namespace
 
 NetworkThread::NetworkThread() {
     CurlTransfer::initialiseLibrary();
@@ -21,19 +35,24 @@ NetworkThread::~NetworkThread() {
     curl_multi_wakeup(multi_);
     thread_.join();
     for (auto& [id, running] : handedOver_) drop(running);
+    handedOver_.clear();
     for (auto& [id, running] : running_) {
         curl_multi_remove_handle(multi_, running.transfer->handle());
         drop(running);
     }
+    running_.clear();
     curl_multi_cleanup(multi_);
 }
 
-void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Completion completion) {
+void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Listener listener) {
     // Counted from now, so an idle check right after the hand-over waits.
     NSRunLoop::mainRunLoop().beginActivity();
+    auto now = Steady::now();
+    Running running{std::move(transfer), std::make_shared<const Listener>(std::move(listener)), now,
+                    now + realSeconds(kReportInterval), true};
     {
         std::lock_guard lock(mutex_);
-        handedOver_.emplace_back(id, Running{std::move(transfer), std::move(completion), Steady::now(), true});
+        handedOver_.emplace_back(id, std::move(running));
     }
     curl_multi_wakeup(multi_);
 }
@@ -60,8 +79,24 @@ void NetworkThread::run() {
         takeHandedOver();
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
-        finishDone();
-        long wait = accountActivity();
+        auto now = Steady::now();
+        Deliveries deliveries;
+        std::vector<Running> ended;
+        finishDone(deliveries, ended);
+        long wait = takeReports(now, deliveries);
+        if (!deliveries.empty()) {
+            // The ended transfers stop counting as their ends reach the main
+            // queue, in one step, so an idle check cannot miss them.
+            int endedCounted = 0;
+            for (Running& running : ended) endedCounted += std::exchange(running.counted, false) ? 1 : 0;
+            NSRunLoop::mainRunLoop().enqueueEndingActivities(
+                [deliveries = std::move(deliveries)] {
+                    for (const auto& deliver : deliveries) deliver();
+                },
+                endedCounted);
+        }
+        ended.clear();
+        wait = std::min(wait, accountActivity(now));
         long curlWait = -1;
         curl_multi_timeout(multi_, &curlWait);
         if (curlWait >= 0) wait = std::min(wait, curlWait);
@@ -74,6 +109,7 @@ void NetworkThread::takeHandedOver() {
     std::vector<uint64_t> cancelled;
     {
         std::lock_guard lock(mutex_);
+        if (handedOver_.empty() && cancelled_.empty()) return;
         handedOver.swap(handedOver_);
         cancelled.swap(cancelled_);
     }
@@ -90,7 +126,7 @@ void NetworkThread::takeHandedOver() {
     }
 }
 
-void NetworkThread::finishDone() {
+void NetworkThread::finishDone(Deliveries& deliveries, std::vector<Running>& ended) {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -100,18 +136,39 @@ void NetworkThread::finishDone() {
         if (it == running_.end()) continue;
         CURLcode code = message->data.result;
         curl_multi_remove_handle(multi_, it->second.transfer->handle());
-        Running running = std::move(it->second);
+        Running& running = ended.emplace_back(std::move(it->second));
         running_.erase(it);
-        // The completion hands the outcome to the main run loop before the
-        // transfer stops counting, so an idle check cannot miss it.
-        running.completion(running.transfer->finish(code));
-        drop(running);
+        TransferOutcome outcome = running.transfer->finish(code);
+        deliveries.push_back([listener = running.listener, report = running.transfer->takeReport(),
+                              outcome = std::move(outcome)]() mutable {
+            listener->completion(std::move(report), std::move(outcome));
+        });
     }
 }
 
-long NetworkThread::accountActivity() {
-    auto now = Steady::now();
-    auto quiet = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kQuietPeriod));
+long NetworkThread::takeReports(Steady::time_point now, Deliveries& deliveries) {
+    auto nextDue = Steady::time_point::max();
+    bool took = false;
+    for (auto& [id, running] : running_) {
+        if (!running.transfer->hasReport()) continue;
+        auto dueAt = std::max(nextReports_, running.reportsFrom);
+        if (now < dueAt) {
+            nextDue = std::min(nextDue, dueAt);
+            continue;
+        }
+        took = true;
+        deliveries.push_back([listener = running.listener, report = running.transfer->takeReport()]() mutable {
+            listener->report(std::move(report));
+        });
+    }
+    if (took) {
+        nextReports_ = now + realSeconds(kReportInterval);
+        if (nextDue != Steady::time_point::max()) nextDue = std::max(nextDue, nextReports_);
+    }
+    return nextDue == Steady::time_point::max() ? 1000 : millisecondsUntil(now, nextDue);
+}
+
+long NetworkThread::accountActivity(Steady::time_point now) {
     long wait = 1000;
     for (auto& [id, running] : running_) {
         // Only waiting for the server's reply can go quiet; connecting, the
@@ -124,12 +181,11 @@ long NetworkThread::accountActivity() {
             }
         }
         if (!running.counted) continue;
-        auto silentUntil = running.lastMoved + quiet;
+        auto silentUntil = running.lastMoved + realSeconds(kQuietPeriod);
         if (now >= silentUntil) {
             drop(running);
         } else {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(silentUntil - now).count() + 1;
-            wait = std::min<long>(wait, static_cast<long>(left));
+            wait = std::min(wait, millisecondsUntil(now, silentUntil));
         }
     }
     return wait;

@@ -1,8 +1,12 @@
 #pragma once
 // The one thread that drives every asynchronous transfer, on a libcurl
-// multi handle. Transfers are handed over from any thread; their events and
-// their end run on this thread through the transfer's callbacks, which pass
-// them on to the main run loop.
+// multi handle with a pool of reused easy handles (connections stay open in
+// the multi handle's cache between requests). Transfers are handed over from
+// any thread. What they report reaches their listeners on the main run loop,
+// in a single main-queue block for all of them: while they run, at most once
+// per display frame; when they end, at once, each end with whatever it had
+// not reported yet. A small request thus costs the main queue one hop, and
+// dozens of pictures loading at once one hop per frame.
 //
 // In-flight work: the main run loop's idle checks (runUntilIdle, advance)
 // wait for a transfer while it is genuinely working, so a test waits for a
@@ -13,7 +17,7 @@
 // counting, so the idle checks return, virtual time can move on and the run
 // loop's time-out can fire. It counts again as soon as it moves. (A server
 // that never completes a connection is ended by libcurl's own limit.)
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,45 +28,74 @@
 
 #include <curl/curl.h>
 
+#include "CurlHandlePool.h"
 #include "CurlTransfer.h"
 
 class NetworkThread {
 public:
     static constexpr double kQuietPeriod = 0.5;  // seconds of real time
+    // The shortest gap between two reports of one transfer: a display
+    // frame, as nothing on screen can show progress faster.
+    static constexpr double kReportInterval = 1.0 / 60.0;  // seconds of real time
 
-    using Completion = std::function<void(TransferOutcome outcome)>;
+    // Called on the main run loop.
+    struct Listener {
+        // What the transfer reported since its last report.
+        std::function<void(TransferReport report)> report;
+        // Its end, with what it had not reported yet.
+        std::function<void(TransferReport report, TransferOutcome outcome)> completion;
+    };
 
     NetworkThread();
     ~NetworkThread();  // drops every transfer without completing it
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-    // Starts a prepared transfer; `completion` runs on this thread when it
-    // ends, unless it was cancelled first.
-    void add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Completion completion);
-    // Stops a transfer; its completion never runs. Unknown ids are ignored.
+    // The easy handles transfers for this thread are made with.
+    CurlHandlePool& handles() { return handles_; }
+
+    // Starts a prepared transfer; its listener hears from it until it ends,
+    // unless it is cancelled first.
+    void add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Listener listener);
+    // Stops a transfer; its listener hears nothing more that is not on the
+    // main queue already. Unknown ids are ignored.
     void cancel(uint64_t id);
 
 private:
+    using Steady = std::chrono::steady_clock;
+
     struct Running {
         std::unique_ptr<CurlTransfer> transfer;
-        Completion completion;
-        std::chrono::steady_clock::time_point lastMoved;
+        std::shared_ptr<const Listener> listener;
+        Steady::time_point lastMoved;
+        // A frame after the hand-over: a small request ends before then and
+        // reports only with its end.
+        Steady::time_point reportsFrom;
         bool counted = true;  // counted as in-flight work on the main run loop
     };
+    using Deliveries = std::vector<std::function<void()>>;
 
     void run();
     void takeHandedOver();
-    void finishDone();
-    // Updates in-flight counting; answers how long until the next check.
-    long accountActivity();
+    // Ends what libcurl finished; the ended ones no longer count once their
+    // deliveries are on the main queue.
+    void finishDone(Deliveries& deliveries, std::vector<Running>& ended);
+    // Adds the reports that are due (a frame after the last ones, and after
+    // the transfer's reportsFrom); answers how long until the next is (ms).
+    long takeReports(Steady::time_point now, Deliveries& deliveries);
+    // Updates in-flight counting; answers how long until the next check (ms).
+    long accountActivity(Steady::time_point now);
     void drop(Running& running);
 
+    // Declared first, so the transfers below give their handles back to it
+    // before it goes.
+    CurlHandlePool handles_;
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
     bool stopping_ = false;
     std::vector<std::pair<uint64_t, Running>> handedOver_;
     std::vector<uint64_t> cancelled_;
     std::map<uint64_t, Running> running_;  // network thread only
+    Steady::time_point nextReports_;  // the earliest time of the next reports; network thread only
     std::thread thread_;
 };

@@ -15,6 +15,7 @@
 #include "Log.h"
 #include "NSFileManager.h"
 #include "PropertyListCheck.h"
+#include "UTF16.h"
 
 namespace {
 // Property-list dates count from 2001-01-01 UTC.
@@ -25,9 +26,17 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
+// Text as JSON may hold it. libplist passes on any bytes (a binary list's
+// ASCII strings may hold bytes above 0x7F), and a JSON value holding text
+// that is not UTF-8 throws wherever it is written out; such bytes become
+// U+FFFD, as elsewhere for text from outside.
+std::string validText(std::string_view text) {
+    return UTF16::toUTF8(UTF16::fromUTF8(text));
+}
+
 // Strings handed out by libplist are released with free().
 std::string takeString(char* text) {
-    std::string result = text ? text : "";
+    std::string result = validText(text ? text : "");
     std::free(text);
     return result;
 }
@@ -64,7 +73,7 @@ Json toJson(plist_t node) {
         // whose length and terminator disagree.
         uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        return text ? std::string(text, length) : std::string();
+        return text ? validText(std::string_view(text, length)) : std::string();
     }
     case PLIST_BOOLEAN: {
         uint8_t value = 0;

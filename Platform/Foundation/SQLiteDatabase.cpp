@@ -84,11 +84,10 @@ std::shared_ptr<SQLiteStatement> SQLiteDatabase::prepare(const std::string& sql)
     if (shouldCacheStatements_) {
         auto it = cachedStatements_.find(sql);
         if (it != cachedStatements_.end()) {
+            // Every use resets its statement when it ends (executeUpdate,
+            // a failed bind, a result set's close), so a free one is ready.
             for (const auto& statement : it->second) {
-                if (!statement->inUse()) {
-                    statement->reset();
-                    return statement;
-                }
+                if (!statement->inUse()) return statement;
             }
         }
     }

@@ -2,18 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
-
+#include "ASCIICase.h"
 #include "SQLiteStatement.h"
-
-namespace {
-std::string foldedColumnName(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-}  // namespace
 
 std::shared_ptr<SQLiteResultSet> SQLiteResultSet::create(std::shared_ptr<SQLiteStatement> statement) {
     return createObject<SQLiteResultSet>([&](SQLiteResultSet& resultSet) {
@@ -59,10 +49,10 @@ int SQLiteResultSet::columnIndexForName(const std::string& name) const {
     if (!statement_) return -1;
     if (columnIndexes_.empty()) {
         for (int index = columnCount() - 1; index >= 0; --index) {
-            if (auto column = columnName(index)) columnIndexes_[foldedColumnName(*column)] = index;
+            if (auto column = columnName(index)) columnIndexes_[asciiLowercased(*column)] = index;
         }
     }
-    auto it = columnIndexes_.find(foldedColumnName(name));
+    auto it = columnIndexes_.find(asciiLowercased(name));
     return it == columnIndexes_.end() ? -1 : it->second;
 }
 

@@ -47,6 +47,6 @@ int SQLiteStatement::bind(const SQLiteValues& values) {
 }
 
 void SQLiteStatement::reset() {
+    // The bindings stay: the next use binds every parameter anew.
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
 }

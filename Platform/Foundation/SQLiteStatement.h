@@ -25,7 +25,8 @@ public:
     // Binds the values to the positional parameters, first value to the
     // first `?`. Answers an SQLite result code.
     int bind(const SQLiteValues& values);
-    // Makes the statement ready to run again with fresh bindings.
+    // Makes the statement ready to run again; its next use binds every
+    // parameter (the database checks the count).
     void reset();
 
     bool inUse() const { return inUse_; }

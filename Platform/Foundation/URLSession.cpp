@@ -139,10 +139,11 @@ void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::option
         if (!task) return;
         auto failure = error;
         if (response) {
-            task->deliverResponse(*response);
+            TransferReport report;
+            report.response = response;
             switch (task->bodyDestination()) {
             case ReplyBodyDestination::Forward:
-                if (!body.empty()) task->deliverData(body);
+                report.data = body;
                 break;
             case ReplyBodyDestination::File:
                 if (!writeFile(task->bodyFilePath(), body) && !failure)
@@ -155,7 +156,8 @@ void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::option
                 break;
             }
             int64_t sent = int64_t(task->originalRequest().body.length());
-            task->deliverProgress(sent, sent, int64_t(body.size()), response->expectedContentLength);
+            report.progress = TransferCounts{sent, sent, int64_t(body.size()), response->expectedContentLength};
+            task->applyReport(std::move(report));
         }
         finish(task, failure, failure ? std::string() : body, mayCache);
     };
@@ -165,35 +167,27 @@ void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::option
 }
 
 void URLSession::startTransfer(const std::shared_ptr<URLSessionTask>& task) {
-    std::weak_ptr<URLSessionTask> weak = task;
-    // Each event travels from the network thread to the main run loop.
-    CurlTransfer::Events events;
-    events.response = [weak](const URLResponse& response) {
-        NSRunLoop::mainRunLoop().enqueue([weak, response] {
-            if (auto task = weak.lock()) task->deliverResponse(response);
-        });
-    };
-    events.data = [weak](std::string chunk) {
-        NSRunLoop::mainRunLoop().enqueue([weak, chunk = std::move(chunk)] {
-            if (auto task = weak.lock()) task->deliverData(chunk);
-        });
-    };
-    events.progress = [weak](int64_t sent, int64_t toSend, int64_t received, int64_t toReceive) {
-        NSRunLoop::mainRunLoop().enqueue([=] {
-            if (auto task = weak.lock()) task->deliverProgress(sent, toSend, received, toReceive);
-        });
-    };
     const URLRequest& request = task->originalRequest();
-    auto transfer = std::make_unique<CurlTransfer>(request, task->bodyDestination(), task->bodyFilePath(), events);
+    NetworkThread& thread = network();
+    auto transfer =
+        std::make_unique<CurlTransfer>(request, task->bodyDestination(), task->bodyFilePath(), &thread.handles());
     if (auto error = transfer->prepare(std::nullopt, request.effectiveTimeout() + kBackstopMargin)) {
         answer(task, std::nullopt, {}, error, 0);
         return;
     }
-    network().add(task->taskIdentifier(), std::move(transfer), [weak](TransferOutcome outcome) {
-        NSRunLoop::mainRunLoop().enqueue([weak, outcome = std::move(outcome)]() mutable {
-            if (auto task = weak.lock()) finish(task, outcome.error, std::move(outcome.body), true);
-        });
-    });
+    // Both run on the main run loop (NetworkThread.h).
+    std::weak_ptr<URLSessionTask> weak = task;
+    NetworkThread::Listener listener;
+    listener.report = [weak](TransferReport report) {
+        if (auto task = weak.lock()) task->deliverReport(std::move(report));
+    };
+    listener.completion = [weak](TransferReport report, TransferOutcome outcome) {
+        auto task = weak.lock();
+        if (!task) return;
+        task->applyReport(std::move(report));
+        finish(task, outcome.error, std::move(outcome.body), true);
+    };
+    thread.add(task->taskIdentifier(), std::move(transfer), std::move(listener));
 }
 
 void URLSession::stopTransfer(uint64_t identifier) {
@@ -235,14 +229,13 @@ SynchronousReply URLSession::sendSynchronousRequest(const URLRequest& request) {
         else result.data = std::move(reply.body);
         return result;
     }
-    CurlTransfer::Events events;
-    events.response = [&result](const URLResponse& response) { result.response = response; };
-    CurlTransfer transfer(request, ReplyBodyDestination::Memory, {}, events);
+    CurlTransfer transfer(request, ReplyBodyDestination::Memory, {});
     if (auto error = transfer.prepare(request.effectiveTimeout(), 0)) {
         result.error = error;
         return result;
     }
     TransferOutcome outcome = transfer.perform();
+    result.response = transfer.takeReport().response;
     result.error = outcome.error;
     result.data = std::move(outcome.body);
     return result;

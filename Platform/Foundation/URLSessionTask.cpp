@@ -31,29 +31,31 @@ void URLSessionTask::cancel() {
     NSRunLoop::mainRunLoop().enqueue([self] { self->completeCancelled(); });
 }
 
-void URLSessionTask::deliverResponse(URLResponse response) {
+void URLSessionTask::deliverReport(TransferReport report) {
     if (isOver()) return;
     restartTimeout();
-    downloadProgress_.totalUnitCount = response.expectedContentLength;
-    response_ = std::move(response);
-    handleResponse(*response_);
+    applyReport(std::move(report));
 }
 
-void URLSessionTask::deliverData(std::string chunk) {
+void URLSessionTask::applyReport(TransferReport report) {
+    // Each handler may cancel the task; nothing is reported after that.
     if (isOver()) return;
-    restartTimeout();
-    handleData(chunk);
-}
-
-void URLSessionTask::deliverProgress(int64_t sent, int64_t toSend, int64_t received, int64_t toReceive) {
+    if (report.response) {
+        downloadProgress_.totalUnitCount = report.response->expectedContentLength;
+        response_ = std::move(report.response);
+        handleResponse(*response_);
+    }
     if (isOver()) return;
-    restartTimeout();
-    if (toSend > 0 && sent != uploadProgress_.completedUnitCount) {
-        uploadProgress_ = {sent, toSend};
+    if (!report.data.empty()) handleData(report.data);
+    if (isOver() || !report.progress) return;
+    const TransferCounts& counts = *report.progress;
+    if (counts.toSend > 0 && counts.sent != uploadProgress_.completedUnitCount) {
+        uploadProgress_ = {counts.sent, counts.toSend};
         if (uploadHandler_) uploadHandler_(uploadProgress_);
     }
-    if (received != downloadProgress_.completedUnitCount) {
-        downloadProgress_ = {received, toReceive};
+    if (isOver()) return;
+    if (counts.received != downloadProgress_.completedUnitCount) {
+        downloadProgress_ = {counts.received, counts.toReceive};
         if (downloadHandler_) downloadHandler_(downloadProgress_);
     }
 }

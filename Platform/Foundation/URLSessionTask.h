@@ -21,6 +21,7 @@
 #include "NSObject.h"
 #include "NSRunLoop.h"
 #include "ReplyBodyDestination.h"
+#include "TransferReport.h"
 #include "URLRequest.h"
 #include "URLResponse.h"
 
@@ -77,10 +78,12 @@ private:
     friend class URLSession;
 
     void setUp(const std::shared_ptr<URLSession>& session, uint64_t identifier, URLRequest request);
-    // Main-thread deliveries; dropped once the task has ended or was cancelled.
-    void deliverResponse(URLResponse response);
-    void deliverData(std::string chunk);
-    void deliverProgress(int64_t sent, int64_t toSend, int64_t received, int64_t toReceive);
+    // Main-thread deliveries of what the transfer reported (its head, body
+    // pieces, then its counts); dropped once the task has ended or was
+    // cancelled, even half-way through. A report on the way restarts the
+    // time-out; one that comes with the end does not.
+    void deliverReport(TransferReport report);
+    void applyReport(TransferReport report);
     void complete(std::shared_ptr<NSError> error, std::string body);
     void completeCancelled();
     bool isOver() const { return completed_ || cancelRequested_; }

@@ -104,7 +104,7 @@ bool ZipArchive::isSafeEntryName(const std::string& name) {
 }
 
 bool ZipArchive::unzipFileAtPath(const std::string& archivePath, const std::string& destination,
-                                 std::shared_ptr<NSError>* error) {
+                                 std::shared_ptr<NSError>* error, const EntryFilter& wanted) {
     std::shared_ptr<NSError> listError;
     auto listed = entries(archivePath, &listError);
     if (listError) {
@@ -137,6 +137,7 @@ bool ZipArchive::unzipFileAtPath(const std::string& archivePath, const std::stri
             setZipError(error, ZipArchiveErrorRead, "the archive changed while it was unpacked");
             return false;
         }
+        if (wanted && !wanted(entry)) continue;
         fs::path target = root / entry.name;
         if (entry.isDirectory) {
             fs::create_directories(target, ec);

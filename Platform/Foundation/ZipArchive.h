@@ -5,6 +5,7 @@
 // symbolic link, refuses the archive, and nothing is unpacked. Existing
 // files are overwritten; an existing link in the way is replaced, never
 // followed.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +34,14 @@ public:
     // Whether `name` stays inside the folder it is unpacked into.
     static bool isSafeEntryName(const std::string& name);
 
-    // Unpacks every entry under `destination` (created when missing).
-    // False with `error` set when the archive is refused or an entry fails;
-    // entries written before a read or write failure stay.
+    // Answers whether an entry is unpacked.
+    using EntryFilter = std::function<bool(const Entry& entry)>;
+
+    // Unpacks every entry under `destination` (created when missing), or
+    // with `wanted` only the entries it accepts: the others are skipped,
+    // though an unsafe one still refuses the whole archive. False with
+    // `error` set when the archive is refused or an entry fails; entries
+    // written before a read or write failure stay.
     static bool unzipFileAtPath(const std::string& archivePath, const std::string& destination,
-                                std::shared_ptr<NSError>* error = nullptr);
+                                std::shared_ptr<NSError>* error = nullptr, const EntryFilter& wanted = nullptr);
 };

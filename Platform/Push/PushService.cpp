@@ -1,5 +1,7 @@
 #include "PushService.h"
 
+#include <utility>
+
 #include "SingletonRegistry.h"
 
 std::shared_ptr<PushService> PushService::shared() { return SingletonRegistry::shared<PushService>(); }
@@ -60,14 +62,14 @@ std::optional<std::string> PushService::alias() const {
     return alias_;
 }
 
-std::string PushService::registrationID() const {
+std::optional<std::string> PushService::registrationID() const {
     std::lock_guard lock(mutex_);
     return registrationID_;
 }
 
-void PushService::setRegistrationID(const std::string& registrationID) {
+void PushService::setRegistrationID(std::optional<std::string> registrationID) {
     std::lock_guard lock(mutex_);
-    registrationID_ = registrationID;
+    registrationID_ = std::move(registrationID);
 }
 
 void PushService::setBadge(int64_t badge) {

@@ -55,9 +55,10 @@ public:
     std::string deviceToken() const;
     void setAlias(const std::string& alias);
     std::optional<std::string> alias() const;
-    // Empty until the host or a test hands one over.
-    std::string registrationID() const;
-    void setRegistrationID(const std::string& registrationID);
+    // None until the host or a test hands one over (the service may also
+    // hand over an empty one).
+    std::optional<std::string> registrationID() const;
+    void setRegistrationID(std::optional<std::string> registrationID);
     void setBadge(int64_t badge);
     int64_t badge() const;
     // A received message's payload, as the service is told of it.
@@ -74,7 +75,7 @@ private:
     std::vector<Request> requests_;
     std::string deviceToken_;
     std::optional<std::string> alias_;
-    std::string registrationID_;
+    std::optional<std::string> registrationID_;
     int64_t badge_ = 0;
     std::vector<Json> handledNotifications_;
     std::weak_ptr<PushNotificationCenterDelegate> delegate_;

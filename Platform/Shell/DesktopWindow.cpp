@@ -5,7 +5,20 @@
 #include "Clock.h"
 #include "DisplayLink.h"
 #include "ScreenImage.h"
+#include "UIApplication.h"
 #include "UIScreen.h"
+
+namespace {
+
+// Cairo's ARGB32 is a 32-bit pixel in native byte order, which SDL calls
+// ARGB8888; XRGB8888 has the same layout with the top byte unused.
+bool takesCairoPixels(const SDL_Surface* surface) {
+    Uint32 format = surface->format->format;
+    return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(surface) &&
+           surface->pixels && surface->pitch % 4 == 0;
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<DesktopWindow> {
@@ -55,11 +68,11 @@ void DesktopWindow::handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     input_->setWindowSize(CGSizeMake(event.window.data1, event.window.data2));
-                    tracker_.invalidate();
+                    compositor_.invalidate();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
-                    tracker_.invalidate();
+                    compositor_.invalidate();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_LEAVE:
@@ -76,9 +89,7 @@ void DesktopWindow::handle(const SDL_Event& event) {
 }
 
 void DesktopWindow::displayIfNeeded() {
-    bool animating = false;
-    if (!tracker_.hasChanged(&animating)) return;
-    present();
+    bool animating = present();
     if (animating && !(nextFrame_ && nextFrame_->pending)) {
         // Nothing else wakes the loop for the next frame of an animation.
         nextFrame_ = NSRunLoop::mainRunLoop().schedule(Clock::monotonicTime() + DisplayLink::kFrameDuration,
@@ -86,32 +97,45 @@ void DesktopWindow::displayIfNeeded() {
     }
 }
 
-void DesktopWindow::present() {
+void DesktopWindow::attach(SDL_Surface* target) {
+    attached_ = target;
+    attachedWidth_ = target->w;
+    attachedHeight_ = target->h;
+    direct_ = takesCairoPixels(target);
+    if (direct_) {
+        compositor_.setTarget(static_cast<unsigned char*>(target->pixels), target->w, target->h, target->pitch);
+    } else {
+        compositor_.setSize(target->w, target->h);
+    }
+}
+
+void DesktopWindow::copyToWindow(SDL_Surface* target, const std::vector<SDL_Rect>& rects) {
+    cairo_surface_t* pixels = compositor_.surface();
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(pixels), cairo_image_surface_get_width(pixels),
+        cairo_image_surface_get_height(pixels), 32, cairo_image_surface_get_stride(pixels), SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    for (SDL_Rect rect : rects) SDL_BlitSurface(source, &rect, target, &rect);
+    SDL_FreeSurface(source);
+}
+
+bool DesktopWindow::present() {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target) return;
+    if (!target) return false;
+    if (target != attached_ || target->w != attachedWidth_ || target->h != attachedHeight_) attach(target);
     // Drawn at the window's own pixel density, so it stays sharp at any size.
     CGRect screen = UIScreen::mainScreen()->bounds();
     double scale = screen.size.width > 0 ? target->w / screen.size.width : 1;
-    auto image = ScreenImage::render(scale);
-    auto bitmap = image ? image->cgImage() : nullptr;
-    if (!bitmap) return;
-    cairo_surface_t* pixels = bitmap->surface();
-    cairo_surface_flush(pixels);
-    // Cairo's ARGB32 is SDL's ARGB8888: 32-bit pixels in native byte order.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        cairo_image_surface_get_data(pixels), bitmap->width(), bitmap->height(), 32,
-        cairo_image_surface_get_stride(pixels), SDL_PIXELFORMAT_ARGB8888);
-    if (!source) return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    if (source->w == target->w && source->h == target->h) {
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-    } else {
-        SDL_BlitScaled(source, nullptr, target, nullptr);
-    }
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(window_);
-    tracker_.markShown();
+    UIApplication::sharedApplication()->layoutWindowsIfNeeded();
+    auto frame = compositor_.composite(ScreenImage::visibleWindows(), scale);
+    if (frame.painted.isEmpty()) return frame.animating;
+    std::vector<SDL_Rect> rects;
+    for (const auto& rect : frame.painted.rects()) rects.push_back({rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0});
+    if (!direct_) copyToWindow(target, rects);
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     ++frameCount_;
     // Drawing talks to the display, which may have read events meanwhile.
     events_->drain();
+    return frame.animating;
 }

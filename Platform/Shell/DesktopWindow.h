@@ -2,20 +2,22 @@
 // The desktop window that stands in for the phone's screen: an SDL window
 // the size of the main screen in points, showing every visible window of
 // the app. Its input goes through SDLInputRouter; its events reach the main
-// run loop through SDLEventSource. Before the loop waits it draws the
-// screen, but only when something on it changed (or an animation runs, in
-// which case it keeps drawing at the display rate until the animation
-// ends).
+// run loop through SDLEventSource. Before the loop waits it paints what
+// changed on the screen, straight into the window's own pixels where their
+// layout allows (FrameCompositor), and shows just those parts; while an
+// animation runs it keeps coming back at the display rate until the
+// animation ends.
 #include <SDL.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "NSRunLoop.h"
 #include "SDLEventSource.h"
+#include "FrameCompositor.h"
 #include "SDLInputRouter.h"
-#include "ScreenChangeTracker.h"
 
 class DesktopWindow {
 public:
@@ -29,11 +31,14 @@ public:
     // Called on the main thread when the person closes the window.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
-    // Draws the screen into the window when it changed; the run loop calls
+    // Draws what changed on the screen into the window; the run loop calls
     // it before it waits.
     void displayIfNeeded();
     // How often the window was drawn.
     int frameCount() const { return frameCount_; }
+    // Whether frames go straight into the window's pixels (otherwise they
+    // are copied there).
+    bool drawsIntoWindowPixels() const { return direct_; }
 
     SDL_Window* sdlWindow() const { return window_; }
     SDLEventSource& eventSource() { return *events_; }
@@ -41,12 +46,19 @@ public:
 private:
     DesktopWindow() = default;
     void handle(const SDL_Event& event);
-    void present();
+    // Paints what changed; answers whether an animation runs.
+    bool present();
+    // Points the compositor at the window's current surface.
+    void attach(SDL_Surface* target);
+    void copyToWindow(SDL_Surface* target, const std::vector<SDL_Rect>& rects);
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SDLInputRouter> input_;
     std::unique_ptr<SDLEventSource> events_;
-    ScreenChangeTracker tracker_;
+    FrameCompositor compositor_;
+    SDL_Surface* attached_ = nullptr;
+    int attachedWidth_ = 0, attachedHeight_ = 0;
+    bool direct_ = false;
     NSRunLoop::ObserverId observer_ = 0;
     RunLoopTimerHandle nextFrame_;
     std::function<void()> closeHandler_;

@@ -1,38 +1,38 @@
 #include "ScreenImage.h"
 
+#include <cmath>
+
 #include "ImageCodec.h"
 #include "NSFileManager.h"
 #include "UIApplication.h"
-#include "UIColor.h"
-#include "UIGraphics.h"
 #include "UIScreen.h"
 #include "UIWindow.h"
 
 namespace ScreenImage {
 
-UIImagePtr render(double scale) {
-    auto application = UIApplication::sharedApplication();
-    application->layoutWindowsIfNeeded();
+std::vector<FrameCompositor::Window> visibleWindows() {
     CGRect screen = UIScreen::mainScreen()->bounds();
-    UIGraphicsBeginImageContextWithOptions(screen.size, true, scale);
-    auto context = UIGraphicsGetCurrentContext();
-    if (!context) {
-        UIGraphicsEndImageContext();
-        return nullptr;
-    }
-    context->setFillColor(UIColor::blackColor());
-    context->fillRect(CGRectMake(0, 0, screen.size.width, screen.size.height));
-    for (const auto& window : application->windows()) {
+    std::vector<FrameCompositor::Window> shown;
+    for (const auto& window : UIApplication::sharedApplication()->windows()) {
         if (window->isHidden()) continue;
         CGRect frame = window->frame();
-        context->saveGState();
-        context->translateCTM(frame.origin.x - screen.origin.x, frame.origin.y - screen.origin.y);
-        window->layer()->renderInContext(*context);
-        context->restoreGState();
+        shown.push_back({window->layer(), CGPointMake(frame.origin.x - screen.origin.x, frame.origin.y - screen.origin.y)});
     }
-    auto image = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
-    return image;
+    return shown;
+}
+
+UIImagePtr render(double scale) {
+    UIApplication::sharedApplication()->layoutWindowsIfNeeded();
+    if (scale <= 0) scale = UIScreen::mainScreen()->scale();
+    CGSize size = UIScreen::mainScreen()->bounds().size;
+    int width = static_cast<int>(std::ceil(size.width * scale - 1e-9));
+    int height = static_cast<int>(std::ceil(size.height * scale - 1e-9));
+    if (width <= 0 || height <= 0) return nullptr;
+    FrameCompositor compositor;
+    compositor.setSize(width, height);
+    compositor.composite(visibleWindows(), scale);
+    return compositor.surface() ? UIImage::imageWithCGImage(CGImage::createWithSurface(compositor.surface()), scale)
+                                : nullptr;
 }
 
 bool writePNG(const UIImage& image, const std::string& path, std::string* error) {

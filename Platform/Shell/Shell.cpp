@@ -8,10 +8,12 @@
 #include "ClassRegistry.h"
 #include "DesktopWindow.h"
 #include "NSRunLoop.h"
+#include "ProcessMemory.h"
 #include "ScreenImage.h"
 #include "ScriptRunner.h"
 #include "ShellScript.h"
 #include "TerminationSignals.h"
+#include "TextLayoutEngine.h"
 #include "UIApplication.h"
 #include "UIScreen.h"
 
@@ -145,7 +147,9 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     }
 
     auto application = UIApplication::sharedApplication();
-    application->launch(delegate);
+    ValueMap launchOptions;
+    if (options.openURL) launchOptions[UIApplicationLaunchOptionsURLKey] = Value(*options.openURL);
+    application->launch(delegate, launchOptions);
     if (options.mode == ShellOptions::Mode::Screenshot) return runScreenshot(options);
     if (options.runFor) return runHeadlessFor(*options.runFor);
     return runUntilAskedToEnd(std::move(window), std::move(script), ShellScript::sourceName(options.scriptPath));
@@ -161,6 +165,11 @@ int main(int argc, char** argv, const ShellConfiguration& configuration) {
         return 2;
     }
     TerminationSignals::shared().install();
+    // Frames allocate pictures and text of new content: reuse, not page faults.
+    ProcessMemory::keepFreedMemory();
+    bool launches = options->mode != ShellOptions::Mode::Version && options->mode != ShellOptions::Mode::Help;
+    // The fonts load while the app launches; its first text waits for them.
+    if (launches) TextLayoutEngine::preparePangoInBackground();
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
     UIScreen::mainScreen()->setScale(2);

@@ -53,6 +53,9 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
             auto seconds = parseSeconds(arguments[++i]);
             if (!seconds) return fail("--run-for needs a number of seconds, not \"" + arguments[i] + "\"");
             options.runFor = *seconds;
+        } else if (argument == "--open-url") {
+            if (!hasValue || arguments[i + 1].empty()) return fail("--open-url needs a URL");
+            options.openURL = arguments[++i];
         } else {
             return fail("unknown argument \"" + argument + "\"");
         }
@@ -66,8 +69,8 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
 }
 
 std::string ShellOptions::usage(const std::string& program) {
-    return "usage: " + program + " [--headless [--run-for SECONDS]]\n" +                 //
-           "       " + program + " [--headless] --script FILE\n" +                       //
-           "       " + program + " --screenshot FILE [--after SECONDS]\n" +               //
+    return "usage: " + program + " [--headless [--run-for SECONDS]] [--open-url URL]\n" +  //
+           "       " + program + " [--headless] --script FILE [--open-url URL]\n" +      //
+           "       " + program + " --screenshot FILE [--after SECONDS] [--open-url URL]\n" +  //
            "       " + program + " --version\n";
 }

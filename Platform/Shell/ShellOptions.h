@@ -14,6 +14,8 @@
 //   quavel --screenshot FILE [--after SECONDS]
 //                                runs the app for SECONDS on the system
 //                                clock, writes a PNG of the screen, exits
+//   quavel ... --open-url URL    launches the app as a link to URL does
+//                                (the delegate gets it as the launch URL)
 //   quavel --version
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ struct ShellOptions {
     std::optional<double> runFor;
     // The script to play ("-": standard input); empty: none.
     std::string scriptPath;
+    // The URL the app is launched with, as when a link opens it.
+    std::optional<std::string> openURL;
 
     // Null with `error` set when the arguments make no sense.
     static std::optional<ShellOptions> parse(const std::vector<std::string>& arguments, std::string* error);

@@ -3,6 +3,7 @@
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/Launch/ZUVLaunchController.h"
 #include "App/Push/ZUVPushMessage.h"
+#include "App/Web/ZUVSiteLinks.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/MakeSystemFont.h"
@@ -144,6 +145,8 @@ void AppDelegate::showAlertViewBlackUser() {
 bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) {
     (void)application;
     ZUVStatisticTime::sharedStatisticTime()->launchStartTs = Clock::wallTime() - kLaunchStartLead;
+    // The launch screen's picture is read while the rest of the launch runs.
+    UIImage::preloadImageNamed(ZUVLaunchController::launchImageName());
     appDelegateStartReachability();
     // Opens the database and brings its tables up to date before anything
     // else touches them.
@@ -191,9 +194,15 @@ int64_t AppDelegate::supportedInterfaceOrientationsForWindow(UIApplication&, UIW
     return UIInterfaceOrientationMaskPortrait;
 }
 
-bool AppDelegate::openURLOptions(UIApplication&, const NSURL&, const ValueMap&) { return true; }
+// The social platforms' call-backs go to their own library; a link to the
+// app's own web site opens in the in-app web page.
+bool AppDelegate::openURLOptions(UIApplication&, const NSURL& url, const ValueMap&) {
+    ZUVSiteLinks::shared()->openLink(url);
+    return true;
+}
 
-bool AppDelegate::openURLSourceApplication(UIApplication&, const NSURL&, const std::string&, const Value&) {
+bool AppDelegate::openURLSourceApplication(UIApplication&, const NSURL& url, const std::string&, const Value&) {
+    ZUVSiteLinks::shared()->openLink(url);
     return true;
 }
 
@@ -247,14 +256,16 @@ void AppDelegate::jpushNetworkDidLogin() {
     auto push = PushService::shared();
     auto myself = ZUVPersonInfo::getMyself();
     push->setAlias(std::to_string(myself ? myself->uid : 0));
-    std::string registrationId = push->registrationID();
+    auto registrationId = push->registrationID();
     auto defaults = NSUserDefaults::standardUserDefaults();
-    if (registrationId.empty()) {
+    // None removes the stored id; an empty one is stored as it is.
+    if (!registrationId) {
         defaults->removeObjectForKey(kPushRegistrationIdKey);
         return;
     }
-    defaults->setObject(registrationId, kPushRegistrationIdKey);
-    Json parameters = {{"rid", registrationId}};
+    defaults->setObject(*registrationId, kPushRegistrationIdKey);
+    if (registrationId->empty()) return;
+    Json parameters = {{"rid", *registrationId}};
     if (ZUVDataManager::hasLogined()) AddLoginToken(parameters);
     ZUVDataManager::sharedDataManager()->getDataFromKey("JPushRegister", parameters, nullptr);
 }

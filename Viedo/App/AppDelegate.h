@@ -69,8 +69,9 @@ public:
     void promptUserWinPrizeWithInfo(const std::shared_ptr<ZUVTreasureModel>& prize);
 
     // The push service's connection logged in: the alias is the signed-in
-    // uid, and the registration id is stored ("jPushRegistId") and sent to
-    // the server.
+    // uid, and the registration id is stored ("jPushRegistId"; none removes
+    // it, an empty one is stored as "") and, when not empty, sent to the
+    // server.
     void jpushNetworkDidLogin();
 
     std::shared_ptr<UIWindow> window() const override { return window_; }

@@ -4,13 +4,17 @@
 #include "App/Ads/ZUVResult+Ads.h"
 #include "ClassRegistry.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
+#include "UI/Account/ZUVLoginController.h"
+#include "UI/Home/Model/ZUVResult+Home.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
+    ZUVLoginController::registerScenes();
 }
 
 void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.
     ZUVResult_Ads::registerAdResultTransforms();
+    ZUVResult_Home::registerHomeResultTransforms();
 }

@@ -12,6 +12,7 @@ std::vector<std::pair<std::string, std::string>> regressionInputs(const std::str
     std::error_code error;
     for (const auto& entry :
          std::filesystem::directory_iterator(repositoryPath("tests/fuzz/regressions/" + parser), error)) {
+        if (entry.path().filename().string().starts_with(".")) continue;  // a folder's .gitkeep
         std::ifstream file(entry.path(), std::ios::binary);
         inputs.emplace_back(entry.path().filename().string(),
                             std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));

@@ -9,8 +9,8 @@
 // A path inside the repository (test inputs kept beside the tests).
 std::string repositoryPath(const std::string& relative);
 
-// The contents of every file of tests/fuzz/regressions/<parser>/, by file
-// name: inputs that once broke that parser.
+// The contents of every file of tests/fuzz/regressions/<target>/ (hidden
+// files left out), by file name: inputs that once broke that parser.
 std::vector<std::pair<std::string, std::string>> regressionInputs(const std::string& parser);
 
 // The permission bits of a file (0 when it does not exist).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "DevServerReplies.h"
 #include "ReplyParameters.h"
@@ -11,6 +12,15 @@ namespace {
 std::vector<const CatalogueVideo*> firstOf(std::vector<const CatalogueVideo*> list, std::size_t count) {
     if (list.size() > count) list.resize(count);
     return list;
+}
+
+// The server's own start page, which the ads open.
+std::string startPage(const ReplyContext& context) { return context.links.base() + "/index.html"; }
+
+// A picture of the catalogue for an ad: the cover of the newest video.
+std::string adPicture(const ReplyContext& context) {
+    auto newest = context.catalogue.newestVideos();
+    return newest.empty() ? std::string() : context.links.cover(newest.front()->vid);
 }
 
 }  // namespace
@@ -57,6 +67,40 @@ Json homeVideoTypes(const ReplyContext& context) {
     return DevServerReplies::success(std::move(sections));
 }
 
+Json todaysPicksAds(const ReplyContext& context) {
+    Json ad = {{"adid", kTodaysPicksAdId},
+               {"title", "本地推广"},
+               {"type", 1},
+               {"showUrl", adPicture(context)},
+               {"goUrl", startPage(context)},
+               {"area", 1},
+               {"x", kTodaysPicksAdRow},
+               {"y", kTodaysPicksAdColumn}};
+    return DevServerReplies::success({{"adlist", {{"v", Json::array({std::move(ad)})}}}});
+}
+
+Json footersAfterTypes(const ReplyContext& context) {
+    // A roll item of an ad page carries its ad's own fields beside its own.
+    Json footers = Json::array();
+    footers.push_back({{"type", 3},
+                       {"adid", kFooterAdId},
+                       {"adType", 1},
+                       {"imgUrl", adPicture(context)},
+                       {"showUrl", adPicture(context)},
+                       {"adurl", startPage(context)},
+                       {"goUrl", startPage(context)},
+                       {"desc", "本地推广"},
+                       {"title", "本地推广"},
+                       {"area", 2},
+                       {"y", kFooterAdSection}});
+    if (!context.catalogue.topics().empty()) {
+        Json topic = context.json().rollItem(context.catalogue.topics().front());
+        topic["y"] = kFooterTopicSection;
+        footers.push_back(std::move(topic));
+    }
+    return DevServerReplies::success({{"infoList", std::move(footers)}});
+}
+
 Json moreVideoTypes(const ReplyContext& context) {
     CatalogueJson json = context.json();
     Json more = Json::array();
@@ -75,6 +119,8 @@ Json rollVideoUrls(const ReplyContext& context) {
 void registerReplies(ReplyTable& table) {
     table.add("GetHomePage", homePage);
     table.add("GetHomeVideoTypes", homeVideoTypes);
+    table.add("GetAdInfoInTodayRecommend", todaysPicksAds);
+    table.add("GetRollListAfterTypes", footersAfterTypes);
     table.add("GetMoreVideoTypeList", moreVideoTypes);
     table.add("GetRollVideoUrl", rollVideoUrls);
 }

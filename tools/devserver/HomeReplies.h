@@ -1,7 +1,9 @@
 #pragma once
 // The home tab's recommend page from the catalogue: the page itself
 // ("GetHomePage": carousel, topics, today's picks, every category), its
-// category sections ("GetHomeVideoTypes"), the further categories
+// category sections ("GetHomeVideoTypes"), the ad in today's picks
+// ("GetAdInfoInTodayRecommend"), the footers promoted under the sections
+// ("GetRollListAfterTypes"), the further categories
 // ("GetMoreVideoTypeList") and the carousel's fresh stream addresses
 // ("GetRollVideoUrl").
 #include "ReplyTable.h"
@@ -16,8 +18,21 @@ inline constexpr std::size_t kSectionVideos = 4;
 // Categories with a section on the page; the rest are offered as more.
 inline constexpr std::size_t kSectionCategories = 5;
 
+// The ad of today's picks takes the grid's slot y + 2x (the fourth video's
+// card); it opens the server's own start page.
+inline constexpr int64_t kTodaysPicksAdId = 9001;
+inline constexpr int64_t kTodaysPicksAdRow = 1;
+inline constexpr int64_t kTodaysPicksAdColumn = 1;
+// Footers: an ad page under the second section (today's picks counts as
+// the first) and a topic under the fourth.
+inline constexpr int64_t kFooterAdId = 9002;
+inline constexpr int64_t kFooterAdSection = 2;
+inline constexpr int64_t kFooterTopicSection = 4;
+
 Json homePage(const ReplyContext& context);
 Json homeVideoTypes(const ReplyContext& context);
+Json todaysPicksAds(const ReplyContext& context);
+Json footersAfterTypes(const ReplyContext& context);
 Json moreVideoTypes(const ReplyContext& context);
 Json rollVideoUrls(const ReplyContext& context);
 

@@ -36,6 +36,14 @@ std::shared_ptr<ImageLoadOperation> ImageLoader::loadImageWithURL(const std::opt
         bool refresh = options & ImageLoaderOptionRefreshCached;
         if (cached && completion) completion(cached, nullptr, type, !refresh, url);
         if (cached && !refresh) return;
+        // Another load of the same picture may have finished while the disk
+        // was searched; its copy in memory spares a second download.
+        if (!cached) {
+            if (auto fresh = self->cache_->imageFromMemoryCacheForKey(cacheKeyForURL(url))) {
+                if (completion) completion(fresh, nullptr, ImageCacheTypeMemory, true, url);
+                return;
+            }
+        }
         self->download(operation, url, options, cached, progress, completion);
     });
     return operation;

@@ -227,7 +227,8 @@ void UICollectionView::applyUpdates() {
         return;
     }
     for (const auto& [path, cell] : visibleCells_) {
-        bool kept = std::any_of(moved.begin(), moved.end(), [&](const auto& entry) { return entry.second == cell; });
+        bool kept = std::any_of(moved.begin(), moved.end(),
+                                [&cell = cell](const auto& entry) { return entry.second == cell; });
         if (!kept) recycleCell(cell, path);
     }
     visibleCells_ = std::move(moved);

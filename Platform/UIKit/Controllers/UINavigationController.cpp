@@ -217,7 +217,7 @@ void UINavigationController::endChange(const UIViewControllerPtr& from, const UI
     interactive_ = false;
     stackBeforeInteractivePop_.clear();
     transition_.reset();
-    if (isViewLoaded()) layoutContent();
+    if (isViewLoaded()) settleBar();
     if (auto tabs = tabBarController()) tabs->bottomBarVisibilityDidChange();
     if (visible) {
         if (auto delegate = delegate_.lock(); delegate && to) delegate->didShowViewController(*this, to, animated);
@@ -289,7 +289,7 @@ void UINavigationController::cancelChange(std::vector<UIViewControllerPtr> stack
     changingStack_ = false;
     stackBeforeInteractivePop_.clear();
     transition_.reset();
-    layoutContent();
+    settleBar();
 }
 
 // The bar ---------------------------------------------------------------------------
@@ -305,6 +305,13 @@ bool UINavigationController::shouldPopItem(UINavigationBar&, const UINavigationI
     return false;
 }
 
+// Only the bar slides; the screen never moves with it, so no frame shows a
+// screen pushed out of the window or a gap between the bar and the screen,
+// however far apart in time the two are drawn. Hiding gives the screen the
+// whole height at once, under the bar sliding away; showing keeps the whole
+// height under the bar sliding in, and the screen moves below the bar once
+// it is there. While screens slide, the bar shows at once over them and
+// hides once they are in place.
 void UINavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     if (hidden == navigationBarHidden_) return;
     navigationBarHidden_ = hidden;
@@ -312,36 +319,54 @@ void UINavigationController::setNavigationBarHidden(bool hidden, bool animated) 
         navigationBar_->setHidden(hidden);
         return;
     }
-    if (!hidden) navigationBar_->setHidden(false);
-    CGRect barFrame = navigationBar_->frame();
-    barFrame.origin.y = hidden ? -barFrame.size.height : 0;
-    auto top = topViewController();
-    // While screens slide, their frames are the slide's; it places them.
-    auto topView = !changingStack_ && top ? top->viewIfLoaded() : nullptr;
-    CGRect topFrame = topView ? contentFrame(top) : CGRectZero;
-    std::weak_ptr<UINavigationController> weakSelf = sharedNavigationController();
-    auto bar = navigationBar_;
-    auto change = [bar, barFrame, topView, topFrame] {
-        bar->setFrame(barFrame);
-        if (topView) topView->setFrame(topFrame);
-    };
-    auto done = [weakSelf](bool) {
-        auto self = weakSelf.lock();
-        if (self && self->navigationBarHidden_) self->navigationBar_->setHidden(true);
-    };
-    if (animated && isAppearing()) {
-        UIView::animateWithDuration(UINavigationControllerHideShowBarDuration, change, done);
-    } else {
-        UIView::performWithoutAnimation(change);
-        done(true);
+    uint64_t change = ++barChange_;
+    barSlidingIn_ = false;
+    if (changingStack_) {
+        if (!hidden) placeBar();
+        return;  // endChange hides it
     }
+    if (!animated || !isAppearing()) {
+        placeBar();
+        return;
+    }
+
+    navigationBar_->setHidden(false);
+    barSlidingIn_ = !hidden;
+    UIView::performWithoutAnimation([this] { layoutContent(); });
+    auto bar = navigationBar_;
+    CGRect barFrame = barFrameFor(hidden);
+    std::weak_ptr<UINavigationController> weakSelf = sharedNavigationController();
+    UIView::animateWithDuration(
+        UINavigationControllerHideShowBarDuration, [bar, barFrame] { bar->setFrame(barFrame); },
+        [weakSelf, change](bool) {
+            auto self = weakSelf.lock();
+            if (!self || change != self->barChange_) return;
+            self->barSlidingIn_ = false;
+            if (self->changingStack_) return;  // endChange places the bar and the screen
+            self->placeBar();
+        });
+}
+
+CGRect UINavigationController::barFrameFor(bool hidden) const {
+    CGRect frame = navigationBar_->frame();
+    frame.origin.y = hidden ? -frame.size.height : 0;
+    return frame;
+}
+
+void UINavigationController::placeBar() {
+    navigationBar_->layer()->removeAllAnimations();
+    UIView::performWithoutAnimation([this] {
+        navigationBar_->setFrame(barFrameFor(navigationBarHidden_));
+        navigationBar_->setHidden(navigationBarHidden_);
+        if (!changingStack_) layoutContent();
+    });
 }
 
 // Views -----------------------------------------------------------------------------
 
 CGRect UINavigationController::contentFrame(const UIViewControllerPtr& controller) const {
     CGRect bounds = contentView_ ? contentView_->bounds() : UIScreen::mainScreen()->bounds();
-    if (navigationBarHidden_) return bounds;
+    if (navigationBarHidden_ || barSlidingIn_) return bounds;
     bool underBar = navigationBar_->isTranslucent() && controller &&
                     (controller->edgesForExtendedLayout() & UIRectEdgeTop) != 0;
     if (underBar) return bounds;
@@ -372,6 +397,16 @@ void UINavigationController::loadView() {
 void UINavigationController::viewWillLayoutSubviews() {
     UIViewController::viewWillLayoutSubviews();
     if (!changingStack_) layoutContent();
+}
+
+void UINavigationController::settleBar() {
+    // A bar hidden while screens slid goes now, unless it is sliding away.
+    bool slidingAway = navigationBarHidden_ && navigationBar_->layer()->hasAnimations();
+    if (navigationBarHidden_ && !navigationBar_->isHidden() && !slidingAway) {
+        placeBar();
+        return;
+    }
+    layoutContent();
 }
 
 void UINavigationController::layoutContent() {

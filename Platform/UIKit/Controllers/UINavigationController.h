@@ -13,6 +13,7 @@
 //
 // push and the pops are virtual: a subclass may refuse a pop or add to a
 // push. The back button and the swipe go through popViewControllerAnimated.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -104,9 +105,14 @@ private:
     // The leaving screen `fraction` of the way out, the one below following.
     void placeInteractiveViews(double fraction);
     // Where a screen's view lies: below the bar unless it may extend
-    // under a see-through one.
+    // under a see-through one, or the bar is still sliding in.
     CGRect contentFrame(const UIViewControllerPtr& controller) const;
     void layoutContent();
+    // The bar where it belongs, at once, and the screen below it.
+    void placeBar();
+    CGRect barFrameFor(bool hidden) const;
+    // After screens slid: a bar hidden meanwhile goes, the screen is laid out.
+    void settleBar();
     void updateBarItems();
     std::shared_ptr<UINavigationController> sharedNavigationController() const;
 
@@ -114,6 +120,9 @@ private:
     std::weak_ptr<UINavigationControllerDelegate> delegate_;
     std::shared_ptr<UINavigationBar> navigationBar_;
     bool navigationBarHidden_ = false;
+    // The bar is sliding in over a screen that keeps the whole height.
+    bool barSlidingIn_ = false;
+    uint64_t barChange_ = 0;  // the latest hide or show of the bar
     std::shared_ptr<InteractivePopGesture> popGesture_;
     UIViewPtr contentView_;
 

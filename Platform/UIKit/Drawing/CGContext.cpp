@@ -5,6 +5,8 @@
 
 #include "CairoColor.h"
 #include "CairoPath.h"
+#include "PixelRegion.h"
+#include "ScaledImageCache.h"
 
 namespace {
 
@@ -347,6 +349,37 @@ void CGContext::drawImage(CGRect rect, const CGImage& image) {
         cairo_paint_with_alpha(cr_, state().alpha);
         cairo_restore(cr_);
     });
+}
+
+void CGContext::drawImageResampledOnce(CGRect rect, const CGImage& image) {
+    rect = CGRectStandardize(rect);
+    if (rect.size.width <= 0 || rect.size.height <= 0) return;
+    cairo_matrix_t toDevice, imageToUser, imageToDevice;
+    cairo_get_matrix(cr_, &toDevice);
+    cairo_matrix_init(&imageToUser, rect.size.width / image.width(), 0, 0, rect.size.height / image.height(),
+                      rect.origin.x, rect.origin.y);
+    cairo_matrix_multiply(&imageToDevice, &imageToUser, &toDevice);
+    // The device pixels the clip to `rect` leaves (for an unturned context).
+    PixelRect pixels = PixelRect::enclosing(CGRectMake(toDevice.xx * rect.origin.x + toDevice.x0,
+                                                       toDevice.yy * rect.origin.y + toDevice.y0,
+                                                       toDevice.xx * rect.size.width, toDevice.yy * rect.size.height));
+    ScaledImageCache::DevicePlace place{imageToDevice, pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0};
+    cairo_surface_t* copy = ScaledImageCache::resampled(image, place);
+    if (!copy) {
+        drawImage(rect, image);
+        return;
+    }
+    withoutCurrentPath(cr_, [&] {
+        cairo_save(cr_);
+        cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        cairo_clip(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_set_source_surface(cr_, copy, place.x, place.y);
+        applyOperator();
+        cairo_paint_with_alpha(cr_, state().alpha);
+        cairo_restore(cr_);
+    });
+    ScaledImageCache::release(copy);
 }
 
 CGImagePtr CGContext::makeImage() const {

@@ -108,6 +108,11 @@ public:
                             double endRadius, uint64_t options);
     // The whole image scaled into `rect`, upright.
     void drawImage(CGRect rect, const CGImage& image);
+    // drawImage, with the picture first resampled onto the device pixels it
+    // covers and that copy kept (ScaledImageCache.h), so drawing it again
+    // at that size and sub-pixel place costs a copy: for pictures shown
+    // frame after frame.
+    void drawImageResampledOnce(CGRect rect, const CGImage& image);
 
     // Bitmap contexts: a copy of what was drawn so far (null otherwise).
     CGImagePtr makeImage() const;

@@ -1,12 +1,21 @@
 #include "CGImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "PixelMemoryPool.h"
 
+CGImage::~CGImage() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
 namespace {
+
+const cairo_user_data_key_t kPixelsKey{};
 
 // Pixel memory of an image made from a pool: back to the pool when its surface goes.
 const cairo_user_data_key_t kPooledPixelsKey{};
@@ -26,7 +35,7 @@ void givePooledPixels(void* data) {
 // when there is no memory.
 cairo_surface_t* pooledSurface(int width, int height, const std::shared_ptr<PixelMemoryPool>& pool) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    if (stride <= 0) return nullptr;
+    if (stride <= 0 || static_cast<std::size_t>(height) > SIZE_MAX / static_cast<std::size_t>(stride)) return nullptr;
     std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     auto* pixels = new PooledPixels{pool, pool->take(bytes), bytes};
     cairo_surface_t* surface =
@@ -43,26 +52,32 @@ cairo_surface_t* pooledSurface(int width, int height, const std::shared_ptr<Pixe
 
 }  // namespace
 
-CGImage::~CGImage() {
-    if (surface_) cairo_surface_destroy(surface_);
-}
-
 CGImagePtr CGImage::makeBlank(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    // Every maker writes every pixel, so the memory is not cleared first
+    // (a screen's worth of clearing is a good part of a decode).
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0 || static_cast<std::size_t>(height) > SIZE_MAX / static_cast<std::size_t>(stride)) return nullptr;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
+    if (!pixels) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
+        std::free(pixels);
         return nullptr;
     }
     return adoptSurface(surface, width, height);
 }
 
 CGImagePtr CGImage::adoptSurface(cairo_surface_t* surface, int width, int height) {
+    static std::atomic<std::uint64_t> lastId{0};
     auto image = createObject<CGImage>();
     if (!image) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    image->id_ = ++lastId;
     image->surface_ = surface;
     image->width_ = width;
     image->height_ = height;
@@ -99,10 +114,14 @@ CGImagePtr CGImage::createWithRGBA(int width, int height, const std::uint8_t* pi
     unsigned char* target = cairo_image_surface_get_data(image->surface_);
     int stride = cairo_image_surface_get_stride(image->surface_);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = pixels + y * bytesPerRow;
-        auto* out = reinterpret_cast<std::uint32_t*>(target + y * stride);
+        const std::uint8_t* in = pixels + static_cast<std::ptrdiff_t>(y) * bytesPerRow;
+        auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x, in += 4) {
             std::uint32_t a = in[3];
+            if (a == 255) {  // most pixels of most pictures: nothing to multiply
+                out[x] = 0xFF000000u | (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
+                continue;
+            }
             std::uint32_t r = (in[0] * a + 127) / 255;
             std::uint32_t g = (in[1] * a + 127) / 255;
             std::uint32_t b = (in[2] * a + 127) / 255;
@@ -116,17 +135,12 @@ CGImagePtr CGImage::createWithRGBA(int width, int height, const std::uint8_t* pi
 CGImagePtr CGImage::createByWriting(int width, int height,
                                    const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write,
                                    const std::shared_ptr<PixelMemoryPool>& pool) {
+    CGImagePtr image;
     if (!pool) {
-        auto image = makeBlank(width, height);
-        if (!image) return nullptr;
-        write(cairo_image_surface_get_data(image->surface_), cairo_image_surface_get_stride(image->surface_));
-        cairo_surface_mark_dirty(image->surface_);
-        return image;
+        image = makeBlank(width, height);
+    } else if (width > 0 && height > 0) {
+        if (cairo_surface_t* surface = pooledSurface(width, height, pool)) image = adoptSurface(surface, width, height);
     }
-    if (width <= 0 || height <= 0) return nullptr;
-    cairo_surface_t* surface = pooledSurface(width, height, pool);
-    if (!surface) return nullptr;
-    auto image = adoptSurface(surface, width, height);
     if (!image) return nullptr;
     write(cairo_image_surface_get_data(image->surface_), cairo_image_surface_get_stride(image->surface_));
     cairo_surface_mark_dirty(image->surface_);

@@ -39,6 +39,8 @@ public:
                                       const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write,
                                       const std::shared_ptr<PixelMemoryPool>& pool = nullptr);
 
+    // Unique for the process's life (addresses are reused, this is not).
+    std::uint64_t imageId() const { return id_; }
     int width() const { return width_; }
     int height() const { return height_; }
     CGPixel pixelAt(int x, int y) const;
@@ -52,6 +54,7 @@ public:
 
 private:
     cairo_surface_t* surface_ = nullptr;
+    std::uint64_t id_ = 0;
     int width_ = 0;
     int height_ = 0;
 

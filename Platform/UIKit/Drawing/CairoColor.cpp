@@ -21,3 +21,7 @@ void setCairoSource(cairo_t* cr, const UIColor& color, double alpha) {
     auto c = color.components();
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
 }
+
+bool isVisibleColor(const UIColorPtr& color) {
+    return color && (color->model() == UIColor::Model::Pattern || color->alpha() > 0);
+}

@@ -8,3 +8,6 @@
 // `alpha` multiplies the colour's own alpha (patterns draw opaque and need a
 // group to fade; see CGContext).
 void setCairoSource(cairo_t* cr, const UIColor& color, double alpha = 1.0);
+
+// Whether painting with the colour changes pixels (a pattern, or any alpha).
+bool isVisibleColor(const UIColorPtr& color);

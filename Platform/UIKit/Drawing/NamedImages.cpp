@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "DispatchQueue.h"
 #include "SingletonRegistry.h"
 #include "UIImage.h"
 
@@ -49,6 +50,7 @@ void NamedImages::setFolders(std::vector<std::string> folders) {
     folders_ = std::move(folders);
     index_.reset();
     cache_.clear();
+    pending_.clear();
 }
 
 std::vector<std::string> NamedImages::folders() const {
@@ -95,13 +97,10 @@ std::optional<NamedImages::Found> NamedImages::findLocked(const std::string& nam
     return std::nullopt;
 }
 
-std::shared_ptr<UIImage> NamedImages::imageNamed(const std::string& name, double screenScale) {
-    if (name.empty()) return nullptr;
+std::shared_ptr<UIImage> NamedImages::read(const std::string& name, double screenScale) {
     std::optional<Found> found;
     {
         std::lock_guard lock(mutex_);
-        auto cached = cache_.find(name);
-        if (cached != cache_.end()) return cached->second;
         found = findLocked(name, screenScale);
     }
     if (!found) return nullptr;
@@ -109,7 +108,79 @@ std::shared_ptr<UIImage> NamedImages::imageNamed(const std::string& name, double
     if (!image) return nullptr;
     image->scale_ = found->scale;
     image->name_ = name;
+    return image;
+}
+
+std::shared_ptr<UIImage> NamedImages::collect(Pending& pending, const std::string& name, double screenScale) {
+    std::unique_lock lock(pending.mutex);
+    if (pending.state == Pending::State::Queued) {
+        // The queue has not reached it (or runs on this thread): read it here.
+        pending.state = Pending::State::Reading;
+        lock.unlock();
+        auto image = read(name, screenScale);
+        lock.lock();
+        pending.image = image;
+        pending.state = Pending::State::Done;
+        pending.done.notify_all();
+        std::weak_ptr<NamedImages> weakSelf = shared_from_this();
+        for (auto& ready : pending.waiting) {
+            DispatchQueue::main()->async([weakSelf, name, screenScale, ready = std::move(ready)] {
+                auto self = weakSelf.lock();
+                if (self) ready(self->imageNamed(name, screenScale));  // kept under its name, as imageNamed keeps it
+            });
+        }
+        pending.waiting.clear();
+    }
+    pending.done.wait(lock, [&] { return pending.state == Pending::State::Done; });
+    return pending.image;
+}
+
+void NamedImages::prefetch(const std::string& name, double screenScale) {
+    if (name.empty()) return;
+    auto pending = std::make_shared<Pending>();
+    {
+        std::lock_guard lock(mutex_);
+        if (cache_.count(name) || pending_.count(name)) return;
+        pending_[name] = pending;
+    }
+    std::weak_ptr<NamedImages> weakSelf = shared_from_this();
+    DispatchQueue::global()->async([weakSelf, pending, name, screenScale] {
+        auto self = weakSelf.lock();
+        if (self) self->collect(*pending, name, screenScale);
+    });
+}
+
+void NamedImages::whenRead(const std::string& name, double screenScale, Ready ready) {
+    std::shared_ptr<Pending> pending;
+    {
+        std::lock_guard lock(mutex_);
+        auto started = pending_.find(name);
+        if (started != pending_.end()) pending = started->second;
+    }
+    if (pending) {
+        std::unique_lock lock(pending->mutex);
+        if (pending->state != Pending::State::Done) {
+            pending->waiting.push_back(std::move(ready));
+            return;
+        }
+    }
+    ready(imageNamed(name, screenScale));
+}
+
+std::shared_ptr<UIImage> NamedImages::imageNamed(const std::string& name, double screenScale) {
+    if (name.empty()) return nullptr;
+    std::shared_ptr<Pending> pending;
+    {
+        std::lock_guard lock(mutex_);
+        auto cached = cache_.find(name);
+        if (cached != cache_.end()) return cached->second;
+        auto started = pending_.find(name);
+        if (started != pending_.end()) pending = started->second;
+    }
+    auto image = pending ? collect(*pending, name, screenScale) : read(name, screenScale);
     std::lock_guard lock(mutex_);
+    pending_.erase(name);
+    if (!image) return nullptr;
     cache_.emplace(name, image);
     return cache_[name];
 }

@@ -14,6 +14,15 @@ UIImagePtr UIImage::imageNamed(const std::string& name) {
     return NamedImages::shared()->imageNamed(name, UIScreen::mainScreen()->scale());
 }
 
+void UIImage::preloadImageNamed(const std::string& name) {
+    NamedImages::shared()->prefetch(name, UIScreen::mainScreen()->scale());
+}
+
+void UIImage::imageNamedWhenReady(const std::string& name, std::function<void(const UIImagePtr& image)> ready) {
+    if (!ready) return;
+    NamedImages::shared()->whenRead(name, UIScreen::mainScreen()->scale(), std::move(ready));
+}
+
 UIImagePtr UIImage::imageWithContentsOfFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;

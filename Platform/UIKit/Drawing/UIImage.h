@@ -3,6 +3,7 @@
 // Named images come from the search folders (the bundle's resources), with
 // @2x/@3x variants chosen for the screen's scale.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ class UIImage : public NSObject {
 public:
     // Null for an empty or missing name. Results are cached per name.
     static UIImagePtr imageNamed(const std::string& name);
+    // Starts reading a named image off the main thread (a large picture
+    // needed soon, such as the launch picture); imageNamed then takes it.
+    static void preloadImageNamed(const std::string& name);
+    // The named image given to `ready` (null when missing): at once when it
+    // is read already, on the main queue once a preload still reading it is
+    // done (the caller goes on meanwhile).
+    static void imageNamedWhenReady(const std::string& name, std::function<void(const UIImagePtr& image)> ready);
     // The scale comes from an "@2x"/"@3x" suffix of the file name.
     static UIImagePtr imageWithContentsOfFile(const std::string& path);
     static UIImagePtr imageWithData(const std::vector<std::uint8_t>& data, double scale = 1);

@@ -2,6 +2,8 @@
 // A layer that blurs whatever was painted beneath it within its bounds and
 // lays a tint over the result: the frosted glass of blur views. (Inside a
 // faded or masked ancestor only that ancestor's own painting is blurred.)
+// Under the frame compositor the blur is kept between frames and done again
+// only when what lies beneath changed (BackdropCache.h).
 #include <memory>
 
 #include "CALayer.h"
@@ -17,6 +19,7 @@ public:
     UIColorPtr tintColor;
 
     void renderContentInContext(CGContext& context) override;
+    void addAppearanceToDigest(LayerDigest& digest) const override;
 
 protected:
     CALayerPtr makeCopy() const override;

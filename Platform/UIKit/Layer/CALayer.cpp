@@ -1,9 +1,23 @@
 #include "CALayer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 
+#include "CairoColor.h"
 #include "LayerAnimations.h"
+#include "LayerBackingStore.h"
+#include "LayerDigest.h"
 #include "LayerRenderer.h"
+
+namespace {
+
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+}  // namespace
 
 CGRect CALayerContentsRect(const std::string& gravity, CGSize size, CGRect bounds) {
     double w = bounds.size.width, h = bounds.size.height;
@@ -33,8 +47,69 @@ CALayerPtr CALayer::layer() {
     return createObject<CALayer>();
 }
 
-CALayer::CALayer() = default;
+CALayer::CALayer() : id_(nextSerial()), displayVersion_(nextSerial()) {}
 CALayer::~CALayer() = default;
+
+void CALayer::setNeedsDisplay() {
+    needsDisplay_ = true;
+    displayVersion_ = nextSerial();
+}
+
+LayerBackingStore& CALayer::backingStore() {
+    if (!backingStore_) backingStore_ = std::make_unique<LayerBackingStore>();
+    return *backingStore_;
+}
+
+void CALayer::releaseBackingStore() {
+    backingStore_.reset();
+}
+
+bool CALayer::hasVisibleShadow() const {
+    return state_.shadowOpacity > 0 && isVisibleColor(state_.shadowColor);
+}
+
+CGRect CALayer::shadowArea() const {
+    CGSize offset = state_.shadowOffset;
+    double reach = 3 * state_.shadowRadius + std::max(std::fabs(offset.width), std::fabs(offset.height)) + 1;
+    CGRect area = state_.shadowPath ? state_.shadowPath->boundingBox() : state_.bounds;
+    return CGRectInset(area, -reach, -reach);
+}
+
+CGRect CALayer::paintedRect() const {
+    CGRect painted = state_.bounds;
+    if (state_.contents && !state_.masksToBounds) {
+        CGSize size{state_.contents->width() / state_.contentsScale, state_.contents->height() / state_.contentsScale};
+        painted = CGRectUnion(painted, CALayerContentsRect(state_.contentsGravity, size, state_.bounds));
+    }
+    if (hasVisibleShadow()) painted = CGRectUnion(painted, shadowArea());
+    return painted;
+}
+
+void CALayer::addAppearanceToDigest(LayerDigest& digest) const {
+    digest.addRect(state_.bounds);
+    digest.addDouble(state_.opacity);
+    digest.addColor(state_.backgroundColor);
+    digest.addDouble(state_.cornerRadius);
+    digest.addBool(state_.masksToBounds);
+    digest.addDouble(state_.borderWidth);
+    if (state_.borderWidth > 0) digest.addColor(state_.borderColor);
+    digest.addDouble(state_.shadowOpacity);
+    if (state_.shadowOpacity > 0) {
+        digest.addColor(state_.shadowColor);
+        digest.addSize(state_.shadowOffset);
+        digest.addDouble(state_.shadowRadius);
+        digest.addBool(state_.shadowPath.has_value());
+        if (state_.shadowPath) digest.addPath(*state_.shadowPath);
+    }
+    digest.addImage(state_.contents);
+    if (state_.contents) {
+        digest.addText(state_.contentsGravity);
+        digest.addDouble(state_.contentsScale);
+    }
+    // Own drawing that asked to be redone (a label's new text).
+    digest.addWord(displayVersion_);
+    digest.addBool(!delegate_.expired());
+}
 
 CGRect CALayer::frame() const {
     CGRect local = CGRectMake(-state_.anchorPoint.x * state_.bounds.size.width, -state_.anchorPoint.y * state_.bounds.size.height,
@@ -106,13 +181,22 @@ void CALayer::drawInContext(CGContext& context) {
 void CALayer::renderContentInContext(CGContext& context) {
     if (state_.contents) {
         CGSize size{state_.contents->width() / state_.contentsScale, state_.contents->height() / state_.contentsScale};
-        context.drawImage(CALayerContentsRect(state_.contentsGravity, size, state_.bounds), *state_.contents);
+        context.drawImageResampledOnce(CALayerContentsRect(state_.contentsGravity, size, state_.bounds),
+                                       *state_.contents);
     }
-    context.saveGState();
-    context.clipToRect(state_.bounds);
-    drawInContext(context);
-    context.restoreGState();
+    auto owner = delegate_.lock();
+    auto model = modelLayer();
+    bool kept = owner && owner->layerContentIsCacheable(*this) &&
+                model->backingStore().paint(context, state_.bounds, displayVersion_,
+                                            [&](CGContext& store) { drawInContext(store); });
+    if (!kept) {
+        context.saveGState();
+        context.clipToRect(state_.bounds);
+        drawInContext(context);
+        context.restoreGState();
+    }
     needsDisplay_ = false;
+    model->needsDisplay_ = false;
 }
 
 void CALayer::renderInContext(CGContext& context) {
@@ -171,6 +255,7 @@ CALayerPtr CALayer::makeCopy() const {
 
 void CALayer::copyPropertiesTo(CALayer& copy) const {
     copy.state_ = state_;
+    copy.displayVersion_ = displayVersion_;
     copy.superlayer_ = superlayer_;
     copy.sublayers_ = sublayers_;
     copy.delegate_ = delegate_;

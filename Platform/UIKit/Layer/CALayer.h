@@ -4,6 +4,7 @@
 // bitmap contents, mask) and sublayers. Every view has one; layers may also
 // stand alone (video frames, shapes). Drawing happens when the tree is
 // rendered into a context.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 
 class CALayer;
 class LayerAnimations;
+class LayerBackingStore;
+class LayerDigest;
 using CALayerPtr = std::shared_ptr<CALayer>;
 
 // Where bitmap contents go in the bounds. "top" is the top edge on screen.
@@ -113,12 +116,36 @@ public:
     const std::string& name() const { return state_.name; }
     void setName(const std::string& name) { state_.name = name; }
 
-    // Drawing of the layer's own content (the delegate's by default).
+    // Drawing of the layer's own content (the delegate's by default). The
+    // drawing is kept (see LayerBackingStore.h) where the delegate allows it,
+    // and done again only after setNeedsDisplay or a change of size.
     std::shared_ptr<CALayerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<CALayerDelegate> delegate) { delegate_ = std::move(delegate); }
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    void setNeedsDisplay();
     bool needsDisplay() const { return needsDisplay_; }
     virtual void drawInContext(CGContext& context);
+    // Changes with every setNeedsDisplay, never repeating in the process.
+    std::uint64_t displayVersion() const { return displayVersion_; }
+    // The kept drawing of this layer's own content.
+    LayerBackingStore& backingStore();
+    // Gives back the kept drawing's memory (the layer left the screen).
+    void releaseBackingStore();
+
+    // Unique for the process's life; a presentation copy has its own, so ask
+    // the model layer for the layer's identity.
+    std::uint64_t layerId() const { return id_; }
+    // Adds everything this layer's own painting depends on besides its place
+    // and its sublayers (background, border, shadow, contents, pending
+    // redisplay...); subclasses add their own properties.
+    virtual void addAppearanceToDigest(LayerDigest& digest) const;
+    // Where this layer's own painting may reach, in its coordinates: the
+    // bounds, placed contents and shadow; subclasses that paint beyond them
+    // widen it.
+    virtual CGRect paintedRect() const;
+    // The rectangle the shadow is computed in (bounds or shadow path, grown
+    // by the blur's reach and the offset).
+    CGRect shadowArea() const;
+    bool hasVisibleShadow() const;
 
     // Renders this layer and its sublayers into `context`, in this layer's
     // coordinates (its bounds origin at the context's origin).
@@ -205,6 +232,9 @@ private:
     std::vector<CALayerPtr> sublayers_;
     std::weak_ptr<CALayerDelegate> delegate_;
     bool needsDisplay_ = false;
+    std::uint64_t id_ = 0;
+    std::uint64_t displayVersion_ = 0;
+    std::unique_ptr<LayerBackingStore> backingStore_;
     std::unique_ptr<LayerAnimations> animations_;
     std::weak_ptr<CALayer> model_;  // set on a presentation copy
 

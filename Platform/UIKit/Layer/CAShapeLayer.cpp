@@ -5,6 +5,7 @@
 
 #include "CairoColor.h"
 #include "CairoPath.h"
+#include "LayerDigest.h"
 
 namespace {
 
@@ -129,6 +130,30 @@ bool CAShapeLayer::setAnimatableValue(const std::string& keyPath, const CAAnimat
     if (!given) return false;
     *number = *given;
     return true;
+}
+
+void CAShapeLayer::addAppearanceToDigest(LayerDigest& digest) const {
+    CALayer::addAppearanceToDigest(digest);
+    digest.addPath(path_);
+    digest.addColor(fillColor);
+    digest.addColor(strokeColor);
+    digest.addDouble(lineWidth);
+    digest.addText(lineCap);
+    digest.addText(lineJoin);
+    digest.addDouble(miterLimit);
+    digest.addWord(lineDashPattern.size());
+    for (double length : lineDashPattern) digest.addDouble(length);
+    digest.addDouble(lineDashPhase);
+    digest.addText(fillRule);
+    digest.addDouble(strokeStart);
+    digest.addDouble(strokeEnd);
+}
+
+CGRect CAShapeLayer::paintedRect() const {
+    CGRect painted = CALayer::paintedRect();
+    if (path_.isEmpty()) return painted;
+    double reach = strokeColor ? std::max(lineWidth, 0.0) * std::max(miterLimit, 1.0) / 2 + 1 : 1;
+    return CGRectUnion(painted, CGRectInset(path_.boundingBox(), -reach, -reach));
 }
 
 void CAShapeLayer::renderContentInContext(CGContext& context) {

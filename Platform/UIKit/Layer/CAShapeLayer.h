@@ -40,6 +40,10 @@ public:
     double strokeEnd = 1;
 
     void renderContentInContext(CGContext& context) override;
+    void addAppearanceToDigest(LayerDigest& digest) const override;
+    // The path may lie outside the bounds; strokes (and miter points) reach
+    // past it.
+    CGRect paintedRect() const override;
     // Adds "path", "fillColor", "strokeColor", "lineWidth", "miterLimit",
     // "lineDashPhase", "strokeStart" and "strokeEnd".
     std::optional<CAAnimationValue> animatableValue(const std::string& keyPath) const override;

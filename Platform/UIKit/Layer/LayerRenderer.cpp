@@ -14,15 +14,21 @@ CGPath boundsShape(const CALayer& layer) {
     return CGPath::pathWithRoundedRect(layer.bounds(), layer.cornerRadius());
 }
 
-bool isVisibleColor(const UIColorPtr& color) {
-    return color && (color->model() == UIColor::Model::Pattern || color->alpha() > 0);
-}
-
 void fillShape(cairo_t* cr, const CGPath& shape, const UIColor& color) {
     cairo_new_path(cr);
     appendPathToCairo(cr, shape);
     setCairoSource(cr, color);
     cairo_fill(cr);
+}
+
+// Whether nothing the layer paints can land inside the clip (a frame that
+// paints only what changed skips the rest of the tree this way).
+bool outsideClip(const CALayer& layer, cairo_t* cr) {
+    // Sublayers that are not clipped to the bounds may reach anywhere.
+    if (!layer.masksToBounds() && !layer.sublayers().empty()) return false;
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    return !CGRectIntersectsRect(layer.paintedRect(), CGRectMake(x0, y0, x1 - x0, y1 - y0));
 }
 
 void renderSublayers(CALayer& layer, CGContext& context) {
@@ -73,9 +79,7 @@ void renderShadow(CALayer& layer, CGContext& context) {
     cairo_t* cr = context.cairo();
     double scale = LayerRenderer::pixelScale(context);
     CGSize offset = layer.shadowOffset();
-    double reach = 3 * layer.shadowRadius() + std::max(std::fabs(offset.width), std::fabs(offset.height)) + 1;
-    CGRect area = layer.shadowPath() ? layer.shadowPath()->boundingBox() : layer.bounds();
-    area = CGRectInset(area, -reach, -reach);
+    CGRect area = layer.shadowArea();
 
     context.saveGState();
     context.clipToRect(area);  // keeps the scratch surfaces small
@@ -132,12 +136,13 @@ double pixelScale(CGContext& context) {
 void renderLayer(CALayer& layer, CGContext& context) {
     if (layer.isHidden() || layer.opacity() <= 0) return;
     cairo_t* cr = context.cairo();
+    if (outsideClip(layer, cr)) return;
     double opacity = std::min<double>(layer.opacity(), 1);
     bool faded = opacity < 1;
     const CALayerPtr& mask = layer.mask();
     if (faded || mask) cairo_push_group(cr);
 
-    if (layer.shadowOpacity() > 0 && isVisibleColor(layer.shadowColor())) renderShadow(layer, context);
+    if (layer.hasVisibleShadow()) renderShadow(layer, context);
     renderBody(layer, context);
 
     if (mask) {

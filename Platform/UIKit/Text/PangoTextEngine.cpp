@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "FontConfigSetup.h"
 #include "NSAttributedString.h"
 #include "UIFont.h"
 
@@ -141,10 +142,7 @@ private:
 }  // namespace
 
 PangoTextEngine::PangoTextEngine() {
-    config_ = FcConfigCreate();
-    for (const char* file : {kRegularFontFile, kBoldFontFile}) {
-        FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file));
-    }
+    config_ = FontConfigSetup::createConfig({kRegularFontFile, kBoldFontFile}, FontConfigSetup::defaultCacheFolder());
     fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
     context_ = pango_font_map_create_context(fontMap_);
@@ -173,6 +171,20 @@ PangoTextEngine::~PangoTextEngine() {
 
 void PangoTextEngine::setEndsFontconfigAtExit(bool ends) {
     endsFontconfigAtExit() = ends;
+}
+
+void PangoTextEngine::warmUp() {
+    std::lock_guard lock(mutex_);
+    for (const char* font : {"Noto Sans CJK SC 14", "Noto Sans CJK SC Bold 14"}) {
+        PangoLayout* layout = pango_layout_new(context_);
+        PangoFontDescription* description = pango_font_description_from_string(font);
+        pango_layout_set_font_description(layout, description);
+        pango_layout_set_text(layout, "首页 Aa 0123456789", -1);
+        int width = 0, height = 0;
+        pango_layout_get_size(layout, &width, &height);
+        pango_font_description_free(description);
+        g_object_unref(layout);
+    }
 }
 
 PangoFontDescription* PangoTextEngine::describe(const UIFont& font) {

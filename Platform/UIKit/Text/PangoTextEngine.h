@@ -1,8 +1,9 @@
 #pragma once
 // Text layout with Pango. Fonts come only from the CJK font files loaded
-// by path into a private fontconfig setup, so measurement and drawing do not
-// depend on what else the machine has installed: every family name falls
-// back to them. Hinting is off, so figures scale with the size.
+// into a private fontconfig setup (FontConfigSetup.h, with its scan cached
+// under Library/Caches), so measurement and drawing do not depend on what
+// else the machine has installed: every family name falls back to them.
+// Hinting is off, so figures scale with the size.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,9 @@ public:
     PangoTextEngine& operator=(const PangoTextEngine&) = delete;
 
     FontMetrics metricsOfFont(const UIFont& font) override;
+    // Opens the regular and bold faces and shapes a line with each, so the
+    // first real layout finds them loaded.
+    void warmUp();
     std::shared_ptr<TextLayout> layout(const NSAttributedString& text, const TextLayoutOptions& options) override;
 
     // Pango's objects are not thread-safe: every use holds this lock.

@@ -1,10 +1,12 @@
 #include "TextLayoutEngine.h"
 
 #include <mutex>
+#include <thread>
 
 #include "FixedTextEngine.h"
 #include "NSMutableAttributedString.h"
 #include "PangoTextEngine.h"
+#include "TextLayoutCache.h"
 
 namespace {
 
@@ -30,42 +32,15 @@ std::shared_ptr<NSAttributedString> scaledFonts(const NSAttributedString& text, 
     return scaled;
 }
 
-}  // namespace
-
-std::shared_ptr<TextLayoutEngine> TextLayoutEngine::current() {
-    {
-        std::lock_guard lock(engineMutex());
-        if (currentEngine()) return currentEngine();
-    }
-    auto engine = pango();
-    std::lock_guard lock(engineMutex());
-    if (!currentEngine()) currentEngine() = engine;
-    return currentEngine();
-}
-
-void TextLayoutEngine::setCurrent(std::shared_ptr<TextLayoutEngine> engine) {
-    std::lock_guard lock(engineMutex());
-    currentEngine() = std::move(engine);
-}
-
-std::shared_ptr<TextLayoutEngine> TextLayoutEngine::pango() {
-    static std::shared_ptr<TextLayoutEngine> engine = std::make_shared<PangoTextEngine>();
-    return engine;
-}
-
-std::shared_ptr<TextLayoutEngine> TextLayoutEngine::fixed() {
-    static std::shared_ptr<TextLayoutEngine> engine = std::make_shared<FixedTextEngine>();
-    return engine;
-}
-
-std::shared_ptr<TextLayout> layoutText(const NSAttributedString& text, const TextLayoutOptions& options) {
-    auto engine = TextLayoutEngine::current();
-    auto layout = engine->layout(text, options);
+// Lays out; with a minimum scale factor, shrinks the fonts until nothing is cut.
+std::shared_ptr<TextLayout> fitText(TextLayoutEngine& engine, const NSAttributedString& text,
+                                    const TextLayoutOptions& options) {
+    auto layout = engine.layout(text, options);
     double minimum = options.minimumScaleFactor;
     if (!layout->isTruncated() || minimum <= 0 || minimum >= 1) return layout;
 
     // The largest scale (to a hundredth) at which nothing is cut.
-    auto fits = [&](double factor) { return engine->layout(*scaledFonts(text, factor), options); };
+    auto fits = [&](double factor) { return engine.layout(*scaledFonts(text, factor), options); };
     auto smallest = fits(minimum);
     smallest->setActualScaleFactor(minimum);
     if (smallest->isTruncated()) return smallest;
@@ -83,6 +58,61 @@ std::shared_ptr<TextLayout> layoutText(const NSAttributedString& text, const Tex
         }
     }
     return best;
+}
+
+}  // namespace
+
+std::shared_ptr<TextLayoutEngine> TextLayoutEngine::current() {
+    {
+        std::lock_guard lock(engineMutex());
+        if (currentEngine()) return currentEngine();
+    }
+    auto engine = pango();
+    std::lock_guard lock(engineMutex());
+    if (!currentEngine()) currentEngine() = engine;
+    return currentEngine();
+}
+
+void TextLayoutEngine::setCurrent(std::shared_ptr<TextLayoutEngine> engine) {
+    {
+        std::lock_guard lock(engineMutex());
+        currentEngine() = std::move(engine);
+    }
+    TextLayoutCache::clear();
+}
+
+std::shared_ptr<TextLayoutEngine> TextLayoutEngine::pango() {
+    static std::shared_ptr<TextLayoutEngine> engine = std::make_shared<PangoTextEngine>();
+    return engine;
+}
+
+void TextLayoutEngine::preparePangoInBackground() {
+    // Joined at exit, so the process never ends under a half-built engine.
+    struct Preparation {
+        std::thread thread;
+        ~Preparation() {
+            if (thread.joinable()) thread.join();
+        }
+    };
+    static Preparation preparation;
+    static std::once_flag started;
+    std::call_once(started, [] {
+        preparation.thread = std::thread([] { std::static_pointer_cast<PangoTextEngine>(pango())->warmUp(); });
+    });
+}
+
+std::shared_ptr<TextLayoutEngine> TextLayoutEngine::fixed() {
+    static std::shared_ptr<TextLayoutEngine> engine = std::make_shared<FixedTextEngine>();
+    return engine;
+}
+
+std::shared_ptr<TextLayout> layoutText(const NSAttributedString& text, const TextLayoutOptions& options) {
+    auto engine = TextLayoutEngine::current();
+    std::string key = TextLayoutCache::keyFor(*engine, text, options);
+    if (auto kept = TextLayoutCache::find(key)) return kept;
+    auto layout = fitText(*engine, text, options);
+    TextLayoutCache::keep(key, layout);
+    return layout;
 }
 
 TruncationRule truncationRule(const NSAttributedString& text, const TextLayoutOptions& options) {

@@ -31,6 +31,9 @@ public:
     static void setCurrent(std::shared_ptr<TextLayoutEngine> engine);
     static std::shared_ptr<TextLayoutEngine> pango();
     static std::shared_ptr<TextLayoutEngine> fixed();
+    // Builds the Pango engine and loads its fonts on a thread of its own, so
+    // the main thread's first text (which waits for it) comes sooner.
+    static void preparePangoInBackground();
 };
 
 // Lays out with the current engine; with a minimum scale factor, finds the

@@ -31,7 +31,7 @@ void UILabel::setText(const std::string& text) {
 }
 
 NSAttributedStringPtr UILabel::attributedText() const {
-    return displayedText();
+    return buildDisplayedText();  // a text of the caller's own
 }
 
 void UILabel::setAttributedText(const NSAttributedStringPtr& text) {
@@ -56,7 +56,7 @@ void UILabel::setFont(const UIFontPtr& font) {
 void UILabel::setTextColor(const UIColorPtr& color) {
     textColor_ = color ? color : UIColor::blackColor();
     applyToAttributedText(NSForegroundColorAttributeName, textColor_);
-    setNeedsDisplay();
+    lookDidChange();
 }
 
 void UILabel::setTextAlignment(NSTextAlignment alignment) {
@@ -73,7 +73,7 @@ void UILabel::setTextAlignment(NSTextAlignment alignment) {
                                             });
         attributedText_ = changed->copy();
     }
-    setNeedsDisplay();
+    lookDidChange();
 }
 
 void UILabel::setNumberOfLines(int64_t lines) {
@@ -88,12 +88,12 @@ void UILabel::setLineBreakMode(NSLineBreakMode mode) {
 
 void UILabel::setAdjustsFontSizeToFitWidth(bool adjusts) {
     adjustsFontSizeToFitWidth_ = adjusts;
-    setNeedsDisplay();
+    lookDidChange();
 }
 
 void UILabel::setMinimumScaleFactor(double factor) {
     minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
-    setNeedsDisplay();
+    lookDidChange();
 }
 
 void UILabel::setEnabled(bool enabled) {
@@ -103,12 +103,12 @@ void UILabel::setEnabled(bool enabled) {
 
 void UILabel::setHighlighted(bool highlighted) {
     highlighted_ = highlighted;
-    setNeedsDisplay();
+    lookDidChange();
 }
 
 void UILabel::setHighlightedTextColor(const UIColorPtr& color) {
     highlightedTextColor_ = color;
-    setNeedsDisplay();
+    lookDidChange();
 }
 
 void UILabel::setPreferredMaxLayoutWidth(double width) {
@@ -116,7 +116,18 @@ void UILabel::setPreferredMaxLayoutWidth(double width) {
     invalidateIntrinsicContentSize();
 }
 
+void UILabel::forgetLayouts() {
+    displayed_ = nullptr;
+    layouts_.clear();
+}
+
+void UILabel::lookDidChange() {
+    forgetLayouts();
+    setNeedsDisplay();
+}
+
 void UILabel::textDidChange() {
+    forgetLayouts();
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -130,7 +141,12 @@ NSAttributes UILabel::baseAttributes() const {
     return {{NSFontAttributeName, font_}, {NSForegroundColorAttributeName, color}, {NSParagraphStyleAttributeName, style}};
 }
 
-std::shared_ptr<NSAttributedString> UILabel::displayedText() const {
+const std::shared_ptr<NSAttributedString>& UILabel::displayedText() const {
+    if (!displayed_) displayed_ = buildDisplayedText();
+    return displayed_;
+}
+
+std::shared_ptr<NSAttributedString> UILabel::buildDisplayedText() const {
     auto text = NSMutableAttributedString::create(this->text(), baseAttributes());
     if (attributedText_) {
         attributedText_->enumerateAttributesInRange({0, attributedText_->length()},
@@ -144,6 +160,31 @@ std::shared_ptr<NSAttributedString> UILabel::displayedText() const {
     return text;
 }
 
+std::shared_ptr<TextLayout> UILabel::layoutWith(const TextLayoutOptions& options) const {
+    // Layouts of another engine (tests switch engines) do not count.
+    const void* engine = TextLayoutEngine::current().get();
+    if (engine != layoutEngine_) {
+        layouts_.clear();
+        layoutEngine_ = engine;
+    }
+    for (auto kept = layouts_.begin(); kept != layouts_.end(); ++kept) {
+        const TextLayoutOptions& o = kept->options;
+        if (o.width == options.width && o.height == options.height &&
+            o.maximumNumberOfLines == options.maximumNumberOfLines && o.lineBreakMode == options.lineBreakMode &&
+            o.minimumScaleFactor == options.minimumScaleFactor) {
+            if (auto layout = kept->layout.lock()) return layout;
+            layouts_.erase(kept);  // the shared cache let it go
+            break;
+        }
+    }
+    auto layout = layoutText(*displayedText(), options);
+    // A label is asked at a few sizes (its own, fitting ones); keep the last.
+    constexpr std::size_t kKeptLayouts = 4;
+    if (layouts_.size() >= kKeptLayouts) layouts_.erase(layouts_.begin());
+    layouts_.push_back({options, layout});
+    return layout;
+}
+
 std::shared_ptr<TextLayout> UILabel::layoutIn(CGSize size, int64_t lines) const {
     TextLayoutOptions options;
     options.width = size.width;
@@ -151,7 +192,7 @@ std::shared_ptr<TextLayout> UILabel::layoutIn(CGSize size, int64_t lines) const 
     options.maximumNumberOfLines = lines;
     options.lineBreakMode = lineBreakMode_;
     if (adjustsFontSizeToFitWidth_) options.minimumScaleFactor = minimumScaleFactor_ > 0 ? minimumScaleFactor_ : 0.01;
-    return layoutText(*displayedText(), options);
+    return layoutWith(options);
 }
 
 CGRect UILabel::textRectForBounds(CGRect bounds, int64_t lines) const {
@@ -177,13 +218,24 @@ void UILabel::drawRect(CGRect rect) {
     drawTextInRect(rect);
 }
 
+bool UILabel::layerContentIsCacheable(const CALayer&) const {
+    if (!attributedText_) return true;
+    bool painted = false;
+    attributedText_->enumerateAttributesInRange({0, attributedText_->length()}, [&](const NSAttributes& attributes, NSRange) {
+        painted = painted || TextAttributes::backgroundColor(attributes) ||
+                  TextAttributes::number(attributes, NSUnderlineStyleAttributeName) != 0 ||
+                  TextAttributes::number(attributes, NSStrikethroughStyleAttributeName) != 0;
+    });
+    return !painted;
+}
+
 CGSize UILabel::sizeThatFits(CGSize size) const {
     double width = numberOfLines_ == 1 || size.width <= 0 ? 0 : size.width;
     TextLayoutOptions options;
     options.width = width;
     options.maximumNumberOfLines = numberOfLines_;
     options.lineBreakMode = lineBreakMode_;
-    CGSize used = layoutText(*displayedText(), options)->usedSize();
+    CGSize used = layoutWith(options)->usedSize();
     return {std::ceil(used.width - 1e-9), std::ceil(used.height - 1e-9)};
 }
 

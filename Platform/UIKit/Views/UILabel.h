@@ -5,6 +5,7 @@
 // names none; setting them later applies them to the whole text.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "NSAttributedString.h"
 #include "TextLayout.h"
@@ -51,6 +52,9 @@ public:
     virtual CGRect textRectForBounds(CGRect bounds, int64_t numberOfLines) const;
     virtual void drawTextInRect(CGRect rect);
     void drawRect(CGRect rect) override;
+    // A label's text is kept in its layer's backing store unless it has
+    // backgrounds or lines under its characters (they overlap the glyphs).
+    bool layerContentIsCacheable(const CALayer& layer) const override;
     CGSize sizeThatFits(CGSize size) const override;
     CGSize intrinsicContentSize() const override;
     // Text on several lines without a preferred width wraps at whatever
@@ -76,9 +80,26 @@ private:
     UIColorPtr highlightedTextColor_;
     double preferredMaxLayoutWidth_ = 0;
 
+    // The text as drawn and its layouts, kept until the text or a setting
+    // that shapes it changes: a label measures once per change. The layouts
+    // belong to the shared layout cache (which bounds their memory and lets
+    // them go at exit); the label only finds them again without a key.
+    struct KeptLayout {
+        TextLayoutOptions options;
+        std::weak_ptr<TextLayout> layout;
+    };
+    mutable std::shared_ptr<NSAttributedString> displayed_;
+    mutable std::vector<KeptLayout> layouts_;
+    mutable const void* layoutEngine_ = nullptr;
+
     NSAttributes baseAttributes() const;
-    std::shared_ptr<NSAttributedString> displayedText() const;
+    std::shared_ptr<NSAttributedString> buildDisplayedText() const;
+    const std::shared_ptr<NSAttributedString>& displayedText() const;
+    std::shared_ptr<TextLayout> layoutWith(const TextLayoutOptions& options) const;
     std::shared_ptr<TextLayout> layoutIn(CGSize size, int64_t lines) const;
     void applyToAttributedText(const std::string& name, const Value& value);
     void textDidChange();
+    // The text or its look changed: what was kept goes.
+    void forgetLayouts();
+    void lookDidChange();
 };

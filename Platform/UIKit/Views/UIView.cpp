@@ -111,6 +111,8 @@ void UIView::setTintColor(const UIColorPtr& color) {
 }
 
 void UIView::notifyTintColorChanged() {
+    // Own drawing may use the tint (a cell's tick), so it is done again.
+    layer_->setNeedsDisplay();
     tintColorDidChange();
     for (const auto& subview : subviews()) {
         if (!subview->tintColor_) subview->notifyTintColorChanged();

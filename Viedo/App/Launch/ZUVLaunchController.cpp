@@ -84,7 +84,12 @@ std::shared_ptr<UIViewController> launchMainScreen(const std::shared_ptr<ZUVLaun
 void ZUVLaunchController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
     imageViewShow = UIImageView::create();
-    imageViewShow->setImage(UIImage::imageNamed(launchImageName()));
+    // Read on a worker since the launch began (AppDelegate preloads it);
+    // the launch goes on while the last of it is read.
+    std::weak_ptr<UIImageView> shown = imageViewShow;
+    UIImage::imageNamedWhenReady(launchImageName(), [shown](const UIImagePtr& image) {
+        if (auto view = shown.lock()) view->setImage(image);
+    });
     view()->addSubview(imageViewShow);
     imageViewShow->mas_makeConstraints([&](ConstraintMaker& make) { make.edges.equalTo(view()); });
 }

@@ -42,7 +42,7 @@ void openPage(const Json& userInfo) {
     switch (key) {
         case ZUVPushPageKeyVideo: {
             int64_t videoId = dataInteger(userInfo, "vid");
-            router->jumpToVideoDetail(navigation, videoId);
+            router->jumpToVideoDetailVideoId(navigation, videoId);
             dimensions = {{kOpenedPageDimension, videoId}};
             break;
         }

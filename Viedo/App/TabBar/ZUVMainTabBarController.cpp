@@ -6,6 +6,7 @@
 #include "App/Push/ZUVPushMessage.h"
 #include "App/TabBar/ZUVTabBar.h"
 #include "App/Upgrade/ZUVAlertUpdate.h"
+#include "App/Web/ZUVSiteLinks.h"
 #include "Clock.h"
 #include "Common/Badge/UITabBar+badge.h"
 #include "Common/Helpers/Common.h"
@@ -98,6 +99,7 @@ void ZUVMainTabBarController::viewWillAppear(bool animated) {
 void ZUVMainTabBarController::viewDidAppear(bool animated) {
     UITabBarController::viewDidAppear(animated);
     handlePushMessage();
+    ZUVSiteLinks::shared()->openPendingLink();
     // An upgrade prompt stays in front of the new screen.
     ZUVAlertUpdate::updateShow();
     if (showAdView_) {

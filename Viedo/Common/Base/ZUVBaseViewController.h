@@ -41,7 +41,7 @@ public:
     // The bar's back arrow, sending backAction (does not place the bar).
     void addZUVNavigationBar_Back();
     // Pops this screen, animated, unless its navigation controller refuses.
-    void backAction();
+    virtual void backAction();
     // Whether this screen is on top of its navigation controller's stack:
     // a late reply to a screen already popped must not pop the one below.
     bool isTopOfNavigationStack() const;

@@ -12,11 +12,19 @@ namespace NSString_AppPath {
 
 // The path re-based onto this install's documents, temporary or caches
 // folder (the first of "/Documents/", "/tmp", "/Library/Caches" found in
-// the text wins), its part after the folder with percent escapes removed;
-// the text itself when none occurs, or when that part does not decode.
-std::string appPath(const std::string& path);
+// the text wins), its part after the folder with percent escapes removed,
+// normalised ("//", "." and ".." resolved); the text itself when none
+// occurs, or when that part does not decode. Null when the re-based path
+// does not lie below the folder it was re-based onto: a stored path never
+// leads out of the app's folders.
+std::optional<std::string> appPath(const std::string& path);
 
-// The re-based path, or null where appPath keeps the text.
-std::optional<std::string> rebasedPath(std::string_view text);
+// The outcome of re-basing a stored text.
+struct Rebased {
+    enum Outcome { Unchanged, Moved, Refused };
+    Outcome outcome = Unchanged;
+    std::string path;  // Moved: the path in this install
+};
+Rebased rebase(std::string_view text);
 
 }  // namespace NSString_AppPath

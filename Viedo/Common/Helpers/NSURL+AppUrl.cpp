@@ -6,9 +6,15 @@
 
 namespace NSURL_AppUrl {
 
-NSURL appUrl(const NSURL& url) {
-    auto path = NSString_AppPath::rebasedPath(url.absoluteString());
-    return path ? NSURL::fileURLWithPath(*path) : url;
+std::optional<NSURL> appUrl(const NSURL& url) {
+    using NSString_AppPath::Rebased;
+    Rebased rebased = NSString_AppPath::rebase(url.absoluteString());
+    switch (rebased.outcome) {
+        case Rebased::Unchanged: return url;
+        case Rebased::Moved: return NSURL::fileURLWithPath(rebased.path);
+        case Rebased::Refused: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::string safePathWithoutProtocol(const NSURL& url) {

@@ -7,6 +7,7 @@
 
 #include "Common/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "HTTPClient.h"
 #include "Log.h"
@@ -45,14 +46,15 @@ constexpr uint32_t kSkinDefaultColorSelect = 0xE6453C;
 
 std::string skinRootPath() { return Sandbox::documentsPath() + "/" + kSkinFolderName; }
 
-// Every entry must lie inside the skin's own folder "<name>/".
-bool archiveStaysInSkinFolder(const std::string& archivePath, const std::string& name) {
-    std::shared_ptr<NSError> error;
-    auto entries = ZipArchive::entries(archivePath, &error);
-    if (error) return false;
-    std::string prefix = name + "/";
-    return std::all_of(entries.begin(), entries.end(),
-                       [&](const ZipArchive::Entry& entry) { return entry.name.starts_with(prefix); });
+// Only the skin's own folder "<name>/" is unpacked; other entries (the
+// metadata folders some desktop zip tools add) are skipped.
+ZipArchive::EntryFilter skinFolderEntries(const std::string& name) {
+    return [prefix = name + "/"](const ZipArchive::Entry& entry) { return entry.name.starts_with(prefix); };
+}
+
+// The refused skin is remembered with the app version that refused it.
+Json refusedSkinRecord(const std::string& name) {
+    return {{"name", name}, {"appVersion", NSString_Extension::appVersion()}};
 }
 
 }  // namespace
@@ -97,7 +99,12 @@ void ZUVSkinConfig::updateFlags() {
 bool ZUVSkinConfig::isNeedDownload() const {
     auto name = configuredSkinName();
     if (!name) return false;
+    if (isRefusedSkin(*name)) return false;
     return name != getCurrentImageSourceName();
+}
+
+bool ZUVSkinConfig::isRefusedSkin(const std::string& name) {
+    return NSUserDefaults::standardUserDefaults()->objectForKey(kRefusedSkinKey) == refusedSkinRecord(name);
 }
 
 void ZUVSkinConfig::downloadSkinFromServeByName(const std::string& name, std::function<void()> downloadFinish) {
@@ -108,6 +115,11 @@ void ZUVSkinConfig::downloadSkinFromServeByName(const std::string& name, std::fu
     };
     std::string base = Settings::sharedSettings()->secret(SettingsKey::webSiteBase);
     while (!base.empty() && base.back() == '/') base.pop_back();
+    // Another skin named by the server: an earlier refusal no longer holds.
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    if (!defaults->objectForKey(kRefusedSkinKey).is_null() && !isRefusedSkin(name)) {
+        defaults->removeObjectForKey(kRefusedSkinKey);
+    }
     if (!isUsableSkinName(name) || base.empty()) {
         finishLater(std::move(downloadFinish));
         return;
@@ -156,11 +168,16 @@ void ZUVSkinConfig::releaseZipFilesWithUnzipFileAtPath(const std::string& archiv
     if (!name) {
         error = NSError::create(ZipArchiveErrorDomain, ZipArchiveErrorUnsafeEntry,
                                 {{NSLocalizedDescriptionKey, Value("no usable skin name")}});
-    } else if (!archiveStaysInSkinFolder(archivePath, *name)) {
-        error = NSError::create(ZipArchiveErrorDomain, ZipArchiveErrorUnsafeEntry,
-                                {{NSLocalizedDescriptionKey, Value("entries outside the skin's folder")}});
     } else {
-        unpacked = ZipArchive::unzipFileAtPath(archivePath, destination, &error);
+        unpacked = ZipArchive::unzipFileAtPath(archivePath, destination, &error, skinFolderEntries(*name));
+        // An archive refused for what it holds is refused again: it is not
+        // fetched again (at every launch, delaying the main screen) until
+        // the server names another skin or the app is updated.
+        if (!unpacked && error && error->code() == ZipArchiveErrorUnsafeEntry) {
+            auto defaults = NSUserDefaults::standardUserDefaults();
+            defaults->setObject(refusedSkinRecord(*name), kRefusedSkinKey);
+            defaults->synchronize();
+        }
     }
     if (unpacked) {
         Log::debug("success");

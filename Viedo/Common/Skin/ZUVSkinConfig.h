@@ -11,11 +11,14 @@
 //
 // A skin name becomes a path component only when it is made of letters,
 // digits, ".", "_" and "-" (and is not "." or ".."); any other name counts
-// as no skin. An archive is unpacked only when every entry lies inside
-// <name>/ (ZipArchive refuses absolute names, ".." and links); otherwise
-// nothing is unpacked and the skin counts as absent. The downloaded archive
-// stays in Library/Caches/SkinArchives under the server's suggested name,
-// in a folder of its own so that no name can replace a file of the app.
+// as no skin. Only the entries inside <name>/ are unpacked, the others are
+// skipped; an archive with an absolute name, a ".." or a link anywhere is
+// refused whole (ZipArchive), the skin counts as absent, and the refusal is
+// remembered ("skin_refused": the name and the app version) so the same
+// skin is not fetched again until the server names another one. The
+// downloaded archive stays in Library/Caches/SkinArchives under the
+// server's suggested name, in a folder of its own so that no name can
+// replace a file of the app.
 //
 // Main thread only.
 #include <functional>
@@ -35,6 +38,7 @@
 class ZUVSkinConfig : public NSObject {
 public:
     static constexpr const char* kSkinSourceKey = "skin_source";
+    static constexpr const char* kRefusedSkinKey = "skin_refused";
     static constexpr double kDownloadTimeout = 10;
 
     // The nine images a complete skin holds in skinSource/.
@@ -48,8 +52,10 @@ public:
     bool init() override;
 
     // Whether the configured skin is not the one installed last: no for no
-    // (or an unusable) name, and for a name equal to "skin_source".
+    // (or an unusable) name, for a name equal to "skin_source", and for the
+    // skin whose archive this app version refused.
     bool isNeedDownload() const;
+    static bool isRefusedSkin(const std::string& name);
     // Fetches and unpacks the skin; `downloadFinish` runs exactly once on
     // the main queue when the attempt has ended, successful or not. After a
     // successful unpack with all nine images the name becomes "skin_source".

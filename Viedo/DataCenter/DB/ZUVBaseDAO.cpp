@@ -48,6 +48,13 @@ constexpr SchemaUpgrade kSchemaUpgrades[] = {
     {ZUVBaseDAO::kSqlVersionOfficialNoticeTid, "NotifyOfficial", "tid", "ALTER TABLE NotifyOfficial ADD tid integer"},
 };
 
+// Indexes the queries need, on any version of the schema. The play history
+// is paged newest first: an index on its time (which ends in the rowid, the
+// order's tie-break) lets a page walk the index instead of sorting the table.
+constexpr const char* kCreateIndexStatements[] = {
+    "CREATE INDEX IF NOT EXISTS ZUVDbPlayHistory_Live_time ON ZUVDbPlayHistory_Live (time)",
+};
+
 }  // namespace
 
 bool ZUVBaseDAO::countIsAboveZero(SQLiteDatabase& database, const std::string& query, const SQLiteValues& values) {
@@ -102,7 +109,8 @@ void ZUVBaseDAO::createTablesNeeded() {
     bool created = createTables(*queue);
     bool moved = configTableHistoryLive();
     bool upgraded = updateTablesNeeded();
-    schema.ready = created && moved && upgraded;
+    bool indexed = createIndexesNeeded();
+    schema.ready = created && moved && upgraded && indexed;
 }
 
 bool ZUVBaseDAO::createTables(SQLiteDatabaseQueue& queue) {
@@ -162,6 +170,16 @@ bool ZUVBaseDAO::updateTablesNeeded() {
         applied = upgrade.version;
     }
     return true;
+}
+
+bool ZUVBaseDAO::createIndexesNeeded() {
+    auto queue = ZUVDatabaseManager::currentManager()->databaseQueue();
+    if (!queue) return false;
+    bool allRan = true;
+    bool committed = queue->inTransaction([&](SQLiteDatabase& database, bool&) {
+        for (const char* statement : kCreateIndexStatements) allRan = database.executeUpdate(statement) && allRan;
+    });
+    return committed && allRan;
 }
 
 int64_t ZUVBaseDAO::sqlVersionCurrent() { return NSUserDefaults::standardUserDefaults()->integerForKey(kSqlVersionKey); }

@@ -2,7 +2,8 @@
 // The base of every data-access class. Making one makes sure the database
 // is ready: all ten tables exist (those of the ads, notifications and
 // purchases too), the rows of the old play-history table are moved into the
-// current one, and the schema is brought up to the current version. Once
+// current one, the schema is brought up to the current version and the
+// indexes the queries need exist. Once
 // that has all succeeded on a connection, later objects skip it; a step
 // that failed is tried again by the next object.
 //
@@ -37,8 +38,8 @@ public:
     std::shared_ptr<SQLiteDatabaseQueue> databaseQueue();
     void setDatabaseQueue(std::shared_ptr<SQLiteDatabaseQueue> queue);
 
-    // Creates the missing tables, moves the old play history and upgrades,
-    // unless that already succeeded on this connection.
+    // Creates the missing tables, moves the old play history, upgrades and
+    // adds the indexes, unless that already succeeded on this connection.
     void createTablesNeeded();
     // Moves the rows of the old play-history table; true when settled (no
     // old table, or its rows moved).
@@ -46,6 +47,9 @@ public:
     // Applies the upgrades above the stored version, in order, stopping at
     // the first that fails; true when the schema is current.
     bool updateTablesNeeded();
+    // Creates the indexes that are missing (whatever the version); true
+    // when they all exist.
+    bool createIndexesNeeded();
 
     static int64_t sqlVersionCurrent();
     static int64_t updateVersionMax() { return kSqlVersionOfficialNoticeTid; }

@@ -1,5 +1,7 @@
 #include "DataCenter/DB/ZUVDbBarItem.h"
 
+#include <set>
+
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "NSUserDefaults.h"
@@ -43,19 +45,20 @@ bool ZUVDbBarItem::insertBarItems(const std::vector<std::shared_ptr<ZUVBarItem>>
 
     auto queue = preparedQueue<ZUVDbBarItem>();
     if (!queue) return false;
-    bool cleared = false;
-    bool committed = queue->inTransaction([&](SQLiteDatabase& database, bool& rollback) {
-        cleared = database.executeUpdate("delete from ZUVDbBarItem");
-        rollback = !cleared;
-        if (!cleared) return;
-        // A single insert that fails (a repeated vtid) leaves that item out.
-        for (size_t index = 0; index < stored.size(); ++index) {
+    // The old order goes and the new one comes in one transaction: any
+    // failure rolls both back, so the table never ends up empty or half
+    // written while NO is reported.
+    std::set<int64_t> written;
+    return queue->inTransaction([&](SQLiteDatabase& database, bool& rollback) {
+        rollback = !database.executeUpdate("delete from ZUVDbBarItem");
+        for (size_t index = 0; index < stored.size() && !rollback; ++index) {
             const auto& item = stored[index];
-            if (!item || item->vtid <= 0) continue;
-            database.executeUpdate("INSERT INTO ZUVDbBarItem (vtid,name,sortindex,imgIconUrl) VALUES (?,?,?,?)",
-                                   {item->vtid, NSNull_m::replaceNull(item->name, ""), index,
-                                    NSNull_m::replaceNull(item->imgIconUrl, "")});
+            // The fixed first item is not stored; a repeated category keeps
+            // its first place.
+            if (!item || item->vtid <= 0 || !written.insert(item->vtid).second) continue;
+            rollback = !database.executeUpdate(
+                "INSERT INTO ZUVDbBarItem (vtid,name,sortindex,imgIconUrl) VALUES (?,?,?,?)",
+                {item->vtid, NSNull_m::replaceNull(item->name, ""), index, NSNull_m::replaceNull(item->imgIconUrl, "")});
         }
     });
-    return cleared && committed;
 }

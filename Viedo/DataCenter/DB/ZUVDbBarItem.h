@@ -24,8 +24,8 @@ public:
     static std::vector<std::shared_ptr<ZUVBarItem>> allSortItemsFromDB();
     // Replaces the stored order in one transaction. A leading live item is
     // dropped first; each item keeps its position in what is left as its
-    // sortindex, and items with vtid 0 or below (the fixed first item) are
-    // not stored. NO for a list that is then empty and when the old order
-    // cannot be removed (it stays).
+    // sortindex, items with vtid 0 or below (the fixed first item) are not
+    // stored, and a repeated vtid keeps its first place. NO for a list that
+    // is then empty and when anything fails: then the old order stays.
     static bool insertBarItems(const std::vector<std::shared_ptr<ZUVBarItem>>& items);
 };

@@ -11,10 +11,6 @@
 
 namespace {
 
-// Equal times (two visits within one clock tick) fall back to the later
-// write, so pages never overlap or skip a row.
-constexpr const char* kPlayHistoryOrder = " order by time desc, rowid desc limit ? offset ?";
-
 // The number in a value's text form, as the partner sends ids both ways.
 int64_t playHistoryNumber(const Json& value) { return JsonValue::integerFromText(JsonValue::stringValue(value)); }
 
@@ -53,13 +49,18 @@ void ZUVDbPlayHistory::insertOrUpdateLiveIndo(const Json& room) {
                        nickname, avatar, cover, description, online});
 }
 
+std::string ZUVDbPlayHistory::pageQuery(const std::string& columns) {
+    // Equal times (two visits within one clock tick) fall back to the later
+    // write, so pages never overlap or skip a row.
+    return "select " + columns + " from ZUVDbPlayHistory_Live order by time desc, rowid desc limit ? offset ?";
+}
+
 std::vector<std::shared_ptr<ZUVLiveHistory>> ZUVDbPlayHistory::getHistoryInfosFrom(int64_t offset, int64_t count) {
     std::vector<std::shared_ptr<ZUVLiveHistory>> history;
     auto queue = preparedQueue<ZUVDbPlayHistory>();
     if (!queue) return history;
     queue->inDatabase([&](SQLiteDatabase& database) {
-        auto rows = database.executeQuery(std::string("select * from ZUVDbPlayHistory_Live") + kPlayHistoryOrder,
-                                          {count, offset});
+        auto rows = database.executeQuery(pageQuery("*"), {count, offset});
         while (rows && rows->next()) {
             auto row = ZUVLiveHistory::create();
             row->vid = rows->int64ForColumn("vid").value_or(0);
@@ -80,8 +81,7 @@ std::vector<int64_t> ZUVDbPlayHistory::getVideoIdsFrom(int64_t offset, int64_t c
     auto queue = preparedQueue<ZUVDbPlayHistory>();
     if (!queue) return ids;
     queue->inDatabase([&](SQLiteDatabase& database) {
-        auto rows = database.executeQuery(std::string("select vid from ZUVDbPlayHistory_Live") + kPlayHistoryOrder,
-                                          {count, offset});
+        auto rows = database.executeQuery(pageQuery("vid"), {count, offset});
         while (rows && rows->next()) ids.push_back(rows->int64ForColumnIndex(0).value_or(0));
     });
     return ids;

@@ -4,6 +4,7 @@
 // replaces the row, which moves it to the top. Times are the server clock's.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DataCenter/DB/ZUVBaseDAO.h"
@@ -26,6 +27,10 @@ public:
     static std::vector<std::shared_ptr<ZUVLiveHistory>> getHistoryInfosFrom(int64_t offset, int64_t count);
     // Only the ids of the same rows.
     static std::vector<int64_t> getVideoIdsFrom(int64_t offset, int64_t count);
+    // The statement both read a page with: `columns` of the rows, newest
+    // first, bound to (count, offset). An index on the time keeps a page's
+    // cost flat however long the history grows.
+    static std::string pageQuery(const std::string& columns);
 
     // Deletes exactly these (vid, type) rows; YES for none.
     static bool deleteHistoryInfos(const std::vector<std::shared_ptr<ZUVLiveHistory>>& rows);

@@ -40,9 +40,18 @@ Json ZUVDataManager::versionValue(const std::string& key) const {
     return JsonValue::member(versionInfo_, key);
 }
 
+std::optional<Json> ZUVDataManager::versionEntry(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (!versionInfo_.is_object()) return std::nullopt;
+    auto found = versionInfo_.find(key);
+    if (found == versionInfo_.end()) return std::nullopt;
+    return *found;
+}
+
+// Only a missing key turns the guide on; an explicit null turns it off.
 bool ZUVDataManager::showWelcome() const {
-    Json value = versionValue("showWelcome");
-    return value.is_null() || JsonValue::boolValue(value);
+    auto value = versionEntry("showWelcome");
+    return !value || JsonValue::boolValue(*value);
 }
 
 bool ZUVDataManager::showCrash() const { return JsonValue::boolValue(versionValue("showCrsh")); }

@@ -191,7 +191,7 @@ public:
 
     // Remote switches, read from versionInfo on every call. A missing key
     // reads as off, 0 or nothing unless said otherwise.
-    bool showWelcome() const;  // on when the key is missing
+    bool showWelcome() const;  // on when the key is missing; a null reads as off
     bool showCrash() const;
     bool showBlackVidBtn() const;
     bool homePageAutoPlay() const;
@@ -265,6 +265,8 @@ private:
 
     // The configuration member `key`; null when absent.
     Json versionValue(const std::string& key) const;
+    // The configuration member `key`; none when absent (a JSON null is a value).
+    std::optional<Json> versionEntry(const std::string& key) const;
     // A configuration's clock, switches and forced category order.
     void applyConfiguration(const Json& data);
     // A configuration's account: platform, token, account id and current

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class ZUVResult;
 
@@ -20,6 +21,8 @@ public:
     static void registerTransform(const std::string& name, Transform transform);
     // Empty for a name nobody registered.
     static Transform transformNamed(const std::string& name);
+    // Every registered name, sorted (the fuzz target runs each transform).
+    static std::vector<std::string> registeredNames();
 
     static std::shared_ptr<ZUVResultTransforms> create() { return std::make_shared<ZUVResultTransforms>(); }
 

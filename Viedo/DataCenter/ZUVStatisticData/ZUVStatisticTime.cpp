@@ -166,7 +166,8 @@ void ZUVStatisticTime::reportTimeDataToServe() {
 void ZUVStatisticTime::reportStoredDays(const std::string& storeKey, const std::string& event) {
     const Json dictionary = dictInfoForTimeForKey(storeKey);
     std::weak_ptr<ZUVStatisticTime> weak = std::static_pointer_cast<ZUVStatisticTime>(shared_from_this());
-    for (const auto& [day, value] : dictionary.items()) {
+    for (const auto& entry : dictionary.items()) {
+        const std::string day = entry.key();
         const std::string flight = storeKey + "/" + day;
         if (!reportsInFlight_.insert(flight).second) continue;
         const uint64_t seconds = storedSeconds(dictionary, day);

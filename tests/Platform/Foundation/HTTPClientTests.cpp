@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HTTPClient.h"
@@ -224,6 +227,72 @@ TEST_F(HTTPClientTest, ATimeOutRunsOnTheVirtualClockAndReachesTheCallerOnce) {
     advance(60);
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(outcome.successes, 0);
+}
+
+TEST_F(HTTPClientTest, EveryRequestEndsExactlyOnceWhateverCancelsAndTimeOutsItMeets) {
+    server.replyJson("GET", "/fast", R"({"errcode":0})");
+    LoopbackServer::Reply hang;
+    hang.neverAnswer = true;
+    server.reply("GET", "/hang", hang);
+    client->requestBuilder()->timeoutInterval = 5;
+    enum Fate { Succeeded, Cancelled, TimedOut };
+    struct Request {
+        Outcome outcome;
+        std::shared_ptr<URLSessionDataTask> task;
+        Fate fate;
+    };
+    std::vector<std::unique_ptr<Request>> requests;
+    auto start = [&](const char* path, Fate fate) {
+        auto& request = *requests.emplace_back(std::make_unique<Request>());
+        request.fate = fate;
+        request.task = client->GET(server.url(path), {{"n", requests.size()}}, request.outcome.success(),
+                                   request.outcome.failure());
+        return request.task;
+    };
+    auto& loop = NSRunLoop::mainRunLoop();
+
+    // Answered, then cancelled: the cancel comes too late to matter.
+    std::vector<std::shared_ptr<URLSessionDataTask>> answered;
+    for (int i = 0; i < 8; ++i) answered.push_back(start("/fast", Succeeded));
+    runUntilIdle();
+    for (auto& task : answered) task->cancel();
+    // Cancelled before anything came back.
+    for (int i = 0; i < 8; ++i) start("/fast", Cancelled)->cancel();
+    runUntilIdle();
+    // Cancelled while the reply waits on the main queue: the network thread
+    // has ended the transfers, the main queue has not yet run their ends.
+    std::vector<std::shared_ptr<URLSessionDataTask>> waiting;
+    for (int i = 0; i < 8; ++i) waiting.push_back(start("/fast", Cancelled));
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (loop.activityCount() > 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    for (auto& task : waiting) task->cancel();
+    // The server holds these (fewer than its workers, so none waits for one).
+    std::vector<std::shared_ptr<URLSessionDataTask>> held;
+    for (int i = 0; i < 3; ++i) held.push_back(start("/hang", Cancelled));
+    for (int i = 0; i < 3; ++i) start("/hang", TimedOut);
+    runUntilIdle();
+    for (auto& task : held) task->cancel();
+    advance(6);  // past the time-out
+    server.stop();  // the held requests are answered now
+    advance(60);
+
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const Request& request = *requests[i];
+        SCOPED_TRACE(testing::Message() << "request " << i);
+        EXPECT_EQ(request.outcome.successes + request.outcome.failures, 1);
+        EXPECT_TRUE(request.outcome.onMainThread);
+        switch (request.fate) {
+        case Succeeded:
+            EXPECT_EQ(request.outcome.successes, 1);
+            break;
+        case Cancelled:
+            EXPECT_TRUE(URLError::isKind(request.outcome.error, URLErrorKind::Cancelled));
+            break;
+        case TimedOut:
+            EXPECT_TRUE(URLError::isKind(request.outcome.error, URLErrorKind::TimedOut));
+            break;
+        }
+    }
 }
 
 TEST_F(HTTPClientTest, ARefusedConnectionReachesTheCallerOnceOnTheMainQueue) {

@@ -54,7 +54,7 @@ TEST_F(JsonParsingTest, AReplyNested100000DeepIsAFailedReplyNamingItsURL) {
     ok.url = *NSURL::URLWithString("https://api.quavel.test/qvapi/GetHomePage");
     ok.statusCode = 200;
     auto reader = JSONReplyReader::create();
-    auto inputs = regressionInputs("json");
+    auto inputs = regressionInputs("json_reply");
     inputs.emplace_back("generated", R"({"errcode":0,"data":)" + nestedArrays(100000) + "}");
     for (const auto& [name, body] : inputs) {
         std::shared_ptr<NSError> error;

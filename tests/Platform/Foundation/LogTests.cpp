@@ -1,13 +1,17 @@
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "Log.h"
 #include "LogRedaction.h"
 #include "QuavelTest.h"
+#include "Sandbox.h"
 
 namespace {
 
@@ -68,6 +72,65 @@ TEST_F(LogTest, ARelaunchContinuesTheNewestFileWhileItIsYoung) {
     EXPECT_EQ(logFiles().size(), 2u);
 }
 
+// The whole line of `text` holding `needle`; empty when none does.
+std::string lineWith(const std::string& text, const std::string& needle) {
+    std::size_t found = text.find(needle);
+    if (found == std::string::npos) return {};
+    std::size_t start = text.rfind('\n', found);
+    start = start == std::string::npos ? 0 : start + 1;
+    return text.substr(start, text.find('\n', found) - start);
+}
+
+TEST_F(LogTest, LinesBeforeTheFirstFileOpensAreWrittenIntoIt) {
+    Log::removeConsoleOutput();
+    Log::info("early line 1");
+    advance(2);
+    Log::warning("early line 2");
+    Log::debug("below the level");
+    Log::info("early token=s3cr3t");
+    advance(1);
+    Log::addRollingFileOutput();
+    Log::info("after the file opened");
+    Log::flush();
+    ASSERT_EQ(logFiles().size(), 1u);
+    // In order, each once, at their own times (the seconds show it in any
+    // time zone); secrets masked as ever.
+    const std::string text = contents(logFiles()[0]);
+    EXPECT_NE(lineWith(text, "early line 1").find(":00.000] [quavel] [info] early line 1"), std::string::npos) << text;
+    EXPECT_NE(lineWith(text, "early line 2").find(":02.000] [quavel] [warning] early line 2"), std::string::npos)
+        << text;
+    EXPECT_NE(lineWith(text, "after the file opened").find(":03.000]"), std::string::npos) << text;
+    EXPECT_LT(text.find("early line 1"), text.find("early line 2"));
+    EXPECT_LT(text.find("early line 2"), text.find("after the file opened"));
+    EXPECT_EQ(text.find("early line 1", text.find("early line 1") + 1), std::string::npos);
+    EXPECT_EQ(text.find("below the level"), std::string::npos);
+    EXPECT_NE(text.find("early token=***"), std::string::npos);
+
+    // A second file output starts with nothing from before it.
+    const std::string otherFolder = Sandbox::temporaryDirectory() + "other-logs";
+    Log::addRollingFileOutput(otherFolder);
+    Log::info("into both");
+    Log::flush();
+    std::string otherText;
+    for (const auto& entry : fs::directory_iterator(otherFolder)) {
+        std::ifstream in(entry.path());
+        otherText.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(otherText.find("early line"), std::string::npos);
+    EXPECT_NE(otherText.find("into both"), std::string::npos);
+}
+
+TEST_F(LogTest, OnlyTheNewestEarlyLinesAreKept) {
+    Log::removeConsoleOutput();
+    for (int line = 1; line <= 1005; ++line) Log::info("early line #{}#", line);
+    Log::addRollingFileOutput();
+    Log::flush();
+    const std::string text = contents(logFiles().at(0));
+    EXPECT_EQ(text.find("#5#"), std::string::npos);
+    EXPECT_NE(text.find("#6#"), std::string::npos);
+    EXPECT_NE(text.find("#1005#"), std::string::npos);
+}
+
 TEST_F(LogTest, LevelsBelowTheThresholdReachNoOutput) {
     std::ostringstream captured;
     Log::removeConsoleOutput();
@@ -84,6 +147,23 @@ TEST_F(LogTest, LevelsBelowTheThresholdReachNoOutput) {
     Log::setLevel(LogLevel::Off);
     Log::error("silenced");
     EXPECT_EQ(captured.str().find("silenced"), std::string::npos);
+}
+
+TEST_F(LogTest, AnEmptySecretDoesNotHideTheSecretFieldAfterIt) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"token: reqkey: 0123abcd", "token: reqkey: ***"},
+        {"token= password=hunter2 uid=7", "token= password=*** uid=7"},
+        {R"({\"token\": "pwd":"hunter2"})", R"({\"token\": "pwd":"***"})"},
+        {"token=token=abc", "token=token=***"},
+        // A value that only looks like a key is masked as usual.
+        {R"({"token":"password","uid":7})", R"({"token":"***","uid":7})"},
+        {"token: uid: 7", "token: *** 7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(redactSecrets(c.text), c.expected) << c.text;
 }
 
 TEST_F(LogTest, SecretsAreMaskedWhereverTheAppWritesThem) {

@@ -148,12 +148,27 @@ TEST_F(PropertyListTest, TextsHoldingNulAreMalformedRatherThanAnAbortInsideTheLi
         {"an ASCII text", oneEntryDictionary(asciiText("title"), asciiText("a\0b"s))},
         {"an XML text", "<plist version=\"1.0\"><string>a\0b</string></plist>"s},
     };
-    for (auto& input : regressionInputs("property_list")) cases.push_back(std::move(input));
+    for (auto& input : regressionInputs("plist")) {
+        if (input.first.find("with-nul") != std::string::npos) cases.push_back(std::move(input));
+    }
     ASSERT_GE(cases.size(), 7u);
     for (const auto& [name, bytes] : cases) {
         std::string reason;
         EXPECT_FALSE(PropertyList::parse(bytes, &reason)) << name;
         EXPECT_NE(reason.find("U+0000"), std::string::npos) << name << ": " << reason;
+    }
+}
+
+TEST_F(PropertyListTest, BytesThatAreNoUTF8BecomeReplacementCharactersSoTheValueWritesBack) {
+    // A binary list's ASCII texts may hold any byte; a JSON text must be UTF-8.
+    auto value = PropertyList::parse(oneEntryDictionary(asciiText("ti\xB7tle"), asciiText("a\xFF\xFE" "b")));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, Json({{"ti\uFFFDtle", "a\uFFFD\uFFFDb"}}));
+    EXPECT_NO_THROW(value->dump());
+    for (auto format : {PropertyList::Format::XML, PropertyList::Format::Binary}) {
+        auto written = PropertyList::serialize(*value, format);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(PropertyList::parse(*written), value);
     }
 }
 

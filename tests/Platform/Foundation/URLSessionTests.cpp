@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,62 @@ TEST_F(URLSessionTest, CancellingReportsOnceForTasksAndNothingForStreams) {
     EXPECT_EQ(error->code(), -999);
     EXPECT_EQ(streamEvents, 0);
     EXPECT_EQ(task->state(), URLSessionTaskState::Completed);
+}
+
+TEST_F(URLSessionTest, PiecesAndProgressReachTheMainQueueAtMostOncePerFrame) {
+    // 4 MiB come in hundreds of socket reads; the main queue hears of them
+    // once per display frame at most, and of the end with the last of them.
+    const std::string video = randomBytes(4 * 1024 * 1024, 11);
+    LoopbackServer::Reply reply;
+    reply.body = video;
+    server.reply("GET", "/v/big.mp4", reply);
+
+    std::string streamed;
+    int pieces = 0;
+    bool finished = false;
+    URLStreamingHandlers handlers;
+    handlers.data = [&](const std::string& piece) {
+        streamed += piece;
+        ++pieces;
+    };
+    handlers.finish = [&] { finished = true; };
+    std::vector<TransferProgress> progress;
+    std::string gathered;
+    bool taskEnded = false;
+    auto task = session->dataTaskWithRequest(
+        requestFor(server.url("/v/big.mp4")),
+        [&](const std::string& data, const std::optional<URLResponse>&, const std::shared_ptr<NSError>&) {
+            gathered = data;
+            taskEnded = true;
+        });
+    task->setDownloadProgressHandler([&](const TransferProgress& p) { progress.push_back(p); });
+
+    auto began = std::chrono::steady_clock::now();
+    session->startStreamingRequest(requestFor(server.url("/v/big.mp4")), handlers);
+    task->resume();
+    // A server on a busy machine (or under a sanitizer) can pause before a
+    // reply this big for longer than a transfer waiting on it counts as
+    // in-flight work: wait for both ends, not for the first idle moment.
+    auto giveUp = began + std::chrono::seconds(60);
+    while (!(finished && taskEnded) && std::chrono::steady_clock::now() < giveUp) {
+        runUntilIdle();
+        std::this_thread::yield();
+    }
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    int mostHops = static_cast<int>(elapsed * 60) + 2;
+
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(streamed == video) << "the streamed body differs";
+    EXPECT_TRUE(gathered == video) << "the gathered body differs";
+    EXPECT_GE(pieces, 1);
+    EXPECT_LE(pieces, mostHops) << elapsed << " s";
+    ASSERT_FALSE(progress.empty());
+    EXPECT_LE(int(progress.size()), mostHops) << elapsed << " s";
+    EXPECT_EQ(progress.back().completedUnitCount, int64_t(video.size()));
+    EXPECT_EQ(progress.back().totalUnitCount, int64_t(video.size()));
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end(), [](const auto& a, const auto& b) {
+        return a.completedUnitCount < b.completedUnitCount;
+    }));
 }
 
 TEST_F(URLSessionTest, ASynchronousPostRunsOnTheCallersThreadWithARealTimeLimit) {

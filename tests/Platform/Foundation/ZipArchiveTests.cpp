@@ -77,6 +77,31 @@ TEST_F(ZipArchiveTest, AHostileEntryRefusesTheWholeArchiveBeforeAnythingIsWritte
     EXPECT_TRUE(ZipArchive::isSafeEntryName("./pack/a"));
 }
 
+TEST_F(ZipArchiveTest, AFilterSkipsEntriesButNeverLetsAnUnsafeOneThrough) {
+    auto inPack = [](const ZipArchive::Entry& entry) { return entry.name.starts_with("pack/"); };
+    ASSERT_TRUE(writeTestZip(archive, {{"__MACOSX/", ""},
+                                       {"__MACOSX/pack/._a.txt", "finder data"},
+                                       {"pack/a.txt", "alpha"},
+                                       {"readme.txt", "x"}}));
+    std::shared_ptr<NSError> error;
+    ASSERT_TRUE(ZipArchive::unzipFileAtPath(archive, destination, &error, inPack));
+    EXPECT_EQ(zipTestRead(destination + "/pack/a.txt"), "alpha");
+    EXPECT_FALSE(fs::exists(destination + "/__MACOSX"));
+    EXPECT_FALSE(fs::exists(destination + "/readme.txt"));
+
+    for (const TestZipEntry& hostile : {TestZipEntry{"other/../../escaped.txt", "x"},
+                                        TestZipEntry{"/tmp/escaped.txt", "x"},
+                                        TestZipEntry{"other/link", "/etc", true}}) {
+        fs::remove(archive);
+        fs::remove_all(destination);
+        ASSERT_TRUE(writeTestZip(archive, {{"pack/good.txt", "fine"}, hostile})) << hostile.name;
+        EXPECT_FALSE(ZipArchive::unzipFileAtPath(archive, destination, &error, inPack)) << hostile.name;
+        ASSERT_NE(error, nullptr) << hostile.name;
+        EXPECT_EQ(error->code(), ZipArchiveErrorUnsafeEntry) << hostile.name;
+        EXPECT_FALSE(fs::exists(destination + "/pack/good.txt")) << hostile.name;
+    }
+}
+
 TEST_F(ZipArchiveTest, AnExistingLinkInTheWayIsReplacedNotFollowed) {
     std::string outside = Sandbox::documentsPath() + "/outside.txt";
     std::ofstream(outside) << "keep";

@@ -214,7 +214,10 @@ TEST_F(ImageLoaderTest, OneDownloadServesEveryViewAskingAtOnce) {
     runUntilIdle();
     EXPECT_EQ(server.requestCount(), 1u);
     ASSERT_EQ(reports.size(), 2u);
-    for (const auto& report : reports) EXPECT_EQ(report.cacheType, ImageCacheTypeNone) << "both from the download";
+    // The second view joins the download, or finds its picture in memory when
+    // the download ended while the disk was still being searched for it.
+    EXPECT_EQ(reports[0].cacheType, ImageCacheTypeNone) << "the first from the download";
+    EXPECT_NE(reports[1].cacheType, ImageCacheTypeDisk);
     EXPECT_EQ(first->image(), second->image());
     EXPECT_EQ(ImageDownloader::sharedDownloader()->currentDownloadCount(), 0u);
 }

@@ -1,4 +1,7 @@
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Clock.h"
 #include "Shell.h"
@@ -16,14 +19,16 @@ protected:
         UIKitTest::SetUp();
         ShellTestDelegate::registerClass();
         ShellTestDelegate::terminations = 0;
+        ShellTestDelegate::openedURLs.clear();
     }
 
     // Runs the test delegate headless for `seconds`; answers the exit status
     // and leaves the time it took on the app's clock in `took`.
-    int runFor(double seconds, double& took) {
+    int runFor(double seconds, double& took, std::optional<std::string> openURL = std::nullopt) {
         ShellOptions options;
         options.mode = ShellOptions::Mode::Headless;
         options.runFor = seconds;
+        options.openURL = std::move(openURL);
         double start = Clock::monotonicTime();
         int status = Shell::run(options, {"quavel", "1.0.0", ShellTestDelegate::kClassName});
         took = Clock::monotonicTime() - start;
@@ -53,6 +58,14 @@ TEST_F(HeadlessRunTest, AShortRunEndsBeforeLaterWork) {
     EXPECT_LT(took, 1);
     EXPECT_TRUE(squareColour()->isEqual(*UIColor::blueColor()));
     EXPECT_EQ(ShellTestDelegate::terminations, 1);
+}
+
+TEST_F(HeadlessRunTest, TheAppIsLaunchedWithTheURLItWasAskedToOpen) {
+    double took = 0;
+    ASSERT_EQ(runFor(0.05, took), 0);
+    EXPECT_TRUE(ShellTestDelegate::openedURLs.empty());
+    ASSERT_EQ(runFor(0.05, took, "http://127.0.0.1:8642/app/bridge/index.html"), 0);
+    EXPECT_EQ(ShellTestDelegate::openedURLs, std::vector<std::string>{"http://127.0.0.1:8642/app/bridge/index.html"});
 }
 
 }  // namespace

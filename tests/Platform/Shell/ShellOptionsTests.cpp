@@ -52,6 +52,21 @@ TEST(ShellOptionsTest, AHeadlessRunCanBeGivenALength) {
     EXPECT_FALSE(plain->runFor);
 }
 
+TEST(ShellOptionsTest, AnyRunCanBeLaunchedWithAURL) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--open-url", "https://a.example/x"},
+             {"--headless", "--open-url", "https://a.example/x", "--run-for", "1"},
+             {"--screenshot", "s.png", "--open-url", "https://a.example/x"}}) {
+        std::string error;
+        auto options = ShellOptions::parse(arguments, &error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->openURL, std::optional<std::string>("https://a.example/x"));
+    }
+    auto plain = ShellOptions::parse({}, nullptr);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->openURL);
+}
+
 TEST(ShellOptionsTest, AScriptPlaysInTheWindowOrHeadless) {
     struct Case {
         std::vector<std::string> arguments;
@@ -77,6 +92,8 @@ TEST(ShellOptionsTest, AScriptPlaysInTheWindowOrHeadless) {
 
 TEST(ShellOptionsTest, RefusesWhatMakesNoSense) {
     const std::vector<std::vector<std::string>> cases = {
+        {"--open-url"},
+        {"--open-url", ""},
         {"--screenshot"},
         {"--screenshot", ""},
         {"--screenshot", "a.png", "--after"},

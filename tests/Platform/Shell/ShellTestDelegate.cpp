@@ -6,6 +6,7 @@
 #include "UIColor.h"
 
 int ShellTestDelegate::terminations = 0;
+std::vector<std::string> ShellTestDelegate::openedURLs;
 
 void ShellTestDelegate::registerClass() {
     ClassRegistry::registerClass<ShellTestDelegate>(kClassName);
@@ -27,4 +28,9 @@ bool ShellTestDelegate::didFinishLaunchingWithOptions(UIApplication&, const Valu
 
 void ShellTestDelegate::applicationWillTerminate(UIApplication&) {
     ++terminations;
+}
+
+bool ShellTestDelegate::openURLOptions(UIApplication&, const NSURL& url, const ValueMap&) {
+    openedURLs.push_back(url.absoluteString());
+    return true;
 }

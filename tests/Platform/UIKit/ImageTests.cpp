@@ -7,6 +7,7 @@
 
 #include "ImageCodec.h"
 #include "PixelMemoryPool.h"
+#include "ScaledImageCache.h"
 #include "UIGraphics.h"
 #include "UIImage+ImageEffects.h"
 #include "UIKitTest.h"
@@ -113,6 +114,63 @@ TEST_F(ImageTest, NamedImagesPickTheScreensScaleAndMissingNamesGiveNull) {
     auto fromFile = UIImage::imageWithContentsOfFile(folder + "/icon@2x.png");
     EXPECT_DOUBLE_EQ(fromFile->scale(), 2);
     EXPECT_EQ(UIImage::imageWithContentsOfFile(folder + "/none.png"), nullptr);
+}
+
+TEST_F(ImageTest, APreloadedImageIsReadOffTheCallerAndTakenByImageNamed) {
+    writeImage("launch@2x.png", CGSizeMake(20, 30));
+    writeImage("splash.png", CGSizeMake(4, 4));
+    writeImage("cover.png", CGSizeMake(6, 6));
+    UIImage::preloadImageNamed("launch");
+    runUntilIdle();  // the global queue reads it
+    std::filesystem::remove(folder + "/launch@2x.png");
+    auto image = UIImage::imageNamed("launch");
+    ASSERT_TRUE(image) << "read before the file went";
+    EXPECT_EQ(image->size(), CGSizeMake(10, 15));
+    EXPECT_EQ(UIImage::imageNamed("launch"), image);
+
+    // Asked for before the queue gets to it: read at once, and only once.
+    UIImage::preloadImageNamed("splash");
+    auto splash = UIImage::imageNamed("splash");
+    ASSERT_TRUE(splash);
+    runUntilIdle();
+    EXPECT_EQ(UIImage::imageNamed("splash"), splash);
+
+    // Waited for without blocking: handed over once the read is done.
+    UIImage::preloadImageNamed("cover");
+    UIImagePtr handed;
+    UIImage::imageNamedWhenReady("cover", [&](const UIImagePtr& image) { handed = image; });
+    EXPECT_FALSE(handed) << "still being read";
+    runUntilIdle();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(UIImage::imageNamed("cover"), handed);
+    UIImagePtr again;
+    UIImage::imageNamedWhenReady("cover", [&](const UIImagePtr& image) { again = image; });
+    EXPECT_EQ(again, handed) << "read already: at once";
+}
+
+TEST_F(ImageTest, LayerPicturesAreResampledOnceForTheirPlaceWithTheSamePixels) {
+    auto picture = halves(CGSizeMake(40, 30))->cgImage();
+    auto draw = [&](bool keepCopy, CGPoint at) {
+        UIGraphicsBeginImageContextWithOptions(CGSizeMake(50, 40), false, 2);
+        auto context = UIGraphicsGetCurrentContext();
+        CGRect rect = CGRectMake(at.x, at.y, 17.3, 11.1);
+        if (keepCopy) context->drawImageResampledOnce(rect, *picture);
+        else context->drawImage(rect, *picture);
+        auto image = UIGraphicsGetImageFromCurrentImageContext()->cgImage();
+        UIGraphicsEndImageContext();
+        return ImageCodec::encodePNG(*image);
+    };
+    ScaledImageCache::clear();
+    auto expected = draw(false, {3.3, 2.7});
+    EXPECT_EQ(draw(true, {3.3, 2.7}), expected);
+    EXPECT_EQ(ScaledImageCache::memoryUsed(), 0u) << "a picture drawn once is not kept";
+    EXPECT_EQ(draw(true, {3.3, 2.7}), expected);
+    std::size_t kept = ScaledImageCache::memoryUsed();
+    EXPECT_GT(kept, 0u) << "drawn again at its place: kept";
+    EXPECT_EQ(draw(true, {3.3, 2.7}), expected);
+    // Moved by whole pixels, the copy serves and matches drawing in place.
+    EXPECT_EQ(draw(true, {8.3, 7.7}), draw(false, {8.3, 7.7}));
+    EXPECT_EQ(ScaledImageCache::memoryUsed(), kept);
 }
 
 TEST_F(ImageTest, CroppingTakesAPixelRectangle) {

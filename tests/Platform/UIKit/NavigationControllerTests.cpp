@@ -1,4 +1,11 @@
+#include <string>
+#include <vector>
+
 #include "ControllerLog.h"
+#include "NavigationFrames.h"
+#include "UITabBar.h"
+#include "UITabBarController.h"
+#include "UIWindow.h"
 #include "UIKitTest.h"
 #include "UINavigationController.h"
 #include "UINavigationItem.h"
@@ -247,6 +254,76 @@ TEST_F(NavigationControllerTest, HidingTheBarGivesTheScreenTheWholeHeight) {
     navigation->navigationBar()->setTranslucent(true);
     navigation->popViewControllerAnimated(false);
     EXPECT_EQ(a->view()->frame(), CGRectMake(0, 0, 375, 667)) << "a see-through bar lets the screen under it";
+}
+
+// A main screen as the app has it: tabs, with the navigation bar hidden,
+// animated, as it appears; the tab bar is laid out with the view.
+class BarHidingTabs : public UITabBarController {
+public:
+    static std::shared_ptr<BarHidingTabs> create() { return createObject<BarHidingTabs>(); }
+    void viewWillAppear(bool animated) override {
+        UITabBarController::viewWillAppear(animated);
+        navigationController()->setNavigationBarHidden(true, true);
+    }
+};
+
+// A screen that wants the navigation bar.
+class BarShowingScreen : public UIViewController {
+public:
+    static std::shared_ptr<BarShowingScreen> create() { return createObject<BarShowingScreen>(); }
+    void viewWillAppear(bool animated) override {
+        UIViewController::viewWillAppear(animated);
+        navigationController()->setNavigationBarHidden(false, true);
+    }
+};
+
+TEST_F(NavigationControllerTest, TheBarSlidesOverTheScreenWhichNeverLeavesTheWindowNorUncoversABand) {
+    auto tabs = BarHidingTabs::create();
+    tabs->setViewControllers({UIViewController::create(), UIViewController::create()}, false);
+    auto main = UINavigationController::createWithRootViewController(tabs);
+    main->navigationBar()->setTranslucent(false);
+    // The launch screen makes way for the main screen, which hides the bar.
+    window->setRootViewController(main);
+    EXPECT_FALSE(main->navigationBar()->isHidden()) << "it slides away";
+    checkNavigationFrames(window, main, {tabs->tabBar()}, UINavigationControllerHideShowBarDuration + 0.05);
+    EXPECT_TRUE(main->navigationBar()->isHidden());
+    EXPECT_EQ(tabs->view()->frame(), window->bounds());
+    EXPECT_EQ(shownInWindow(tabs->tabBar()), CGRectMake(0, 618, 375, 49));
+
+    // A pushed screen that wants the bar: it shows at once over both
+    // screens while they slide.
+    auto shows = BarShowingScreen::create();
+    main->pushViewController(shows, true);
+    EXPECT_FALSE(main->navigationBar()->isHidden());
+    checkNavigationFrames(window, main, {}, UINavigationControllerTransitionDuration + 0.05);
+    EXPECT_EQ(shows->view()->frame(), CGRectMake(0, 64, 375, 603));
+
+    // Back to the tabs: the bar stays until the screens are in place.
+    main->popViewControllerAnimated(true);
+    EXPECT_TRUE(main->isNavigationBarHidden());
+    checkNavigationFrames(window, main, {tabs->tabBar()}, UINavigationControllerTransitionDuration - 0.05);
+    EXPECT_FALSE(main->navigationBar()->isHidden());
+    advance(0.1);
+    EXPECT_TRUE(main->navigationBar()->isHidden());
+    EXPECT_EQ(tabs->view()->frame(), window->bounds());
+
+    // Shown on a screen in place: the bar slides in over it, and the screen
+    // moves below the bar once it is there.
+    main->setNavigationBarHidden(false, true);
+    checkNavigationFrames(window, main, {tabs->tabBar()}, UINavigationControllerHideShowBarDuration - 0.05);
+    EXPECT_EQ(tabs->view()->frame(), window->bounds());
+    advance(0.1);
+    EXPECT_EQ(tabs->view()->frame(), CGRectMake(0, 64, 375, 603));
+    EXPECT_EQ(shownInWindow(tabs->tabBar()), CGRectMake(0, 618, 375, 49));
+
+    // Shown and hidden again before either slide ends: the last one wins.
+    main->setNavigationBarHidden(true, true);
+    advance(0.05);
+    main->setNavigationBarHidden(false, true);
+    checkNavigationFrames(window, main, {tabs->tabBar()}, UINavigationControllerHideShowBarDuration + 0.05);
+    EXPECT_FALSE(main->navigationBar()->isHidden());
+    EXPECT_EQ(shownInWindow(main->navigationBar()), CGRectMake(0, 0, 375, 64));
+    EXPECT_EQ(tabs->view()->frame(), CGRectMake(0, 64, 375, 603));
 }
 
 TEST_F(NavigationControllerTest, TheSwipeFollowsTheFingerAndFinishesOrSlidesBack) {

@@ -6,6 +6,7 @@
 #include "Finger.h"
 #include "NSNotificationCenter.h"
 #include "NSString+ComposedCharacters.h"
+#include "UIApplication.h"
 #include "UIKitTest.h"
 #include "UIMenuController.h"
 #include "UIPasteboard.h"

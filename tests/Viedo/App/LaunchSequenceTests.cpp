@@ -2,6 +2,10 @@
 // its one retry, what an applied reply leads to and termination.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "../DataCenter/Network/AppConfigTest.h"
@@ -15,7 +19,10 @@
 #include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "JsonValue.h"
+#include "Log.h"
+#include "NavigationFrames.h"
 #include "NSFileManager.h"
+#include "NSUserDefaults.h"
 #include "ProcessExit.h"
 #include "PropertyList.h"
 #include "UI/Notify/ZUVNotifyTool.h"
@@ -23,6 +30,8 @@
 #include "UIBarButtonItem.h"
 #include "UIButton.h"
 #include "UINavigationBar.h"
+#include "UINavigationController.h"
+#include "UITabBarController.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "SocialPlatform.h"
@@ -74,6 +83,23 @@ protected:
         for (const auto& view : appDelegate->window()->subviews())
             if (auto alert = std::dynamic_pointer_cast<ZUVAlert>(view)) return alert;
         return nullptr;
+    }
+
+    // Frame by frame from the launch until a second after the main screen
+    // took the window: the bar slides away without moving the screen out
+    // of the window or uncovering a band.
+    void checkTheMainScreenOpening() {
+        for (int frame = 0; frame < 180 && !firstScreenOpened(); ++frame) advance(1.0 / 60);
+        ASSERT_TRUE(firstScreenOpened());
+        auto window = appDelegate->window();
+        auto navigation = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+        ASSERT_TRUE(navigation);
+        auto tabs = std::dynamic_pointer_cast<UITabBarController>(navigation->topViewController());
+        ASSERT_TRUE(tabs);
+        checkNavigationFrames(window, navigation, {tabs->tabBar()}, 1);
+        EXPECT_TRUE(navigation->navigationBar()->isHidden());
+        EXPECT_EQ(tabs->view()->frame(), window->bounds());
+        EXPECT_EQ(shownInWindow(tabs->tabBar()), CGRectMake(0, 618, 375, 49));
     }
 
     size_t loginsAnswered = 0;
@@ -174,6 +200,38 @@ TEST_F(LaunchSequenceTest, ABlackListedAccountIsSignedOutAndToldAfterTheLaunch) 
     std::vector<std::string> titles;
     launchCollectTitles(alert, titles);
     EXPECT_EQ(titles, std::vector<std::string>{"朕知道了"});
+}
+
+TEST_F(LaunchSequenceTest, TheLaunchsFirstLinesReachTheLogFile) {
+    // A token kept where an earlier version kept it moves at the launch
+    // login, before the log files open.
+    NSUserDefaults::standardUserDefaults()->setObject("tok-old", "loginToken");
+    answerLogins({StubbedReply::json(configReply(kLaunchConfig))});
+    launch();
+    runUntilIdle();
+    Log::flush();
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(Log::logsFolder())) {
+        std::ifstream in(entry.path());
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string moved = "moved the login token from the user defaults into the keychain";
+    std::size_t found = text.find(moved);
+    ASSERT_NE(found, std::string::npos) << text;
+    EXPECT_EQ(text.find(moved, found + 1), std::string::npos) << "written once";
+    EXPECT_EQ(text.find("tok-old"), std::string::npos);
+}
+
+TEST_F(LaunchSequenceTest, AfterADeadServerTheMainScreenOpensWithoutShiftingNorUncoveringABand) {
+    answerLogins({StubbedReply::failure(URLErrorKind::NotConnectedToInternet)});
+    launch();
+    checkTheMainScreenOpening();
+}
+
+TEST_F(LaunchSequenceTest, ForABlackListedAccountTheMainScreenOpensWithoutShiftingNorUncoveringABand) {
+    answerLogins({StubbedReply::json({{"errcode", -14}, {"data", {{"time", kServerTime}, {"UpType", 0}}}})});
+    launch();
+    checkTheMainScreenOpening();
 }
 
 TEST_F(LaunchSequenceTest, ANewSkinIsFetchedBeforeTheAppOpensAndAFailedFetchDoesNotStopIt) {
@@ -286,12 +344,28 @@ TEST_F(LaunchSequenceTest, ThePushServiceLoginStoresAndSendsTheRegistrationId) {
     EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey(AppDelegate::kPushRegistrationIdKey), "rid-9");
     ASSERT_EQ(requestsTo("/qvapi/JPushRegister"), 1u);
 
-    // Without a registration id the stored one goes and nothing is sent.
-    PushService::shared()->setRegistrationID("");
-    appDelegate->jpushNetworkDidLogin();
-    runUntilIdle();
-    EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey(AppDelegate::kPushRegistrationIdKey), std::nullopt);
-    EXPECT_EQ(requestsTo("/qvapi/JPushRegister"), 1u);
+    // An empty id is stored as it is, none removes the stored one; only a
+    // real id is sent.
+    struct Case {
+        std::optional<std::string> registrationId;
+        std::optional<std::string> stored;
+        size_t sent;  // JPushRegister requests in all
+    };
+    const Case cases[] = {
+        {"", "", 1},
+        {"rid-10", "rid-10", 2},
+        {std::nullopt, std::nullopt, 2},
+        {"", "", 2},
+    };
+    for (const auto& c : cases) {
+        PushService::shared()->setRegistrationID(c.registrationId);
+        appDelegate->jpushNetworkDidLogin();
+        runUntilIdle();
+        std::string what = c.registrationId ? "\"" + *c.registrationId + "\"" : "none";
+        EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey(AppDelegate::kPushRegistrationIdKey), c.stored)
+            << what;
+        EXPECT_EQ(requestsTo("/qvapi/JPushRegister"), c.sent) << what;
+    }
 }
 
 TEST_F(LaunchSequenceTest, MovesBetweenForegroundAndBackgroundAreReported) {
@@ -341,6 +415,7 @@ TEST_F(LaunchSequenceTest, TheLaunchImageFollowsTheDeviceAndTheScreenHeight) {
     launch();
     launchController->view()->layoutIfNeeded();
     ASSERT_TRUE(launchController->imageViewShow);
+    runUntilIdle();  // read off the main thread, handed over on the main queue
     ASSERT_TRUE(launchController->imageViewShow->image()) << "the bundle holds every launch image";
     EXPECT_EQ(launchController->imageViewShow->frame(), launchController->view()->bounds());
 }

@@ -9,6 +9,7 @@
 #include "../DataCenter/Network/AppConfigTest.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
+#include "JsonValue.h"
 #include "NSUserDefaults.h"
 #include "PushService.h"
 #include "UI/Account/ZUVLogin.h"

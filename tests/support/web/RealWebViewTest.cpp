@@ -9,7 +9,12 @@
 
 void RealWebViewTest::SetUpTestSuite() {
     // The desktop's display (if any) stays out of it: the engine starts
-    // its own Xvfb, as on CI.
+    // its own Xvfb, as on CI. Only before the first suite: later suites of
+    // the same program keep the display the engine started for the first,
+    // which its helper processes go on using.
+    static bool cleared = false;
+    if (cleared) return;
+    cleared = true;
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
 }

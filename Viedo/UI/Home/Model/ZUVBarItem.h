@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "NSObject.h"
 
@@ -18,6 +19,11 @@ public:
     static std::shared_ptr<ZUVBarItem> itemJingXuan();
     // The live page's item, "直播", which keeps its place.
     static std::shared_ptr<ZUVBarItem> itemLive();
+
+    // The home bar as stored: a fixed first item (vtid 0) named `name`, then
+    // the user's stored order. Only the first item while the launch could
+    // not get the app configuration: the stored categories may be stale.
+    static std::vector<std::shared_ptr<ZUVBarItem>> allSortItemsWithDefault(const std::string& name);
 
     int64_t vtid = 0;  // 0 the recommend page, kLiveVtid the live page
     std::string name;

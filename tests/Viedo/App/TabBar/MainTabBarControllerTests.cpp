@@ -31,6 +31,7 @@
 #include "UI/Follow/ZUVMainFollowController.h"
 #include "UI/Home/ZUVHomePageController.h"
 #include "UI/Home/ZUVListViewController.h"
+#include "UI/Notify/ZUVNotifyModel.h"
 #include "UI/Notify/ZUVUnreadCounters.h"
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
 #include "UI/Player/ZUVPlayerView.h"

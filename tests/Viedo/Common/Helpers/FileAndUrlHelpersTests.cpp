@@ -2,6 +2,9 @@
 // onto this install; server address texts made into URLs.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "Common/Helpers/NSFileManager+Tool.h"
 #include "Common/Helpers/NSString+AppPath.h"
 #include "Common/Helpers/NSURL+AppUrl.h"
@@ -60,25 +63,37 @@ TEST_F(FileAndUrlHelpersTest, StoredFileUrlsMoveIntoThisInstall) {
     using NSURL_AppUrl::appUrl;
     struct Case {
         const char* stored;
-        std::string expectedPath;
+        std::optional<std::string> expectedPath;  // null: refused
     };
     for (const auto& [stored, expectedPath] : {
              Case{"file:///var/mobile/Containers/Data/Application/OLD/Documents/drafts/my%20clip.mp4",
                   Sandbox::documentsPath() + "/drafts/my clip.mp4"},
-             Case{"file:///private/var/OLD/tmp/edit/%E5%89%AA.mov", Sandbox::temporaryDirectory() + "/edit/剪.mov"},
+             Case{"file:///private/var/OLD/tmp/edit/%E5%89%AA.mov", Sandbox::temporaryDirectory() + "edit/剪.mov"},
              Case{"file:///var/OLD/Library/Caches/music/a.mp3", Sandbox::cachesPath() + "/music/a.mp3"},
+             Case{"file:///var/OLD/Documents/drafts/./old/../b.mp4", Sandbox::documentsPath() + "/drafts/b.mp4"},
+             // Escaped dots still climb once decoded: out of the folder.
+             Case{"file:///old/Documents/%2E%2E/%2E%2E/Library/x", std::nullopt},
+             Case{"file:///old/Documents/a/%2E%2E/%2E%2E/Documents2/x", std::nullopt},
+             Case{"file:///old/tmp/..%2F..%2Fetc/passwd", std::nullopt},
+             Case{"file:///old/Library/Caches/%2E%2E", std::nullopt},
          }) {
         auto url = NSURL::URLWithString(stored);
         ASSERT_TRUE(url) << stored;
-        NSURL moved = appUrl(*url);
-        EXPECT_TRUE(moved.isFileURL()) << stored;
-        EXPECT_EQ(moved.path(), expectedPath) << stored;
+        auto moved = appUrl(*url);
+        if (!expectedPath) {
+            EXPECT_FALSE(moved) << stored << " -> " << moved->absoluteString();
+            continue;
+        }
+        ASSERT_TRUE(moved) << stored;
+        EXPECT_TRUE(moved->isFileURL()) << stored;
+        EXPECT_EQ(moved->path(), *expectedPath) << stored;
     }
     for (const char* unchanged : {"https://v.test/Documents.mp4?x=1", "file:///var/OLD/Library/other/a.mp3",
-                                  "file:///var/OLD/Documents/bad%C3%28.mp4"}) {
+                                  "file:///var/OLD/Documents/bad%C3%28.mp4", "file:///etc/../passwd"}) {
         auto url = NSURL::URLWithString(unchanged);
         ASSERT_TRUE(url) << unchanged;
-        EXPECT_EQ(appUrl(*url).absoluteString(), unchanged);
+        ASSERT_TRUE(appUrl(*url)) << unchanged;
+        EXPECT_EQ(appUrl(*url)->absoluteString(), unchanged);
     }
     EXPECT_EQ(NSURL_AppUrl::safePathWithoutProtocol(NSURL::fileURLWithPath("/tmp/a b.mp4")), "/tmp/a%20b.mp4");
 }
@@ -87,20 +102,29 @@ TEST_F(FileAndUrlHelpersTest, StoredPathsMoveIntoThisInstall) {
     using NSString_AppPath::appPath;
     struct Case {
         const char* stored;
-        std::string expected;
+        std::optional<std::string> expected;  // null: refused
     };
     for (const auto& [stored, expected] : {
              Case{"/var/mobile/Containers/Data/Application/OLD/Documents/download/a%20b.mp4",
                   Sandbox::documentsPath() + "/download/a b.mp4"},
              // The documents folder wins over a later "/tmp".
              Case{"/var/OLD/Documents/tmp/clip.mp4", Sandbox::documentsPath() + "/tmp/clip.mp4"},
-             Case{"/private/var/OLD/tmp/edit/%E5%89%AA.mov", Sandbox::temporaryDirectory() + "/edit/剪.mov"},
+             Case{"/private/var/OLD/tmp/edit/%E5%89%AA.mov", Sandbox::temporaryDirectory() + "edit/剪.mov"},
              Case{"/var/OLD/Library/Caches/music/a.mp3", Sandbox::cachesPath() + "/music/a.mp3"},
              // "/Documents" at the end is no documents folder.
              Case{"/var/OLD/Library/Caches/Documents", Sandbox::cachesPath() + "/Documents"},
              Case{"/var/OLD/Documents", "/var/OLD/Documents"},
              Case{"https://v.test/video/1.mp4", "https://v.test/video/1.mp4"},
              Case{"/var/OLD/Documents/100%.mp4", "/var/OLD/Documents/100%.mp4"},
+             // Normalised, and refused where it leaves its folder.
+             Case{"/var/OLD/Documents//download/./x/../a.mp4", Sandbox::documentsPath() + "/download/a.mp4"},
+             Case{"/var/mobile/old/Documents/../../../etc/passwd", std::nullopt},
+             Case{"/var/OLD/Documents/download/../../Library/Preferences/x.json", std::nullopt},
+             Case{"/var/OLD/Documents/%2e%2e/x", std::nullopt},
+             Case{"/var/OLD/Documents/a/..", std::nullopt},  // the folder itself names no file of it
+             Case{"/var/OLD/tmp", std::nullopt},
+             Case{"/var/OLD/tmp/../tmp2/x", std::nullopt},
+             Case{"/var/OLD/Library/Caches/../../../etc/x", std::nullopt},
          }) {
         EXPECT_EQ(appPath(stored), expected) << stored;
     }

@@ -55,8 +55,8 @@ TEST_F(AvatarPhotoBrowserTest, ThePictureFillsTheScreenWidthCentredVertically) {
         CGSize image;
         CGRect opened;
     };
-    for (const Case& c : {Case{{200, 200}, {0, 146, 375, 375}}, Case{{400, 100}, {0, 286.625, 375, 93.75}},
-                          Case{{100, 400}, {0, -416.5, 375, 1500}}}) {
+    for (const Case& c : {Case{{200, 200}, {{0, 146}, {375, 375}}}, Case{{400, 100}, {{0, 286.625}, {375, 93.75}}},
+                          Case{{100, 400}, {{0, -416.5}, {375, 1500}}}}) {
         SCOPED_TRACE(c.image.width);
         auto view = avatar(c.image);
         browser->showImage(view);

@@ -193,26 +193,71 @@ TEST_F(ZUVSkinConfigTest, AnIncompleteSkinCountsAsAbsentAndIsFetchedAgain) {
     }
 }
 
-TEST_F(ZUVSkinConfigTest, AnArchiveReachingOutsideTheSkinFolderIsNotUnpackedAtAll) {
+TEST_F(ZUVSkinConfigTest, EntriesOutsideTheSkinFolderAreSkipped) {
     configureSkin(kSkinTestName);
-    const std::vector<std::vector<TestZipEntry>> archives = {
-        {{"spring/skinSource/tabbar_home_nor@3x.png", "x"}, {"spring/../../escaped.txt", "x"}},
-        {{"spring/skinSource/tabbar_home_nor@3x.png", "x"}, {"other/escaped.txt", "x"}},
-        {{"spring/skinSource/tabbar_home_nor@3x.png", "x"}, {"spring/skinSource/link", "/etc", true}},
+    auto entries = skinTestEntries(kSkinTestName, kSkinTestPlist);
+    // What desktop zip tools add beside the folder, and stray files.
+    entries.insert(entries.begin(), {{"__MACOSX/", ""},
+                                     {"__MACOSX/spring/", ""},
+                                     {"__MACOSX/spring/._tabbar_home_nor@3x.png", "finder data"},
+                                     {"readme.txt", "x"},
+                                     {"other/escaped.txt", "x"},
+                                     {"springtime/a.txt", "x"}});
+    serveArchive(kSkinTestName, entries);
+    auto skin = ZUVSkinConfig::shareInstance();
+    EXPECT_EQ(download(), 1);
+    EXPECT_TRUE(skin->isAlready);
+    EXPECT_TRUE(skin->isExistPlistFile);
+    EXPECT_EQ(ZUVSkinConfig::getCurrentImageSourceName(), "spring");
+    std::vector<std::string> unpacked;
+    for (const auto& entry : fs::directory_iterator(Sandbox::documentsPath() + "/skin"))
+        unpacked.push_back(entry.path().filename());
+    EXPECT_EQ(unpacked, std::vector<std::string>{"spring"});
+}
+
+TEST_F(ZUVSkinConfigTest, AnUnsafeArchiveIsRefusedWholeAndNotFetchedAgainUntilAnotherSkinIsNamed) {
+    const std::vector<TestZipEntry> hostileEntries = {
+        {"spring/../../escaped.txt", "x"},
+        {"__MACOSX/../../escaped.txt", "x"},
+        {"/tmp/escaped.txt", "x"},
+        {"spring/skinSource/link", "/etc", true},
     };
-    for (const auto& entries : archives) {
-        auto hostile = skinTestEntries(kSkinTestName, kSkinTestPlist);
-        hostile.insert(hostile.end(), entries.begin(), entries.end());
-        serveArchive(kSkinTestName, hostile);
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    for (const auto& hostile : hostileEntries) {
+        defaults->removeObjectForKey(ZUVSkinConfig::kRefusedSkinKey);
+        configureSkin(kSkinTestName);
+        auto entries = skinTestEntries(kSkinTestName, kSkinTestPlist);
+        entries.push_back(hostile);
+        serveArchive(kSkinTestName, entries);
+        size_t fetchesBefore = server->requestCount();
         auto skin = ZUVSkinConfig::shareInstance();
-        EXPECT_EQ(download(), 1);
-        EXPECT_FALSE(skin->isAlready);
-        EXPECT_FALSE(skin->isExistPlistFile);
-        EXPECT_FALSE(fs::exists(skinFolder()));
-        EXPECT_FALSE(fs::exists(Sandbox::documentsPath() + "/skin/other"));
-        EXPECT_FALSE(fs::exists(Sandbox::home() + "/escaped.txt"));
-        EXPECT_FALSE(ZUVSkinConfig::getCurrentImageSourceName());
+        ASSERT_TRUE(skin->isNeedDownload()) << hostile.name;
+        EXPECT_EQ(download(), 1) << hostile.name;
+        EXPECT_FALSE(skin->isAlready) << hostile.name;
+        EXPECT_FALSE(skin->isExistPlistFile) << hostile.name;
+        EXPECT_FALSE(fs::exists(skinFolder())) << hostile.name;
+        EXPECT_FALSE(fs::exists(Sandbox::home() + "/escaped.txt")) << hostile.name;
+        EXPECT_FALSE(ZUVSkinConfig::getCurrentImageSourceName()) << hostile.name;
+        EXPECT_EQ(server->requestCount(), fetchesBefore + 1) << hostile.name;
+
+        // The next launch does not fetch it again.
+        EXPECT_FALSE(skin->isNeedDownload()) << hostile.name;
+        EXPECT_FALSE(ZUVSkinConfig::create()->isNeedDownload()) << hostile.name;
+        EXPECT_EQ(skin->getTabIconImage("tabbar_home_nor@3x.png")->name(), "tabbar_home_nor") << hostile.name;
     }
+
+    // Another skin from the server is fetched, and ends the refusal: the
+    // first one named again is tried again.
+    configureSkin("summer");
+    auto skin = ZUVSkinConfig::shareInstance();
+    EXPECT_TRUE(skin->isNeedDownload());
+    EXPECT_EQ(download("summer"), 1);
+    configureSkin(kSkinTestName);
+    EXPECT_TRUE(skin->isNeedDownload());
+
+    // A refusal by an earlier app version does not hold for this one.
+    defaults->setObject(Json{{"name", kSkinTestName}, {"appVersion", "0.0.1"}}, ZUVSkinConfig::kRefusedSkinKey);
+    EXPECT_TRUE(skin->isNeedDownload());
 }
 
 TEST_F(ZUVSkinConfigTest, TransportFailuresFinishOnceAndChangeNothing) {
@@ -285,7 +330,7 @@ TEST_F(ZUVSkinConfigTest, PropertyListValuesOfTheWrongKindFallBack) {
 TEST_F(ZUVSkinConfigTest, AListHoldingNulIsAbsentInsteadOfEndingTheApp) {
     configureSkin(kSkinTestName);
     fs::create_directories(skinFolder());
-    const auto lists = regressionInputs("property_list");
+    const auto lists = regressionInputs("plist");
     ASSERT_FALSE(lists.empty());
     for (const auto& [name, bytes] : lists) {
         std::ofstream(skinFolder() + "/skinconfig.plist", std::ios::binary) << bytes;

@@ -5,6 +5,8 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DatabaseTest.h"
 #include "NSUserDefaults.h"
+#include "SQLiteDatabase.h"
+#include "SQLiteDatabaseQueue.h"
 #include "UI/Home/Model/ZUVBarItem.h"
 
 namespace {
@@ -48,6 +50,38 @@ TEST_F(CategoryBarTablesTest, TheStoredOrderSkipsTheFixedItemsAndKeepsPositions)
     // is stored once; the old order is replaced as a whole.
     EXPECT_TRUE(ZUVDbBarItem::insertBarItems({barItem(8, "音乐"), ZUVBarItem::itemLive(), barItem(8, "again")}));
     EXPECT_EQ(storedBar(), "8:音乐:0: 999999999:直播:1:");
+}
+
+TEST_F(CategoryBarTablesTest, AnOrderThatCannotBeWrittenWhollyLeavesTheOldOne) {
+    ASSERT_TRUE(ZUVDbBarItem::insertBarItems({barItem(3, "搞笑"), barItem(5, "音乐")}));
+    // The file refuses one category of the new order.
+    openAppDatabase()->inDatabase([](SQLiteDatabase& database) {
+        ASSERT_TRUE(database.executeUpdate(
+            "CREATE TRIGGER refuse_13 BEFORE INSERT ON ZUVDbBarItem WHEN NEW.vtid = 13 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    });
+    EXPECT_FALSE(ZUVDbBarItem::insertBarItems({barItem(7, "游戏"), barItem(13, "体育"), barItem(9, "美食")}));
+    EXPECT_EQ(storedBar(), "3:搞笑:0: 5:音乐:1:");
+
+    EXPECT_TRUE(ZUVDbBarItem::insertBarItems({barItem(7, "游戏"), barItem(9, "美食")}));
+    EXPECT_EQ(storedBar(), "7:游戏:0: 9:美食:1:");
+}
+
+TEST_F(CategoryBarTablesTest, TheBarFromStorageLeadsWithTheFixedItem) {
+    ASSERT_TRUE(ZUVDbBarItem::insertBarItems({barItem(3, "搞笑"), barItem(5, "音乐")}));
+    auto names = [](const std::vector<std::shared_ptr<ZUVBarItem>>& items) {
+        std::string text;
+        for (const auto& item : items) text += (text.empty() ? "" : " ") + std::to_string(item->vtid) + ":" + item->name;
+        return text;
+    };
+    auto items = ZUVBarItem::allSortItemsWithDefault("推荐");
+    EXPECT_EQ(names(items), "0:推荐 3:搞笑 5:音乐");
+    EXPECT_TRUE(items.front()->isCannotSort);
+    EXPECT_FALSE(items[1]->isCannotSort);
+
+    // Without the app configuration the stored categories may be stale.
+    ZUVDataManager::sharedDataManager()->isFailedForGetAppConfigInfo = true;
+    EXPECT_EQ(names(ZUVBarItem::allSortItemsWithDefault("推荐")), "0:推荐");
 }
 
 TEST_F(CategoryBarTablesTest, TheUserOrderFlagTakesTheServersForcedOrderAsApplied) {

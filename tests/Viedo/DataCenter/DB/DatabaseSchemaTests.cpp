@@ -42,6 +42,12 @@ const std::map<std::string, std::string>& schemaTestCurrentTables() {
 
 class DatabaseSchemaTest : public DatabaseTest {
 protected:
+    // The indexes made by statement (not those behind keys), by name.
+    static std::optional<std::string> madeIndexes() {
+        return firstText("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                         "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)");
+    }
+
     static bool hasColumn(const std::string& table, const std::string& column) {
         return firstText("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?", {table, column}) == "1";
     }
@@ -77,10 +83,12 @@ TEST_F(DatabaseSchemaTest, AFreshInstallCreatesEveryTableColumnByColumnAndEndsAt
     EXPECT_EQ(firstText("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), "10");
     EXPECT_EQ(firstText("SELECT count(*) FROM sqlite_master WHERE name = 'ZUVDbPlayHistory'"), "0");
     EXPECT_EQ(ZUVBaseDAO::sqlVersionCurrent(), 201610181200);
+    EXPECT_EQ(madeIndexes(), "ZUVDbPlayHistory_Live_time");
 
     // Making more objects changes nothing.
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(ZUVBaseDAO::create());
     for (const auto& [table, columns] : schemaTestCurrentTables()) EXPECT_EQ(columnsOf(table), columns) << table;
+    EXPECT_EQ(madeIndexes(), "ZUVDbPlayHistory_Live_time");
 }
 
 TEST_F(DatabaseSchemaTest, OlderSchemasAreUpgradedByTheirRecordedVersionWithoutLosingRows) {
@@ -165,6 +173,8 @@ TEST_F(DatabaseSchemaTest, RowsOfTheOldPlayHistoryMoveOnceAndANewerRowWins) {
                         "ORDER BY vid)"),
               "7:1465000000:0:0:. 8:1465900000:0:0:~~~~.");
     EXPECT_EQ(rowCount("ZUVDbPlayHistory"), 0);
+    // The current table, made by an earlier version, gains the time index.
+    EXPECT_EQ(madeIndexes(), "ZUVDbPlayHistory_Live_time");
 
     // The emptied table stays and the next run finds nothing to move.
     ZUVDatabaseManager::releaseManager();

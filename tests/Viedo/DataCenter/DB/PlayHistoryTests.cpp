@@ -1,3 +1,4 @@
+#include "DataCenter/DB/ZUVBaseDAO.h"
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "DataCenter/DB/ZUVLiveHistory.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
@@ -124,6 +125,31 @@ TEST_F(PlayHistoryTest, PagesOfTenRunNewestFirst) {
     EXPECT_EQ(all, newestFirst);
     EXPECT_EQ(historyKeys(10, 3), "15/0 14/0 13/0");
     EXPECT_EQ(historyKeys(30, 10), "");
+}
+
+TEST_F(PlayHistoryTest, APageDeepInALongHistoryWalksTheTimeIndexInsteadOfSortingTheTable) {
+    constexpr int kRows = 10000;
+    ASSERT_TRUE(ZUVBaseDAO::create());  // the schema, with its indexes
+    auto queue = openAppDatabase();
+    ASSERT_TRUE(queue);
+    ASSERT_TRUE(queue->inTransaction([](SQLiteDatabase& db, bool&) {
+        // Pairs of rows share a second; the later write counts as newer.
+        for (int vid = 1; vid <= kRows; ++vid)
+            db.executeUpdate("insert or replace into ZUVDbPlayHistory_Live (vid,time) VALUES (?,?)",
+                             {vid, SQLiteValue::date(kDefaultStartDate + vid / 2)});
+    }));
+    for (const char* columns : {"*", "vid"}) {
+        SCOPED_TRACE(columns);
+        std::string plan;
+        queue->inDatabase([&](SQLiteDatabase& db) {
+            auto steps = db.executeQuery("EXPLAIN QUERY PLAN " + ZUVDbPlayHistory::pageQuery(columns), {10, 5000});
+            while (steps && steps->next()) plan += steps->textForColumn("detail").value_or("") + "; ";
+        });
+        EXPECT_NE(plan.find("USING INDEX ZUVDbPlayHistory_Live_time"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+    }
+    EXPECT_EQ(ZUVDbPlayHistory::getVideoIdsFrom(5000, 4), (std::vector<int64_t>{5000, 4999, 4998, 4997}));
+    EXPECT_EQ(historyKeys(9998, 5), "2/0 1/0");
 }
 
 TEST_F(PlayHistoryTest, DeletionsRemoveExactlyTheirRows) {

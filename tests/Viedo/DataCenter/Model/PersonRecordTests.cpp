@@ -16,6 +16,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "Log.h"
 #include "RequestStubs.h"
+#include "ScriptedWeb.h"
 #include "Settings.h"
 #include "TextAttributes.h"
 #include "UIColor.h"
@@ -187,6 +188,7 @@ class VipPageTest : public UIKitTest {
 protected:
     void SetUp() override {
         UIKitTest::SetUp();
+        web_ = ScriptedWeb::install();
         setSetting(SettingsKey::webSiteBase, "https://www.quavel.test");
         navigation_ = UINavigationController::createWithRootViewController(UIViewController::create());
         window_ = showInKeyWindow(navigation_);
@@ -200,6 +202,7 @@ protected:
         return log_.str();
     }
 
+    std::shared_ptr<ScriptedWeb> web_;
     std::shared_ptr<UINavigationController> navigation_;
     std::shared_ptr<UIWindow> window_;
     std::ostringstream log_;
@@ -218,9 +221,11 @@ TEST_F(VipPageTest, TheVipPageOpensForAPersonWithItsEvent) {
     EXPECT_EQ(page->userInfo(), person);
     ASSERT_TRUE(page->url());
     EXPECT_EQ(page->url()->absoluteString(), "https://www.quavel.test/app/vip/vip.html");
-    ASSERT_TRUE(page->currentRequest());
-    EXPECT_EQ(page->currentRequest()->cachePolicy, URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
-    EXPECT_EQ(page->currentRequest()->timeoutInterval, 30);
+    const auto& loads = ScriptedWeb::engineOf(page->wkWebView()).requests;
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].url.absoluteString(), "https://www.quavel.test/app/vip/vip.html");
+    EXPECT_EQ(loads[0].cachePolicy, URLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+    EXPECT_EQ(loads[0].timeoutInterval, 30);
     auto requests = stubs->requests();
     ASSERT_EQ(requests.size(), 1u);
     const std::string query = requests[0].url.query();

@@ -85,6 +85,15 @@ TEST_F(DataManagerCallTest, TheTransformRunsBeforeTheCompletionAlsoAfterAFailure
     EXPECT_TRUE(call.result->data.isNull());
 }
 
+TEST_F(DataManagerCallTest, TheTransformTableListsEachNameOnceSorted) {
+    std::vector<std::string> expected = ZUVResultTransforms::registeredNames();
+    for (const char* name : {"zzLastTransform", "aaFirstTransform", "zzLastTransform"})
+        ZUVResultTransforms::registerTransform(name, [](ZUVResult&) {});
+    expected.insert(expected.begin(), "aaFirstTransform");
+    expected.push_back("zzLastTransform");
+    EXPECT_EQ(ZUVResultTransforms::registeredNames(), expected);
+}
+
 TEST_F(DataManagerCallTest, TheFollowNotificationFollowsOnlyASuccessfulCallWithAUid) {
     struct Case {
         std::string key;

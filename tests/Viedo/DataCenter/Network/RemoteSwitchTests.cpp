@@ -60,6 +60,32 @@ TEST_F(RemoteSwitchTest, EachSwitchReadsItsKeyAndDefaultsWhenAbsent) {
     EXPECT_FALSE(manager->showToutiaoAd());
 }
 
+TEST_F(RemoteSwitchTest, OnlyAMissingWelcomeKeyShowsTheGuide) {
+    struct Case {
+        const char* what;
+        Json configuration;  // merged into what came before; null: none has come
+        bool expected;
+    };
+    // The cases without the key come first: a merge never removes a key.
+    const Case cases[] = {
+        {"no configuration yet", nullptr, true},
+        {"a configuration without the key", {{"time", 1466000000}}, true},
+        {"an explicit null", {{"showWelcome", nullptr}}, false},
+        {"0", {{"showWelcome", 0}}, false},
+        {"false", {{"showWelcome", false}}, false},
+        {"\"0\"", {{"showWelcome", "0"}}, false},
+        {"an empty text", {{"showWelcome", ""}}, false},
+        {"1", {{"showWelcome", 1}}, true},
+        {"true", {{"showWelcome", true}}, true},
+        {"\"yes\"", {{"showWelcome", "yes"}}, true},
+    };
+    auto manager = ZUVDataManager::sharedDataManager();
+    for (const auto& c : cases) {
+        if (!c.configuration.is_null()) manager->setVersionInfo(c.configuration);
+        EXPECT_EQ(manager->showWelcome(), c.expected) << c.what;
+    }
+}
+
 TEST_F(RemoteSwitchTest, LaterConfigurationsMergeIntoTheStore) {
     auto manager = ZUVDataManager::sharedDataManager();
     manager->setVersionInfo({{"showLive", 1}, {"skin", "spring"}});

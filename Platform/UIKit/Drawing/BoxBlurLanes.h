@@ -1,0 +1,16 @@
+#pragma once
+// The box passes of BoxBlur for 32-bit pixels, eight 16-bit lanes at a time
+// (SSE2): the same arithmetic, the same bytes, several times faster. For
+// boxes of up to 255 samples, whose sums fit 16 bits.
+#include <cstdint>
+
+namespace BoxBlurLanes {
+
+inline constexpr int kLargestBox = 255;
+
+// Three passes along the rows and down the columns of an ARGB32 surface's
+// pixels, in place. False, with nothing done, where the lanes do not serve
+// (no SSE2, or a larger box): the caller then blurs sample by sample.
+bool blurThreeTimes(std::uint8_t* data, int width, int height, int stride, int size);
+
+}  // namespace BoxBlurLanes

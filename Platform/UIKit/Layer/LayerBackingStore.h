@@ -1,0 +1,49 @@
+#pragma once
+// The kept drawing of a layer's own content: device pixels drawn once at
+// one scale and sub-pixel place, then laid over the frame each time the
+// layer is painted. It is drawn again only when the layer asks for display
+// (a new version), or its bounds, scale or sub-pixel place change; moving
+// by whole device pixels reuses it.
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "CGContext.h"
+#include "Geometry.h"
+
+class LayerBackingStore {
+public:
+    LayerBackingStore() = default;
+    ~LayerBackingStore();
+    LayerBackingStore(const LayerBackingStore&) = delete;
+    LayerBackingStore& operator=(const LayerBackingStore&) = delete;
+
+    // Larger drawings are done in place each time (too much memory to keep).
+    static constexpr long kLargestStorePixels = 2048L * 2048L;
+
+    using Draw = std::function<void(CGContext& context)>;
+    // Paints the drawing of `bounds` (layer coordinates) into `context`,
+    // drawing it into the store first when the store is missing or out of
+    // date. The drawing is clipped to the bounds, as drawing in place is.
+    // False, with nothing painted, where the store cannot stand in for
+    // drawing in place: the context is rotated, skewed or mirrored, or the
+    // drawing is too large.
+    bool paint(CGContext& context, CGRect bounds, std::uint64_t version, const Draw& draw);
+
+    // How often the store was drawn.
+    std::uint64_t drawCount() const { return draws_; }
+    // Bytes of pixels kept.
+    std::size_t byteSize() const;
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+    cairo_matrix_t matrix_{};  // layer coordinates to store pixels
+    CGRect bounds_ = CGRectNull;
+    std::uint64_t version_ = 0;
+    std::uint64_t draws_ = 0;
+
+    bool isCurrent(const cairo_matrix_t& matrix, CGRect bounds, std::uint64_t version, int width, int height) const;
+    void redraw(const cairo_matrix_t& matrix, CGRect bounds, std::uint64_t version, int width, int height,
+                const Draw& draw);
+};

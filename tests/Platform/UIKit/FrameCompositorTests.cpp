@@ -1,0 +1,265 @@
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BackdropCache.h"
+#include "CAShapeLayer.h"
+#include "FrameCompositor.h"
+#include "LayerBackingStore.h"
+#include "UIImageView.h"
+#include "UIKitTest.h"
+#include "UILabel.h"
+#include "UIVisualEffectView.h"
+
+namespace {
+
+UIViewPtr solid(CGRect frame, const UIColorPtr& color) {
+    auto view = UIView::create(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+// A picture of a few colours, so resampling it shows.
+CGImagePtr stripes(int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 255 / width);
+            p[1] = static_cast<std::uint8_t>((x / 3 + y / 5) % 2 ? 200 : 40);
+            p[2] = static_cast<std::uint8_t>(y * 255 / height);
+            p[3] = 255;
+        }
+    }
+    return CGImage::createWithRGBA(width, height, pixels.data(), width * 4);
+}
+
+// A screen of 120 x 200 points at 2 pixels a point: a list that clips its
+// rows, a label, a card with a shadow and a blur bar over the bottom.
+class FrameCompositorTest : public UIKitTest {
+protected:
+    static constexpr double kScale = 2;
+
+    void SetUp() override {
+        UIKitTest::SetUp();
+        root = solid(CGRectMake(0, 0, 120, 200), UIColor::whiteColor());
+        list = solid(CGRectMake(0, 20, 120, 180), UIColor::colorWithWhite(0.95, 1));  // runs under the bar
+        list->setClipsToBounds(true);
+        root->addSubview(list);
+        for (int row = 0; row < 8; ++row) {
+            auto cell = solid(CGRectMake(0, row * 40, 120, 39), row % 2 ? UIColor::yellowColor() : UIColor::cyanColor());
+            auto text = UILabel::create(CGRectMake(30, 5, 85, 20));
+            text->setText("row " + std::to_string(row));
+            text->setTextColor(UIColor::blueColor());
+            cell->addSubview(text);
+            auto cover = UIImageView::create(CGRectMake(2, 5, 25, 25));
+            cover->setImage(UIImage::imageWithCGImage(stripes(64, 48)));
+            cover->setContentMode(UIViewContentModeScaleAspectFill);
+            cover->setClipsToBounds(true);
+            cell->addSubview(cover);
+            list->addSubview(cell);
+            rows.push_back(cell);
+        }
+        title = UILabel::create(CGRectMake(10.25, 2.5, 100, 16));
+        title->setText("title");
+        root->addSubview(title);
+        card = solid(CGRectMake(60, 100, 40, 30), UIColor::whiteColor());
+        card->layer()->setShadowOpacity(0.8f);
+        card->layer()->setShadowRadius(3);
+        card->layer()->setShadowOffset(CGSizeMake(0, 2));
+        root->addSubview(card);
+        bar = UIVisualEffectView::create(UIBlurEffect::effectWithStyle(UIBlurEffectStyleExtraLight));
+        bar->setFrame(CGRectMake(0, 170, 120, 30));
+        barLabel = UILabel::create(CGRectMake(5, 5, 60, 20));
+        barLabel->setText("tab");
+        bar->contentView()->addSubview(barLabel);
+        root->addSubview(bar);
+        root->layoutIfNeeded();
+    }
+
+    std::vector<FrameCompositor::Window> screen() const { return {{root->layer(), CGPointZero}}; }
+
+    FrameCompositor::Frame frame() { return compositor.composite(screen(), kScale); }
+
+    // What a compositor with no history paints for the same trees.
+    static std::vector<std::uint8_t> bytesOf(cairo_surface_t* surface) {
+        cairo_surface_flush(surface);
+        const auto* data = cairo_image_surface_get_data(surface);
+        return {data, data + cairo_image_surface_get_stride(surface) * cairo_image_surface_get_height(surface)};
+    }
+    ::testing::AssertionResult matchesAFreshFrame() const {
+        FrameCompositor fresh;
+        fresh.setSize(kWidth, kHeight);
+        fresh.composite(screen(), kScale);
+        auto expected = bytesOf(fresh.surface()), shown = bytesOf(compositor.surface());
+        if (expected == shown) return ::testing::AssertionSuccess();
+        int stride = cairo_image_surface_get_stride(compositor.surface());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] != expected[i]) {
+                return ::testing::AssertionFailure() << "pixel (" << (i % stride) / 4 << ", " << i / stride
+                                                     << ") differs from a fresh frame";
+            }
+        }
+        return ::testing::AssertionFailure();
+    }
+
+    static constexpr int kWidth = 240, kHeight = 400;
+    FrameCompositor compositor;
+    UIViewPtr root, list, card;
+    std::vector<UIViewPtr> rows;
+    std::shared_ptr<UILabel> title, barLabel;
+    std::shared_ptr<UIVisualEffectView> bar;
+};
+
+TEST_F(FrameCompositorTest, PaintsEverythingFirstThenOnlyWhatChanged) {
+    compositor.setSize(kWidth, kHeight);
+    auto first = frame();
+    ASSERT_EQ(first.painted.rects().size(), 1u);
+    EXPECT_EQ(first.painted.rects()[0], (PixelRect{0, 0, kWidth, kHeight}));
+    EXPECT_TRUE(matchesAFreshFrame());
+    EXPECT_TRUE(frame().painted.isEmpty()) << "nothing changed";
+
+    title->setText("another title");
+    auto changed = frame();
+    EXPECT_EQ(changed.painted.bounds(), PixelRect::enclosing(CGRectMake(20.5, 5, 200, 32)));
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+// Each change is painted incrementally and must give the very bytes a
+// fresh frame gives.
+TEST_F(FrameCompositorTest, AnIncrementalFrameEqualsAFreshOneAfterEveryKindOfChange) {
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"scroll by whole pixels", [&] { list->setBounds(CGRectMake(0, 7.5, 120, 180)); }},
+        {"scroll by a fraction", [&] { list->setBounds(CGRectMake(0, 19.3, 120, 180)); }},
+        {"new label text", [&] { std::static_pointer_cast<UILabel>(rows[1]->subviews()[0])->setText("changed"); }},
+        {"label moved a fraction", [&] { title->setFrame(CGRectMake(11.7, 3.1, 100, 16)); }},
+        {"colour beneath the blur", [&] { rows[4]->setBackgroundColor(UIColor::redColor()); }},
+        {"scroll under the blur", [&] { list->setBounds(CGRectMake(0, 60, 120, 180)); }},
+        {"label on the blur", [&] { barLabel->setText("home"); }},
+        {"card moved over its shadow's edge", [&] { card->setFrame(CGRectMake(62, 104, 40, 30)); }},
+        {"partly over the shadow", [&] { title->setFrame(CGRectMake(55, 95, 30, 16)); }},
+        {"sibling brought to front", [&] { root->bringSubviewToFront(list); }},
+        {"and sent back", [&] { root->sendSubviewToBack(list); }},
+        {"faded parent", [&] { list->setAlpha(0.5); }},
+        {"hidden row", [&] { rows[2]->setHidden(true); }},
+        {"removed row", [&] { rows[3]->removeFromSuperview(); }},
+        {"new picture", [&] { std::static_pointer_cast<UIImageView>(rows[4]->subviews()[1])->setImage(UIImage::imageWithCGImage(stripes(30, 90))); }},
+        {"blur moved", [&] { bar->setFrame(CGRectMake(0, 150, 120, 30)); }},
+        {"blur removed", [&] { bar->removeFromSuperview(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        root->layoutIfNeeded();
+        frame();
+        ASSERT_TRUE(matchesAFreshFrame()) << name;
+        // Drawn twice at the same place: the kept copies take over.
+        frame();
+        ASSERT_TRUE(matchesAFreshFrame()) << name << ", again";
+    }
+}
+
+TEST_F(FrameCompositorTest, PangoTextFromTheBackingStoreMatchesAFreshFrame) {
+    usePango();
+    title->setText("标题 Title");
+    barLabel->setText("首页");
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    for (double x : {10.25, 12.25, 12.6}) {
+        title->setFrame(CGRectMake(x, 2.5, 100, 16));
+        frame();
+        ASSERT_TRUE(matchesAFreshFrame()) << x;
+    }
+}
+
+TEST_F(FrameCompositorTest, ALabelKeepsItsDrawingUntilItChangesOrMovesByAFraction) {
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    auto& store = title->layer()->backingStore();
+    std::uint64_t draws = store.drawCount();
+    EXPECT_GE(draws, 1u);
+    title->setFrame(CGRectMake(12.75, 2.5, 100, 16));  // 5 whole pixels further
+    frame();
+    EXPECT_EQ(store.drawCount(), draws) << "moved by whole pixels";
+    title->setFrame(CGRectMake(12.6, 2.5, 100, 16));
+    frame();
+    EXPECT_EQ(store.drawCount(), draws + 1) << "moved by a fraction of a pixel";
+    title->setText("new");
+    frame();
+    EXPECT_EQ(store.drawCount(), draws + 2) << "new text";
+}
+
+TEST_F(FrameCompositorTest, ABlurIsDoneAgainOnlyWhenWhatLiesBeneathChanged) {
+    compositor.setSize(kWidth, kHeight);
+    EXPECT_EQ(frame().blurredBackdrops, 1);
+    barLabel->setText("above the blur");
+    EXPECT_EQ(frame().blurredBackdrops, 0) << "the label lies above the blur";
+    title->setText("far from it");
+    EXPECT_EQ(frame().blurredBackdrops, 0);
+    rows[4]->setBackgroundColor(UIColor::greenColor());  // row 4 lies at 180...219: under the bar
+    EXPECT_EQ(frame().blurredBackdrops, 1);
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+TEST_F(FrameCompositorTest, NewContentsRepaintOnlyTheirLayer) {
+    auto video = CALayer::layer();
+    video->setFrame(CGRectMake(10, 30, 64, 36));
+    video->setContents(stripes(128, 72));
+    root->layer()->insertSublayerBelow(video, bar->layer());
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    video->setContents(stripes(128, 72));
+    auto changed = frame();
+    ASSERT_EQ(changed.painted.rects().size(), 1u);
+    EXPECT_EQ(changed.painted.rects()[0], (PixelRect{20, 60, 148, 132}));
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+TEST_F(FrameCompositorTest, AnimationsKeepFramesComingUntilTheyEnd) {
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    UIView::animateWithDuration(0.5, [&] { card->setAlpha(0); });
+    advance(0.1);
+    auto moving = frame();
+    EXPECT_TRUE(moving.animating);
+    EXPECT_FALSE(moving.painted.isEmpty());
+    EXPECT_TRUE(matchesAFreshFrame());
+    advance(1);
+    auto done = frame();
+    EXPECT_FALSE(done.animating);
+    EXPECT_TRUE(frame().painted.isEmpty());
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+TEST_F(FrameCompositorTest, ShapesAndMasksRepaintWhenTheyChange) {
+    auto shape = CAShapeLayer::layer();
+    shape->setFrame(CGRectMake(5, 120, 10, 10));
+    shape->setPath(CGPath::pathWithEllipseInRect(CGRectMake(-10, -10, 30, 30)));  // reaches past the bounds
+    shape->fillColor = UIColor::purpleColor();
+    root->layer()->addSublayer(shape);
+    auto mask = CALayer::layer();
+    mask->setFrame(CGRectMake(0, 0, 20, 15));
+    mask->setBackgroundColor(UIColor::blackColor());
+    card->layer()->setMask(mask);
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    shape->fillColor = UIColor::orangeColor();
+    EXPECT_FALSE(frame().painted.isEmpty());
+    EXPECT_TRUE(matchesAFreshFrame());
+    mask->setFrame(CGRectMake(5, 5, 30, 20));
+    EXPECT_FALSE(frame().painted.isEmpty());
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+TEST_F(FrameCompositorTest, PaintsIntoTheCallersPixels) {
+    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0x12345678);
+    compositor.setTarget(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4);
+    frame();
+    EXPECT_EQ(pixels[0], 0xFFFFFFFFu) << "the white root";
+    EXPECT_EQ(pixels[kWidth * 150 + 200], 0xFFFFFF00u) << "a yellow row";
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+}  // namespace
