@@ -409,5 +409,12 @@ void NSRunLoop::reset() {
         stopped_ = false;
         woken_ = false;
     }
-    for (auto& [key, entry] : timers) entry->callback = nullptr;
+    // Blocks are dropped only once every entry has let go of its own: what
+    // a block keeps alive may cancel timers (its own too) as it goes away.
+    std::vector<std::function<void()>> released;
+    for (auto& [key, entry] : timers) {
+        released.push_back(std::move(entry->callback));
+        entry->callback = nullptr;
+    }
+    released.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The home tab. The category bar and its pages come later: until then it
-// is a plain screen titled as its tab, and the tab bar's hooks only log.
+// is a plain screen titled as its tab with a button to the player screen,
+// and the tab bar's hooks only log.
 #include <memory>
 
 #include "Common/Base/ZUVBaseViewController.h"
@@ -19,6 +20,11 @@ public:
     virtual void changeToolBarAgainSelect();
     // The recommend page, made on first use.
     std::shared_ptr<ZUVRecommendController> controllerRecommendCurrent();
+    // Pushes the screen that plays the home page's picks.
+    void openPlayerStandIn();
+
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override;
 
 private:
     std::shared_ptr<ZUVRecommendController> recommend_;

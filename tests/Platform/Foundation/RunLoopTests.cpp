@@ -204,3 +204,28 @@ TEST_F(RunLoopTest, BeforeWaitingObserversRunOncePerTurnAfterTheWork) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cancels its timers when it goes away, as an animation's owner does.
+struct TimerOwner {
+    std::vector<RunLoopTimerHandle> timers;
+    ~TimerOwner() {
+        for (const auto& timer : timers) NSRunLoop::mainRunLoop().cancel(timer);
+    }
+};
+
+TEST_F(RunLoopTest, ResetDropsBlocksWhoseOwnersCancelTimersAsTheyGo) {
+    auto owner = std::make_shared<TimerOwner>();
+    bool fired = false;
+    for (double at : {5.0, 6.0}) {
+        owner->timers.push_back(loop().schedule(Clock::monotonicTime() + at, RunLoopMode::Common,
+                                                [keep = owner, &fired] { fired = true; }));
+    }
+    owner.reset();  // the timers' blocks are its only owners now, its own timers among them
+    loop().reset();
+    advance(10);
+    EXPECT_FALSE(fired);
+}
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include "ControllerLog.h"
 #include "Finger.h"
 #include "UIKitTest.h"
-#include "UI/Player/ZUVPlayerView.h"
+#include "../UI/Player/PlayerNotificationLog.h"
 #include "UINavigationItem.h"
 
 namespace {
@@ -71,6 +71,7 @@ protected:
 };
 
 TEST_F(BaseNavigationControllerTest, APushedScreenGetsTheAppsBackButton) {
+    PlayerNotificationLog player;
     auto pushed = UIViewController::create();
     navigation->pushViewController(pushed, false);
     auto back = pushed->navigationItem()->leftBarButtonItem();
@@ -85,8 +86,7 @@ TEST_F(BaseNavigationControllerTest, APushedScreenGetsTheAppsBackButton) {
 
     EXPECT_TRUE(back->sendAction());
     EXPECT_EQ(navigation->viewControllers(), (std::vector<UIViewControllerPtr>{root}));
-    auto player = ZUVPlayerView::sharedPlayerView();
-    EXPECT_EQ(player->stopCalls(), 1) << "the push stopped the player";
+    EXPECT_EQ(player.stops(), 1) << "the push stopped the player";
 
     // A push that hands the playing video over keeps the back button and
     // leaves the player alone.
@@ -94,7 +94,7 @@ TEST_F(BaseNavigationControllerTest, APushedScreenGetsTheAppsBackButton) {
     navigation->pushViewControllerAnimatedStopPlay(handedOver, false, false);
     EXPECT_NE(handedOver->navigationItem()->leftBarButtonItem(), nullptr);
     EXPECT_EQ(navigation->topViewController(), handedOver);
-    EXPECT_EQ(player->stopCalls(), 1);
+    EXPECT_EQ(player.stops(), 1);
 }
 
 TEST_F(BaseNavigationControllerTest, AScreenThatRefusesStaysOnTop) {

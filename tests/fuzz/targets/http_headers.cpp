@@ -9,6 +9,7 @@
 #include "FuzzCheck.h"
 #include "HTTPResponseHeadReader.h"
 #include "NSURL.h"
+#include "URLResponse.h"
 
 namespace {
 

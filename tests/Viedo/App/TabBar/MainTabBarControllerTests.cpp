@@ -34,7 +34,7 @@
 #include "UI/Notify/ZUVNotifyModel.h"
 #include "UI/Notify/ZUVUnreadCounters.h"
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
-#include "UI/Player/ZUVPlayerView.h"
+#include "../../UI/Player/PlayerNotificationLog.h"
 #include "UI/Viedo/ZUVFetchVideoViewController.h"
 #include "UI/Wallet/ZUVPaymentFailedRepeat.h"
 #include "UIApplication.h"
@@ -235,7 +235,7 @@ TEST_F(MainTabBarTest, WithTheUploadButtonHiddenTheDotStillSitsOverTheMineTab) {
 TEST_F(MainTabBarTest, TapsOnTheTabs) {
     open();
     useSpies();
-    auto player = ZUVPlayerView::sharedPlayerView();
+    PlayerNotificationLog player;
     struct Step {
         size_t tap;
         int64_t selectedAfter;
@@ -258,19 +258,19 @@ TEST_F(MainTabBarTest, TapsOnTheTabs) {
         const auto& step = steps[i];
         hooks.clear();
         size_t eventsBefore = tabEvents().size();
-        int64_t stopsBefore = player->stopCalls();
+        int64_t stopsBefore = player.stops();
         tapTab(step.tap);
         EXPECT_EQ(tabs->selectedIndex(), step.selectedAfter);
         EXPECT_EQ(hooks, step.hooks);
         Texts events = tabEvents();
         EXPECT_EQ(Texts(events.begin() + static_cast<std::ptrdiff_t>(eventsBefore), events.end()), step.events);
-        EXPECT_EQ(player->stopCalls() - stopsBefore, step.playerStops);
+        EXPECT_EQ(player.stops() - stopsBefore, step.playerStops);
     }
 }
 
 TEST_F(MainTabBarTest, TheCentreButtonPresentsRecordingInAPlainNavigationController) {
     open();
-    auto player = ZUVPlayerView::sharedPlayerView();
+    PlayerNotificationLog player;
     finger.tap(std::static_pointer_cast<ZUVTabBar>(tabs->tabBar())->buttonCenter());
     advance(1);
     auto presented = std::dynamic_pointer_cast<UINavigationController>(tabs->presentedViewController());
@@ -279,7 +279,7 @@ TEST_F(MainTabBarTest, TheCentreButtonPresentsRecordingInAPlainNavigationControl
     EXPECT_TRUE(std::dynamic_pointer_cast<ZUVFetchVideoViewController>(presented->topViewController()));
     EXPECT_EQ(appDelegate->tmpNavi(), presented);
     EXPECT_EQ(tabEvents(), Texts{"Tab03 A06"});
-    EXPECT_EQ(player->stopCalls(), 1);
+    EXPECT_EQ(player.stops(), 1);
 
     // The stand-in's back arrow closes it; the delegate does not keep it.
     auto recording = std::static_pointer_cast<ZUVFetchVideoViewController>(presented->topViewController());

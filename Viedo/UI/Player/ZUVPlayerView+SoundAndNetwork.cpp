@@ -1,0 +1,131 @@
+// Page-play volume, the headphone rules, the mobile-data alerts and the
+// push-permission prompt.
+#include <algorithm>
+
+#include "AVAudioSession.h"
+#include "DeviceFacts.h"
+#include "JsonValue.h"
+#include "NSBundle.h"
+#include "NSUserDefaults.h"
+#include "Reachability.h"
+#include "URLOpener.h"
+#include "UIApplication.h"
+#include "Common/Alert/ZUVAlert.h"
+#include "UI/Notify/ZUVAlertOpenNotification.h"
+#include "UI/Player/ZUVPlayerView.h"
+
+namespace {
+
+float systemVersion() { return static_cast<float>(JsonValue::doubleFromText(DeviceFacts::shared()->systemVersion())); }
+
+// Titled by the cellular generation.
+const char* mobileAlertTitle() {
+    switch (Reachability::sharedReachability()->cellularGeneration()) {
+        case ReachabilityCellular4G: return "4G流量提醒";
+        case ReachabilityCellular3G: return "3G流量提醒";
+        case ReachabilityCellular2G: return "2G流量提醒";
+        default: return "流量提醒";
+    }
+}
+
+}  // namespace
+
+void ZUVPlayerView::changeVolume() {
+    if (!player_) return;
+    float volume = 1.0f;
+    if (isPagePlay_ && isCloseVolume_) {
+        volume = 0;
+    } else if (isPagePlay_ && systemVersion() >= 8.0f) {
+        // Loud system volumes are turned down so that the banner plays at
+        // the same quiet loudness.
+        float system = AVAudioSession::sharedInstance()->outputVolume();
+        if (system > 0.5f) volume = std::min(1.0f, kPagePlayLoudness / system);
+    }
+    player_->setVolume(volume);
+}
+
+void ZUVPlayerView::clickVolumeButton() {
+    auto button = controlPageView()->buttonVolume;
+    button->setSelected(!button->isSelected());
+    isCloseVolume_ = !button->isSelected();
+    changeVolume();
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setBool(button->isSelected(), kKeyOpenVolume);
+    defaults->synchronize();
+}
+
+void ZUVPlayerView::audioRouteChanged(int64_t reason) {
+    if (reason == AVAudioSessionRouteChangeReasonOldDeviceUnavailable) {
+        if (isPagePlay_) {
+            setIsCloseVolume(true);
+            play();
+        } else {
+            pause();
+        }
+    } else if (reason == AVAudioSessionRouteChangeReasonNewDeviceAvailable) {
+        if (isPagePlay_) setIsCloseVolume(false);
+    }
+}
+
+void ZUVPlayerView::reachabilityChanged() {
+    int64_t kind = networkKind();
+    if (isPlaying_ && kind == kNetworkMobile && currentNetStatus != kNetworkMobile) {
+        pause();
+        showMobileAlert(kSwitchedToMobileMessage, nullptr);
+    } else {
+        currentNetStatus = kind;
+    }
+}
+
+void ZUVPlayerView::showMobileAlert(const char* message, std::function<void(int64_t index)> completion) {
+    auto alert = ZUVAlert::create(std::string(mobileAlertTitle()), std::string(message),
+                                  std::static_pointer_cast<ZUVPlayerView>(shared_from_this()),
+                                  {kCancelTitle, kGoOnWatchingTitle});
+    if (isFullScreen_) {
+        alert->showInView(controlView(), std::move(completion));
+    } else {
+        alert->show(std::move(completion));
+    }
+}
+
+void ZUVPlayerView::showResumeOnMobileAlert() {
+    showMobileAlert(kResumeOnMobileMessage, [weak = weakFromThis()](int64_t index) {
+        auto self = weak.lock();
+        if (!self || index != 1) return;
+        self->setState(ZUVPlayerStatePlaying);
+        self->play();
+    });
+}
+
+void ZUVPlayerView::clickedButtonAtIndex(const std::shared_ptr<ZUVAlert>& alertView, int64_t index) {
+    (void)alertView;
+    if (index == 1) {
+        play();
+    } else if (index == 0 && isPagePlay_) {
+        stop();
+    }
+    currentNetStatus = networkKind();
+}
+
+void ZUVPlayerView::showAlertOpenNotification() {
+    static constexpr const char* kTitle = "开启推送通知";
+    static constexpr const char* kMessage = "每日推送爆笑视频，精彩不再错过";
+    static constexpr const char* kLater = "下次再说";
+    static constexpr const char* kOpenNow = "现在开启";
+    auto application = UIApplication::sharedApplication();
+    std::optional<NSURL> settings;
+    if (systemVersion() >= 9.3f) {
+        auto link = NSURL::URLWithString("prefs:root=NOTIFICATIONS_ID&path=" + NSBundle::mainBundle()->bundleIdentifier());
+        if (link && application->canOpenURL(*link)) settings = link;
+    }
+    if (!settings && systemVersion() >= 8.0f) {
+        auto link = NSURL::URLWithString(UIApplicationOpenSettingsURLString);
+        if (link && application->canOpenURL(*link)) settings = link;
+    }
+    auto prompt = settings ? ZUVAlertOpenNotification::create(kTitle, kMessage, {kLater, kOpenNow})
+                           : ZUVAlertOpenNotification::create(kTitle, kMessage, {kLater});
+    prompt->setTransform(transform());
+    prompt->show([settings](int64_t index) {
+        if (settings && index != 0) UIApplication::sharedApplication()->openURL(*settings);
+    });
+}
