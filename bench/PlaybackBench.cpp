@@ -37,6 +37,7 @@
 #include "AVPlayerItem.h"
 #include "AVPlayerLayer.h"
 #include "FFmpeg.h"
+#include "KeyValueObserving.h"
 #include "MediaLimits.h"
 #include "NSRunLoop.h"
 #include "RatioReporter.h"
@@ -147,12 +148,6 @@ private:
     std::unique_ptr<std::uint8_t[]> pixels_;  // uninitialised, as av_image_alloc's
 };
 
-// Turns the main run loop until `done` answers true.
-template <typename Done>
-void runUntil(Done done) {
-    while (!done()) NSRunLoop::mainRunLoop().runFor(0.0005);
-}
-
 void BM_ItemToFirstPicture(benchmark::State& state) {
     NSURL url = NSURL::fileURLWithPath(playedClip());
     ProcessCpuTime cpu(state);
@@ -160,10 +155,16 @@ void BM_ItemToFirstPicture(benchmark::State& state) {
         auto item = AVPlayerItem::playerItemWithURL(url);
         auto player = AVPlayer::playerWithPlayerItem(item);
         auto layer = AVPlayerLayer::playerLayerWithPlayer(player);
-        runUntil([&] { return layer->contents() || item->status() == AVPlayerItemStatusFailed; });
+        // The loop stops the moment the picture goes up (or the item fails).
+        auto stop = [](const KeyValueChange&) { NSRunLoop::mainRunLoop().stop(); };
+        auto shown = layer->observeValueForKeyPath("readyForDisplay", NSKeyValueObservingOptionNew, stop);
+        auto status = item->observeValueForKeyPath("status", NSKeyValueObservingOptionNew, stop);
+        NSRunLoop::mainRunLoop().runFor(10);
         if (!layer->contents()) std::abort();
         state.PauseTiming();
         cpu.pause();
+        shown.reset();
+        status.reset();
         player->replaceCurrentItemWithPlayerItem(nullptr);
         layer.reset();
         player.reset();

@@ -286,6 +286,12 @@ void AVPlayerItem::failed(const std::shared_ptr<NSError>& error) {
     finishSeek(false);
     setStatus(AVPlayerItemStatusFailed);
     auto self = std::static_pointer_cast<AVPlayerItem>(shared_from_this());
+    if (!wasReady && picture_) {
+        // An item that never became playable shows nothing, even when its
+        // first picture came before the failure.
+        picture_ = nullptr;
+        if (auto player = this->player()) player->itemPictureChanged(*this);
+    }
     if (wasReady) {
         DispatchQueue::main()->async([self, error] {
             NSNotificationCenter::defaultCenter()->postNotificationName(
@@ -344,8 +350,10 @@ void AVPlayerItem::refresh() {
         if (status_ == AVPlayerItemStatusUnknown) {
             bool pictures = !p.hasVideo || p.pipeline->pictureEnd() > -PlaybackPipeline::kInfinity;
             bool sound = !p.hasAudio || p.pipeline->soundEnd() > -PlaybackPipeline::kInfinity;
-            if (!pictures || !sound) break;
+            // The first picture goes up as soon as it is decoded: the sound
+            // it waits for only decides when the item may start playing.
             showPictureAt(now);
+            if (!pictures || !sound) break;
             setStatus(AVPlayerItemStatusReadyToPlay);
             if (p.refreshAgain) continue;
         }

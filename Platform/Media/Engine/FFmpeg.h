@@ -11,6 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,12 @@ using ScaleContextPtr = std::unique_ptr<SwsContext, ScaleContextDeleter>;
 
 inline FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
 inline PacketPtr makePacket() { return PacketPtr(av_packet_alloc()); }
+
+// A stream timestamp in seconds; 0 for none (AV_NOPTS_VALUE) or a broken time base.
+inline double secondsOf(std::int64_t timestamp, AVRational timeBase) {
+    if (timestamp == AV_NOPTS_VALUE || timeBase.den == 0) return 0;
+    return static_cast<double>(timestamp) * timeBase.num / timeBase.den;
+}
 
 // The library's text for an error code ("Invalid data found when processing input").
 std::string errorText(int code);

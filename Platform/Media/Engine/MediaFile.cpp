@@ -22,11 +22,6 @@ int refuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictio
     return AVERROR(EPERM);
 }
 
-double secondsOf(std::int64_t timestamp, AVRational timeBase) {
-    if (timestamp == AV_NOPTS_VALUE || timeBase.den == 0) return 0;
-    return static_cast<double>(timestamp) * timeBase.num / timeBase.den;
-}
-
 std::int32_t timescaleOf(AVRational timeBase) {
     if (timeBase.num == 1 && timeBase.den > 0) return timeBase.den;
     return 600;
@@ -139,8 +134,8 @@ bool MediaFile::readFacts(std::shared_ptr<NSError>* error) {
         track.codecName = avcodec_get_name(parameters->codec_id);
         track.decodable = MediaDecoder::isAllowed(parameters->codec_id);
         track.timescale = timescaleOf(stream->time_base);
-        track.startSeconds = stream->start_time == AV_NOPTS_VALUE ? 0 : secondsOf(stream->start_time, stream->time_base);
-        track.durationSeconds = stream->duration == AV_NOPTS_VALUE ? -1 : secondsOf(stream->duration, stream->time_base);
+        track.startSeconds = stream->start_time == AV_NOPTS_VALUE ? 0 : FFmpeg::secondsOf(stream->start_time, stream->time_base);
+        track.durationSeconds = stream->duration == AV_NOPTS_VALUE ? -1 : FFmpeg::secondsOf(stream->duration, stream->time_base);
         if (!isSaneSeconds(track.startSeconds, limits_) || !isSaneSeconds(track.durationSeconds, limits_)) {
             return fail(damaged("a track declares an impossible duration"));
         }
@@ -249,7 +244,7 @@ const std::vector<double>& MediaFile::keyFrameTimes(int streamIndex) {
         for (int i = 0; i < count; ++i) {
             const AVIndexEntry* entry = avformat_index_get_entry(target, i);
             if (entry && (entry->flags & AVINDEX_KEYFRAME) && !(entry->flags & AVINDEX_DISCARD_FRAME)) {
-                times.push_back(secondsOf(entry->timestamp + shift, target->time_base));
+                times.push_back(FFmpeg::secondsOf(entry->timestamp + shift, target->time_base));
             }
         }
         std::sort(times.begin(), times.end());
@@ -265,7 +260,7 @@ std::vector<MediaFile::PacketPlacement> MediaFile::packetPlacements(int streamIn
     for (int i = 0; i < count; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(target, i);
         if (!entry || entry->pos < 0) continue;
-        placements.push_back({secondsOf(entry->timestamp, target->time_base), entry->pos + entry->size});
+        placements.push_back({FFmpeg::secondsOf(entry->timestamp, target->time_base), entry->pos + entry->size});
     }
     std::stable_sort(placements.begin(), placements.end(),
                      [](const PacketPlacement& a, const PacketPlacement& b) { return a.seconds < b.seconds; });

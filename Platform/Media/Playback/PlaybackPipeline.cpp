@@ -17,11 +17,6 @@ namespace {
 // once it holds this many.
 constexpr std::size_t kPacketsWithoutTiming = 512;
 
-double secondsOf(std::int64_t timestamp, AVRational timeBase) {
-    if (timestamp == AV_NOPTS_VALUE || timeBase.den == 0) return 0;
-    return static_cast<double>(timestamp) * timeBase.num / timeBase.den;
-}
-
 std::shared_ptr<NSError> undecodable(const std::string& reason) {
     return AVErrorMake(AVErrorDecodeFailed, "The media file cannot be decoded.", reason);
 }
@@ -65,11 +60,11 @@ PlaybackPipeline::~PlaybackPipeline() {
 
 void PlaybackPipeline::start() {
     std::lock_guard lock(mutex_);
-    if (demuxThread_.joinable() || stopping_) return;
+    if (demuxRun_ || stopping_) return;
     demuxActivity_->busy();
     decodeActivity_->busy();
-    demuxThread_ = std::thread([this] { demuxLoop(); });
-    decodeThread_ = std::thread([this] { decodeLoop(); });
+    demuxRun_ = KeptThreads::shared().run([this] { demuxLoop(); });
+    decodeRun_ = KeptThreads::shared().run([this] { decodeLoop(); });
 }
 
 void PlaybackPipeline::stop() {
@@ -79,8 +74,8 @@ void PlaybackPipeline::stop() {
     }
     demuxWake_.notify_all();
     decodeWake_.notify_all();
-    if (demuxThread_.joinable()) demuxThread_.join();
-    if (decodeThread_.joinable()) decodeThread_.join();
+    if (demuxRun_) demuxRun_->wait();
+    if (decodeRun_) decodeRun_->wait();
     demuxActivity_->idle();
     decodeActivity_->idle();
 }
@@ -255,7 +250,7 @@ void PlaybackPipeline::demuxLoop() {
             bool isVideo = video_ && packet->stream_index == video_->streamIndex;
             StreamPackets& queue = isVideo ? videoPackets_ : soundPackets_;
             const DecodeState& state = isVideo ? *video_ : *audio_;
-            Packet queued{FFmpeg::makePacket(), generation, secondsOf(packet->duration, state.timeBase)};
+            Packet queued{FFmpeg::makePacket(), generation, FFmpeg::secondsOf(packet->duration, state.timeBase)};
             av_packet_move_ref(queued.packet.get(), packet.get());
             queue.seconds += queued.seconds;
             queue.bytes += queued.packet->size;
@@ -426,7 +421,7 @@ void PlaybackPipeline::decodePacket(DecodeState& state, Packet packet) {
         switch (state.decoder->receive(frame.get())) {
         case MediaDecoder::Status::Frame: {
             std::int64_t timestamp = frame->best_effort_timestamp;
-            double seconds = timestamp != AV_NOPTS_VALUE ? secondsOf(timestamp, state.timeBase)
+            double seconds = timestamp != AV_NOPTS_VALUE ? FFmpeg::secondsOf(timestamp, state.timeBase)
                                                          : state.lastSeconds + state.frameSeconds;
             state.lastSeconds = seconds;
             if (state.kind == MediaKind::Video) {

@@ -12,10 +12,7 @@ const std::shared_ptr<PixelMemoryPool>& PixelMemoryPool::shared() {
 }
 
 PixelMemoryPool::~PixelMemoryPool() {
-    for (const Block& block : kept_) {
-        ASAN_UNPOISON_MEMORY_REGION(block.memory, block.bytes);
-        std::free(block.memory);
-    }
+    setKeeping(false);
 }
 
 std::uint8_t* PixelMemoryPool::take(std::size_t bytes) {
@@ -44,7 +41,8 @@ void PixelMemoryPool::give(std::uint8_t* block, std::size_t bytes) {
         ASAN_POISON_MEMORY_REGION(block, bytes);
         kept_.push_back({block, bytes});
         keptBytes_ += bytes;
-        while (keptBytes_ > keptLimit_) {
+        std::size_t limit = keeping_ ? keptLimit_ : 0;
+        while (keptBytes_ > limit) {
             ASAN_UNPOISON_MEMORY_REGION(kept_.front().memory, kept_.front().bytes);
             dropped.push_back(kept_.front().memory);
             keptBytes_ -= kept_.front().bytes;
@@ -52,6 +50,21 @@ void PixelMemoryPool::give(std::uint8_t* block, std::size_t bytes) {
         }
     }
     for (std::uint8_t* memory : dropped) std::free(memory);
+}
+
+void PixelMemoryPool::setKeeping(bool keeping) {
+    std::vector<Block> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        keeping_ = keeping;
+        if (keeping) return;
+        dropped.swap(kept_);
+        keptBytes_ = 0;
+    }
+    for (const Block& block : dropped) {
+        ASAN_UNPOISON_MEMORY_REGION(block.memory, block.bytes);
+        std::free(block.memory);
+    }
 }
 
 std::size_t PixelMemoryPool::keptBlocks() const {

@@ -36,6 +36,9 @@ public:
     std::uint8_t* take(std::size_t bytes);
     // Gives back a block `take` answered, with the size asked for.
     void give(std::uint8_t* block, std::size_t bytes);
+    // Whether released blocks are kept (the start); when not, the kept ones
+    // are freed and every block given back after is freed at once.
+    void setKeeping(bool keeping);
     std::size_t keptBlocks() const;
     std::size_t keptBytes() const;
 
@@ -46,6 +49,7 @@ private:
     };
     const std::size_t keptLimit_;
     mutable std::mutex mutex_;
+    bool keeping_ = true;
     std::vector<Block> kept_;  // oldest first
     std::size_t keptBytes_ = 0;
 };
