@@ -41,6 +41,7 @@
 #include "MediaLimits.h"
 #include "NSRunLoop.h"
 #include "RatioReporter.h"
+#include "PictureMemoryUse.h"
 #include "PixelMemoryPool.h"
 #include "PlaybackPipeline.h"
 #include "SampleMedia.h"
@@ -329,5 +330,8 @@ int main(int argc, char** argv) {
     }
     std::printf("memory held while playing 720p with sound: %.1f MiB\n", memoryWhilePlaying(3));
     std::printf("picture memory kept for the next video once it stopped: %.1f MiB\n", keptPictureMiB());
+    NSRunLoop::mainRunLoop().runFor(PictureMemoryUse::kGraceSeconds + 0.5);
+    std::printf("picture memory kept once no player lived for %.0f s: %.1f MiB\n", PictureMemoryUse::kGraceSeconds,
+                keptPictureMiB());
     return 0;
 }
