@@ -42,8 +42,8 @@ int KeptThreads::threadCount() const {
 
 void KeptThreads::threadLoop() {
     std::unique_lock lock(mutex_);
+    ++idle_;
     for (;;) {
-        ++idle_;
         bool hasWork = workAvailable_.wait_for(lock, std::chrono::duration<double>(kKeptSeconds),
                                                [this] { return !work_.empty(); });
         --idle_;
@@ -53,6 +53,11 @@ void KeptThreads::threadLoop() {
         lock.unlock();
         work.loop();
         work.loop = nullptr;
+        // Idle again before anyone learns that the loop ended, so a loop
+        // started right after (the next item's) finds this thread.
+        lock.lock();
+        ++idle_;
+        lock.unlock();
         work.run->finish();
         work.run.reset();
         lock.lock();
