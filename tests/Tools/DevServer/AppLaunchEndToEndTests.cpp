@@ -172,8 +172,8 @@ TEST_F(AppLaunchWithUpgradeOffer, AFreshSandboxPlaysTheGuideVideoUnderTheUpgrade
     auto main = shot("main.png");
     ASSERT_TRUE(main);
     EXPECT_FALSE(appLaunchIsGuideBlue(main->pixelAt(2 * 187, 2 * 100)));
-    CGPixel bar = main->pixelAt(2 * 100, 2 * 40);  // the home tab's own dark bar, undimmed
-    EXPECT_LT(std::abs(bar.red - 0x27) + std::abs(bar.green - 0x27) + std::abs(bar.blue - 0x29), 12);
+    CGPixel page = main->pixelAt(2 * 20, 2 * 400);  // the home tab's own dark page, undimmed
+    EXPECT_LT(std::abs(page.red - 0x27) + std::abs(page.green - 0x27) + std::abs(page.blue - 0x29), 12);
 }
 
 }  // namespace
