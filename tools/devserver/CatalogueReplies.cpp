@@ -1,7 +1,9 @@
 #include "HomeReplies.h"
 #include "ReplyTable.h"
+#include "SplashAdReplies.h"
 
 // One line per feature whose replies come from the catalogue.
 void registerCatalogueReplies(ReplyTable& table) {
     HomeReplies::registerReplies(table);
+    SplashAdReplies::registerReplies(table);
 }

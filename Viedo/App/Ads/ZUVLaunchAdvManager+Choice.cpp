@@ -11,7 +11,6 @@
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "JsonValue.h"
-#include "Log.h"
 #include "UINavigationController.h"
 #include "UIWindow.h"
 
@@ -88,14 +87,9 @@ void ZUVLaunchAdvManager::configLaunchAdEvent_WillEnterForeground() {
     auto adInfo = showLaunchAdInfoSourceFromEnterForeground(true);
     if (!adInfo) return;
     std::weak_ptr<ZUVLaunchAdvManager> weak = std::static_pointer_cast<ZUVLaunchAdvManager>(shared_from_this());
-    ZUVLaunchAdView::showAdInfo(adInfo, [weak](const std::shared_ptr<ZUVLaunchAdInfo>& tapped) {
+    ZUVLaunchAdView::showAdInfo(adInfo, [weak](int64_t event, const std::shared_ptr<ZUVLaunchAdInfo>& tapped) {
         auto self = weak.lock();
-        if (self && tapped) self->showEventAdInfoToShow(tapped);
+        if (self && event == ZUVLaunchAdViewEventTapped) self->showEventAdInfoToShow(tapped);
     });
     configUserDefaultLaunchAdinfo(adInfo);
-}
-
-void ZUVLaunchAdvManager::showEventAdInfoToShow(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo) {
-    if (!adInfo || adInfo->onlyForShow()) return;
-    Log::debug("splash-ad targets not built yet: ad {} opens nothing", adInfo->kpAdId);
 }

@@ -46,6 +46,15 @@ public:
     // opens nothing.
     void showEventAdInfoToShow(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo);
 
+    // The live-room route's texts.
+    static constexpr const char* kLiveRoomQueryStatus = " 查询房间信息中... ";
+    static constexpr const char* kLiveRoomFailedToast = " 查询房间信息失败 ";
+    static constexpr const char* kLiveRoomAbnormalToast = " 查询房间信息异常 ";
+    static constexpr const char* kLiveRoomAlertTitle = "温馨提示";
+    static constexpr const char* kLiveRoomAlertMessage = "查看该主播信息异常,稍后重试";
+    static constexpr const char* kLiveRoomAlertButton = "确定";
+    static constexpr const char* kLiveRoomRoute = "A39:102";
+
     // The stored state; each setter writes (nothing removes the key) and
     // synchronises at once.
     // The rotation: ad id texts in showing order.
@@ -60,7 +69,21 @@ public:
     std::optional<double> currentAdDate() const;
     void setCurrentAdDate(const std::optional<double>& date);
 
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override;
+
 private:
+    // The live room of a tapped ad: after a sign-in when needed, the room
+    // is looked up and its visit recorded.
+    void openLiveRoomAd(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo);
+    void loginSuccess();
+    void loginEnded();
+    void observeLogin(bool observe);
+    void requestLiveRoomInfo();
+
+    // The ad whose live room is being opened, until that ends.
+    std::shared_ptr<ZUVLaunchAdInfo> liveRoomAd_;
+
     // Stores the ads "GetKpAdInfo" answered with and the rotation by weight.
     void applyFetchedAds(const Json& received, const Json& listed);
 };

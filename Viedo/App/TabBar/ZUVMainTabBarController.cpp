@@ -250,7 +250,7 @@ void ZUVMainTabBarController::handlePushMessage() {
 void ZUVMainTabBarController::configAdView() {
     if (!showAdView_ || !adInfo_) return;
     std::weak_ptr<ZUVMainTabBarController> weakSelf = sharedSelf();
-    ZUVLaunchAdView::showAdInfo(adInfo_, [weakSelf](const std::shared_ptr<ZUVLaunchAdInfo>& tapped) {
+    ZUVLaunchAdView::showAdInfo(adInfo_, [weakSelf](int64_t, const std::shared_ptr<ZUVLaunchAdInfo>& tapped) {
         if (auto self = weakSelf.lock()) self->showEventAdInfoToShow(tapped);
     });
     ZUVLaunchAdvManager::sharedAdManager()->configUserDefaultLaunchAdinfo(adInfo_);

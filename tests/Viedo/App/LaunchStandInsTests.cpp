@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "App/Ads/ZUVLaunchAdView.h"
+#include "App/Ads/ZUVLaunchAdInfo.h"
 #include "App/Ads/ZUVTouTiaoManager.h"
 #include "App/Interest/ZUVCustomInterestModel.h"
 #include "QuavelTest.h"
@@ -14,13 +14,6 @@ using LaunchStandInsTest = QuavelTest;
 // What the launch relies on while these flows are not built: each lets it
 // go on to the plain first screen, telling its caller as the real flow does.
 TEST_F(LaunchStandInsTest, EachLetsTheLaunchGoOn) {
-    bool adEnded = false;
-    ZUVLaunchAdView::showAdInfo(ZUVLaunchAdInfo::create(), [&adEnded](const auto& tapped) {
-        adEnded = tapped == nullptr;
-    });
-    runUntilIdle();
-    EXPECT_TRUE(adEnded);
-
     bool bidAnswered = false;
     ZUVTouTiaoManager::getTouTiaoAdCompletion([&bidAnswered](const auto& won) { bidAnswered = won == nullptr; });
     EXPECT_TRUE(bidAnswered);  // synchronous, as the bid is

@@ -119,4 +119,17 @@ TEST_F(LaunchAdListTest, AnEmptyListLeavesOnlyThePartnerSlot) {
     EXPECT_EQ(ads->arrayInfoAdids(), Json({"toutiao"}));
 }
 
+TEST_F(LaunchAdListTest, NullsInAServerAdAreStoredAsTheyCame) {
+    Json withNulls = ad(5, 40);
+    withNulls["kpAdGoUrl"] = nullptr;
+    withNulls["kpAdTopicId"] = nullptr;
+    answerAds(Json::array({withNulls}));
+    ads->changeUpdateAdInfoList(listed({{5, 1}}));
+    runUntilIdle();
+    EXPECT_EQ(ads->arrayInfoAdids(), Json({"5"}));
+    EXPECT_EQ(ads->infoAds()["5"], withNulls);
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults()->dictionaryForKey("_key_LaunchAdsInfo")->at("5")["kpAdGoUrl"],
+              nullptr);
+}
+
 }  // namespace

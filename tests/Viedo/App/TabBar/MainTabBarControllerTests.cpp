@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../DataCenter/Network/AppConfigTest.h"
+#include "App/Ads/ZUVLaunchAdView.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/TabBar/ZUVMainTabBarController.h"
 #include "App/TabBar/ZUVTabBar.h"
@@ -383,6 +384,7 @@ TEST_F(MainTabBarTest, TheSplashAdHandedOverIsCountedAndForgotten) {
     });
     EXPECT_EQ(ZUVLaunchAdvManager::sharedAdManager()->currentAdid(), "7") << "counted as shown";
     EXPECT_FALSE(tabs->showAdView()) << "only until the first appearance";
+    advance(ZUVLaunchAdView::kFirstCountDownAtLeast + ZUVLaunchAdView::kFadeDuration);
     EXPECT_EQ(tabs->adInfo(), nullptr) << "the ad ended untapped";
 
     // The onboarding hands over an ad that was tapped there: it is opened
