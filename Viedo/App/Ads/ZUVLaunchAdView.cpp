@@ -119,13 +119,10 @@ void ZUVLaunchAdView::setInfo(const std::shared_ptr<ZUVLaunchAdInfo>& info) {
     showCountDown(std::max(info ? info->kpAdShowTime : 0, kFirstCountDownAtLeast));
     stopTimer();
     if (ended_) return;
-    std::weak_ptr<ZUVLaunchAdView> weakSelf = std::static_pointer_cast<ZUVLaunchAdView>(sharedView());
+    // The timer keeps the view alive until the ad ends, shown or not.
+    auto self = std::static_pointer_cast<ZUVLaunchAdView>(sharedView());
     timerCount_ = NSTimer::scheduledTimerWithTimeInterval(
-        1,
-        [weakSelf](const std::shared_ptr<NSTimer>&) {
-            if (auto self = weakSelf.lock()) self->countDownTick();
-        },
-        true);
+        1, [self](const std::shared_ptr<NSTimer>&) { self->countDownTick(); }, true);
 }
 
 void ZUVLaunchAdView::show() {
