@@ -176,7 +176,7 @@ void ZUVLaunchAdView::tapAdImage() {
 }
 
 void ZUVLaunchAdView::stopTimer() {
-    if (timerCount_) timerCount_->invalidate();
+    if (auto timer = timerCount_.lock()) timer->invalidate();
     timerCount_.reset();
 }
 

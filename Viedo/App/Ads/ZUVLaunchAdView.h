@@ -79,7 +79,8 @@ private:
 
     std::shared_ptr<ZUVLaunchAdInfo> info_;
     EventBlock eventForAdView_;
-    std::shared_ptr<NSTimer> timerCount_;
+    // Held by the run loop while it runs; it holds the view.
+    std::weak_ptr<NSTimer> timerCount_;
     int32_t elapsedSeconds_ = 0;
     bool shown_ = false;
     // Set by the first of skip, tap and time-out: the others are ignored,
