@@ -8,6 +8,7 @@
 
 #include "../../DataCenter/Network/ApiClientTest.h"
 #include "App/Ads/ZUVLaunchAdInfo.h"
+#include "App/Ads/ZUVLaunchAdView.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/AppDelegate.h"
 #include "UIApplication.h"
@@ -116,6 +117,8 @@ TEST_F(LaunchAdChoiceTest, ReturningShowsTheDueAdOnlyOverTheMainScreens) {
     UIApplication::sharedApplication()->setDelegate(appDelegate);
     auto window = UIWindow::create(CGRectMake(0, 0, 375, 667));
     appDelegate->setWindow(window);
+    stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
+    stubs->stub(RequestStubs::urlStartsWith("https://img.quavel.test/"), StubbedReply::failure(URLErrorKind::CannotFindHost));
     storeRotation({"1", "2"}, "1");
     cachePicture(2);
     ads->configUserDefaultLaunchAdinfo(ZUVLaunchAdInfo::recordFromDictionary(adObject(1)));
@@ -138,6 +141,9 @@ TEST_F(LaunchAdChoiceTest, ReturningShowsTheDueAdOnlyOverTheMainScreens) {
     ads->configLaunchAdEvent_WillEnterForeground();
     EXPECT_EQ(ads->currentAdid(), "2");
     EXPECT_EQ(choice(true), "") << "the next one waits another day";
+    EXPECT_TRUE(window->viewWithTag(ZUVLaunchAdView::kShownTag)) << "the ad covers the screen";
+    advance(4);
+    EXPECT_FALSE(window->viewWithTag(ZUVLaunchAdView::kShownTag));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../RouterTestFixture.h"
+#include "../Web/WebPageTestFixture.h"
 #include "App/Ads/ZUVLaunchAdInfo.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/Router/ZUVJumpTool.h"
@@ -23,13 +23,13 @@
 
 namespace {
 
-class LaunchAdTargetsTest : public RouterTestFixture {
+class LaunchAdTargetsTest : public WebPageTestFixture {
 protected:
     static std::shared_ptr<ZUVLaunchAdInfo> ad(int32_t kind) {
         auto info = ZUVLaunchAdInfo::create();
         info->kpAdId = 31;
         info->kpAdType = kind;
-        info->kpAdGoUrl = "https://www.quavel.test/promo";
+        info->kpAdGoUrl = kFirst;
         info->kpAdVid = 3005;
         info->kpAdTopicId = 502;
         info->kpAdMemberid = 880;
@@ -69,10 +69,10 @@ protected:
 
 TEST_F(LaunchAdTargetsTest, EachKindOpensItsScreen) {
     tap(ad(2));
-    auto web = top<ZUVWebViewController>();
-    ASSERT_TRUE(web);
-    ASSERT_TRUE(web->url());
-    EXPECT_EQ(web->url()->absoluteString(), "https://www.quavel.test/promo");
+    auto page = top<ZUVWebViewController>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->url());
+    EXPECT_EQ(page->url()->absoluteString(), kFirst);
 
     tap(ad(3));
     auto play = top<ZUVPlayController>();
