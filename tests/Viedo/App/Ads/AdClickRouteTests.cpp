@@ -10,6 +10,7 @@
 #include "../Web/WebPageTestFixture.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVAdThemeView.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
 #include "SKStoreProductViewController.h"
 #include "UIApplication.h"
 #include "UI/Player/ZUVPlayControlView.h"

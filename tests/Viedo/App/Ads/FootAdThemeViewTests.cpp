@@ -7,7 +7,9 @@
 #include "../Web/WebPageTestFixture.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVCollectionFootAdThemeView.h"
+#include "App/Router/ZUVJumpTool.h"
 #include "Common/Alert/ZUVAlert.h"
+#include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
@@ -31,6 +33,8 @@ protected:
         foot = ZUVCollectionFootAdThemeView::create(
             CGRectMake(0, 100, 375, ZUVCollectionFootAdThemeView::heightForFoot()));
         screen->view()->addSubview(foot);
+        // Pictures are not what these tests look at.
+        stubs->stub(RequestStubs::urlStartsWith("https://img.quavel.test/"), StubbedReply::bytes("", "image/jpeg", 404));
     }
 
     static std::shared_ptr<ZUVRollModel> item(uint64_t type, int64_t y = 3) {
@@ -58,6 +62,11 @@ protected:
 
     void stubLookup(const Json& reply) {
         stubs->stub(RequestStubs::pathIs(kLookupPath), StubbedReply::json(reply));
+    }
+
+    static bool loadingShown() {
+        auto hud = ZUVProgressHUD::createHud();
+        return hud->superview() && hud->title() == ZUVCollectionFootAdThemeView::kLookupStatus;
     }
 
     std::string badge() const { return foot->adThemeView->imageViewTuiGuang->image()->name(); }
@@ -183,9 +192,9 @@ TEST_F(FootAdThemeViewTest, ALiveRoomLookUpOpensTheRoomOnAirOrInReplay) {
         stubLookup({{"errcode", 0}, {"data", {{"liveData", liveData}}}});
         foot->setInfo(item(ZUVRollTypeLiveRoom, 4));
         foot->gotoAdEvent();
-        EXPECT_EQ(toast(), ZUVCollectionFootAdThemeView::kLookupStatus);
-        advance(1);
-        EXPECT_FALSE(ToastHUD::isVisible());
+        EXPECT_TRUE(loadingShown());
+        runUntilIdle();
+        EXPECT_FALSE(loadingShown());
     }
     // The partner's room itself is not ours: the router records the visit.
     EXPECT_EQ(ZUVDbPlayHistory::getHistoryInfosFrom(0, 10).size(), 1u);
@@ -235,6 +244,7 @@ TEST_F(FootAdThemeViewTest, ALiveRoomThatCannotBeOpenedEndsInAnAlertOrAToast) {
         stubLookup(c.reply);
         foot->gotoAdEvent();
         runUntilIdle();
+        EXPECT_FALSE(loadingShown());
         EXPECT_EQ(toast(), c.toast);
         advance(3);
     }
