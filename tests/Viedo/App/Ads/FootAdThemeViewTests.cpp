@@ -11,6 +11,7 @@
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/Model/ZUVRollModel.h"
