@@ -1,5 +1,8 @@
 #include "App/Ads/ZUVAdThemeView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "NSRegularExpression.h"
 #include "NSURL.h"
 #include "UIApplication.h"
@@ -80,8 +83,11 @@ void ZUVAdThemeView::layoutSubviews() {
     imageViewContent->setFrame(bounds);
     maskDescView->setFrame(CGRectMake(0, bounds.size.height - kMaskHeight, bounds.size.width, kMaskHeight));
     double captionTop = kMaskHeight - kCaptionBottom - kCaptionHeight;
-    labelDesc->setFrame(
-        CGRectMake(kCaptionLeft, captionTop, bounds.size.width - kCaptionLeft - kCaptionRight, kCaptionHeight));
+    // The caption's line is centred on its 16-point slot; a font whose line
+    // is taller than the slot gets the room, so no glyph is cut off.
+    double lineHeight = std::max(kCaptionHeight, std::ceil(labelDesc->font()->lineHeight()));
+    labelDesc->setFrame(CGRectMake(kCaptionLeft, captionTop - (lineHeight - kCaptionHeight) / 2,
+                                   bounds.size.width - kCaptionLeft - kCaptionRight, lineHeight));
     imageViewTuiGuang->setFrame(CGRectMake(bounds.size.width - kBadgeRight - kBadgeWidth,
                                            captionTop + (kCaptionHeight - kBadgeHeight) / 2, kBadgeWidth,
                                            kBadgeHeight));

@@ -207,7 +207,13 @@ TEST_F(AdClickRouteTest, TheBannerKeepsItsProportionAndLaysOutItsCaptionStrip) {
     banner->layoutIfNeeded();
     EXPECT_EQ(banner->imageViewContent->frame(), CGRectMake(0, 0, 363, 130));
     EXPECT_EQ(banner->maskDescView->frame(), CGRectMake(0, 92, 363, 38));
-    EXPECT_EQ(banner->labelDesc->frame(), CGRectMake(10, 17, 323, 16));
+    // The caption's 16-point slot ends 5 points above the bottom; a taller
+    // line stays centred on it.
+    CGRect caption = banner->labelDesc->frame();
+    EXPECT_EQ(caption.origin.x, 10);
+    EXPECT_EQ(caption.size.width, 323);
+    EXPECT_GE(caption.size.height, 16);
+    EXPECT_DOUBLE_EQ(CGRectGetMidY(caption), 25);
     EXPECT_EQ(banner->imageViewTuiGuang->frame(), CGRectMake(334, 18, 24, 14));
     EXPECT_EQ(banner->imageViewTuiGuang->image()->name(), "tuiguang");
     EXPECT_EQ(banner->maskDescView->image()->name(), "adtheme_mask");
