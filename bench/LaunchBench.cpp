@@ -173,7 +173,9 @@ int main(int argc, char** argv) {
 
     double launch = median(launched), process = median(empty), roundTrip = median(roundTrips);
     double floor = process + roundTrip;
-    std::printf("first launch of a sandbox          %8.1f ms (scans the fonts, opens a new account)\n", first);
+    std::printf("first launch of a sandbox          %8.1f ms (scans the fonts, opens a new account,\n"
+                "                                            plays the guide video)\n",
+                first);
     std::printf("launch to main screen laid out     %8.1f ms (median of %d)\n", launch, launches);
     std::printf("empty process started              %8.1f ms\n", process);
     std::printf("launch login round trip            %8.1f ms\n", roundTrip);

@@ -10,15 +10,25 @@
 // - the memory a playing 720p item holds (resident size while it plays, less
 //   before it was made).
 //
-// Prints the ratios at the end (the medians with --benchmark_repetitions=N,
-// better on a busy machine). Sound goes nowhere (SDL's dummy driver).
+// Both sides do the same work: the plain first picture is converted to
+// 32-bit pixels as the one shown is, and both decoders have one thread.
+// Each benchmark also counts the CPU time of the whole process per
+// iteration ("cpu_ms", every thread): on a busy machine the wall time holds
+// waits for a core as well, the CPU time only the work.
+//
+// Prints the ratios at the end (the medians with --benchmark_repetitions=N;
+// on a busy machine add --benchmark_enable_random_interleaving=true so both
+// sides meet the same load). Sound goes nowhere (SDL's dummy driver).
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,9 +37,12 @@
 #include "AVPlayerItem.h"
 #include "AVPlayerLayer.h"
 #include "FFmpeg.h"
+#include "KeyValueObserving.h"
 #include "MediaLimits.h"
-#include "RatioReporter.h"
 #include "NSRunLoop.h"
+#include "RatioReporter.h"
+#include "PictureMemoryUse.h"
+#include "PixelMemoryPool.h"
 #include "PlaybackPipeline.h"
 #include "SampleMedia.h"
 
@@ -87,32 +100,86 @@ struct PlainVideo {
     FFmpeg::CodecContextPtr decoder;
 };
 
-// Turns the main run loop until `done` answers true.
-template <typename Done>
-void runUntil(Done done) {
-    while (!done()) NSRunLoop::mainRunLoop().runFor(0.0005);
-}
+// CPU time of every thread of this process, summed over the timed parts of
+// a benchmark and reported per iteration.
+class ProcessCpuTime {
+public:
+    explicit ProcessCpuTime(benchmark::State& state) : state_(state) { resume(); }
+    ~ProcessCpuTime() {
+        pause();
+        state_.counters["cpu_ms"] = benchmark::Counter(total_, benchmark::Counter::kAvgIterations);
+    }
+    void pause() { total_ += now() - start_; }
+    void resume() { start_ = now(); }
+
+private:
+    static double now() {
+        timespec time{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+    }
+    benchmark::State& state_;
+    double start_ = 0;
+    double total_ = 0;
+};
+
+// 32-bit pixels of a picture, as plain FFmpeg makes them for showing.
+class PlainConverter {
+public:
+    PlainConverter(int width, int height, AVPixelFormat format)
+        : width_(width),
+          height_(height),
+          scaler_(sws_getContext(width, height, format, width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr,
+                                 nullptr, nullptr)),
+          pixels_(std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(width) * height * 4)) {}
+    ~PlainConverter() { sws_freeContext(scaler_); }
+    PlainConverter(const PlainConverter&) = delete;
+    PlainConverter& operator=(const PlainConverter&) = delete;
+
+    void convert(const AVFrame& frame) {
+        std::uint8_t* planes[4] = {pixels_.get()};
+        int strides[4] = {width_ * 4};
+        sws_scale(scaler_, frame.data, frame.linesize, 0, height_, planes, strides);
+        benchmark::DoNotOptimize(pixels_.get());
+    }
+
+private:
+    int width_, height_;
+    SwsContext* scaler_;
+    std::unique_ptr<std::uint8_t[]> pixels_;  // uninitialised, as av_image_alloc's
+};
 
 void BM_ItemToFirstPicture(benchmark::State& state) {
     NSURL url = NSURL::fileURLWithPath(playedClip());
+    ProcessCpuTime cpu(state);
     for (auto _ : state) {
         auto item = AVPlayerItem::playerItemWithURL(url);
         auto player = AVPlayer::playerWithPlayerItem(item);
         auto layer = AVPlayerLayer::playerLayerWithPlayer(player);
-        runUntil([&] { return layer->contents() || item->status() == AVPlayerItemStatusFailed; });
+        // The loop stops the moment the picture goes up (or the item fails).
+        auto stop = [](const KeyValueChange&) { NSRunLoop::mainRunLoop().stop(); };
+        auto shown = layer->observeValueForKeyPath("readyForDisplay", NSKeyValueObservingOptionNew, stop);
+        auto status = item->observeValueForKeyPath("status", NSKeyValueObservingOptionNew, stop);
+        NSRunLoop::mainRunLoop().runFor(10);
         if (!layer->contents()) std::abort();
         state.PauseTiming();
+        cpu.pause();
+        shown.reset();
+        status.reset();
         player->replaceCurrentItemWithPlayerItem(nullptr);
         layer.reset();
         player.reset();
         item.reset();
         NSRunLoop::mainRunLoop().runUntilIdle();
+        cpu.resume();
         state.ResumeTiming();
     }
 }
 
-// The plain calls: open, stream facts, decoder, packets until the first picture.
+// The plain calls: open, stream facts, decoder, packets until the first
+// picture, and that picture in 32-bit pixels.
 void BM_PlainFirstPicture(benchmark::State& state) {
+    ProcessCpuTime cpu(state);
     for (auto _ : state) {
         PlainVideo plain(playedClip());
         AVFormatContext* format = plain.format;
@@ -127,13 +194,14 @@ void BM_PlainFirstPicture(benchmark::State& state) {
             found = avcodec_receive_frame(decoder, frame.get()) >= 0;
         }
         if (!found) std::abort();
-        benchmark::DoNotOptimize(frame->data[0]);
+        PlainConverter(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format)).convert(*frame);
     }
 }
 
 // Every picture of the silent clip through the pipeline, taken as soon as
 // it is queued.
 void BM_PipelineDecodeAndConvert(benchmark::State& state) {
+    ProcessCpuTime cpu(state);
     for (auto _ : state) {
         std::mutex mutex;
         std::condition_variable changed;
@@ -164,24 +232,19 @@ void BM_PipelineDecodeAndConvert(benchmark::State& state) {
 
 // The same pictures with FFmpeg alone: read, decode, convert to 32-bit pixels.
 void BM_PlainDecodeAndConvert(benchmark::State& state) {
+    ProcessCpuTime cpu(state);
     for (auto _ : state) {
         PlainVideo plain(silentClip());
         AVFormatContext* format = plain.format;
         int index = plain.index;
-        AVStream* stream = format->streams[index];
+        const AVCodecParameters& parameters = *format->streams[index]->codecpar;
         AVCodecContext* decoder = plain.decoder.get();
-        int width = stream->codecpar->width, height = stream->codecpar->height;
-        SwsContext* scaler = sws_getContext(width, height, static_cast<AVPixelFormat>(stream->codecpar->format), width,
-                                            height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        PlainConverter converter(parameters.width, parameters.height, static_cast<AVPixelFormat>(parameters.format));
         auto packet = FFmpeg::makePacket();
         auto frame = FFmpeg::makeFrame();
         auto drain = [&] {
             while (avcodec_receive_frame(decoder, frame.get()) >= 0) {
-                std::uint8_t* planes[4] = {pixels.data()};
-                int strides[4] = {width * 4};
-                sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
-                benchmark::DoNotOptimize(pixels.data());
+                converter.convert(*frame);
                 av_frame_unref(frame.get());
             }
         };
@@ -192,7 +255,6 @@ void BM_PlainDecodeAndConvert(benchmark::State& state) {
         }
         avcodec_send_packet(decoder, nullptr);
         drain();
-        sws_freeContext(scaler);
     }
 }
 
@@ -211,11 +273,18 @@ double residentMiB() {
     return 0;
 }
 
+// Picture memory kept for the next pictures (video after video).
+double keptPictureMiB() {
+    return static_cast<double>(PixelMemoryPool::shared()->keptBytes()) / (1 << 20);
+}
+
 // Plays the clip with sound for `seconds` of real time; answers the largest
-// resident size seen while it played, less the size before the item was made.
+// resident size seen while it played, less the size before the item was made
+// (picture memory kept from earlier benchmarks for reuse counts as the
+// playing item's).
 double memoryWhilePlaying(double seconds) {
     NSRunLoop::mainRunLoop().runUntilIdle();
-    double before = residentMiB();
+    double before = residentMiB() - keptPictureMiB();
     double peak = before;
     {
         auto item = AVPlayerItem::playerItemWithURL(NSURL::fileURLWithPath(playedClip()));
@@ -246,6 +315,11 @@ int main(int argc, char** argv) {
         if (!ms.count(ours) || !ms.count(plain)) return;
         std::printf("%s: ours %.2f ms, plain FFmpeg %.2f ms, ratio %.2fx (goal <= %s)\n", text, ms[ours], ms[plain],
                     ms[ours] / ms[plain], goal);
+        double oursCpu = reporter.counters[ours]["cpu_ms"], plainCpu = reporter.counters[plain]["cpu_ms"];
+        if (plainCpu > 0) {
+            std::printf("  CPU time, all threads: ours %.2f ms, plain FFmpeg %.2f ms, ratio %.2fx\n", oursCpu, plainCpu,
+                        oursCpu / plainCpu);
+        }
     };
     figure("BM_ItemToFirstPicture", "BM_PlainFirstPicture", "item to first picture shown", "1.3x");
     figure("BM_PipelineDecodeAndConvert", "BM_PlainDecodeAndConvert",
@@ -255,5 +329,9 @@ int main(int argc, char** argv) {
                     kThroughputSeconds * 1000 / ms["BM_PipelineDecodeAndConvert"]);
     }
     std::printf("memory held while playing 720p with sound: %.1f MiB\n", memoryWhilePlaying(3));
+    std::printf("picture memory kept for the next video once it stopped: %.1f MiB\n", keptPictureMiB());
+    NSRunLoop::mainRunLoop().runFor(PictureMemoryUse::kGraceSeconds + 0.5);
+    std::printf("picture memory kept once no player lived for %.0f s: %.1f MiB\n", PictureMemoryUse::kGraceSeconds,
+                keptPictureMiB());
     return 0;
 }

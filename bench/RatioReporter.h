@@ -1,7 +1,7 @@
 #pragma once
 // A console reporter that also keeps each benchmark's time per iteration
 // (the median when repeated) by function name, for the ratios a benchmark
-// program prints at the end.
+// program prints at the end, and the same for its counters.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -14,10 +14,14 @@ public:
         for (const auto& run : runs) {
             bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (single || median) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (!single && !median) continue;
+            const std::string& name = run.run_name.function_name;
+            milliseconds[name] = run.GetAdjustedRealTime();
+            for (const auto& [counter, value] : run.counters) counters[name][counter] = value.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     std::map<std::string, double> milliseconds;
+    std::map<std::string, std::map<std::string, double>> counters;
 };

@@ -26,6 +26,9 @@ std::shared_ptr<NSBundle> NSBundle::mainBundle() {
 bool NSBundle::init() {
     if (!NSObject::init()) return false;
     resourcePath_ = findResourcePath();
+#ifdef QUAVEL_BUILT_RESOURCES_DIR
+    builtResourcePath_ = QUAVEL_BUILT_RESOURCES_DIR;
+#endif
     info_ = {
         {"CFBundleShortVersionString", QUAVEL_VERSION},
         {"CFBundleVersion", QUAVEL_VERSION},
@@ -44,7 +47,20 @@ std::string NSBundle::resourcePath() const {
 void NSBundle::setResourcePath(const std::string& path) {
     std::lock_guard lock(mutex_);
     resourcePath_ = path;
+    builtResourcePath_.clear();
     subfolderIndex_.reset();
+    builtSubfolderIndex_.reset();
+}
+
+std::string NSBundle::builtResourcePath() const {
+    std::lock_guard lock(mutex_);
+    return builtResourcePath_;
+}
+
+void NSBundle::setBuiltResourcePath(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    builtResourcePath_ = path;
+    builtSubfolderIndex_.reset();
 }
 
 std::string NSBundle::pathForResource(const std::string& name, const std::string& type) const {
@@ -53,25 +69,34 @@ std::string NSBundle::pathForResource(const std::string& name, const std::string
     std::string fileName = extension.empty() ? name : name + "." + extension;
 
     std::lock_guard lock(mutex_);
-    std::string direct = resourcePath_ + "/" + fileName;
+    std::string found = findInFolder(resourcePath_, fileName, subfolderIndex_);
+    if (found.empty() && !builtResourcePath_.empty())
+        found = findInFolder(builtResourcePath_, fileName, builtSubfolderIndex_);
+    return found;
+}
+
+std::string NSBundle::findInFolder(const std::string& folder, const std::string& fileName,
+                                   std::optional<SubfolderIndex>& index) {
+    std::string direct = folder + "/" + fileName;
     bool isDirectory = false;
     if (NSFileManager::fileExistsAtPath(direct, &isDirectory) && !isDirectory) return direct;
     if (fileName.find('/') != std::string::npos) return {};
-    const auto& index = subfolderIndexLocked();
-    auto it = index.find(fileName);
-    return it == index.end() ? std::string() : resourcePath_ + "/" + it->second;
+    const auto& names = subfolderIndex(folder, index);
+    auto it = names.find(fileName);
+    return it == names.end() ? std::string() : folder + "/" + it->second;
 }
 
-const std::map<std::string, std::string>& NSBundle::subfolderIndexLocked() const {
-    if (!subfolderIndex_) {
-        subfolderIndex_.emplace();
-        for (const auto& relative : NSFileManager::subpathsAtPath(resourcePath_)) {
+const NSBundle::SubfolderIndex& NSBundle::subfolderIndex(const std::string& folder,
+                                                         std::optional<SubfolderIndex>& index) {
+    if (!index) {
+        index.emplace();
+        for (const auto& relative : NSFileManager::subpathsAtPath(folder)) {
             bool isDirectory = false;
-            NSFileManager::fileExistsAtPath(resourcePath_ + "/" + relative, &isDirectory);
-            if (!isDirectory) subfolderIndex_->emplace(fs::path(relative).filename().string(), relative);
+            NSFileManager::fileExistsAtPath(folder + "/" + relative, &isDirectory);
+            if (!isDirectory) index->emplace(fs::path(relative).filename().string(), relative);
         }
     }
-    return *subfolderIndex_;
+    return *index;
 }
 
 Json NSBundle::objectForInfoDictionaryKey(const std::string& key) const {

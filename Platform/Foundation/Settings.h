@@ -41,11 +41,13 @@ inline constexpr const char* appStoreId = "appStoreId";
 // The host (or URL) the reachability monitor asks whether the network answers.
 inline constexpr const char* reachabilityPingHost = "reachabilityPingHost";
 // Development only: the partner account the social sign-in stand-in
-// authorises ({"uid", "nickname", "icon", "gender"}), and the phone and
-// password the local server accepts.
+// authorises ({"uid", "nickname", "icon", "gender"}), the phone and
+// password the local server accepts, and the code its stand-in text
+// messages carry for registration.
 inline constexpr const char* socialDevelopmentAccount = "socialDevelopmentAccount";
 inline constexpr const char* developmentPhone = "developmentPhone";
 inline constexpr const char* developmentPassword = "developmentPassword";
+inline constexpr const char* developmentSmsCode = "developmentSmsCode";
 }  // namespace SettingsKey
 
 class Settings : public NSObject {

@@ -6,6 +6,7 @@
 #include "AVPlayerLayer.h"
 #include "DisplayLink.h"
 #include "NSRunLoop.h"
+#include "PictureMemoryUse.h"
 
 class AVPlayer::TimeObserver : public NSObject {
 public:
@@ -30,7 +31,10 @@ std::shared_ptr<AVPlayer> AVPlayer::playerWithURL(const NSURL& url) {
 }
 
 bool AVPlayer::init() {
-    return NSObject::init();
+    if (!NSObject::init()) return false;
+    PictureMemoryUse::playerMade();
+    counted_ = true;
+    return true;
 }
 
 bool AVPlayer::initWithPlayerItem(const AVPlayerItemPtr& item) {
@@ -43,6 +47,7 @@ AVPlayer::~AVPlayer() {
     if (displayLink_) displayLink_->invalidate();
     for (const auto& observer : observers_) NSRunLoop::mainRunLoop().cancel(observer->timer);
     if (item_) item_->detachFromPlayer(this);
+    if (counted_) PictureMemoryUse::playerGone();
 }
 
 void AVPlayer::replaceCurrentItemWithPlayerItem(const AVPlayerItemPtr& item) {

@@ -109,6 +109,7 @@ private:
     float volume_ = 1;
     bool muted_ = false;
     bool waitsToMinimizeStalling_ = true;
+    bool counted_ = false;  // among the live players (PictureMemoryUse)
     std::shared_ptr<DisplayLink> displayLink_;
     std::vector<std::weak_ptr<AVPlayerLayer>> layers_;
     std::vector<std::shared_ptr<TimeObserver>> observers_;

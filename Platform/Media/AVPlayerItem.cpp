@@ -287,6 +287,12 @@ void AVPlayerItem::failed(const std::shared_ptr<NSError>& error) {
     finishSeek(false);
     setStatus(AVPlayerItemStatusFailed);
     auto self = std::static_pointer_cast<AVPlayerItem>(shared_from_this());
+    if (!wasReady && picture_) {
+        // An item that never became playable shows nothing, even when its
+        // first picture came before the failure.
+        picture_ = nullptr;
+        if (auto player = this->player()) player->itemPictureChanged(*this);
+    }
     if (wasReady) {
         DispatchQueue::main()->async([self, error] {
             NSNotificationCenter::defaultCenter()->postNotificationName(
@@ -343,8 +349,10 @@ void AVPlayerItem::refresh() {
         if (p.seek && !completeSeek()) break;
         double now = currentSeconds();
         if (status_ == AVPlayerItemStatusUnknown) {
-            if (!hasFirstData()) break;
+            // The first picture goes up as soon as it is decoded: the sound
+            // it waits for only decides when the item may start playing.
             showPictureAt(now);
+            if (!hasFirstData()) break;
             setStatus(AVPlayerItemStatusReadyToPlay);
             if (p.refreshAgain) continue;
         }

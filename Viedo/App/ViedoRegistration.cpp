@@ -4,13 +4,13 @@
 #include "App/Ads/ZUVResult+Ads.h"
 #include "ClassRegistry.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
-#include "UI/Account/ZUVLoginController.h"
+#include "UI/Account/ZUVLoginRegisterStoryboard.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
-    ZUVLoginController::registerScenes();
+    ZUVLoginRegisterStoryboard::registerStoryboard();
 }
 
 void registerResultTransforms() {

@@ -1,12 +1,21 @@
 #pragma once
 // The interactive sign-ins the local server accepts, from the settings it
 // runs with: the development phone and password ("LoginByPhone", the
-// password arriving as its MD5) and the development partner account
-// ("LoginByThirdparty", named by the partner's user id alone, as the app's
-// social sign-in sends it). An accepted sign-in answers the fixture's
-// account data with a fresh token of a stable account (TokenSessions);
-// anything else is refused with the codes the real service uses.
+// password arriving as its MD5), the phones registered during the run, and
+// the development partner account ("LoginByThirdparty", named by the
+// partner's user id alone, as the app's social sign-in sends it). An
+// accepted sign-in answers the fixture's account data with a fresh token of
+// a stable account (TokenSessions); anything else is refused with the codes
+// the real service uses.
+//
+// Registration by phone: "SendPhoneCode" stands for the text message (no
+// message goes anywhere; the code is the fixed development code of the
+// settings, never echoed in a reply), at most one per phone a minute, and
+// "RegisterByPhone" opens the account when the code was asked for and
+// matches. Registered phones live in memory for the run. Thread-safe.
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "Json.h"
@@ -18,11 +27,22 @@ public:
     // A partner account this server does not know; none of the codes the
     // client acts on.
     static constexpr int64_t kUnknownPartnerAccount = -21;
+    // The codes the app tells apart for registration.
+    static constexpr int64_t kWrongCode = -6;
+    static constexpr int64_t kPhoneTaken = -10;
+    static constexpr int64_t kTooFrequent = -11;
+    // A phone or password digest of the wrong form.
+    static constexpr int64_t kMalformed = -5;
+    // No development code is set: no text message can be had.
+    static constexpr int64_t kNoCodeService = -22;
+    // Seconds between two codes to one phone.
+    static constexpr double kCodeInterval = 60;
 
     struct Credentials {
         std::string phone;
         std::string password;
         std::string partnerUid;
+        std::string smsCode;  // the code every text message would carry
     };
 
     AccountSignIns(Credentials credentials, TokenSessions& sessions);
@@ -31,9 +51,19 @@ public:
     // its own is answered as it is.
     Json loginByPhone(const Json& parameters, Json fixtureReply, double now);
     Json loginByThirdparty(const Json& parameters, Json fixtureReply, double now);
+    // {"phone", "type"}: type 1 asks for a phone that is not registered yet.
+    Json sendPhoneCode(const Json& parameters, double now);
+    // {"phone", "pwd": MD5 of the password, "code"}: answers {"uid"}.
+    Json registerByPhone(const Json& parameters, double now);
 
 private:
+    // The password digest a phone signs in with; empty when none.
+    std::string digestOfLocked(const std::string& phone) const;
+
     Credentials credentials_;
     std::string passwordDigest_;
     TokenSessions& sessions_;
+    mutable std::mutex mutex_;  // requests arrive on the server's worker threads
+    std::map<std::string, std::string> registeredDigests_;
+    std::map<std::string, double> codeSentAt_;
 };

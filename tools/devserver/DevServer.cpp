@@ -11,6 +11,7 @@
 #include "JsonValue.h"
 #include "Log.h"
 #include "MediaReplies.h"
+#include "UpgradeOffer.h"
 
 namespace {
 
@@ -127,7 +128,11 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
         return accountSignIns_.loginByThirdparty(requestParameters(request, jsonBody), fixtures_->reply(route.name),
                                                  now);
     Json reply;
-    if (const ReplyHandler* handler = replies_.find(route.name)) {
+    if (route.name == "SendPhoneCode") {
+        reply = accountSignIns_.sendPhoneCode(requestParameters(request, jsonBody), now);
+    } else if (route.name == "RegisterByPhone") {
+        reply = accountSignIns_.registerByPhone(requestParameters(request, jsonBody), now);
+    } else if (const ReplyHandler* handler = replies_.find(route.name)) {
         Json parameters = requestParameters(request, jsonBody);
         int64_t viewer = tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token")));
         std::lock_guard lock(catalogueMutex_);
@@ -145,7 +150,9 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
     Json reply = fixtures_->reply("LoginByToken");
     if (JsonValue::integerValue(JsonValue::member(reply, "errcode")) != 0) return reply;
     std::string token = JsonValue::stringValue(JsonValue::member(requestParameters(request, jsonBody), "token"));
-    reply["data"] = tokenSessions_.login(token, JsonValue::member(reply, "data"), now);
+    Json configuration =
+        UpgradeOffer::applied(JsonValue::member(reply, "data"), fixtures_->withWebSiteBase(options_.upgradeOffer));
+    reply["data"] = tokenSessions_.login(token, configuration, now);
     return reply;
 }
 

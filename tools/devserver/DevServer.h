@@ -8,7 +8,8 @@
 //                  "/qvapi/LoginByToken"
 //                  also issues and remembers tokens (TokenSessions), and
 //                  "LoginByPhone" and "LoginByThirdparty" sign in the
-//                  development accounts (AccountSignIns);
+//                  development accounts, "SendPhoneCode" and
+//                  "RegisterByPhone" register phones (AccountSignIns);
 //   /media/...     the catalogue's media (MediaLinks), with byte ranges;
 //   anything else  from the web folder (skins, pages), else 404.
 // Each exchange is logged as one line (method, path, status, errcode),
@@ -50,6 +51,9 @@ public:
         // Where the catalogue's sample clips are cached; empty: no videos
         // or covers are served.
         std::string mediaFolder;
+        // The upgrade offered with the launch configuration (UpgradeOffer);
+        // null offers what the fixture says.
+        Json upgradeOffer = nullptr;
     };
 
     explicit DevServer(Options options);

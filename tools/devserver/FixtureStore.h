@@ -23,10 +23,10 @@ public:
     // {"errcode": 0, "data": {}} and a log line; an unreadable one answers
     // a server error.
     Json reply(const std::string& name) const;
-
-private:
+    // `value` with the placeholder replaced in every text.
     Json withWebSiteBase(Json value) const;
 
+private:
     std::string folder_;
     std::string webSiteBase_;
 };

@@ -37,6 +37,13 @@ Json TokenSessions::signIn(const std::string& accountKey, Json data, double now,
     return data;
 }
 
+int64_t TokenSessions::openAccount(const std::string& accountKey) {
+    std::lock_guard lock(mutex_);
+    auto account = accountByKey_.find(accountKey);
+    if (account == accountByKey_.end()) account = accountByKey_.emplace(accountKey, nextAccountId_++).first;
+    return account->second;
+}
+
 bool TokenSessions::knows(const std::string& token) const {
     std::lock_guard lock(mutex_);
     return accountByToken_.count(token) > 0;

@@ -30,6 +30,9 @@ public:
     // `data` with a new "token", the account's "uid" and "time" filled in;
     // `opened` tells whether this sign-in opened the account.
     Json signIn(const std::string& accountKey, Json data, double now, bool& opened);
+    // The account id of a key, opened without a token when it is new (a
+    // registration, signed in later).
+    int64_t openAccount(const std::string& accountKey);
 
 private:
     static std::string newToken();

@@ -25,6 +25,7 @@
 #include "NSFileManager.h"
 #include "PropertyList.h"
 #include "Settings.h"
+#include "UpgradeOffer.h"
 
 namespace {
 
@@ -98,8 +99,10 @@ int main(int argc, char** argv) {
         JsonValue::member(settings->objectForKey(SettingsKey::socialDevelopmentAccount), "uid");
     AccountSignIns::Credentials accounts{settings->stringForKey(SettingsKey::developmentPhone),
                                          settings->stringForKey(SettingsKey::developmentPassword),
-                                         partnerUid.is_string() ? partnerUid.get<std::string>() : std::string()};
-    DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder});
+                                         partnerUid.is_string() ? partnerUid.get<std::string>() : std::string(),
+                                         settings->stringForKey(SettingsKey::developmentSmsCode)};
+    DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder,
+                      settings->objectForKey(UpgradeOffer::kSettingsKey)});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
         return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "AVError.h"
 
@@ -53,6 +54,9 @@ void turnPixels(const std::uint8_t* source, int rowBytes, int width, int height,
 
 }  // namespace
 
+VideoFrameConverter::VideoFrameConverter(std::shared_ptr<PixelMemoryPool> pictureMemory)
+    : pictureMemory_(std::move(pictureMemory)) {}
+
 VideoFrameConverter::~VideoFrameConverter() {
     sws_freeContext(scaler_);
 }
@@ -95,7 +99,7 @@ CGImagePtr VideoFrameConverter::imageFromFrame(const AVFrame& frame, int quarter
         int strides[4] = {bytesPerRow, 0, 0, 0};
         sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, planes, strides);
     };
-    if (quarterTurns == 0) return CGImage::createByWriting(width, height, scale);
+    if (quarterTurns == 0) return CGImage::createByWriting(width, height, scale, pictureMemory_);
 
     int rowBytes = alignedRowBytes(width);
     scaled_.resize(static_cast<std::size_t>(rowBytes) * height);
@@ -104,5 +108,6 @@ CGImagePtr VideoFrameConverter::imageFromFrame(const AVFrame& frame, int quarter
                                     [&](std::uint8_t* pixels, int bytesPerRow) {
                                         turnPixels(scaled_.data(), rowBytes, width, height, quarterTurns, pixels,
                                                    bytesPerRow);
-                                    });
+                                    },
+                                    pictureMemory_);
 }

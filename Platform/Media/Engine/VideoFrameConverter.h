@@ -1,7 +1,9 @@
 #pragma once
 // Decoded pictures to bitmaps: colour conversion, scaling down to a maximum
 // size and turning by quarter turns, as a still or a video layer needs them.
-// Keeps its scaler between calls; one thread at a time.
+// Keeps its scaler between calls; one thread at a time. A converter that
+// makes picture after picture (playback) reuses the memory of the pictures
+// it made once they are released.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,10 +12,13 @@
 #include "FFmpeg.h"
 #include "Geometry.h"
 #include "NSError.h"
+#include "PixelMemoryPool.h"
 
 class VideoFrameConverter {
 public:
     VideoFrameConverter() = default;
+    // Pictures made from `pictureMemory`'s blocks, given back when released.
+    explicit VideoFrameConverter(std::shared_ptr<PixelMemoryPool> pictureMemory);
     ~VideoFrameConverter();
     VideoFrameConverter(const VideoFrameConverter&) = delete;
     VideoFrameConverter& operator=(const VideoFrameConverter&) = delete;
@@ -37,4 +42,5 @@ private:
     SwsContext* scaler_ = nullptr;
     ScalerSetup setup_;  // what scaler_ was last set up for
     std::vector<std::uint8_t> scaled_;  // before turning
+    std::shared_ptr<PixelMemoryPool> pictureMemory_;  // null: fresh memory for each
 };

@@ -37,7 +37,8 @@ struct PlaybackPipeline::DecodeState {
     FFmpeg::FramePtr held;
     double heldSeconds = 0;
     double lastSeconds = 0;
-    VideoFrameConverter converter;
+    // One picture after another: each reuses the memory of those released.
+    VideoFrameConverter converter{PixelMemoryPool::shared()};
     // Audio.
     AudioResampler resampler;
     std::optional<double> nextSoundSeconds;
@@ -58,11 +59,11 @@ PlaybackPipeline::~PlaybackPipeline() {
 
 void PlaybackPipeline::start() {
     std::lock_guard lock(mutex_);
-    if (demuxThread_.joinable() || stopping_) return;
+    if (demuxRun_ || stopping_) return;
     demuxActivity_->busy();
     decodeActivity_->busy();
-    demuxThread_ = std::thread([this] { demuxLoop(); });
-    decodeThread_ = std::thread([this] { decodeLoop(); });
+    demuxRun_ = KeptThreads::shared().run([this] { demuxLoop(); });
+    decodeRun_ = KeptThreads::shared().run([this] { decodeLoop(); });
 }
 
 void PlaybackPipeline::stop() {
@@ -72,8 +73,8 @@ void PlaybackPipeline::stop() {
     }
     demuxWake_.notify_all();
     decodeWake_.notify_all();
-    if (demuxThread_.joinable()) demuxThread_.join();
-    if (decodeThread_.joinable()) decodeThread_.join();
+    if (demuxRun_) demuxRun_->wait();
+    if (decodeRun_) decodeRun_->wait();
     demuxActivity_->idle();
     decodeActivity_->idle();
 }

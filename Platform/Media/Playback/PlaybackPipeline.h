@@ -9,8 +9,9 @@
 // A seek starts a new generation: whatever was queued is dropped, and the
 // pictures and sound of the new one start at the seek's landing time.
 //
-// Both threads count as in-flight work of the main run loop while they
-// work (WorkerActivity), and not while they wait for room, packets or bytes.
+// Both loops run on threads kept between pipelines (KeptThreads) and count
+// as in-flight work of the main run loop while they work (WorkerActivity),
+// and not while they wait for room, packets or bytes.
 // Thread-safe; the listener's calls come on the worker threads.
 #include <condition_variable>
 #include <cstdint>
@@ -20,13 +21,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "AudioResampler.h"
 #include "ByteTimeMap.h"
 #include "CGImage.h"
 #include "FFmpeg.h"
+#include "KeptThreads.h"
 #include "MediaByteSource.h"
 #include "MediaFacts.h"
 #include "MediaLimits.h"
@@ -186,6 +187,7 @@ private:
     double pictureEnd_ = -kInfinity, soundEnd_ = -kInfinity;
     bool pictureEnded_ = false, soundEnded_ = false;
 
-    std::thread demuxThread_;
-    std::thread decodeThread_;
+    // The two loops, on threads kept for the next pipeline.
+    std::shared_ptr<KeptThreads::Run> demuxRun_;
+    std::shared_ptr<KeptThreads::Run> decodeRun_;
 };

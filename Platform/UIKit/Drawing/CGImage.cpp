@@ -7,12 +7,49 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PixelMemoryPool.h"
+
 CGImage::~CGImage() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
 namespace {
+
 const cairo_user_data_key_t kPixelsKey{};
+
+// Pixel memory of an image made from a pool: back to the pool when its surface goes.
+const cairo_user_data_key_t kPooledPixelsKey{};
+
+struct PooledPixels {
+    std::shared_ptr<PixelMemoryPool> pool;
+    std::uint8_t* memory;
+    std::size_t bytes;
+};
+
+void givePooledPixels(void* data) {
+    std::unique_ptr<PooledPixels> pixels(static_cast<PooledPixels*>(data));
+    pixels->pool->give(pixels->memory, pixels->bytes);
+}
+
+// A surface of `width` x `height` over memory from `pool`, not cleared; null
+// when there is no memory.
+cairo_surface_t* pooledSurface(int width, int height, const std::shared_ptr<PixelMemoryPool>& pool) {
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0 || static_cast<std::size_t>(height) > SIZE_MAX / static_cast<std::size_t>(stride)) return nullptr;
+    std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    auto* pixels = new PooledPixels{pool, pool->take(bytes), bytes};
+    cairo_surface_t* surface =
+        pixels->memory ? cairo_image_surface_create_for_data(pixels->memory, CAIRO_FORMAT_ARGB32, width, height, stride)
+                       : nullptr;
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPooledPixelsKey, pixels, givePooledPixels) != CAIRO_STATUS_SUCCESS) {
+        if (surface) cairo_surface_destroy(surface);
+        givePooledPixels(pixels);
+        return nullptr;
+    }
+    return surface;
+}
+
 }  // namespace
 
 CGImagePtr CGImage::makeBlank(int width, int height) {
@@ -30,8 +67,16 @@ CGImagePtr CGImage::makeBlank(int width, int height) {
         std::free(pixels);
         return nullptr;
     }
+    return adoptSurface(surface, width, height);
+}
+
+CGImagePtr CGImage::adoptSurface(cairo_surface_t* surface, int width, int height) {
     static std::atomic<std::uint64_t> lastId{0};
     auto image = createObject<CGImage>();
+    if (!image) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     image->id_ = ++lastId;
     image->surface_ = surface;
     image->width_ = width;
@@ -88,8 +133,14 @@ CGImagePtr CGImage::createWithRGBA(int width, int height, const std::uint8_t* pi
 }
 
 CGImagePtr CGImage::createByWriting(int width, int height,
-                                   const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write) {
-    auto image = makeBlank(width, height);
+                                   const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write,
+                                   const std::shared_ptr<PixelMemoryPool>& pool) {
+    CGImagePtr image;
+    if (!pool) {
+        image = makeBlank(width, height);
+    } else if (width > 0 && height > 0) {
+        if (cairo_surface_t* surface = pooledSurface(width, height, pool)) image = adoptSurface(surface, width, height);
+    }
     if (!image) return nullptr;
     write(cairo_image_surface_get_data(image->surface_), cairo_image_surface_get_stride(image->surface_));
     cairo_surface_mark_dirty(image->surface_);

@@ -9,6 +9,7 @@
 
 #include "Geometry.h"
 #include "NSObject.h"
+#include "PixelMemoryPool.h"
 
 class CGImage;
 using CGImagePtr = std::shared_ptr<CGImage>;
@@ -32,9 +33,11 @@ public:
     static CGImagePtr createWithRGBA(int width, int height, const std::uint8_t* pixels, int bytesPerRow);
     // A bitmap whose premultiplied ARGB32 rows `write` fills in place, so a
     // video scaler writes straight into the image without a copy; null for
-    // no size.
+    // no size. With a pool, the rows' memory comes from it and goes back to
+    // it with the image, and starts undefined (`write` sets every pixel).
     static CGImagePtr createByWriting(int width, int height,
-                                      const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write);
+                                      const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write,
+                                      const std::shared_ptr<PixelMemoryPool>& pool = nullptr);
 
     // Unique for the process's life (addresses are reused, this is not).
     std::uint64_t imageId() const { return id_; }
@@ -56,4 +59,6 @@ private:
     int height_ = 0;
 
     static CGImagePtr makeBlank(int width, int height);
+    // An image owning `surface` (destroyed if no image can be made).
+    static CGImagePtr adoptSurface(cairo_surface_t* surface, int width, int height);
 };

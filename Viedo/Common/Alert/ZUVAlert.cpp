@@ -1,5 +1,6 @@
 #include "Common/Alert/ZUVAlert.h"
 
+#include "Common/Alert/ZUVPopAnimation.h"
 #include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/NSNull+m.h"
@@ -18,8 +19,6 @@ constexpr double kAlertButtonHeight = 44;
 constexpr double kAlertTitleBlock = 37;  // from the box top to the title's bottom
 constexpr double kAlertSeparator = 0.5;
 constexpr int64_t kAlertButtonTagBase = 100;
-constexpr double kAlertHiddenScale = 0.01;
-constexpr double kAlertOvershootScale = 1.1;
 
 }  // namespace
 
@@ -226,27 +225,11 @@ void ZUVAlert::showInView(const UIViewPtr& view) {
     setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     setNeedsLayout();
     layoutIfNeeded();  // the box is centred by layout, never by resizing, as it is scaled while it pops
-    setPopState(0, kAlertHiddenScale);
-
     std::weak_ptr<ZUVAlert> weak = std::static_pointer_cast<ZUVAlert>(sharedView());
-    UIView::animateWithDuration(
-        0.2,
-        [weak] {
-            if (auto alert = weak.lock()) alert->setPopState(1, kAlertOvershootScale);
-        },
-        [weak](bool) {
-            auto alert = weak.lock();
-            if (!alert || alert->dismissing_) return;
-            UIView::animateWithDuration(0.1, [weak] {
-                if (auto alert = weak.lock()) alert->contentView()->setTransform(CGAffineTransformIdentity);
-            });
-        });
-}
-
-void ZUVAlert::setPopState(double alpha, double scale) {
-    bgView()->setAlpha(alpha);
-    contentView()->setAlpha(alpha);
-    contentView()->setTransform(CGAffineTransformMakeScale(scale, scale));
+    ZUVPopAnimation::popIn(bgView(), contentView(), [weak] {
+        auto alert = weak.lock();
+        return alert && !alert->dismissing_;
+    });
 }
 
 void ZUVAlert::showInView(const UIViewPtr& view, Completion completion) {
@@ -256,15 +239,7 @@ void ZUVAlert::showInView(const UIViewPtr& view, Completion completion) {
 
 void ZUVAlert::dismiss() {
     dismissing_ = true;
-    std::weak_ptr<ZUVAlert> weak = std::static_pointer_cast<ZUVAlert>(sharedView());
-    UIView::animateWithDuration(
-        0.2,
-        [weak] {
-            if (auto alert = weak.lock()) alert->setPopState(0, kAlertHiddenScale);
-        },
-        [weak](bool) {
-            if (auto alert = weak.lock()) alert->removeFromSuperview();
-        });
+    ZUVPopAnimation::popOut(sharedView(), bgView(), contentView());
 }
 
 bool ZUVAlert::lookupAction(const std::string& name, ActionHandler* handler) {

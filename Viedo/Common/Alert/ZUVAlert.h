@@ -89,8 +89,6 @@ private:
     void addButtons(const std::vector<std::string>& titles, bool stacked);
     std::shared_ptr<UIButton> makeButton(const std::string& title, int64_t index);
     UIViewPtr makeSeparator(CGRect frame);
-    // Shade and box at one alpha, the box at one scale.
-    void setPopState(double alpha, double scale);
 
     std::optional<std::string> titleDesc_;
     std::optional<std::string> message_;

@@ -35,6 +35,28 @@ TEST_F(BundleTest, ResourcesAreFoundAtTheTopThenInSubfolders) {
     EXPECT_EQ(bundle->pathForResource("", "png"), "");
 }
 
+TEST_F(BundleTest, TheBuildsOwnResourcesComeAfterTheResourceFolder) {
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::path(NSBundle::mainBundle()->builtResourcePath()).filename(), "Resources");
+
+    std::string root = sandboxHome() + "/Bundle";
+    std::string built = sandboxHome() + "/Built";
+    for (const std::string& folder : {root, built + "/videos"}) NSFileManager::createDirectoryAtPath(folder, true);
+    for (const std::string& file : {root + "/shared.png", built + "/shared.png", built + "/guide.mp4",
+                                    built + "/videos/deep.mp4"})
+        NSFileManager::writeAtomically(file, std::string_view("x"));
+    auto bundle = NSBundle::mainBundle();
+    bundle->setResourcePath(root);
+    EXPECT_EQ(bundle->builtResourcePath(), "") << "a test's own folder is the whole bundle";
+    EXPECT_EQ(bundle->pathForResource("guide", "mp4"), "");
+
+    bundle->setBuiltResourcePath(built);
+    EXPECT_EQ(bundle->pathForResource("shared", "png"), root + "/shared.png");  // the resources win
+    EXPECT_EQ(bundle->pathForResource("guide", "mp4"), built + "/guide.mp4");
+    EXPECT_EQ(bundle->pathForResource("deep", "mp4"), built + "/videos/deep.mp4");
+    EXPECT_EQ(bundle->pathForResource("missing", "mp4"), "");
+}
+
 TEST_F(BundleTest, InfoValuesHaveDefaultsThatTestsCanChange) {
     auto bundle = NSBundle::mainBundle();
     EXPECT_FALSE(bundle->shortVersionString().empty());

@@ -5,6 +5,8 @@
 #include "AVError.h"
 #include "CGContext.h"
 #include "LayerRenderer.h"
+#include "PictureMemoryUse.h"
+#include "PixelMemoryPool.h"
 #include "PlaybackTest.h"
 #include "UIColor.h"
 #include "URLError.h"
@@ -279,6 +281,28 @@ TEST_F(PlayerTest, AClipCutShortPlaysWhatItHoldsAndEnds) {
     std::int64_t last = shownFrame(*playback.layer);
     EXPECT_GE(last, SampleMedia::frameNumberAt(options, end) - 1) << "the last picture that arrived stays";
     EXPECT_LE(last, SampleMedia::frameNumberAt(options, end));
+}
+
+TEST_F(PlayerTest, PictureMemoryIsKeptForTheNextVideoOnlyWhileAPlayerLives) {
+    const auto& pool = PixelMemoryPool::shared();
+    NSURL url = NSURL::fileURLWithPath(sample(portraitClip()));
+    auto playBriefly = [&] {
+        auto playback = playbackOf(AVPlayerItem::playerItemWithURL(url));
+        playback.player->play();
+        runUntilIdle();
+        advance(0.5);
+        EXPECT_TRUE(playback.layer->isReadyForDisplay());
+    };
+    // While playing, the decoder takes each dropped picture's memory again
+    // at once; when the player goes, its pictures' memory stays kept.
+    playBriefly();
+    runUntilIdle();
+    EXPECT_GT(pool->keptBytes(), 0u) << "kept a while for a player made next";
+    advance(PictureMemoryUse::kGraceSeconds);
+    EXPECT_EQ(pool->keptBytes(), 0u) << "no player left: given back";
+    playBriefly();
+    runUntilIdle();
+    EXPECT_GT(pool->keptBytes(), 0u) << "kept again once a player was made";
 }
 
 }  // namespace

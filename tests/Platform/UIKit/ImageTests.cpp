@@ -1,7 +1,12 @@
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "ImageCodec.h"
+#include "PixelMemoryPool.h"
 #include "ScaledImageCache.h"
 #include "UIGraphics.h"
 #include "UIImage+ImageEffects.h"
@@ -192,6 +197,56 @@ TEST_F(ImageTest, BitmapsWrittenInPlaceKeepTheirRows) {
     EXPECT_EQ(image->pixelAt(2, 0), kRed);
     EXPECT_EQ(image->pixelAt(1, 1), (CGPixel{0, 0, 255, 128}));
     EXPECT_EQ(CGImage::createByWriting(0, 2, [](std::uint8_t*, int) { FAIL() << "nothing to write"; }), nullptr);
+}
+
+TEST_F(ImageTest, BitmapsWrittenInPlaceReuseTheMemoryOfReleasedOnes) {
+    auto fill = [](std::uint32_t word) {
+        return [word](std::uint8_t* pixels, int bytesPerRow) {
+            for (int y = 0; y < 4; ++y) std::fill_n(reinterpret_cast<std::uint32_t*>(pixels + y * bytesPerRow), 5, word);
+        };
+    };
+    auto pool = std::make_shared<PixelMemoryPool>(1000);
+    auto first = CGImage::createByWriting(5, 4, fill(0xFFFF0000u), pool);
+    ASSERT_TRUE(first);
+    const unsigned char* memory = cairo_image_surface_get_data(first->surface());
+    auto kept = CGImage::createByWriting(5, 4, fill(0xFF0000FFu), pool);
+    first.reset();
+    EXPECT_EQ(pool->keptBlocks(), 1u);
+    // The next bitmap of that size takes the released memory, and shows only what it wrote.
+    auto second = CGImage::createByWriting(5, 4, fill(0xFF00FF00u), pool);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(cairo_image_surface_get_data(second->surface()), memory);
+    EXPECT_EQ(second->pixelAt(4, 3), (CGPixel{0, 255, 0, 255}));
+    EXPECT_EQ(kept->pixelAt(0, 0), (CGPixel{0, 0, 255, 255}));
+    // Images outliving their pool's other owners still give their memory back.
+    pool.reset();
+    second.reset();
+    kept.reset();
+}
+
+TEST(PixelMemoryPoolTest, KeepsReleasedBlocksWithinItsBudgetAndMatchesTheirSize) {
+    constexpr std::size_t kKept = 3;
+    PixelMemoryPool pool(kKept * 1000 + 999);
+    std::vector<std::uint8_t*> blocks;
+    for (std::size_t i = 0; i < kKept + 2; ++i) blocks.push_back(pool.take(1000));
+    for (auto* block : blocks) {
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % PixelMemoryPool::kAlignment, 0u);
+        block[999] = 1;  // the whole size is usable
+    }
+    for (auto* block : blocks) pool.give(block, 1000);
+    EXPECT_EQ(pool.keptBlocks(), kKept);
+    EXPECT_EQ(pool.keptBytes(), kKept * 1000);
+    // Another size gets fresh memory; the kept size gets the last block given back.
+    std::uint8_t* other = pool.take(2000);
+    EXPECT_EQ(pool.keptBlocks(), kKept);
+    EXPECT_EQ(pool.take(1000), blocks.back());
+    EXPECT_EQ(pool.keptBlocks(), kKept - 1);
+    pool.give(blocks.back(), 1000);
+    // A larger block given back pushes the oldest ones out of the budget.
+    pool.give(other, 2000);
+    EXPECT_EQ(pool.keptBlocks(), 2u);
+    EXPECT_EQ(pool.keptBytes(), 3000u);
 }
 
 TEST_F(ImageTest, TemplateImagesTakeTheTintAndKeepTheirShape) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "ImageCodec.h"
 #include "NSFileManager.h"
 #include "PropertyList.h"
+#include "SampleFrameCode.h"
 
 #if defined(QUAVEL_APP_BINARY) && defined(QUAVEL_CONFIG_DIR)
 
@@ -46,7 +48,8 @@ protected:
         auto table = PropertyList::readFile(QUAVEL_CONFIG_DIR "/../Resources/RequestConfig.plist");
         ASSERT_TRUE(table);
         server = std::make_unique<DevServer>(DevServer::Options{*table, settings.value("requestSignSalt", ""),
-                                                                QUAVEL_DEVSERVER_DIR "/fixtures", "", {}, ""});
+                                                                QUAVEL_DEVSERVER_DIR "/fixtures", "", {}, "",
+                                                                upgradeOffer()});
         ASSERT_TRUE(server->start());
         settingsPath = (folder / "settings.json").string();
         ASSERT_TRUE(
@@ -58,6 +61,22 @@ protected:
         server.reset();
         std::filesystem::remove_all(folder);
     }
+
+    // What the server offers as an upgrade; nothing by default.
+    virtual Json upgradeOffer() const { return nullptr; }
+
+    // Runs `steps` as the app's script (headless); false when it failed.
+    bool runScript(const std::string& steps) {
+        const std::string script = (folder / "script.txt").string();
+        if (!NSFileManager::writeAtomically(script, steps)) return false;
+        return runApp("--headless --script " + appLaunchQuoted(script)) == 0;
+    }
+    // A screenshot the script took.
+    std::shared_ptr<CGImage> shot(const std::string& name) const {
+        auto bytes = NSFileManager::contentsAtPath((folder / name).string());
+        return bytes ? ImageCodec::decode(*bytes) : nullptr;
+    }
+    std::string shotPath(const std::string& name) const { return (folder / name).string(); }
 
     // Runs the app with `arguments` (shell words) in its own sandbox;
     // answers its exit status. Its output goes to app.log in the folder.
@@ -93,15 +112,12 @@ TEST_F(AppLaunchEndToEnd, TheHeadlessAppSignsItsTokenLoginAndCreatesItsDatabase)
 }
 
 TEST_F(AppLaunchEndToEnd, AScriptTakesAScreenshotOfTheMainScreen) {
-    const std::string shot = (folder / "main.png").string();
-    const std::string script = (folder / "script.txt").string();
-    ASSERT_TRUE(NSFileManager::writeAtomically(script, "# the main screen once the launch is through\nwait 3\nshot " +
-                                                           shot + "\nquit\n"));
-    ASSERT_EQ(runApp("--headless --script " + appLaunchQuoted(script)), 0) << appLog();
-
-    auto bytes = NSFileManager::contentsAtPath(shot);
-    ASSERT_TRUE(bytes);
-    auto image = ImageCodec::decode(*bytes);
+    // A fresh sandbox starts with the guide video: skipped, or over by
+    // itself should the tap come before it.
+    ASSERT_TRUE(runScript("# the main screen once the launch is through\nwait 2\ntap 335 12\nwait 5\nshot " +
+                          shotPath("main.png") + "\nquit\n"))
+        << appLog();
+    auto image = shot("main.png");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 750);
     EXPECT_EQ(image->height(), 1334);
@@ -115,6 +131,49 @@ TEST_F(AppLaunchEndToEnd, AScriptTakesAScreenshotOfTheMainScreen) {
         }
     }
     EXPECT_GE(colours.size(), 4u);
+}
+
+// The guide video's stand-in: the sample program's picture on this colour.
+bool appLaunchIsGuideBlue(CGPixel pixel) {
+    return std::abs(pixel.red - 0x3A) < 24 && std::abs(pixel.green - 0x7B) < 24 && std::abs(pixel.blue - 0xD5) < 24;
+}
+
+class AppLaunchWithUpgradeOffer : public AppLaunchEndToEnd {
+protected:
+    Json upgradeOffer() const override {
+        return {{"UpType", 1},        {"IosNearestVerUrl", "{webSiteBase}/app/upgrade/index.html"},
+                {"UpTips", "发现新版本"}, {"UpWord", "立即更新"},
+                {"IosNewestVer", "1.0.1"}, {"TipUpCount", 1}};
+    }
+};
+
+TEST_F(AppLaunchWithUpgradeOffer, AFreshSandboxPlaysTheGuideVideoUnderTheUpgradeCard) {
+    ASSERT_TRUE(runScript("wait 2.5\nshot " + shotPath("card.png") +
+                          "\n# the card's close button\ntap 322 182\nwait 0.5\nshot " + shotPath("guide.png") +
+                          "\n# the guide's skip button\ntap 335 12\nwait 1.5\nshot " + shotPath("main.png") +
+                          "\nquit\n"))
+        << appLog();
+
+    // Pixels: the screenshots are 750 x 1334, two per point.
+    auto card = shot("card.png");
+    ASSERT_TRUE(card);
+    CGPixel choices = card->pixelAt(2 * 187, 2 * 470);  // the card's light lower half
+    EXPECT_GT(choices.red, 230);
+    EXPECT_GT(choices.blue, 230);
+    CGPixel dimmed = card->pixelAt(2 * 15, 2 * 100);  // the guide video, dimmed around the card
+    EXPECT_LT(dimmed.blue, 0xD5 - 40);
+    EXPECT_GT(dimmed.blue, dimmed.red);
+
+    auto guide = shot("guide.png");
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(appLaunchIsGuideBlue(guide->pixelAt(2 * 187, 2 * 100))) << "the card and its shade are gone";
+    EXPECT_TRUE(SampleFrameCode::markerIsBottomLeft(*guide)) << "a frame of the guide video, upright";
+
+    auto main = shot("main.png");
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(appLaunchIsGuideBlue(main->pixelAt(2 * 187, 2 * 100)));
+    CGPixel page = main->pixelAt(2 * 20, 2 * 400);  // the home tab's own dark page, undimmed
+    EXPECT_LT(std::abs(page.red - 0x27) + std::abs(page.green - 0x27) + std::abs(page.blue - 0x29), 12);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ protected:
     static constexpr const char* kDevPhone = "13800000000";
     static constexpr const char* kDevPassword = "dev pass";
     static constexpr const char* kDevPartnerUid = "partner-1";
+    static constexpr const char* kDevSmsCode = "2468";
 
     void SetUp() override {
         ApiClientTest::SetUp();
@@ -41,7 +42,7 @@ protected:
         auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
         ASSERT_TRUE(table);
         server = std::make_unique<DevServer>(
-            DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid},
+            DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid, kDevSmsCode},
                                QUAVEL_MEDIA_SAMPLES_DIR});
         ASSERT_TRUE(server->start());
         setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");

@@ -2,11 +2,20 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevServerTest.h"
+#include "App/AppDelegate.h"
+#include "App/ZUVBaseNavigationController.h"
+#include "Common/Base/ZUVBaseViewController.h"
+#include "Finger.h"
+#include "UI/Account/ZUVRegisterViewController.h"
+#include "UIApplication.h"
+#include "UIWindow.h"
 #include "Clock.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/RequestSignature.h"
@@ -101,6 +110,33 @@ TEST_F(DevServerTest, RequestsWithoutAValidSignatureAreRefused) {
         Json reply = Json::parse(response->body, nullptr, false);
         EXPECT_EQ(reply.value("errcode", int64_t{99}), c.errcode) << c.what << ": " << response->body;
     }
+}
+
+TEST_F(DevServerTest, TheSettingsUpgradeOfferRidesOnTheLaunchConfiguration) {
+    auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
+    ASSERT_TRUE(table);
+    const Json offer = {{"UpType", 1},       {"IosNearestVerUrl", "{webSiteBase}/app/upgrade/index.html"},
+                        {"UpTips", "新版本"}, {"UpWord", "立即更新"},
+                        {"UpWordMKQT", "应用市场"}, {"IosNewestVer", "1.0.1"},
+                        {"TipUpCount", 3},   {"showLive", 0}};
+    server.reset();
+    server = std::make_unique<DevServer>(DevServer::Options{*table, kSalt, fixtures, web, {}, "", offer});
+    ASSERT_TRUE(server->start());
+    setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
+    setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
+
+    auto login = callKey("LoginByToken", {{"token", ""}});
+    ASSERT_TRUE(login.result->success);
+    const Json& data = login.result->dataOriginal;
+    EXPECT_EQ(data["UpType"], 1);
+    EXPECT_EQ(data["IosNearestVerUrl"], server->webSiteBase() + "/app/upgrade/index.html");
+    EXPECT_EQ(data["UpTips"], "新版本");
+    EXPECT_EQ(data["UpWord"], "立即更新");
+    EXPECT_EQ(data["UpWordMKQT"], "应用市场");
+    EXPECT_EQ(data["IosNewestVer"], "1.0.1");
+    EXPECT_EQ(data["TipUpCount"], 3);
+    EXPECT_EQ(data["showLive"], 1) << "only the upgrade fields are taken from the offer";
+    EXPECT_TRUE(data.contains("token")) << "the login itself is unchanged";
 }
 
 TEST_F(DevServerTest, LoginByTokenIssuesTokensAndRemembersThem) {
@@ -213,6 +249,90 @@ TEST_F(DevServerTest, ServesTheWebFolderAndNothingElse) {
         ASSERT_TRUE(response) << path;
         EXPECT_EQ(response->status, 404) << path;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DevServerTest, ARegisteredPhoneSignsInWithItsPassword) {
+    const std::string phone = "13912345678";
+    const std::string digest = Digest::md5Hex("secret1");
+    EXPECT_EQ(callKey("SendPhoneCode", {{"phone", "1391234567"}, {"type", 1}}).result->errcode,
+              AccountSignIns::kMalformed);
+    EXPECT_EQ(callKey("SendPhoneCode", {{"phone", kDevPhone}, {"type", 1}}).result->errcode,
+              AccountSignIns::kPhoneTaken);
+    EXPECT_EQ(callKey("RegisterByPhone", {{"phone", phone}, {"pwd", digest}, {"code", kDevSmsCode}}).result->errcode,
+              AccountSignIns::kWrongCode)
+        << "no code was asked for";
+
+    auto sent = callKey("SendPhoneCode", {{"phone", phone}, {"type", 1}});
+    ASSERT_TRUE(sent.result->success) << sent.result->dataResponse.dump();
+    EXPECT_EQ(sent.result->dataResponse.dump().find(kDevSmsCode), std::string::npos) << "the code is not echoed";
+    EXPECT_EQ(callKey("SendPhoneCode", {{"phone", phone}, {"type", 1}}).result->errcode,
+              AccountSignIns::kTooFrequent);
+    EXPECT_EQ(callKey("RegisterByPhone", {{"phone", phone}, {"pwd", digest}, {"code", "1357"}}).result->errcode,
+              AccountSignIns::kWrongCode);
+    EXPECT_EQ(callKey("RegisterByPhone", {{"phone", phone}, {"pwd", "secret1"}, {"code", kDevSmsCode}}).result->errcode,
+              AccountSignIns::kMalformed)
+        << "the password arrives only as its digest";
+
+    auto registered = callKey("RegisterByPhone", {{"phone", phone}, {"pwd", digest}, {"code", kDevSmsCode}});
+    ASSERT_TRUE(registered.result->success) << registered.result->dataResponse.dump();
+    EXPECT_EQ(registered.result->dataOriginal["uid"], TokenSessions::kFirstAccountId);
+    EXPECT_EQ(callKey("RegisterByPhone", {{"phone", phone}, {"pwd", digest}, {"code", kDevSmsCode}}).result->errcode,
+              AccountSignIns::kPhoneTaken);
+    advance(AccountSignIns::kCodeInterval);
+    EXPECT_EQ(callKey("SendPhoneCode", {{"phone", phone}, {"type", 1}}).result->errcode, AccountSignIns::kPhoneTaken);
+
+    EXPECT_EQ(callKey("LoginByPhone", {{"phone", phone}, {"pwd", Digest::md5Hex("secret2")}}).result->errcode,
+              AccountSignIns::kWrongPassword);
+    auto signedIn = callKey("LoginByPhone", {{"phone", phone}, {"pwd", digest}});
+    ASSERT_TRUE(signedIn.result->success);
+    EXPECT_EQ(signedIn.result->dataOriginal["uid"], TokenSessions::kFirstAccountId) << "the registered account";
+}
+
+TEST_F(DevServerTest, TheRegistrationScreenRegistersAndSignsInOverTheWire) {
+    auto delegate = AppDelegate::create();
+    UIApplication::sharedApplication()->setDelegate(delegate);
+    auto window = UIWindow::create(CGRectMake(0, 0, 375, 667));
+    auto navigation = ZUVBaseNavigationController::createWithRootViewController(ZUVBaseViewController::create());
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    delegate->setWindow(window);
+    auto screen = ZUVRegisterViewController::create();
+    navigation->pushViewController(screen, false);
+    window->layoutIfNeeded();
+
+    Finger finger;
+    auto typeInto = [&](const std::shared_ptr<UITextField>& field, const std::string& text) {
+        finger.tap(field);
+        Finger::type(text);
+    };
+    typeInto(screen->phoneTextFiled(), "13912345678");
+    finger.tap(screen->verifyCodeBtn());
+    runUntilIdle();
+    typeInto(screen->verifyCodeTextFiled(), kDevSmsCode);
+    typeInto(screen->passwordTextField(), "secret1");
+    finger.tap(screen->createAccountBtn());
+    runUntilIdle();
+
+    EXPECT_TRUE(ZUVLoginToken::getLoginState());
+    EXPECT_EQ(ZUVLoginToken::getAccountId(), TokenSessions::kFirstAccountId);
+    EXPECT_TRUE(server->tokenSessions().knows(ZUVLoginToken::getToken().value_or("")));
+    std::vector<std::string> accepted;
+    for (const auto& call : server->apiCalls())
+        if (call.signatureAccepted) accepted.push_back(call.path);
+    for (const char* path : {"/qvapi/SendPhoneCode", "/qvapi/RegisterByPhone", "/qvapi/LoginByPhone"})
+        EXPECT_NE(std::find(accepted.begin(), accepted.end(), path), accepted.end()) << path;
+
+    // The count-down's timer would keep the screen to its end.
+    if (auto timer = screen->verifyTimer()) timer->invalidate();
+    navigation->popViewControllerAnimated(false);
+    screen.reset();
+    runUntilIdle();
+    delegate->setWindow(nullptr);
+    UIApplication::sharedApplication()->setDelegate(nullptr);
 }
 
 }  // namespace

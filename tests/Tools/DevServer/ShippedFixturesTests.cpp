@@ -8,6 +8,7 @@
 #include "AppSettingsFile.h"
 #include "Digest.h"
 #include "FixtureStore.h"
+#include "UpgradeOffer.h"
 #include "NSFileManager.h"
 #include "QuavelTest.h"
 #include "Settings.h"
@@ -40,6 +41,27 @@ TEST_F(ShippedFixturesTest, TheConfigurationMeansNoUpgradeAndNoSkin) {
     EXPECT_EQ(data["fenxiangDomain"], "http://127.0.0.1:1234");
     // The server fills these in per login.
     EXPECT_FALSE(data.contains("token"));
+}
+
+TEST_F(ShippedFixturesTest, TheDevelopmentUpgradeOfferIsOffUntilSwitchedOnAndLinksToAShippedPage) {
+    Json development = Json::parse(*NSFileManager::stringContentsAtPath(Settings::developmentFilePath()));
+    const Json& offer = development[UpgradeOffer::kSettingsKey];
+    ASSERT_TRUE(offer.is_object());
+    Json configuration = FixtureStore(kFixtures, "http://127.0.0.1:1234").reply("LoginByToken")["data"];
+    Json offered = UpgradeOffer::applied(configuration, offer);
+    EXPECT_EQ(offered["UpType"], 0) << "runs of the app see no prompt unless a developer asks for one";
+    EXPECT_FALSE(offered.value("UpWord", "").empty());
+    EXPECT_FALSE(offered.value("IosNewestVer", "").empty());
+    const std::string link = offered.value("IosNearestVerUrl", "");
+    const std::string placeholder = FixtureStore::kWebSiteBasePlaceholder;
+    ASSERT_EQ(link.rfind(placeholder, 0), 0u) << link;
+    EXPECT_TRUE(NSFileManager::fileExistsAtPath(std::string(QUAVEL_DEVSERVER_DIR) + "/web" + link.substr(placeholder.size())))
+        << link;
+    EXPECT_EQ(offered["showWelcome"], configuration["showWelcome"]);
+
+    // Anything but an object offers nothing.
+    EXPECT_EQ(UpgradeOffer::applied(configuration, nullptr), configuration);
+    EXPECT_EQ(UpgradeOffer::applied(configuration, "UpType"), configuration);
 }
 
 TEST_F(ShippedFixturesTest, AccountEditsAreAcceptedWithFreshPartnerSignIns) {

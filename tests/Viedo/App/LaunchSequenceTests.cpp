@@ -10,6 +10,8 @@
 
 #include "../DataCenter/Network/AppConfigTest.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
+#include "App/Guide/ZUVGuidePage.h"
+#include "App/Guide/ZUVGuidePagePlayController.h"
 #include "App/Launch/ZUVLaunchController.h"
 #include "DeviceFacts.h"
 #include "UIImageView.h"
@@ -24,6 +26,8 @@
 #include "NSFileManager.h"
 #include "NSUserDefaults.h"
 #include "ProcessExit.h"
+#include "SampleMedia.h"
+#include "NSBundle.h"
 #include "PropertyList.h"
 #include "UI/Notify/ZUVNotifyTool.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
@@ -58,6 +62,12 @@ void launchCollectTitles(const UIViewPtr& view, std::vector<std::string>& titles
 
 class LaunchSequenceTest : public AppConfigTest {
 protected:
+    void SetUp() override {
+        AppConfigTest::SetUp();
+        // The guide video was seen on an earlier start of this version.
+        ZUVGuidePage::setAppGuidePage();
+    }
+
     // Answers the token logins in turn with the given replies; later ones
     // get the last.
     void answerLogins(std::vector<StubbedReply> replies) {
@@ -397,6 +407,40 @@ TEST_F(LaunchSequenceTest, TerminationSavesTheVideoBlacklistAndTheFailedCallCoun
     auto reloaded = ZUVDataManager::create();
     EXPECT_EQ(reloaded->videoBlackList(), Json::array({12, 34}));
     EXPECT_EQ(JsonValue::integerValue(JsonValue::member(reloaded->apiFailedInfo(), "/Feed")), 1);
+}
+
+TEST_F(LaunchSequenceTest, TheFirstStartOfAVersionOpensTheGuideVideo) {
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(ZUVGuidePage::kShownVersionKey);
+    std::string resources = sandboxHome() + "/BuiltResources";
+    NSFileManager::createDirectoryAtPath(resources, true);
+    SampleMediaOptions clip;
+    clip.width = 76;
+    clip.height = 134;
+    clip.durationSeconds = 1;
+    clip.framesPerSecond = 10;
+    clip.audio = false;
+    std::shared_ptr<NSError> error;
+    std::string file = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, clip, &error);
+    ASSERT_FALSE(file.empty()) << (error ? error->localizedDescription() : "");
+    ASSERT_TRUE(NSFileManager::copyItemAtPath(file, resources + "/guidevideo_750x1334.mp4"));
+    NSBundle::mainBundle()->setBuiltResourcePath(resources);
+
+    answerLogins({StubbedReply::json(configReply(kLaunchConfig))});
+    launch();
+    runUntilIdle();
+    auto guide = std::dynamic_pointer_cast<ZUVGuidePagePlayController>(appDelegate->window()->rootViewController());
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->player);
+    EXPECT_FALSE(ZUVGuidePage::showAppGuidePage()) << "the next start goes to the main screen";
+}
+
+TEST_F(LaunchSequenceTest, AServerThatSwitchesTheGuideVideoOffOpensTheMainScreen) {
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(ZUVGuidePage::kShownVersionKey);
+    Json config = kLaunchConfig;
+    config["showWelcome"] = 0;
+    answerLogins({StubbedReply::json(configReply(config))});
+    launch();
+    checkTheMainScreenOpening();
 }
 
 TEST_F(LaunchSequenceTest, TheLaunchImageFollowsTheDeviceAndTheScreenHeight) {

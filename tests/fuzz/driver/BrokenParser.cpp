@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (input.starts_with("abort")) {
         std::abort();
     } else if (input.starts_with("hang")) {
-        for (;;) sink = sink + 1;
+        for (;;) sink = sink ^ 1;  // for ever, never overflowing (which would end it first)
     } else if (input.starts_with("leak")) {
         sink = *new int(static_cast<int>(size));
     } else {

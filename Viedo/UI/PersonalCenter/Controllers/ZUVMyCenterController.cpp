@@ -1,10 +1,16 @@
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
 
 #include "Common/Helpers/UIButton+ButtonWith.h"
+#include "Common/Helpers/NotificationWrappers.h"
 #include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "Log.h"
+#include "NSNotificationCenter.h"
 #include "UI/Account/ZUVChangeNickNameController.h"
+#include "UI/Account/ZUVLoginRegisterView.h"
+#include "UI/Account/ZUVLoginService.h"
 #include "UI/Account/ZUVSelectGenderController.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
@@ -21,6 +27,8 @@ bool ZUVMyCenterController::lookupAction(const std::string& name, ActionHandler*
     static const ActionTable<ZUVMyCenterController> actions{
         {"openNickName", &ZUVMyCenterController::openNickName},
         {"openGender", &ZUVMyCenterController::openGender},
+        {"openSignIn", &ZUVMyCenterController::openSignIn},
+        {"showEntries", &ZUVMyCenterController::showEntries},
     };
     return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
 }
@@ -31,7 +39,16 @@ void ZUVMyCenterController::viewDidLoad() {
     addZUVNavigationBar();
     nickEntry_ = addEntry(kMineEntryTop, "openNickName");
     genderEntry_ = addEntry(kMineEntryTop + kMineEntryHeight, "openGender");
+    signInEntry_ = addEntry(kMineEntryTop + 2 * kMineEntryHeight, "openSignIn");
+    signInEntry_->setTitle(kSignInEntryTitle, UIControlStateNormal);
     showEntries();
+    // A sign-in from the pop-up leaves this tab on screen.
+    for (const char* name : {ZUVLoginService::kLoginSuccessNotification, ZUVLoginService::kLoginOutNotification})
+        AddNotificationObserver(shared_from_this(), "showEntries", name);
+}
+
+ZUVMyCenterController::~ZUVMyCenterController() {
+    NSNotificationCenter::defaultCenter()->removeObserver(static_cast<const NSObject*>(this));
 }
 
 void ZUVMyCenterController::viewWillAppear(bool animated) {
@@ -58,7 +75,11 @@ void ZUVMyCenterController::showEntries() {
     std::string sex = myself ? myself->sex() : std::string();
     nickEntry_->setTitle(std::string(kNickEntryTitle) + "    " + nick, UIControlStateNormal);
     genderEntry_->setTitle(std::string(kGenderEntryTitle) + "    " + sex, UIControlStateNormal);
+    // A visitor's account is no sign-in of the person's own.
+    signInEntry_->setHidden(ZUVLoginToken::getLoginState() && !ZUVDataManager::isVisitor());
 }
+
+void ZUVMyCenterController::openSignIn() { ZUVLoginRegisterView::show(); }
 
 void ZUVMyCenterController::openNickName() {
     auto navigation = navigationController();

@@ -1,8 +1,9 @@
 #pragma once
 // The mine tab. The user's header and lists come later: until then it is
-// a plain screen titled as its tab, and the tab bar's hook only logs. Two
-// plain entries open the nickname and gender pages, as the settings page
-// will, and show what the pages saved.
+// a plain screen titled as its tab, and the tab bar's hook only logs. While
+// nobody (or a visitor) is signed in, a sign-in entry opens the sign-in
+// pop-up; two plain entries open the nickname and gender pages, as the
+// settings page will, and show what the pages saved.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,12 +20,14 @@ public:
     static constexpr const char* kTitle = "我的";
     static constexpr const char* kNickEntryTitle = "昵称";
     static constexpr const char* kGenderEntryTitle = "性别";
+    static constexpr const char* kSignInEntryTitle = "登录 / 注册";
 
     static std::shared_ptr<ZUVMyCenterController> create() { return createObject<ZUVMyCenterController>(); }
 
     bool customNavigationBar() const override { return true; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    ~ZUVMyCenterController() override;
 
     // The tab was selected: the user's details are due again.
     virtual void needReloadMyCenterData();
@@ -32,6 +35,9 @@ public:
     // The entries: their titles name the signed-in user's nickname and gender.
     const std::shared_ptr<UIButton>& nickEntry() const { return nickEntry_; }
     const std::shared_ptr<UIButton>& genderEntry() const { return genderEntry_; }
+    // Shown while nobody or only a visitor is signed in.
+    const std::shared_ptr<UIButton>& signInEntry() const { return signInEntry_; }
+    void openSignIn();
     void openNickName();
     void openGender();
 
@@ -44,6 +50,7 @@ protected:
 private:
     std::shared_ptr<UIButton> nickEntry_;
     std::shared_ptr<UIButton> genderEntry_;
+    std::shared_ptr<UIButton> signInEntry_;
 
     std::shared_ptr<UIButton> addEntry(double top, const std::string& action);
     void showEntries();

@@ -395,7 +395,7 @@ TEST_F(MainTabBarTest, TheSplashAdHandedOverIsCountedAndForgotten) {
 TEST_F(MainTabBarTest, TheLaunchOpensTheMainScreenOnTheAppsNavigationController) {
     stubs->stub(RequestStubs::pathIs("/qvapi/LoginByToken"),
                 StubbedReply::json(configReply({{"time", kServerTime}, {"uid", 41}, {"token", "tok-41"}, {"type", 2},
-                                                {"UpType", 0}, {"kpAdIdList", Json::array()}})));
+                                                {"UpType", 0}, {"showWelcome", 0}, {"kpAdIdList", Json::array()}})));
     ASSERT_TRUE(appDelegate->didFinishLaunchingWithOptions(*UIApplication::sharedApplication(), {}));
     runUntilIdle();
     advance(1);

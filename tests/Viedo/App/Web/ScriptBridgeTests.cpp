@@ -5,6 +5,7 @@
 
 #include "App/Router/ZUVJumpTool.h"
 #include "App/Web/ZUVWebBridge.h"
+#include "Common/PopView/ZUVPopTool.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "JsonParsing.h"
@@ -141,7 +142,13 @@ TEST_F(ScriptBridgeTest, RechargeOpensTheBalancePageAndRecordsWhetherTheUserIsAV
 
 TEST_F(ScriptBridgeTest, TheVipPageOpensForTheSignedInUserAndOtherwiseTheSignInPopUp) {
     post("SuperCall", {{"cmd", 5}});
-    EXPECT_NE(loggedText().find(ZUVLoginRegisterView::kShowLogLine), std::string::npos);
+    auto popUp = ZUVPopTool::shareInstance()->containerView();
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(popUp->window(), window);
+    bool cardShown = false;
+    for (const auto& view : popUp->subviews()) cardShown |= std::dynamic_pointer_cast<ZUVLoginRegisterView>(view) != nullptr;
+    EXPECT_TRUE(cardShown) << "the sign-in card is up";
+    ZUVPopTool::shareInstance()->hideAnimated(false, nullptr);
     EXPECT_TRUE(eventQueries(ZUVWebViewController::kBridgeEvent).empty());
     EXPECT_EQ(navigation->viewControllers().size(), depthBefore);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the app-configuration tests: the analytics fixture with a
-// push app key, the fixed text measurer, the app delegate in place, every analytics record and
-// splash-ad fetch answered, and helpers for configuration replies.
+// push app key, the fixed text measurer, the app delegate in place, every analytics record,
+// splash-ad fetch and home page answered, and helpers for configuration replies.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,6 +63,8 @@ protected:
         stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
         stubs->stub(RequestStubs::pathIs("/qvapi/GetKpAdInfo"), StubbedReply::json({{"errcode", 0}}));
         stubs->stub(RequestStubs::pathIs("/qvapi/YzbLoginSign"), StubbedReply::json({{"errcode", 0}}));
+        // The home tab asks for its categories as soon as it shows.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetHomePage"), StubbedReply::json({{"errcode", 0}}));
         NSNotificationCenter::defaultCenter()->addObserver(this, KeyNotification_LoginByTokenSuccess,
                                                            [this](const auto&) { ++configNotifications; });
         manager = ZUVDataManager::sharedDataManager();

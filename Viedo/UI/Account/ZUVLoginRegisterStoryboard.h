@@ -1,0 +1,22 @@
+#pragma once
+// The account screens' storyboard "LoginRegister", built in code: its
+// scenes by identifier and the segues between them. The password-recovery
+// scenes come with their own screens; until they are registered, the
+// segues that lead to them do nothing.
+namespace ZUVLoginRegisterStoryboard {
+
+inline constexpr const char* kName = "LoginRegister";
+
+inline constexpr const char* kLoginScene = "loginVc";
+inline constexpr const char* kRegisterScene = "registerVC";
+inline constexpr const char* kFirstFindPasswordScene = "firstFindPasswordVc";
+inline constexpr const char* kSecondFindPasswordScene = "secondFindPasswordVc";
+
+inline constexpr const char* kGotoRegisterSegue = "gotoRegisterVc";
+inline constexpr const char* kGotoFindPasswordSegue = "gotoFindPasswordVC";
+inline constexpr const char* kGotoSecondFindPasswordSegue = "gotoSecondFindPasswordVC";
+
+// Registers the scenes and segues (from the app's class registration).
+void registerStoryboard();
+
+}  // namespace ZUVLoginRegisterStoryboard
