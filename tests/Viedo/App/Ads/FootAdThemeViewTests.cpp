@@ -10,6 +10,7 @@
 #include "App/Router/ZUVJumpTool.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
+#include "Common/PopView/ZUVPopTool.h"
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
@@ -181,7 +182,13 @@ TEST_F(FootAdThemeViewTest, ALiveRoomWhileSignedOutAsksForAnAccountAndSendsNothi
     foot->setInfo(item(ZUVRollTypeLiveRoom));
     foot->gotoAdEvent();
     advance(1);
-    EXPECT_NE(loggedText().find(ZUVLoginRegisterView::kShowLogLine), std::string::npos);
+    auto popUp = ZUVPopTool::shareInstance()->containerView();
+    ASSERT_TRUE(popUp);
+    bool cardShown = false;
+    for (const auto& view : popUp->subviews())
+        cardShown |= std::dynamic_pointer_cast<ZUVLoginRegisterView>(view) != nullptr;
+    EXPECT_TRUE(cardShown) << "the sign-in card is up";
+    ZUVPopTool::shareInstance()->hideAnimated(false, nullptr);
     EXPECT_EQ(requestsTo(kLookupPath), 0u);
     EXPECT_TRUE(eventQueries("e3001").empty());
 }
