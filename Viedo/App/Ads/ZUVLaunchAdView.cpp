@@ -181,11 +181,11 @@ void ZUVLaunchAdView::stopTimer() {
 }
 
 void ZUVLaunchAdView::endWithEvent(int64_t event, bool fade) {
+    // The count-down stops with the first end, so a skip in the last second
+    // is never followed by a time-out; the ended flag turns away a late tap.
     ended_ = true;
+    stopTimer();
     launchAdStatusBarHidden(false);
-    // A time-out stops counting at once; skip and tap let the fade run
-    // first, and the ended flag keeps a late tick from reporting again.
-    if (event == ZUVLaunchAdViewEventTimedOut) stopTimer();
     if (!fade) {
         finishWithEvent(event);
         return;
@@ -201,7 +201,6 @@ void ZUVLaunchAdView::endWithEvent(int64_t event, bool fade) {
 }
 
 void ZUVLaunchAdView::finishWithEvent(int64_t event) {
-    stopTimer();
     // Taken out first: the block may open a screen or show another ad.
     auto block = std::move(eventForAdView_);
     eventForAdView_ = nullptr;

@@ -72,8 +72,8 @@ private:
     void countDownTick();
     void showCountDown(int32_t seconds);
     void stopTimer();
-    // Fades out (or not), then stops the timer, tells the block once and
-    // leaves the window.
+    // Stops the count-down, fades out (or not), then tells the block once
+    // and leaves the window.
     void endWithEvent(int64_t event, bool fade);
     void finishWithEvent(int64_t event);
 

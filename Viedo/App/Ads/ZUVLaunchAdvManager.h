@@ -55,7 +55,7 @@ public:
     static constexpr const char* kLiveRoomAlertButton = "确定";
     static constexpr const char* kLiveRoomRoute = "A39:102";
 
-    // The stored state; each setter writes (nothing removes the key) and
+    // The stored state; each setter writes (null removes the key) and
     // synchronises at once.
     // The rotation: ad id texts in showing order.
     Json arrayInfoAdids() const;

@@ -1,6 +1,7 @@
 // The local server's splash ads, synchronised by the client's own ad
 // manager from the launch configuration's list.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <string>
 
@@ -9,13 +10,12 @@
 #include "DevServerTest.h"
 #include "FixtureStore.h"
 #include "MediaLinks.h"
+#include "NSURL.h"
 #include "SplashAdReplies.h"
 
 namespace {
 
 using SplashAdRepliesTest = DevServerTest;
-
-const std::string kFixtures = QUAVEL_DEVSERVER_DIR "/fixtures";
 
 TEST_F(SplashAdRepliesTest, TheLaunchListBringsTwoAdsWithTheirPicturesCached) {
     auto ads = callKey("GetKpAdInfo", {{"firstStartup", 1}, {"kpIdList", "[802,801,99]"}});
@@ -26,8 +26,19 @@ TEST_F(SplashAdRepliesTest, TheLaunchListBringsTwoAdsWithTheirPicturesCached) {
     EXPECT_EQ(list[0]["kpAdTopicId"], SplashAdReplies::kAdTopic);
     EXPECT_EQ(list[1]["kpAdVid"], SplashAdReplies::kAdVideo);
 
+    // A cover is decoded on its first request, which can outlast the quiet
+    // time after which the client's idle check stops waiting for a server;
+    // asked for once here, the server answers the prefetch at once.
+    httplib::Client client("127.0.0.1", server->port());
+    for (const Json& ad : list) {
+        auto picture = client.Get(NSURL::URLWithString(ad["kpAdImgUrl"].get<std::string>())->path().c_str());
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->status, 200);
+    }
+
     // The launch configuration lists exactly these ads.
-    Json configuration = FixtureStore(kFixtures, server->webSiteBase()).reply("LoginByToken")["data"];
+    Json configuration =
+        FixtureStore(QUAVEL_DEVSERVER_DIR "/fixtures", server->webSiteBase()).reply("LoginByToken")["data"];
     auto manager = ZUVLaunchAdvManager::sharedAdManager();
     manager->changeUpdateAdInfoList(configuration);
     runUntilIdle();
