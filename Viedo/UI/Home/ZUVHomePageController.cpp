@@ -309,6 +309,9 @@ std::optional<CGSize> ZUVHomePageController::sizeForItemAtIndexPath(const Collec
 
 void ZUVHomePageController::scrollViewDidScroll(const std::shared_ptr<UIScrollView>& scrollView) {
     if (scrollView != collectionView_ || isSelectIndexQuickly_) return;
+    // A long code-driven jump outlasts the settle time; only a finger's
+    // scroll moves the bar.
+    if (!scrollView->isDragging() && !scrollView->isDecelerating()) return;
     const auto& strip = barSort_->bar();
     const double x = scrollView->contentOffset().x;
     const int64_t selected = strip->selectIndex();
