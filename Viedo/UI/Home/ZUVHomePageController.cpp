@@ -3,34 +3,43 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Common/Helpers/MakeSystemFont.h"
+#include "Common/Helpers/NotificationWrappers.h"
 #include "Common/Helpers/UIColor+Extend.h"
 #include "DataCenter/DB/ZUVDbBarItem.h"
 #include "DataCenter/DB/ZUVDbVtidHotNew.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DispatchQueue.h"
-#include "Log.h"
+#include "ApplicationState.h"
 #include "UI/Home/Model/ZUVBarItem.h"
-#include "UI/Home/Model/ZUVHomePageModel.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
-#include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/Home/Sort/ZUVSortCollectionCell.h"
 #include "UI/Home/ZUVViedoTypeController.h"
 #include "UI/Live/ZUVOneLiveController.h"
+#include "UI/Player/ZUVPlayerView.h"
 #include "UICollectionViewFlowLayout.h"
 #include "UIColor.h"
 #include "UIScreen.h"
 
+ZUVHomePageController::~ZUVHomePageController() {
+    RemoveNotificationObserver(this, UIApplicationDidBecomeActiveNotification);
+    RemoveNotificationObserver(this, KeyNotification_LoginByTokenSuccess);
+    RemoveNotificationObserver(this, kNetEnviromentChangedNotification);
+}
+
 void ZUVHomePageController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
+    // The one shared player view exists from here on, for every page.
+    ZUVPlayerView::sharedPlayerView();
+    hasFirstIn_ = true;
     configView();
     configNavbar();
+    addNotification();
 
     // Until the first category list arrives the bar holds only "精选".
     barSort_->bar()->setItems({ZUVBarItem::itemJingXuan()});
     barSort_->bar()->setSelectIndex(0);
-    loadVideoSorts();
+    configDuobaoButton();
 }
 
 void ZUVHomePageController::configView() {
@@ -53,6 +62,7 @@ void ZUVHomePageController::configView() {
     collectionView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
     collectionView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
     view()->addSubview(collectionView_);
+    configNotiView();
 }
 
 void ZUVHomePageController::configNavbar() {
@@ -75,21 +85,6 @@ void ZUVHomePageController::configNavbar() {
         if (auto self = weak.lock()) self->eventSortChanged(changed, items, itemClick);
     };
     bar()->addSubview(barSort_);
-}
-
-void ZUVHomePageController::loadVideoSorts() {
-    std::weak_ptr<ZUVHomePageController> weak = std::static_pointer_cast<ZUVHomePageController>(shared_from_this());
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        "GetHomePage", Json::object(),
-        [weak](bool exchanged, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
-            auto self = weak.lock();
-            if (!self || !exchanged || !result || !result->success) return;
-            auto page = result->data.objectAs<ZUVHomePageModel>();
-            if (!page) return;
-            // The recommend page's model marks the categories with news.
-            ZUVRecommendControllerModel::create()->getHomePageSuccessData(*page);
-            self->recommendControllerRequestVideoSorts(page->videoTypesAll);
-        });
 }
 
 void ZUVHomePageController::recommendControllerRequestVideoSorts(const std::vector<std::shared_ptr<ZUVHomeSort>>& sorts) {
@@ -195,6 +190,10 @@ void ZUVHomePageController::scrollViewToPage(int64_t index) {
         collectionView_->scrollToItemAtIndexPath(NSIndexPath::indexPathForItem(index, 0),
                                                  UICollectionViewScrollPositionCenteredHorizontally, true);
     changeVideoPageTo(index);
+    // The recommend page reloads when it has nothing to show.
+    if (recommend_ && index >= 0 && index < static_cast<int64_t>(barSort_->bar()->items().size()) &&
+        recommendControllerBarSelected())
+        recommend_->loginSuccess();
 }
 
 void ZUVHomePageController::changeVideoPageTo(int64_t index) {
@@ -214,6 +213,8 @@ void ZUVHomePageController::changeVideoPageTo(int64_t index) {
         live->loadInfoIsFirstTime();
     else if (auto category = std::dynamic_pointer_cast<ZUVViedoTypeController>(page))
         category->loadInfoIsFirstTime();
+    else if (auto recommend = std::dynamic_pointer_cast<ZUVRecommendController>(page))
+        recommend->loadInfoIsFirstTime();
 
     if (item->showIconHot || item->showIconNew) {
         // Seen: the category is marked again only for other server times.
@@ -250,7 +251,10 @@ void ZUVHomePageController::changeToolBarAgainSelect() {
 }
 
 std::shared_ptr<ZUVRecommendController> ZUVHomePageController::controllerRecommendCurrent() {
-    if (!recommend_) recommend_ = ZUVRecommendController::create();
+    if (!recommend_) {
+        recommend_ = ZUVRecommendController::create();
+        recommend_->delegate = std::static_pointer_cast<ZUVHomePageController>(shared_from_this());
+    }
     return recommend_;
 }
 
@@ -285,6 +289,31 @@ bool ZUVHomePageController::recommendControllerBarSelected() const {
     const int64_t selected = strip->selectIndex();
     return selected >= 0 && selected < static_cast<int64_t>(strip->items().size()) &&
            strip->items()[static_cast<size_t>(selected)]->vtid == 0;
+}
+
+void ZUVHomePageController::recommendControllerClickMoreVideoType(const std::shared_ptr<ZUVHomeSort>& sort) {
+    if (!sort || sort->vtid == 0) return;
+    const auto& strip = barSort_->bar();
+    const auto& items = strip->items();
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const auto& item) { return item && item->vtid == sort->vtid; });
+    if (found == items.end()) return;
+    const auto index = static_cast<int64_t>(found - items.begin());
+    strip->setSelectIndex(index);
+    scrollViewToPage(index);
+    const std::string position = "A01:501:" + FormatStatCode(501, index) + ":" +
+                                 FormatStatPosition("A07", sort->vtid) + ":102";
+    ZUVStatisticData::defaltStat()->trackEvent("e3001", std::nullopt, position, position,
+                                               Json{{"s0002", FormatStatPosition("A12", sort->vtid)}});
+}
+
+bool ZUVHomePageController::lookupAction(const std::string& name, ActionHandler* handler) {
+    static const ActionTable<ZUVHomePageController> actions{
+        {"appBecomeActiveNotification", &ZUVHomePageController::appBecomeActiveNotification},
+        {"notification_LoginByTokenSuccess", &ZUVHomePageController::notification_LoginByTokenSuccess},
+        {"netWorkChanged:", &ZUVHomePageController::netWorkChanged},
+        {"buttonClicked:", &ZUVHomePageController::buttonClicked}};
+    return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
 }
 
 int64_t ZUVHomePageController::numberOfItemsInSection(const std::shared_ptr<UICollectionView>&, int64_t) {
@@ -340,6 +369,9 @@ void ZUVHomePageController::viewDidAppearEvent() {
         const int64_t vtid = strip->items()[static_cast<size_t>(selected)]->vtid;
         if (vtid == 0 && recommend_) {
             recommend_->changeStatusForPageScroll();
+            recommend_->changeStatusForPageNotification();
+            recommend_->refreshScrollPageVideoUrls();
+            recommend_->loginSuccess();
         } else if (vtid == ZUVBarItem::kLiveVtid) {
             if (live_) live_->loadInfoIsFirstTime();
             data->isShowControllerRecommend = false;
@@ -354,6 +386,6 @@ void ZUVHomePageController::viewDidAppearEvent() {
 
 void ZUVHomePageController::viewDidDisappearEvent() {
     ZUVDataManager::sharedDataManager()->isShowControllerRecommend = false;
-    // The recommend page plays nothing inline yet; other pages stop their own.
-    if (recommend_) recommend_->stop();
+    // Other pages' players are stopped by their own screens.
+    if (recommend_ && ZUVPlayerView::sharedPlayerView()->controllerPlay() == recommend_) recommend_->stop();
 }

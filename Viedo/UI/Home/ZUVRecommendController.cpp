@@ -1,8 +1,10 @@
 #include "UI/Home/ZUVRecommendController.h"
 
 #include "Common/Helpers/MakeSystemFont.h"
+#include "Common/Helpers/NotificationWrappers.h"
 #include "DataCenter/Network/ZUVDataManager.h"
-#include "Log.h"
+#include "UI/Home/Model/ZUVHomePageModel.h"
+#include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/Home/Recommend/ZUVRecommendCellsController.h"
 #include "UI/Player/ZUVPlayerStandInController.h"
 #include "UIButton.h"
@@ -31,6 +33,31 @@ void ZUVRecommendController::viewDidLoad() {
     view()->addSubview(standInButton(shared_from_this(), ZUVPlayerStandInController::kTitle, "openPlayerStandIn", 136));
     view()->addSubview(
         standInButton(shared_from_this(), ZUVRecommendCellsController::kTitle, "openRecommendCells", 196));
+    model_ = ZUVRecommendControllerModel::create();
+    refreshHeader();
+}
+
+void ZUVRecommendController::refreshHeader() {
+    PostNotification(kNetEnviromentChangedNotification);
+    if (!model_) return;
+    std::weak_ptr<ZUVRecommendController> weak = std::static_pointer_cast<ZUVRecommendController>(shared_from_this());
+    ZUVRecommendControllerModel::LoadHandlers handlers;
+    handlers.homePageAnswered = [weak](bool, const std::shared_ptr<ZUVResult>&,
+                                       const std::shared_ptr<ZUVHomePageModel>& page) {
+        auto self = weak.lock();
+        if (!self || !page) return;
+        if (auto owner = self->delegate.lock()) owner->recommendControllerRequestVideoSorts(page->videoTypesAll);
+    };
+    model_->loadHomePage(std::move(handlers));
+}
+
+void ZUVRecommendController::loadInfoIsFirstTime() { refreshScrollPageVideoUrls(); }
+
+void ZUVRecommendController::loginSuccess() {
+    if (!model_) return;
+    const bool empty = model_->arrayRollDatas.empty() && model_->arrayThemeDatas.empty() &&
+                       model_->arraySortDatas.empty() && model_->arraySortMore.empty();
+    if (empty) refreshHeader();
 }
 
 void ZUVRecommendController::openPlayerStandIn() {
@@ -48,7 +75,7 @@ bool ZUVRecommendController::lookupAction(const std::string& name, ActionHandler
     return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
 }
 
-void ZUVRecommendController::changeToolBarAgainSelect() { Log::debug("recommend page tapped again"); }
+void ZUVRecommendController::changeToolBarAgainSelect() { refreshHeader(); }
 
 void ZUVRecommendController::hasGotoPushController() {
     gotoPushController_ = true;

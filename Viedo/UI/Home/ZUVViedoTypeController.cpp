@@ -1,20 +1,11 @@
 #include "UI/Home/ZUVViedoTypeController.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
-#include "ConstraintMaker.h"
+#include "Common/Helpers/UILabel+PageTitle.h"
 #include "Log.h"
-#include "UILabel.h"
 
 void ZUVViedoTypeController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
-    titleLabel_ = UILabel::create();
-    titleLabel_->setFont(MakeSystemFont(17));
-    titleLabel_->setTextColor(UIColor_Extend::colorWithRGBHex(0x333333));
-    titleLabel_->setTextAlignment(NSTextAlignmentCenter);
-    titleLabel_->setText(itemSort ? itemSort->name : "");
-    view()->addSubview(titleLabel_);
-    titleLabel_->mas_makeConstraints([&](ConstraintMaker& make) { make.center.equalTo(view()); });
+    titleLabel_ = UILabel_PageTitle::addCentredTitle(view(), itemSort ? itemSort->name : "");
 }
 
 void ZUVViedoTypeController::loadInfoIsFirstTime() {

@@ -7,47 +7,24 @@
 #include <memory>
 #include <string>
 
-#include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
 #include "DataCenter/DB/ZUVDbBarItem.h"
 #include "DataCenter/DB/ZUVDbVtidHotNew.h"
 #include "DataCenter/Network/ZUVDataManager.h"
-#include "HomeFixtures.h"
-#include "Reachability.h"
+#include "HomeTabTest.h"
 #include "UI/Home/Model/ZUVBarItem.h"
 #include "UI/Home/Sort/ZUVSortCollectionCell.h"
-#include "UI/Home/ZUVHomePageController.h"
 #include "UI/Home/ZUVViedoTypeController.h"
 #include "UI/Live/ZUVOneLiveController.h"
 #include "UILabel.h"
-#include "UIWindow.h"
 #include "ui/Finger.h"
 
 namespace {
 
-class HomeCategoryBarTest : public StatisticTest {
+class HomeCategoryBarTest : public HomeTabTest {
 protected:
     void SetUp() override {
-        StatisticTest::SetUp();
-        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
-        stubs->stub(RequestStubs::pathIs("/qvapi/GetHomePage"), StubbedReply::json(homeFixture("GetHomePage")));
-        stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
-        window = UIWindow::create();
+        HomeTabTest::SetUp();
         openHome();
-    }
-    // A fresh tab, as at a start, with the home page's reply shown.
-    void openHome() {
-        home = ZUVHomePageController::create();
-        window->setRootViewController(home);
-        window->makeKeyAndVisible();
-        window->layoutIfNeeded();
-        runUntilIdle();
-        advance(ZUVHomePageController::kApplySortDelay + 0.5);
-    }
-    void TearDown() override {
-        advance(5);
-        window = nullptr;
-        home = nullptr;
-        StatisticTest::TearDown();
     }
 
     const std::shared_ptr<ZUVSortToolbar>& strip() { return home->barSort()->bar(); }
@@ -68,23 +45,13 @@ protected:
         for (const auto& [vtid, name] : entries) items.push_back(ZUVBarItem::itemVtid(vtid, name));
         return items;
     }
-    // The "e3002" records that reached the stubs, as position and route.
-    std::vector<std::string> pageShownRecords() {
-        runUntilIdle();
-        std::vector<std::string> found;
-        for (const auto& query : statisticsQueries())
-            if (queryValue(query, "e") == "e3002")
-                found.push_back(queryValue(query, "pos") + " " + queryValue(query, "route"));
-        return found;
-    }
+    std::vector<std::string> pageShownRecords() { return eventRecords("e3002"); }
     std::shared_ptr<ZUVBarItem> named(const std::string& name) {
         for (const auto& item : strip()->items())
             if (item->name == name) return item;
         return nullptr;
     }
 
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<ZUVHomePageController> home;
 };
 
 TEST_F(HomeCategoryBarTest, TheBarShowsTheHomePagesCategoriesBehindTheFixedItem) {
