@@ -148,7 +148,7 @@ TEST_F(HomeTabExtrasTest, MoreOfACategoryShowsItsPage) {
     EXPECT_EQ(clickRecords(), (std::vector<std::string>{"<missing> A01:501:504:A07#13:102 A01:501:504:A07#13:102 A12#13"}));
 }
 
-TEST_F(HomeTabExtrasTest, TheRecommendPageLoadsAgainOnlyWhileItHasNothing) {
+TEST_F(HomeTabExtrasTest, TheRecommendPageLoadsAgainWhileItHasNothingOrWhenTappedAgain) {
     stubs->stub(RequestStubs::pathIs("/qvapi/GetHomePage"), StubbedReply::json({{"errcode", 1}}));
     openHome();
     EXPECT_EQ(homePageRequests(), 1u);
@@ -175,6 +175,8 @@ TEST_F(HomeTabExtrasTest, TheRecommendPageLoadsAgainOnlyWhileItHasNothing) {
     PostNotification(KeyNotification_LoginByTokenSuccess);
     home->scrollViewToPage(0);
     EXPECT_EQ(homePageRequests(), 4u) << "the page has content";
+    home->changeToolBarAgainSelect();
+    EXPECT_EQ(homePageRequests(), 5u) << "the home tab tapped again on 精选 refreshes it";
 }
 
 }  // namespace
