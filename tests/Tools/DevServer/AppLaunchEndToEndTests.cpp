@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cmath>
@@ -172,8 +173,8 @@ TEST_F(AppLaunchWithUpgradeOffer, AFreshSandboxPlaysTheGuideVideoUnderTheUpgrade
     auto main = shot("main.png");
     ASSERT_TRUE(main);
     EXPECT_FALSE(appLaunchIsGuideBlue(main->pixelAt(2 * 187, 2 * 100)));
-    CGPixel page = main->pixelAt(2 * 20, 2 * 400);  // the home tab's own dark page, undimmed
-    EXPECT_LT(std::abs(page.red - 0x27) + std::abs(page.green - 0x27) + std::abs(page.blue - 0x29), 12);
+    CGPixel page = main->pixelAt(2 * 20, 2 * 400);  // the home tab's recommend page, white and undimmed
+    EXPECT_GT(std::min({page.red, page.green, page.blue}), 245);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "Json.h"
+#include "RequestStubs.h"
 #include "TestFiles.h"
 
 inline Json homeFixture(const std::string& key) {
@@ -30,4 +31,12 @@ inline std::shared_ptr<ZUVResult> transformed(const std::string& transform, cons
     result->data = before;
     if (auto run = ZUVResultTransforms::transformNamed(transform)) run(*result);
     return result;
+}
+
+// Answers the recommend page's load (the home page and its four follow-ups)
+// from the fixtures.
+inline void stubRecommendLoad(RequestStubs& stubs) {
+    for (const char* key : {"GetHomePage", "GetHomeVideoTypes", "GetAdInfoInTodayRecommend", "GetRollListAfterTypes",
+                            "GetMoreVideoTypeList"})
+        stubs.stub(RequestStubs::pathIs(std::string("/qvapi/") + key), StubbedReply::json(homeFixture(key)));
 }
