@@ -67,9 +67,16 @@ Json AccountSignIns::loginByThirdparty(const Json& parameters, Json fixtureReply
 
 std::string AccountSignIns::digestOfLocked(const std::string& phone) const {
     if (phone.empty()) return "";
-    if (phone == credentials_.phone) return passwordDigest_;
+    // A reset or a registration overrides the development password.
     auto registered = registeredDigests_.find(phone);
-    return registered == registeredDigests_.end() ? "" : registered->second;
+    if (registered != registeredDigests_.end()) return registered->second;
+    return phone == credentials_.phone ? passwordDigest_ : "";
+}
+
+bool AccountSignIns::codeMatchesLocked(const std::string& phone, int64_t type, const std::string& code) const {
+    auto sent = codeSentAt_.find(phone);
+    return !credentials_.smsCode.empty() && sent != codeSentAt_.end() && sent->second.type == type &&
+           code == credentials_.smsCode;
 }
 
 Json AccountSignIns::sendPhoneCode(const Json& parameters, double now) {
@@ -79,9 +86,11 @@ Json AccountSignIns::sendPhoneCode(const Json& parameters, double now) {
     if (credentials_.smsCode.empty()) return refused(kNoCodeService, "短信验证码未配置");
     std::lock_guard lock(mutex_);
     if (type == 1 && !digestOfLocked(phone).empty()) return refused(kPhoneTaken, "该手机号已被注册");
-    if (auto sent = codeSentAt_.find(phone); sent != codeSentAt_.end() && now - sent->second < kCodeInterval)
+    if (type == 2 && digestOfLocked(phone).empty()) return refused(kUnknownUser, "该用户不存在");
+    if (type != 1 && type != 2) return refused(kMalformed, "验证码类型不对");
+    if (auto sent = codeSentAt_.find(phone); sent != codeSentAt_.end() && now - sent->second.at < kCodeInterval)
         return refused(kTooFrequent, "请求过于频繁");
-    codeSentAt_[phone] = now;
+    codeSentAt_[phone] = {now, type};
     return {{"errcode", 0}, {"data", Json::object()}};
 }
 
@@ -92,11 +101,54 @@ Json AccountSignIns::registerByPhone(const Json& parameters, double now) {
     if (!isMobileNumber(phone) || !isLowerHexDigest(digest)) return refused(kMalformed, "手机号码或密码格式不对");
     std::lock_guard lock(mutex_);
     if (!digestOfLocked(phone).empty()) return refused(kPhoneTaken, "该手机号已被注册");
-    if (credentials_.smsCode.empty() || !codeSentAt_.count(phone) || code != credentials_.smsCode)
-        return refused(kWrongCode, "验证码错误");
+    if (!codeMatchesLocked(phone, 1, code)) return refused(kWrongCode, "验证码错误");
     // A code opens one account.
     codeSentAt_.erase(phone);
     registeredDigests_[phone] = digest;
     int64_t uid = sessions_.openAccount("phone:" + phone);
     return {{"errcode", 0}, {"data", {{"uid", uid}, {"phone", phone}, {"time", static_cast<int64_t>(now)}}}};
+}
+
+Json AccountSignIns::userChangePwd(const Json& parameters) {
+    std::string phone = JsonValue::stringValue(JsonValue::member(parameters, "phone"));
+    std::string digest = JsonValue::stringValue(JsonValue::member(parameters, "pwd"));
+    std::string code = JsonValue::stringValue(JsonValue::member(parameters, "code"));
+    if (!isMobileNumber(phone) || !isLowerHexDigest(digest)) return refused(kMalformed, "手机号码或密码格式不对");
+    std::lock_guard lock(mutex_);
+    if (digestOfLocked(phone).empty()) return refused(kUnknownUser, "该用户不存在");
+    if (!codeMatchesLocked(phone, 2, code)) return refused(kWrongCode, "验证码错误");
+    codeSentAt_.erase(phone);
+    registeredDigests_[phone] = digest;
+    return {{"errcode", 0}, {"data", Json::object()}};
+}
+
+Json AccountSignIns::boundListLocked(int64_t account) const {
+    Json list = {{"phone", 0}, {"qq", 0}, {"weixin", 0}, {"weibo", 0}};
+    if (auto kinds = boundKinds_.find(account); kinds != boundKinds_.end())
+        for (const auto& [key, bound] : kinds->second) list[key] = bound ? 1 : 0;
+    return list;
+}
+
+Json AccountSignIns::bindAccount(const Json& parameters, int64_t account) {
+    if (account == 0) return refused(kNotSignedIn, "请先登录");
+    int64_t type = JsonValue::integerValue(JsonValue::member(parameters, "type"));
+    std::string bindId = JsonValue::stringValue(JsonValue::member(parameters, "bindId"));
+    static const char* const keys[] = {"phone", "qq", "weixin", "weibo"};
+    if (type < 0 || type > 3 || bindId.empty()) return refused(kMalformed, "绑定参数不对");
+    std::lock_guard lock(mutex_);
+    std::string owner = std::to_string(type) + ":" + bindId;
+    if (auto held = boundOwners_.find(owner); held != boundOwners_.end() && held->second != account)
+        return refused(kBoundElsewhere, "该账号已经被其他账号绑定");
+    if (type == 0) {
+        std::string digest = JsonValue::stringValue(JsonValue::member(parameters, "pwd"));
+        std::string code = JsonValue::stringValue(JsonValue::member(parameters, "yzm"));
+        if (!isMobileNumber(bindId) || !isLowerHexDigest(digest)) return refused(kMalformed, "手机号码或密码格式不对");
+        if (!codeMatchesLocked(bindId, 1, code)) return refused(kWrongCode, "验证码错误");
+        if (!digestOfLocked(bindId).empty()) return refused(kPhoneTaken, "该手机号已被注册");
+        codeSentAt_.erase(bindId);
+        registeredDigests_[bindId] = digest;
+    }
+    boundOwners_[owner] = account;
+    boundKinds_[account][keys[type]] = true;
+    return {{"errcode", 0}, {"data", boundListLocked(account)}};
 }

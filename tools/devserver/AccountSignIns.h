@@ -13,6 +13,11 @@
 // settings, never echoed in a reply), at most one per phone a minute, and
 // "RegisterByPhone" opens the account when the code was asked for and
 // matches. Registered phones live in memory for the run. Thread-safe.
+//
+// Password reset: "SendPhoneCode" type 2 for a known phone, then
+// "UserChangePwd" with that code sets the new digest. Binding
+// ("BindAccount", the signed-in account named by its token): a phone with a
+// type 1 code, or a partner user id; the reply is the account's bound kinds.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -56,7 +61,24 @@ public:
     // {"phone", "pwd": MD5 of the password, "code"}: answers {"uid"}.
     Json registerByPhone(const Json& parameters, double now);
 
+    // {"phone", "pwd": MD5 of the new password, "code"}.
+    Json userChangePwd(const Json& parameters);
+    // {"type", "bindId", "yzm", "pwd"}, for `account` (0: no valid token).
+    Json bindAccount(const Json& parameters, int64_t account);
+
+    static constexpr int64_t kUnknownUser = -4;
+    static constexpr int64_t kNotSignedIn = -7;
+    static constexpr int64_t kBoundElsewhere = -30;
+
 private:
+    struct SentCode {
+        double at = 0;
+        int64_t type = 0;
+    };
+    // Whether `code` is the code last sent to `phone` for `type`.
+    bool codeMatchesLocked(const std::string& phone, int64_t type, const std::string& code) const;
+    Json boundListLocked(int64_t account) const;
+
     // The password digest a phone signs in with; empty when none.
     std::string digestOfLocked(const std::string& phone) const;
 
@@ -65,5 +87,9 @@ private:
     TokenSessions& sessions_;
     mutable std::mutex mutex_;  // requests arrive on the server's worker threads
     std::map<std::string, std::string> registeredDigests_;
-    std::map<std::string, double> codeSentAt_;
+    std::map<std::string, SentCode> codeSentAt_;
+    // Per account: the kinds bound ("phone", "qq", "weixin", "weibo").
+    std::map<int64_t, std::map<std::string, bool>> boundKinds_;
+    // Bound partner ids ("type:uid") and phones, to the account holding them.
+    std::map<std::string, int64_t> boundOwners_;
 };
