@@ -17,7 +17,7 @@ constexpr uint32_t kBoundCellHairlineColor = 0xE6E6E6;
 constexpr uint32_t kBoundCellAccent = 0xE6453C;
 constexpr uint32_t kBoundCellGrey = 0x666666;
 
-UIViewPtr makeHairline(const UIViewPtr& content) {
+UIViewPtr makeBoundCellHairline(const UIViewPtr& content) {
     auto line = UIView::create();
     line->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kBoundCellHairlineColor));
     content->addSubview(line);
@@ -54,12 +54,12 @@ bool ZUVBoundAccountCell::initWithStyle(UITableViewCellStyle style, const std::s
         make.centerY.equalTo(content);
     });
 
-    topLine_ = makeHairline(content);
+    topLine_ = makeBoundCellHairline(content);
     topLine_->mas_makeConstraints([&](ConstraintMaker& make) {
         (make.left | make.right | make.top).equalTo(content);
         make.height.equalTo(kBoundCellHairline);
     });
-    bottomLine_ = makeHairline(content);
+    bottomLine_ = makeBoundCellHairline(content);
     bottomLine_->mas_makeConstraints([&](ConstraintMaker& make) {
         (make.left | make.right | make.bottom).equalTo(content);
         make.height.equalTo(kBoundCellHairline);
