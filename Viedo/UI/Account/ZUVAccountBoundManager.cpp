@@ -84,7 +84,7 @@ void ZUVAccountBoundManager::handleBindReply(bool exchanged, const std::shared_p
     Failure failure = failure_;
     int64_t type = currentBindAccountType_;
     if (!exchanged || !result) {
-        if (failure) failure(error ? error->code() : 0, type);
+        if (failure) failure(error ? error->code() : 0, type, true);
         return;
     }
     if (result->success && result->dataOriginal.is_object()) {
@@ -93,6 +93,6 @@ void ZUVAccountBoundManager::handleBindReply(bool exchanged, const std::shared_p
         ZUVStatisticData::defaltStat()->trackEvent(kBindEvent, "1", Json{{"s0007", type}});
         return;
     }
-    if (failure) failure(result->errcode, type);
+    if (failure) failure(result->errcode, type, false);
     ZUVStatisticData::defaltStat()->trackEvent(kBindEvent, "0", Json{{"s0009", result->errcode}});
 }

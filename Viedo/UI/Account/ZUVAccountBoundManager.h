@@ -29,7 +29,9 @@ enum ZUVBindAccountType : int64_t {
 class ZUVAccountBoundManager : public NSObject {
 public:
     using Success = std::function<void()>;
-    using Failure = std::function<void(int64_t errorCode, int64_t accountType)>;
+    // `transportFailed`: no reply came, and `errorCode` is the transport
+    // error's code; otherwise the server refused with `errorCode`.
+    using Failure = std::function<void(int64_t errorCode, int64_t accountType, bool transportFailed)>;
 
     static constexpr const char* kBindKey = "BindAccount";
     static constexpr const char* kBindEvent = "e3044";

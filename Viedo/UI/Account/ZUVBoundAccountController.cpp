@@ -124,9 +124,15 @@ void ZUVBoundAccountController::boundAccountCell(const std::shared_ptr<ZUVBoundA
             ZUVProgressHUD::dismissProgress();
             if (auto page = weak.lock()) page->refreshBoundList();
         },
-        [weak](int64_t errorCode, int64_t accountType) {
-            if (auto page = weak.lock()) page->handleBindRequestErrorCode(errorCode, accountType);
-            else ZUVProgressHUD::dismissProgress();
+        [weak](int64_t errorCode, int64_t accountType, bool transportFailed) {
+            auto page = weak.lock();
+            if (page && !transportFailed) {
+                page->handleBindRequestErrorCode(errorCode, accountType);
+                return;
+            }
+            ZUVProgressHUD::dismissProgress();
+            // No reply says nothing of who holds the account.
+            if (transportFailed) ZUVProgressHUD::showErrorMessageWithStatus(kRequestFailedToast);
         });
 }
 

@@ -6,6 +6,8 @@
 // new list. The rows are read again from the current user each time the
 // page is shown. Coming back to the foreground while a social binding waits
 // for its platform's app shows a processing HUD until the server step ends.
+// A refusal names the account as bound elsewhere; a binding that got no
+// reply says only that the request failed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@ public:
     static constexpr const char* kTitle = "绑定账号";
     static constexpr const char* kProcessingStatus = "正在处理，请稍后";
     static constexpr const char* kBoundElsewhereFormat = "绑定失败，该%s已经被其他账号绑定";
+    static constexpr const char* kRequestFailedToast = "请求失败";
 
     static std::shared_ptr<ZUVBoundAccountController> create() { return createObject<ZUVBoundAccountController>(); }
     ~ZUVBoundAccountController() override;

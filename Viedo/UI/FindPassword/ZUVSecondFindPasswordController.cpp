@@ -303,10 +303,12 @@ void ZUVSecondFindPasswordController::bindThePhone(const std::string& digest) {
             if (auto myself = ZUVPersonInfo::getMyself()) myself->phone = phone;
             if (auto screen = weak.lock()) screen->popAfterBinding();
         },
-        [](int64_t errorCode, int64_t) {
+        [](int64_t errorCode, int64_t, bool transportFailed) {
             ZUVProgressHUD::dismissProgress();
-            ZUVProgressHUD::showErrorMessageWithStatus(errorCode == kErrcodeWrongCode ? kWrongBindCodeToast
-                                                                                       : kPhoneBoundElsewhereToast);
+            const char* toast = transportFailed                 ? kRequestFailedToast
+                                : errorCode == kErrcodeWrongCode ? kWrongBindCodeToast
+                                                                 : kPhoneBoundElsewhereToast;
+            ZUVProgressHUD::showErrorMessageWithStatus(toast);
         });
 }
 

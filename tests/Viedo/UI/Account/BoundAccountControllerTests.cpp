@@ -1,6 +1,7 @@
 // Account binding: the page's four rows and their looks for each bound
 // state, social binding through the social stand-in (refusal, success,
-// the platform's own failure, the processing HUD on return), and phone
+// transport failure, the platform's own failure and cancel, the processing
+// HUD on return), and phone
 // binding through the two phone screens with its pop target.
 #include <gtest/gtest.h>
 
@@ -118,13 +119,36 @@ TEST_F(BoundAccountTest, ASocialBindingIsRefusedThenSucceedsAndTheRowsFollowTheR
     ASSERT_EQ(bindEvents().size(), 2u);
     EXPECT_EQ(bindEvents()[1], std::make_pair(std::string("1"), Json({{"s0007", 2}})));
 
-    // A transport failure names the account too, and is not counted.
+    // Without a reply nothing is known of who holds the account, and
+    // nothing is counted.
     authorise(SocialPlatformTypeQQ, "qq-1");
     answer(ZUVAccountBoundManager::kBindKey, StubbedReply::failure(URLErrorKind::CannotConnectToHost));
     finger.tap(row(page, 2)->bindButton());
     runUntilIdle();
-    EXPECT_EQ(toast(), "绑定失败，该QQ账号已经被其他账号绑定");
+    EXPECT_EQ(toast(), BindingPage::kRequestFailedToast);
+    EXPECT_FALSE(loadingShown());
     EXPECT_EQ(bindEvents().size(), 2u);
+    EXPECT_EQ(row(page, 2)->bindButton()->currentTitle(), Cell::kBindTitle);
+}
+
+TEST_F(BoundAccountTest, ACancelledSocialBindingSendsNothingAndLeavesTheRowUnbound) {
+    myself->boundList = Json::object();
+    SocialPlatform::SignInAnswer cancelled;
+    cancelled.kind = SocialPlatform::SignInAnswer::Cancelled;
+    SocialPlatform::shared()->setSignInAnswer(SocialPlatformTypeQQ, cancelled);
+    auto page = openPage();
+    auto manager = ZUVAccountBoundManager::defaultManager();
+    finger.tap(row(page, 2)->bindButton());
+    runUntilIdle();
+    EXPECT_EQ(SocialPlatform::shared()->signInRequests(), std::vector<int64_t>{998});
+    EXPECT_EQ(toast(), "取消绑定");
+    EXPECT_FALSE(manager->isBinding) << "a later return to the foreground shows no HUD";
+    NSNotificationCenter::defaultCenter()->postNotificationName(UIApplicationWillEnterForegroundNotification, nullptr);
+    EXPECT_FALSE(loadingShown());
+    EXPECT_TRUE(bodiesSentTo(ZUVAccountBoundManager::kBindKey).empty());
+    EXPECT_TRUE(bindEvents().empty());
+    EXPECT_TRUE(SocialPlatform::shared()->associatedUsers().empty());
+    EXPECT_EQ(row(page, 2)->bindButton()->currentTitle(), Cell::kBindTitle);
 }
 
 TEST_F(BoundAccountTest, ThePlatformsOwnFailureAndTheReturnToTheForeground) {
@@ -133,9 +157,10 @@ TEST_F(BoundAccountTest, ThePlatformsOwnFailureAndTheReturnToTheForeground) {
     SocialPlatform::shared()->setSignInAnswer(SocialPlatformTypeSinaWeibo, failed);
     auto page = openPage();
     auto manager = ZUVAccountBoundManager::defaultManager();
-    finger.tap(row(page, 3)->bindButton());
+    // The bind button's call, without running the loop: the platform has not
+    // answered yet when the app comes back to the foreground.
+    page->boundAccountCell(row(page, 3));
     EXPECT_TRUE(manager->isBinding);
-    // Back from the platform's app while the binding waits.
     NSNotificationCenter::defaultCenter()->postNotificationName(UIApplicationWillEnterForegroundNotification, nullptr);
     EXPECT_TRUE(loadingShown());
     EXPECT_EQ(ZUVProgressHUD::createHud()->title(), BindingPage::kProcessingStatus);
@@ -172,18 +197,29 @@ TEST_F(BoundAccountTest, APhoneBindingReturnsToTheBindingPage) {
     second->verifyCodeTextField()->setText("2468");
     second->changePassword()->setText("pass1");
     second->ensureNewPassword()->setText("pass1");
+    // Only a wrong code is told apart among refusals; no reply at all
+    // says only that the request failed.
     struct Case {
-        int64_t errcode;
+        StubbedReply reply;
         const char* toast;
     };
-    for (const Case& c : {Case{-6, ZUVSecondFindPasswordController::kWrongBindCodeToast},
-                          Case{-10, ZUVSecondFindPasswordController::kPhoneBoundElsewhereToast}}) {
-        answer(ZUVAccountBoundManager::kBindKey, StubbedReply::json({{"errcode", c.errcode}}));
+    const Case cases[] = {
+        {StubbedReply::json({{"errcode", -6}}), ZUVSecondFindPasswordController::kWrongBindCodeToast},
+        {StubbedReply::json({{"errcode", -10}}), ZUVSecondFindPasswordController::kPhoneBoundElsewhereToast},
+        {StubbedReply::json({{"errcode", 0}, {"data", "not a list"}}),
+         ZUVSecondFindPasswordController::kPhoneBoundElsewhereToast},
+        {StubbedReply::failure(URLErrorKind::TimedOut), ZUVSecondFindPasswordController::kRequestFailedToast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        answer(ZUVAccountBoundManager::kBindKey, c.reply);
         second->finishBtnAction();
         runUntilIdle();
         EXPECT_EQ(toast(), c.toast);
         EXPECT_FALSE(loadingShown());
+        EXPECT_EQ(top(), second);
     }
+    EXPECT_EQ(bindEvents().size(), 3u) << "refusals counted, the transport failure not";
     Json sent = bodiesSentTo(ZUVAccountBoundManager::kBindKey).back();
     EXPECT_EQ(sent["type"], 0);
     EXPECT_EQ(sent["bindId"], "13912340000");

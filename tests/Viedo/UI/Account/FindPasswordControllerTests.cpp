@@ -82,7 +82,8 @@ TEST_F(FindPasswordTest, TheFirstStepHandsOnlyElevenDigitsOn) {
 
 TEST_F(FindPasswordTest, TheCodeGoesOutOnLoadAndARefusalEndsTheCountDown) {
     auto refused = StubbedReply::json({{"errcode", SecondStep::kErrcodeTooFrequent}});
-    refused.delay = 0.5;
+    // Late enough to come after the push has settled.
+    refused.delay = 2;
     answer(SecondStep::kSendCodeKey, refused);
     auto screen = openSecondStep();
     ASSERT_TRUE(screen);
@@ -92,9 +93,10 @@ TEST_F(FindPasswordTest, TheCodeGoesOutOnLoadAndARefusalEndsTheCountDown) {
     EXPECT_TRUE(titleColorIs(button, SecondStep::kInactiveColor));
     auto bodies = bodiesSentTo(SecondStep::kSendCodeKey);
     ASSERT_EQ(bodies.size(), 1u) << "sent without a tap";
-    EXPECT_EQ(bodies[0], Json({{"phone", "13912345678"}, {"type", SecondStep::kCodeTypeRecovery}}));
+    // Nobody is signed in: the data manager's "myuid" is 0.
+    EXPECT_EQ(bodies[0], Json({{"phone", "13912345678"}, {"type", SecondStep::kCodeTypeRecovery}, {"myuid", 0}}));
 
-    advance(1);
+    advance(2);
     EXPECT_EQ(toast(), SecondStep::kTooFrequentToast);
     EXPECT_EQ(button->currentTitle(), SecondStep::kSendCodeTitle);
     EXPECT_TRUE(titleColorIs(button, SecondStep::kActiveColor));
@@ -183,7 +185,7 @@ TEST_F(FindPasswordTest, TheResetsRepliesAreToldAndASuccessReturnsToTheSignInPag
         EXPECT_EQ(toast(), c.toast);
     }
     EXPECT_EQ(bodiesSentTo(SecondStep::kChangePasswordKey).back(),
-              Json({{"phone", "13912345678"}, {"pwd", Digest::md5Hex("abc")}, {"code", "2468"}}));
+              Json({{"phone", "13912345678"}, {"pwd", Digest::md5Hex("abc")}, {"code", "2468"}, {"myuid", 0}}));
 
     answer(SecondStep::kChangePasswordKey, StubbedReply::json({{"errcode", 0}, {"data", Json::object()}}));
     screen->finishBtnAction();
