@@ -1,7 +1,9 @@
+#include "AdReplies.h"
 #include "HomeReplies.h"
 #include "ReplyTable.h"
 
 // One line per feature whose replies come from the catalogue.
 void registerCatalogueReplies(ReplyTable& table) {
     HomeReplies::registerReplies(table);
+    AdReplies::registerReplies(table);
 }
