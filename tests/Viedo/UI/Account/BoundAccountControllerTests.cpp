@@ -89,6 +89,11 @@ TEST_F(BoundAccountTest, FourRowsInTheirOrderWithTheLookOfEachState) {
     EXPECT_TRUE(phone->bindButton()->isHidden());
     EXPECT_FALSE(phone->phoneLabel()->isHidden());
     EXPECT_EQ(phone->phoneLabel()->text(), "13912345678");
+    // The reloaded rows come from reused cells: each is measured anew, so
+    // the number and the whole title show.
+    window->layoutIfNeeded();
+    EXPECT_GT(phone->phoneLabel()->frame().size.width, 0);
+    EXPECT_EQ(phone->titleLabel()->frame().size.width, phone->titleLabel()->intrinsicContentSize().width);
 }
 
 TEST_F(BoundAccountTest, ASocialBindingIsRefusedThenSucceedsAndTheRowsFollowTheReply) {
