@@ -17,10 +17,13 @@
 // Password reset: "SendPhoneCode" type 2 for a known phone, then
 // "UserChangePwd" with that code sets the new digest. Binding
 // ("BindAccount", the signed-in account named by its token): a phone with a
-// type 1 code, or a partner user id; the reply is the account's bound kinds.
+// type 1 code, or a partner user id, which then signs in to that account;
+// the reply is the account's bound kinds, which the sign-in replies carry
+// too.
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "Json.h"
@@ -65,6 +68,8 @@ public:
     Json userChangePwd(const Json& parameters);
     // {"type", "bindId", "yzm", "pwd"}, for `account` (0: no valid token).
     Json bindAccount(const Json& parameters, int64_t account);
+    // The account's bound kinds, as the sign-in replies carry them.
+    Json boundList(int64_t account) const;
 
     static constexpr int64_t kUnknownUser = -4;
     static constexpr int64_t kNotSignedIn = -7;
@@ -78,6 +83,8 @@ private:
     // Whether `code` is the code last sent to `phone` for `type`.
     bool codeMatchesLocked(const std::string& phone, int64_t type, const std::string& code) const;
     Json boundListLocked(int64_t account) const;
+    // Marks the kind of account type `type` (0-3) bound; answers the list.
+    Json markBound(int64_t account, int64_t type);
 
     // The password digest a phone signs in with; empty when none.
     std::string digestOfLocked(const std::string& phone) const;
@@ -88,8 +95,7 @@ private:
     mutable std::mutex mutex_;  // requests arrive on the server's worker threads
     std::map<std::string, std::string> registeredDigests_;
     std::map<std::string, SentCode> codeSentAt_;
-    // Per account: the kinds bound ("phone", "qq", "weixin", "weibo").
-    std::map<int64_t, std::map<std::string, bool>> boundKinds_;
-    // Bound partner ids ("type:uid") and phones, to the account holding them.
-    std::map<std::string, int64_t> boundOwners_;
+    // Per account: the kinds bound ("phone", "qq", "weixin", "weibo"),
+    // those it signed in by included.
+    std::map<int64_t, std::set<std::string>> boundKinds_;
 };

@@ -158,7 +158,10 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
     std::string token = JsonValue::stringValue(JsonValue::member(requestParameters(request, jsonBody), "token"));
     Json configuration =
         UpgradeOffer::applied(JsonValue::member(reply, "data"), fixtures_->withWebSiteBase(options_.upgradeOffer));
-    reply["data"] = tokenSessions_.login(token, configuration, now);
+    Json data = tokenSessions_.login(token, configuration, now);
+    if (int64_t account = JsonValue::integerValue(JsonValue::member(data, "uid")))
+        data["boundList"] = accountSignIns_.boundList(account);
+    reply["data"] = std::move(data);
     return reply;
 }
 

@@ -322,10 +322,17 @@ TEST_F(DevServerTest, BindingNeedsTheTokenAndAnswersTheBoundKinds) {
     auto signedIn = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", Digest::md5Hex(kDevPassword)}});
     ASSERT_TRUE(signedIn.result->success);
     std::string token = signedIn.result->dataOriginal["token"].get<std::string>();
+    Json account = signedIn.result->dataOriginal["uid"];
+    EXPECT_EQ(signedIn.result->dataOriginal["boundList"], Json({{"phone", 1}, {"qq", 0}, {"weixin", 0}, {"weibo", 0}}))
+        << "signed in by its phone";
 
     auto social = callKey("BindAccount", {{"token", token}, {"type", 2}, {"bindId", kDevPartnerUid}});
     ASSERT_TRUE(social.result->success) << social.result->dataResponse.dump();
-    EXPECT_EQ(social.result->dataOriginal, Json({{"phone", 0}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
+    EXPECT_EQ(social.result->dataOriginal, Json({{"phone", 1}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
+    auto byPartner = callKey("LoginByThirdparty", {{"type", 2}, {"tpuid", kDevPartnerUid}});
+    ASSERT_TRUE(byPartner.result->success);
+    EXPECT_EQ(byPartner.result->dataOriginal["uid"], account) << "the bound partner user signs in to the account";
+    EXPECT_EQ(byPartner.result->dataOriginal["new"], 0);
 
     Json bindPhone = {{"token", token}, {"type", 0}, {"bindId", phone}, {"yzm", kDevSmsCode}, {"pwd", digest}};
     EXPECT_EQ(callKey("BindAccount", bindPhone).result->errcode, AccountSignIns::kWrongCode);
@@ -334,7 +341,12 @@ TEST_F(DevServerTest, BindingNeedsTheTokenAndAnswersTheBoundKinds) {
     ASSERT_TRUE(bound.result->success) << bound.result->dataResponse.dump();
     EXPECT_EQ(bound.result->dataOriginal["phone"], 1);
     EXPECT_EQ(bound.result->dataOriginal["weixin"], 1);
-    EXPECT_TRUE(callKey("LoginByPhone", {{"phone", phone}, {"pwd", digest}}).result->success);
+    auto byPhone = callKey("LoginByPhone", {{"phone", phone}, {"pwd", digest}});
+    ASSERT_TRUE(byPhone.result->success);
+    EXPECT_EQ(byPhone.result->dataOriginal["uid"], account) << "the bound phone signs in to the account";
+    auto byToken = callKey("LoginByToken", {{"token", token}});
+    ASSERT_TRUE(byToken.result->success);
+    EXPECT_EQ(byToken.result->dataOriginal["boundList"], Json({{"phone", 1}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
 
     // Another account cannot take the same partner user.
     auto other = callKey("LoginByThirdparty", {{"type", 1}, {"tpuid", kDevPartnerUid}});
