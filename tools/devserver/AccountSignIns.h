@@ -13,9 +13,17 @@
 // settings, never echoed in a reply), at most one per phone a minute, and
 // "RegisterByPhone" opens the account when the code was asked for and
 // matches. Registered phones live in memory for the run. Thread-safe.
+//
+// Password reset: "SendPhoneCode" type 2 for a known phone, then
+// "UserChangePwd" with that code sets the new digest. Binding
+// ("BindAccount", the signed-in account named by its token): a phone with a
+// type 1 code, or a partner user id, which then signs in to that account;
+// the reply is the account's bound kinds, which the sign-in replies carry
+// too.
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "Json.h"
@@ -56,7 +64,28 @@ public:
     // {"phone", "pwd": MD5 of the password, "code"}: answers {"uid"}.
     Json registerByPhone(const Json& parameters, double now);
 
+    // {"phone", "pwd": MD5 of the new password, "code"}.
+    Json userChangePwd(const Json& parameters);
+    // {"type", "bindId", "yzm", "pwd"}, for `account` (0: no valid token).
+    Json bindAccount(const Json& parameters, int64_t account);
+    // The account's bound kinds, as the sign-in replies carry them.
+    Json boundList(int64_t account) const;
+
+    static constexpr int64_t kUnknownUser = -4;
+    static constexpr int64_t kNotSignedIn = -7;
+    static constexpr int64_t kBoundElsewhere = -30;
+
 private:
+    struct SentCode {
+        double at = 0;
+        int64_t type = 0;
+    };
+    // Whether `code` is the code last sent to `phone` for `type`.
+    bool codeMatchesLocked(const std::string& phone, int64_t type, const std::string& code) const;
+    Json boundListLocked(int64_t account) const;
+    // Marks the kind of account type `type` (0-3) bound; answers the list.
+    Json markBound(int64_t account, int64_t type);
+
     // The password digest a phone signs in with; empty when none.
     std::string digestOfLocked(const std::string& phone) const;
 
@@ -65,5 +94,8 @@ private:
     TokenSessions& sessions_;
     mutable std::mutex mutex_;  // requests arrive on the server's worker threads
     std::map<std::string, std::string> registeredDigests_;
-    std::map<std::string, double> codeSentAt_;
+    std::map<std::string, SentCode> codeSentAt_;
+    // Per account: the kinds bound ("phone", "qq", "weixin", "weibo"),
+    // those it signed in by included.
+    std::map<int64_t, std::set<std::string>> boundKinds_;
 };

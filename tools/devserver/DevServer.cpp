@@ -132,6 +132,12 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
         reply = accountSignIns_.sendPhoneCode(requestParameters(request, jsonBody), now);
     } else if (route.name == "RegisterByPhone") {
         reply = accountSignIns_.registerByPhone(requestParameters(request, jsonBody), now);
+    } else if (route.name == "UserChangePwd") {
+        reply = accountSignIns_.userChangePwd(requestParameters(request, jsonBody));
+    } else if (route.name == "BindAccount") {
+        Json parameters = requestParameters(request, jsonBody);
+        reply = accountSignIns_.bindAccount(
+            parameters, tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token"))));
     } else if (const ReplyHandler* handler = replies_.find(route.name)) {
         Json parameters = requestParameters(request, jsonBody);
         int64_t viewer = tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token")));
@@ -152,7 +158,10 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
     std::string token = JsonValue::stringValue(JsonValue::member(requestParameters(request, jsonBody), "token"));
     Json configuration =
         UpgradeOffer::applied(JsonValue::member(reply, "data"), fixtures_->withWebSiteBase(options_.upgradeOffer));
-    reply["data"] = tokenSessions_.login(token, configuration, now);
+    Json data = tokenSessions_.login(token, configuration, now);
+    if (int64_t account = JsonValue::integerValue(JsonValue::member(data, "uid")))
+        data["boundList"] = accountSignIns_.boundList(account);
+    reply["data"] = std::move(data);
     return reply;
 }
 

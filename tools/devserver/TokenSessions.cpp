@@ -44,6 +44,12 @@ int64_t TokenSessions::openAccount(const std::string& accountKey) {
     return account->second;
 }
 
+bool TokenSessions::linkKey(const std::string& accountKey, int64_t account) {
+    std::lock_guard lock(mutex_);
+    auto [held, inserted] = accountByKey_.emplace(accountKey, account);
+    return inserted || held->second == account;
+}
+
 bool TokenSessions::knows(const std::string& token) const {
     std::lock_guard lock(mutex_);
     return accountByToken_.count(token) > 0;

@@ -33,6 +33,9 @@ public:
     // The account id of a key, opened without a token when it is new (a
     // registration, signed in later).
     int64_t openAccount(const std::string& accountKey);
+    // From now on `accountKey` signs in to `account` (a binding); false, and
+    // nothing changes, when the key already stands for another account.
+    bool linkKey(const std::string& accountKey, int64_t account);
 
 private:
     static std::string newToken();

@@ -115,8 +115,19 @@ void LayoutEngine::viewWillMove(UIView& view) {
 }
 
 void LayoutEngine::viewDidMove(UIView& view) {
-    if (auto* engine = existingEngineForTreeOf(view)) engine->setNeedsUpdate();
-    else if (subtreeHasConstraints(view)) engineForTreeOf(view).setNeedsUpdate();
+    if (auto* engine = existingEngineForTreeOf(view)) {
+        // A subtree that comes back (a reused cell) may have changed its
+        // texts and images while away, where no engine heard of it.
+        engine->forgetIntrinsicSizes(view);
+        engine->setNeedsUpdate();
+    } else if (subtreeHasConstraints(view)) {
+        engineForTreeOf(view).setNeedsUpdate();
+    }
+}
+
+void LayoutEngine::forgetIntrinsicSizes(const UIView& view) {
+    if (auto it = views_.find(&view); it != views_.end()) it->second->intrinsicValid = false;
+    for (const auto& subview : view.subviews()) forgetIntrinsicSizes(*subview);
 }
 
 void LayoutEngine::intrinsicSizeChanged(const UIView& view) {

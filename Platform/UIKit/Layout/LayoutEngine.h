@@ -67,6 +67,9 @@ private:
     struct ViewEntry;
     struct ConstraintEntry;
 
+    // The subtree's intrinsic sizes are measured again at the next layout.
+    void forgetIntrinsicSizes(const UIView& view);
+
     UIView& root_;
     LayoutSolver solver_;
     std::unordered_map<const UIView*, std::unique_ptr<ViewEntry>> views_;

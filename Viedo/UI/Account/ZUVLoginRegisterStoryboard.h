@@ -1,8 +1,6 @@
 #pragma once
 // The account screens' storyboard "LoginRegister", built in code: its
-// scenes by identifier and the segues between them. The password-recovery
-// scenes come with their own screens; until they are registered, the
-// segues that lead to them do nothing.
+// scenes by identifier and the segues between them.
 namespace ZUVLoginRegisterStoryboard {
 
 inline constexpr const char* kName = "LoginRegister";

@@ -344,4 +344,27 @@ TEST_F(LayoutConstraintTest, ConstraintsFollowTheirViewsBetweenTrees) {
     EXPECT_EQ(label->frame(), CGRectMake(30, 38, 20, 12));
 }
 
+TEST_F(LayoutConstraintTest, AViewThatComesBackIsMeasuredAgain) {
+    // As a table reuses a cell: taken out, given new texts, put back.
+    auto cell = UIView::create(CGRectMake(0, 0, 200, 50));
+    auto title = makeLabel("abcd");
+    auto number = makeLabel("");
+    cell->addSubview(title);
+    cell->addSubview(number);
+    title->mas_makeConstraints([&](ConstraintMaker& make) { (make.left | make.top).equalTo(cell); });
+    number->mas_makeConstraints([&](ConstraintMaker& make) { (make.right | make.top).equalTo(cell); });
+    root->addSubview(cell);
+    root->layoutIfNeeded();
+    EXPECT_EQ(title->frame().size.width, 20);
+    EXPECT_EQ(number->frame().size.width, 0);
+
+    cell->removeFromSuperview();
+    title->setText("abcdefgh");
+    number->setText("123456");
+    root->addSubview(cell);
+    root->layoutIfNeeded();
+    EXPECT_EQ(title->frame(), CGRectMake(0, 0, 40, 12));
+    EXPECT_EQ(number->frame(), CGRectMake(170, 0, 30, 12));
+}
+
 }  // namespace

@@ -292,6 +292,71 @@ TEST_F(DevServerTest, ARegisteredPhoneSignsInWithItsPassword) {
     EXPECT_EQ(signedIn.result->dataOriginal["uid"], TokenSessions::kFirstAccountId) << "the registered account";
 }
 
+TEST_F(DevServerTest, APasswordIsResetWithACodeOfItsOwnKind) {
+    const std::string digest = Digest::md5Hex("newpass");
+    EXPECT_EQ(callKey("SendPhoneCode", {{"phone", "13800000001"}, {"type", 2}}).result->errcode,
+              AccountSignIns::kUnknownUser);
+    EXPECT_EQ(callKey("UserChangePwd", {{"phone", kDevPhone}, {"pwd", digest}, {"code", kDevSmsCode}}).result->errcode,
+              AccountSignIns::kWrongCode)
+        << "no code was asked for";
+    ASSERT_TRUE(callKey("SendPhoneCode", {{"phone", kDevPhone}, {"type", 2}}).result->success);
+    EXPECT_EQ(callKey("UserChangePwd", {{"phone", kDevPhone}, {"pwd", "newpass"}, {"code", kDevSmsCode}})
+                  .result->errcode,
+              AccountSignIns::kMalformed);
+    EXPECT_EQ(callKey("UserChangePwd", {{"phone", kDevPhone}, {"pwd", digest}, {"code", "0000"}}).result->errcode,
+              AccountSignIns::kWrongCode);
+    ASSERT_TRUE(callKey("UserChangePwd", {{"phone", kDevPhone}, {"pwd", digest}, {"code", kDevSmsCode}}).result->success);
+    EXPECT_EQ(callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", Digest::md5Hex(kDevPassword)}}).result->errcode,
+              AccountSignIns::kWrongPassword);
+    EXPECT_TRUE(callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", digest}}).result->success);
+    EXPECT_EQ(callKey("UserChangePwd", {{"phone", kDevPhone}, {"pwd", digest}, {"code", kDevSmsCode}}).result->errcode,
+              AccountSignIns::kWrongCode)
+        << "a code resets once";
+}
+
+TEST_F(DevServerTest, BindingNeedsTheTokenAndAnswersTheBoundKinds) {
+    const std::string phone = "13912340000";
+    const std::string digest = Digest::md5Hex("bindpw");
+    EXPECT_EQ(callKey("BindAccount", {{"type", 2}, {"bindId", kDevPartnerUid}}).result->errcode,
+              AccountSignIns::kNotSignedIn);
+    auto signedIn = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", Digest::md5Hex(kDevPassword)}});
+    ASSERT_TRUE(signedIn.result->success);
+    std::string token = signedIn.result->dataOriginal["token"].get<std::string>();
+    Json account = signedIn.result->dataOriginal["uid"];
+    EXPECT_EQ(signedIn.result->dataOriginal["boundList"], Json({{"phone", 1}, {"qq", 0}, {"weixin", 0}, {"weibo", 0}}))
+        << "signed in by its phone";
+
+    auto social = callKey("BindAccount", {{"token", token}, {"type", 2}, {"bindId", kDevPartnerUid}});
+    ASSERT_TRUE(social.result->success) << social.result->dataResponse.dump();
+    EXPECT_EQ(social.result->dataOriginal, Json({{"phone", 1}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
+    auto byPartner = callKey("LoginByThirdparty", {{"type", 2}, {"tpuid", kDevPartnerUid}});
+    ASSERT_TRUE(byPartner.result->success);
+    EXPECT_EQ(byPartner.result->dataOriginal["uid"], account) << "the bound partner user signs in to the account";
+    EXPECT_EQ(byPartner.result->dataOriginal["new"], 0);
+
+    Json bindPhone = {{"token", token}, {"type", 0}, {"bindId", phone}, {"yzm", kDevSmsCode}, {"pwd", digest}};
+    EXPECT_EQ(callKey("BindAccount", bindPhone).result->errcode, AccountSignIns::kWrongCode);
+    ASSERT_TRUE(callKey("SendPhoneCode", {{"phone", phone}, {"type", 1}}).result->success);
+    auto bound = callKey("BindAccount", bindPhone);
+    ASSERT_TRUE(bound.result->success) << bound.result->dataResponse.dump();
+    EXPECT_EQ(bound.result->dataOriginal["phone"], 1);
+    EXPECT_EQ(bound.result->dataOriginal["weixin"], 1);
+    auto byPhone = callKey("LoginByPhone", {{"phone", phone}, {"pwd", digest}});
+    ASSERT_TRUE(byPhone.result->success);
+    EXPECT_EQ(byPhone.result->dataOriginal["uid"], account) << "the bound phone signs in to the account";
+    auto byToken = callKey("LoginByToken", {{"token", token}});
+    ASSERT_TRUE(byToken.result->success);
+    EXPECT_EQ(byToken.result->dataOriginal["boundList"], Json({{"phone", 1}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
+
+    // Another account cannot take the same partner user.
+    auto other = callKey("LoginByThirdparty", {{"type", 1}, {"tpuid", kDevPartnerUid}});
+    ASSERT_TRUE(other.result->success);
+    EXPECT_EQ(callKey("BindAccount", {{"token", other.result->dataOriginal["token"]}, {"type", 2},
+                                      {"bindId", kDevPartnerUid}})
+                  .result->errcode,
+              AccountSignIns::kBoundElsewhere);
+}
+
 TEST_F(DevServerTest, TheRegistrationScreenRegistersAndSignsInOverTheWire) {
     auto delegate = AppDelegate::create();
     UIApplication::sharedApplication()->setDelegate(delegate);

@@ -8,6 +8,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "Log.h"
 #include "NSNotificationCenter.h"
+#include "UI/Account/ZUVBoundAccountController.h"
 #include "UI/Account/ZUVChangeNickNameController.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Account/ZUVLoginService.h"
@@ -27,6 +28,7 @@ bool ZUVMyCenterController::lookupAction(const std::string& name, ActionHandler*
     static const ActionTable<ZUVMyCenterController> actions{
         {"openNickName", &ZUVMyCenterController::openNickName},
         {"openGender", &ZUVMyCenterController::openGender},
+        {"openBinding", &ZUVMyCenterController::openBinding},
         {"openSignIn", &ZUVMyCenterController::openSignIn},
         {"showEntries", &ZUVMyCenterController::showEntries},
     };
@@ -39,7 +41,9 @@ void ZUVMyCenterController::viewDidLoad() {
     addZUVNavigationBar();
     nickEntry_ = addEntry(kMineEntryTop, "openNickName");
     genderEntry_ = addEntry(kMineEntryTop + kMineEntryHeight, "openGender");
-    signInEntry_ = addEntry(kMineEntryTop + 2 * kMineEntryHeight, "openSignIn");
+    bindEntry_ = addEntry(kMineEntryTop + 2 * kMineEntryHeight, "openBinding");
+    bindEntry_->setTitle(kBindEntryTitle, UIControlStateNormal);
+    signInEntry_ = addEntry(kMineEntryTop + 3 * kMineEntryHeight, "openSignIn");
     signInEntry_->setTitle(kSignInEntryTitle, UIControlStateNormal);
     showEntries();
     // A sign-in from the pop-up leaves this tab on screen.
@@ -99,6 +103,15 @@ void ZUVMyCenterController::openGender() {
     page->setGender(myself ? myself->gender : 0);
     page->setDelegate(std::static_pointer_cast<ZUVMyCenterController>(shared_from_this()));
     navigation->pushViewController(page, true);
+}
+
+void ZUVMyCenterController::openBinding() {
+    // Binding needs an account of the person's own.
+    if (!ZUVLoginToken::getLoginState() || ZUVDataManager::isVisitor()) {
+        openSignIn();
+        return;
+    }
+    if (auto navigation = navigationController()) navigation->pushViewController(ZUVBoundAccountController::create(), true);
 }
 
 void ZUVMyCenterController::changeNick(const std::shared_ptr<ZUVChangeNickNameController>&, const std::string& nick) {

@@ -2,8 +2,9 @@
 // The mine tab. The user's header and lists come later: until then it is
 // a plain screen titled as its tab, and the tab bar's hook only logs. While
 // nobody (or a visitor) is signed in, a sign-in entry opens the sign-in
-// pop-up; two plain entries open the nickname and gender pages, as the
-// settings page will, and show what the pages saved.
+// pop-up; plain entries open the nickname and gender pages and the
+// account-binding page, as the settings page will, and show what the
+// nickname and gender pages saved.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ public:
     static constexpr const char* kNickEntryTitle = "昵称";
     static constexpr const char* kGenderEntryTitle = "性别";
     static constexpr const char* kSignInEntryTitle = "登录 / 注册";
+    static constexpr const char* kBindEntryTitle = "绑定账号";
 
     static std::shared_ptr<ZUVMyCenterController> create() { return createObject<ZUVMyCenterController>(); }
 
@@ -35,11 +37,13 @@ public:
     // The entries: their titles name the signed-in user's nickname and gender.
     const std::shared_ptr<UIButton>& nickEntry() const { return nickEntry_; }
     const std::shared_ptr<UIButton>& genderEntry() const { return genderEntry_; }
+    const std::shared_ptr<UIButton>& bindEntry() const { return bindEntry_; }
     // Shown while nobody or only a visitor is signed in.
     const std::shared_ptr<UIButton>& signInEntry() const { return signInEntry_; }
     void openSignIn();
     void openNickName();
     void openGender();
+    void openBinding();
 
     void changeNick(const std::shared_ptr<ZUVChangeNickNameController>& controller, const std::string& nick) override;
     void selectGender(int64_t gender) override;
@@ -50,6 +54,7 @@ protected:
 private:
     std::shared_ptr<UIButton> nickEntry_;
     std::shared_ptr<UIButton> genderEntry_;
+    std::shared_ptr<UIButton> bindEntry_;
     std::shared_ptr<UIButton> signInEntry_;
 
     std::shared_ptr<UIButton> addEntry(double top, const std::string& action);

@@ -9,6 +9,7 @@
 #include "Digest.h"
 #include "SignInScreensTestFixture.h"
 #include "UI/Account/ZUVLogin.h"
+#include "UI/FindPassword/ZUVFirstFindPasswordController.h"
 #include "UIApplication.h"
 #include "UIMenuController.h"
 #include "UIPasteboard.h"
@@ -190,14 +191,18 @@ TEST_F(LoginControllerTest, TheLayoutFollowsTheScreenAndTheInstalledApps) {
     }
 }
 
-TEST_F(LoginControllerTest, RegistrationIsPushedOnThePagesOwnNavigationController) {
+TEST_F(LoginControllerTest, RecoveryAndRegistrationArePushedOnThePagesOwnNavigationController) {
     auto page = openSignInPage();
     ASSERT_TRUE(page);
     auto pageNavigation = page->navigationController();
     ASSERT_TRUE(pageNavigation);
     finger.tap(page->forgetPasswordBtn());
     settle();
-    EXPECT_EQ(pageNavigation->viewControllers().size(), 1u) << "password recovery is not built here yet";
+    auto recovery = std::dynamic_pointer_cast<ZUVFirstFindPasswordController>(pageNavigation->topViewController());
+    ASSERT_TRUE(recovery);
+    EXPECT_FALSE(recovery->isBindPhone);
+    EXPECT_EQ(pageNavigation->viewControllers().size(), 2u);
+    pageNavigation->popViewControllerAnimated(false);
 
     finger.tap(page->registerBtn());
     settle();

@@ -1,10 +1,13 @@
-// The mine tab's entries to the nickname and gender pages: what they show,
-// what the pages are opened with, and what the tab does with their reports.
+// The mine tab's entries to the nickname, gender and account-binding pages:
+// what they show, what the pages are opened with, and what the tab does with
+// their reports.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "../Account/AccountPageTestFixture.h"
+#include "Common/PopView/ZUVPopTool.h"
+#include "UI/Account/ZUVBoundAccountController.h"
 #include "UI/Account/ZUVChangeNickNameController.h"
 #include "UI/Account/ZUVSelectGenderController.h"
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
@@ -48,6 +51,36 @@ TEST_F(MyCenterEntriesTest, TheEntriesOpenThePagesWithTheUsersValuesAndShowWhatW
     myself->gender = 1;  // as the page sets it before it reports
     mine->selectGender(1);
     EXPECT_EQ(mine->genderEntry()->currentTitle(), "性别    男");
+}
+
+TEST_F(MyCenterEntriesTest, TheBindingEntryOpensTheBindingPageForAnAccountOfTheUsersOwnOnly) {
+    ASSERT_TRUE(mine->bindEntry());
+    EXPECT_EQ(mine->bindEntry()->currentTitle(), ZUVBoundAccountController::kTitle);
+    finger.tap(mine->bindEntry());
+    finishSlide();
+    auto page = std::dynamic_pointer_cast<ZUVBoundAccountController>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->bar()->title(), ZUVBoundAccountController::kTitle);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 4);
+    navigation->popViewControllerAnimated(false);
+
+    // Signed out, and signed in only as a visitor: the sign-in pop-up instead.
+    struct Case {
+        const char* name;
+        ZUVLoginState state;
+        int64_t type;
+    };
+    for (const Case& c : {Case{"signed out", ZUVLoginStateSignedOut, 0}, Case{"visitor", ZUVLoginStateSignedIn, 7}}) {
+        SCOPED_TRACE(c.name);
+        ZUVLoginToken::setLoginState(c.state);
+        myself->type = c.type;
+        finger.tap(mine->bindEntry());
+        finishSlide();
+        EXPECT_EQ(top(), mine);
+        auto container = ZUVPopTool::shareInstance()->containerView();
+        EXPECT_TRUE(container && container->window()) << "the sign-in pop-up is up";
+        ZUVPopTool::shareInstance()->hideAnimated(false, nullptr);
+    }
 }
 
 }  // namespace
