@@ -1,7 +1,9 @@
 #include "HomeReplies.h"
+#include "PlayerReplies.h"
 #include "ReplyTable.h"
 
 // One line per feature whose replies come from the catalogue.
 void registerCatalogueReplies(ReplyTable& table) {
     HomeReplies::registerReplies(table);
+    PlayerReplies::registerReplies(table);
 }
