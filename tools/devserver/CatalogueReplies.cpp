@@ -1,3 +1,4 @@
+#include "AdReplies.h"
 #include "HomeReplies.h"
 #include "PlayerReplies.h"
 #include "ReplyTable.h"
@@ -5,5 +6,6 @@
 // One line per feature whose replies come from the catalogue.
 void registerCatalogueReplies(ReplyTable& table) {
     HomeReplies::registerReplies(table);
+    AdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);
 }

@@ -3,6 +3,7 @@
 #include "AVPlayerLayer.h"
 #include "UIColor.h"
 #include "UIScreen.h"
+#include "App/Ads/ZUVAdInfo.h"
 #include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/NSURL+Encode.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -88,6 +89,24 @@ void ZUVPlayerStandInController::playVideoAtIndex(std::size_t index) {
     player->setIsPagePlay(false);
     player->setIsCloseVolume(false);
     player->setVideoGravity(AVLayerVideoGravityResizeAspect);
+    if (!video->adInfo) loadAdForVideo(video);
+}
+
+void ZUVPlayerStandInController::loadAdForVideo(const std::shared_ptr<ZUVViedoInfo>& video) {
+    std::weak_ptr<ZUVViedoInfo> weakVideo = video;
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        "GetAdInfoForVideo", {{"vid", video->vid}},
+        [weakVideo](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
+            auto video = weakVideo.lock();
+            if (!video || !success || !result || !result->success) return;
+            const auto& ads = result->data.list();
+            auto ad = ads.empty() ? nullptr : ads.front().objectAs<ZUVAdInfo>();
+            if (!ad) return;
+            video->adInfo = ad;
+            // The end panel shows the ad of the video that is playing only.
+            auto player = ZUVPlayerView::sharedPlayerView();
+            if (player->infoPlay() == video) player->setInfoPlay(video);
+        });
 }
 
 bool ZUVPlayerStandInController::lookupAction(const std::string& name, ActionHandler* handler) {

@@ -1,8 +1,8 @@
 #pragma once
 // A plain screen that plays the home page's picks in the shared player,
 // reached from the home tab until the play screen exists: the player at
-// the top, one button a video below. It installs the player the way every
-// host does (ZUVPlayerView.h).
+// the top, one button a video below; each video's end panel shows its
+// ad. It installs the player the way every host does (ZUVPlayerView.h).
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -39,6 +39,9 @@ protected:
 private:
     void loadVideos();
     void showVideos(const Json& data);
+    // Asks for the ad the end panel shows after `video`, as the play screen
+    // does, and hands it to the player when that video is still on.
+    void loadAdForVideo(const std::shared_ptr<ZUVViedoInfo>& video);
 
     UIViewPtr playArea_;
     std::vector<std::shared_ptr<ZUVViedoInfo>> videos_;

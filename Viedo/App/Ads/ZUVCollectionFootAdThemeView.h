@@ -1,0 +1,65 @@
+#pragma once
+// The footer of a category section of the home recommend page: a banner
+// showing the promoted item the server attached to that section (a topic,
+// a video, an ad or a live room) between a top and a bottom hair line. A
+// tap opens the item from the screen that owns the footer: the topic page,
+// the play screen, the ad's target, or, for a signed-in user, the live room
+// once the partner's room data arrived.
+//
+// Made and reused by the page's collection view under its cell identifier;
+// main thread only.
+#include <memory>
+#include <string>
+
+#include "UICollectionReusableView.h"
+#include "UIView.h"
+#include "UIViewController.h"
+#include "App/Ads/ZUVAdThemeView.h"
+
+class ZUVResult;
+class ZUVRollModel;
+
+class ZUVCollectionFootAdThemeView : public UICollectionReusableView {
+public:
+    static constexpr double kSideInset = 6;
+    static constexpr double kVerticalInset = 10;
+    static constexpr const char* kLookupStatus = " 查询房间信息中... ";
+    static constexpr const char* kLookupFailed = " 查询房间信息失败 ";
+    static constexpr const char* kLookupBroken = " 查询房间信息异常 ";
+    static constexpr const char* kRoomAlertTitle = "温馨提示";
+    static constexpr const char* kRoomAlertMessage = "查看该主播信息异常,稍后重试";
+    static constexpr const char* kRoomAlertButton = "确定";
+
+    static std::shared_ptr<ZUVCollectionFootAdThemeView> create(CGRect frame = CGRectZero);
+    bool initWithFrame(CGRect frame) override;
+
+    // The footer's height on the main screen.
+    static double heightForFoot();
+
+    // Shows a roll item; anything else is ignored, and an item of an
+    // unknown type leaves what the previous one set.
+    void setInfo(const std::shared_ptr<NSObject>& info);
+    const std::shared_ptr<ZUVRollModel>& info() const { return info_; }
+
+    // The banner's tap.
+    void gotoAdEvent();
+    // The answer to a live-room look-up: the room, an alert or a toast.
+    void getDataForLiveRoomInfo(bool success, const std::shared_ptr<ZUVResult>& result, const std::string& position);
+
+    std::shared_ptr<ZUVAdThemeView> adThemeView;
+    std::shared_ptr<UIView> lineViewBottom;
+
+    void layoutSubviews() override;
+
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override;
+
+private:
+    // The screen that owns the footer: the first controller up the
+    // responder chain.
+    std::shared_ptr<UIViewController> hostController() const;
+    void openLiveRoom(const std::string& position);
+
+    std::shared_ptr<UIView> lineViewTop_;
+    std::shared_ptr<ZUVRollModel> info_;
+};
