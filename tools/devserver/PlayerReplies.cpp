@@ -41,6 +41,12 @@ std::vector<const CatalogueVideo*> relatedVideos(const Catalogue& catalogue, con
     return related;
 }
 
+Json balanceTooLow(int64_t balance, int64_t price) {
+    Json data = {{"biAmount", balance},
+                 {"needMoney", static_cast<double>(price - balance) / PlayerReplies::kCoinsPerYuan}};
+    return {{"errcode", PlayerReplies::kBalanceTooLow}, {"errmsg", "余额不足"}, {"data", std::move(data)}};
+}
+
 }  // namespace
 
 namespace PlayerReplies {
@@ -76,10 +82,34 @@ Json videoDetailsMore(const ReplyContext& context) {
     return DevServerReplies::success(context.json().videos(found));
 }
 
+Json rechargeMoneyToPlayVideo(const ReplyContext& context) {
+    const CatalogueVideo* video = context.catalogue.video(ReplyParameters::integer(context.parameters, "vid"));
+    const int64_t balance = context.catalogue.coins(context.viewer);
+    const bool owned = video && (video->uploader == context.viewer || context.catalogue.bought(context.viewer, video->vid));
+    const int64_t price = video && !owned ? video->price : 0;
+    if (balance >= price) return DevServerReplies::success({{"biAmount", balance}});
+    return balanceTooLow(balance, price);
+}
+
+Json buyVideo(const ReplyContext& context) {
+    const CatalogueVideo* video = context.catalogue.video(ReplyParameters::integer(context.parameters, "vid"));
+    const int64_t balance = context.catalogue.coins(context.viewer);
+    Json data = {{"biAmount", balance}};
+    if (!video || video->price <= 0) return {{"errcode", kVideoIsFree}, {"errmsg", "该视频已免费"}, {"data", data}};
+    if (video->uploader == context.viewer || context.catalogue.bought(context.viewer, video->vid))
+        return {{"errcode", kAlreadyBought}, {"errmsg", "该视频已购买"}, {"data", data}};
+    if (balance < video->price) return balanceTooLow(balance, video->price);
+    context.catalogue.setCoins(context.viewer, balance - video->price);
+    context.catalogue.setBought(context.viewer, video->vid);
+    return DevServerReplies::success({{"biAmount", context.catalogue.coins(context.viewer)}});
+}
+
 void registerReplies(ReplyTable& table) {
     table.add("GetVideoInfoWithFirstPage", videoInfoWithFirstPage);
     table.add("GetVideoCommentList", videoCommentList);
     table.add("GetVideoDetailsMore", videoDetailsMore);
+    table.add("GetRechargeMoneyToPlayVideo", rechargeMoneyToPlayVideo);
+    table.add("BuyVideo", buyVideo);
 }
 
 }  // namespace PlayerReplies
