@@ -19,6 +19,7 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DispatchQueue.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
+#include "UI/Player/Pay/ZUVPaidViewingReply.h"
 #include "UI/Player/Pay/ZUVPaymentLessView.h"
 #include "UI/Player/Pay/ZUVPlayPayView.h"
 #include "UI/Player/Pay/ZUVPlayPayingView.h"
@@ -222,15 +223,9 @@ void ZUVPlayViedoMaskView::clickGoPlay() {
 
 void ZUVPlayViedoMaskView::payingViewEventRequestSuccess(bool success, const std::shared_ptr<ZUVResult>& result) {
     ZUVProgressHUD::dismissProgress();
-    const Json data = success && result ? result->dataOriginal : Json();
-    if (data.is_object() && data.contains("biAmount") && data["biAmount"].is_number()) {
-        if (auto myself = ZUVPersonInfo::getMyself()) myself->biAmount = data["biAmount"].get<int64_t>();
-    }
-    if (success && result && result->errcode == kBalanceLessErrcode) {
-        double money = data.is_object() && data.contains("needMoney") && data["needMoney"].is_number()
-                           ? data["needMoney"].get<double>()
-                           : kDefaultNeedMoney;
-        payingViewEventFailedBalanceLess(true, item_ ? item_->price : 0, money, "");
+    ZUVPaidViewingReply::takeBalance(success, result.get());
+    if (success && result && result->errcode == ZUVPaidViewingReply::kBalanceLessErrcode) {
+        payingViewEventFailedBalanceLess(true, item_ ? item_->price : 0, ZUVPaidViewingReply::needMoney(*result), "");
         trackEventShowBalanceUnenough();
         return;
     }

@@ -33,10 +33,6 @@ public:
     static constexpr const char* kHasPayedText = "该视频已购买";
     static constexpr const char* kHasFreeText = "该视频已免费";
     static constexpr const char* kPayFailedText = "购买失败";
-    // The price check's answer when the balance does not cover the price,
-    // and the money assumed missing when the reply leaves it out.
-    static constexpr int64_t kBalanceLessErrcode = -23;
-    static constexpr double kDefaultNeedMoney = 0.1;
     // How long a happy ending's words stay before the overlay fades.
     static constexpr double kEndingPause = 1.0;
     static constexpr double kEndingFade = 0.2;
@@ -62,6 +58,8 @@ public:
     void payingViewEventHasPayed(PayedBlock block);
     void payingViewEventHasFree(PayedBlock block);
     void payingViewEventFailedBalanceLess(bool balanceLess, int64_t price, double money, const std::string& errorMsg);
+    // The balance-low event, recorded with each balance-low answer.
+    void trackEventShowBalanceUnenough();
 
     // The pay view's buttons.
     void clickGoPlay();
@@ -89,7 +87,6 @@ private:
     void showPayingView(bool show, bool animated, std::function<void()> completion);
     void payingViewEventHasPayedDesc(PayedBlock block, const std::string& desc);
     void gotoToRechargePrice(int64_t price, double money);
-    void trackEventShowBalanceUnenough();
     void removePayingView();
     void setPayViewLeft(double left);
 

@@ -16,6 +16,7 @@
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "DeviceFacts.h"
 #include "Finger.h"
+#include "../Home/RecommendCellTest.h"
 #include "UI/Player/ZUVPlayRelatedRecommendCell.h"
 #include "UI/Player/ZUVPlayRelatedRecommendCollectionCell.h"
 #include "UIKitTest.h"
@@ -107,18 +108,8 @@ TEST_F(PlayTransformsTest, TheListTransformsKeepOrderSkipWhatMapsToNothingAndRef
     EXPECT_TRUE(result->data.isNull());
 }
 
-class PlayRelatedRowTest : public UIKitTest {
+class PlayRelatedRowTest : public RecommendCellTest {
 protected:
-    void SetUp() override {
-        UIKitTest::SetUp();
-        useScreen(375, 667);
-    }
-
-    static void useScreen(double width, double height) {
-        DeviceFacts::shared()->setScreenBounds(CGRectMake(0, 0, width, height));
-        UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, width, height));
-    }
-
     static std::shared_ptr<ZUVViedoInfo> video(int64_t vid, int64_t price, const std::string& desc = "") {
         auto info = ZUVViedoInfo::create();
         info->vid = vid;
@@ -131,11 +122,7 @@ protected:
     std::shared_ptr<ZUVPlayRelatedRecommendCell> showRow(const std::vector<std::shared_ptr<ZUVViedoInfo>>& infos) {
         auto row = ZUVBaseCell::cellFromTableView<ZUVPlayRelatedRecommendCell>(nullptr);
         row->setInfos(infos);
-        window = UIWindow::create(UIScreen::mainScreen()->bounds());
-        window->makeKeyAndVisible();
-        row->setFrame(CGRectMake(0, 0, 375, ZUVPlayRelatedRecommendCell::heightRelated()));
-        window->addSubview(row);
-        window->layoutIfNeeded();
+        show(row, CGRectMake(0, 0, 375, ZUVPlayRelatedRecommendCell::heightRelated()));
         return row;
     }
 
@@ -144,8 +131,6 @@ protected:
         return std::dynamic_pointer_cast<ZUVPlayRelatedRecommendCollectionCell>(
             row->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(index, 0)));
     }
-
-    std::shared_ptr<UIWindow> window;
 };
 
 TEST_F(PlayRelatedRowTest, TheRowHeightFollowsTheScreenWidth) {

@@ -18,6 +18,7 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
+#include "UI/Player/Pay/ZUVPaidViewingReply.h"
 #include "UI/Player/Pay/ZUVPaymentLessView.h"
 #include "UI/Player/Pay/ZUVPlayPayView.h"
 #include "UI/Player/Pay/ZUVPlayPayingView.h"
@@ -313,14 +314,14 @@ TEST_F(PlayViedoMaskViewTest, ALowBalanceOpensThePopUpThatLeadsToRecharging) {
         double money;
         int64_t coinsMissing;
     };
-    for (const Case& c : {Case{"no needMoney", Json::object(), 5, ZUVPlayViedoMaskView::kDefaultNeedMoney, 15},
+    for (const Case& c : {Case{"no needMoney", Json::object(), 5, ZUVPaidViewingReply::kDefaultNeedMoney, 15},
                           Case{"needMoney", Json{{"needMoney", 1.5}}, 5, 1.5, 15},
                           Case{"stale balance above the price", Json{{"biAmount", 30}}, 0, 0.1, 1}}) {
         SCOPED_TRACE(c.name);
         navigation->popToRootViewControllerAnimated(false);
         signIn(kViewer, c.balance);
         mask->setItem(video(kPrice));
-        goPlay(StubbedReply::json({{"errcode", ZUVPlayViedoMaskView::kBalanceLessErrcode}, {"data", c.data}}));
+        goPlay(StubbedReply::json({{"errcode", ZUVPaidViewingReply::kBalanceLessErrcode}, {"data", c.data}}));
         EXPECT_FALSE(mask->viewBasePay()->isConfirmShown());
         EXPECT_EQ(toast(), "");
         EXPECT_TRUE(sent("e3002 A33 A10:111_A33"));
