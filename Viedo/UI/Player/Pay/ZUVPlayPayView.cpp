@@ -1,9 +1,19 @@
 #include "UI/Player/Pay/ZUVPlayPayView.h"
 
+#include "Common/Helpers/MakeSystemFont.h"
+#include "UIColor.h"
+
 namespace {
+constexpr double kButtonWidth = 100;
+constexpr double kButtonHeight = 36;
+constexpr double kButtonGap = 20;
+
 std::shared_ptr<UIButton> stepButton(const std::string& title) {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    button->titleLabel()->setFont(MakeSystemFont(14));
+    button->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.5));
     return button;
 }
 }  // namespace
@@ -20,6 +30,16 @@ bool ZUVPlayPayView::initWithFrame(CGRect frame) {
     for (const auto& button : {buttonGoPlay_, buttonSurePlay_, buttonSureError_}) addSubview(button);
     showConfirmView(false, false);
     return true;
+}
+
+void ZUVPlayPayView::layoutSubviews() {
+    UIView::layoutSubviews();
+    CGSize size = bounds().size;
+    double top = (size.height - kButtonHeight) / 2;
+    double middle = size.width / 2;
+    buttonGoPlay_->setFrame(CGRectMake(middle - kButtonWidth / 2, top, kButtonWidth, kButtonHeight));
+    buttonSureError_->setFrame(CGRectMake(middle - kButtonGap / 2 - kButtonWidth, top, kButtonWidth, kButtonHeight));
+    buttonSurePlay_->setFrame(CGRectMake(middle + kButtonGap / 2, top, kButtonWidth, kButtonHeight));
 }
 
 void ZUVPlayPayView::showConfirmView(bool confirm, bool) {

@@ -2,8 +2,8 @@
 // The pay step inside the play mask: a go-play button ("我要观看") and a
 // confirm step ("确定" / "取消") for a priced video. Only what the mask
 // relies on is here yet: the video id, the price, which step shows and the
-// three buttons the mask wires to its own actions. The drawn view comes
-// with the paid-viewing views.
+// three buttons the mask wires to its own actions, as plain titled buttons
+// in the middle. The drawn view comes with the paid-viewing views.
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +14,7 @@ class ZUVPlayPayView : public UIView {
 public:
     static std::shared_ptr<ZUVPlayPayView> create(CGRect frame = CGRectZero);
     bool initWithFrame(CGRect frame) override;
+    void layoutSubviews() override;
 
     void setVid(int64_t vid) { vid_ = vid; }
     int64_t vid() const { return vid_; }

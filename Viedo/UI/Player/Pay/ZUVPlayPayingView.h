@@ -1,7 +1,8 @@
 #pragma once
 // The overlay shown over the play mask while a purchase runs: a spinner,
 // then the outcome's picture and words. Only the parts the mask drives are
-// here yet; the drawn view comes with the paid-viewing views.
+// here yet (a dark layer with the picture and the words in its middle);
+// the drawn view and its spinner come with the paid-viewing views.
 #include <memory>
 
 #include "UIImageView.h"
