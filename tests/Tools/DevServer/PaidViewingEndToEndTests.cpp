@@ -9,7 +9,6 @@
 
 #include "App/ViedoRegistration.h"
 #include "App/ZUVBaseNavigationController.h"
-#include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DevServerTest.h"
@@ -27,14 +26,8 @@ protected:
     void SetUp() override {
         DevServerTest::SetUp();
         registerResultTransforms();
-        auto login = callKey("LoginByToken", {{"token", ""}});
-        ASSERT_TRUE(login.result->success);
-        account = login.result->dataOriginal.value("uid", int64_t{0});
-        ZUVLoginToken::setLoginToken(login.result->dataOriginal.value("token", ""), account);
-        ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
-        auto myself = ZUVPersonInfo::create();
-        myself->uid = account;
-        ZUVPersonInfo::setMyself(myself);
+        account = signInNewAccount();
+        ASSERT_GT(account, 0);
 
         window = UIWindow::create();
         window->makeKeyAndVisible();

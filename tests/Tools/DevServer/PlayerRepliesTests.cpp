@@ -46,20 +46,6 @@ protected:
             return int64_t{0};
         });
     }
-
-    // A new account of the server, signed in on the client.
-    int64_t signInNewAccount() {
-        auto login = callKey("LoginByToken", {{"token", ""}});
-        EXPECT_TRUE(login.result->success);
-        const std::string token = login.result->dataOriginal.value("token", "");
-        const int64_t account = login.result->dataOriginal.value("uid", int64_t{0});
-        ZUVLoginToken::setLoginToken(token, account);
-        ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
-        auto myself = ZUVPersonInfo::create();
-        myself->uid = account;
-        ZUVPersonInfo::setMyself(myself);
-        return account;
-    }
 };
 
 TEST_F(PlayerRepliesTest, TheVideoComesWithItsNewestCommentsAndItsCategorysOtherVideos) {
