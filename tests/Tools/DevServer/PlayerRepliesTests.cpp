@@ -155,6 +155,9 @@ TEST_F(PlayerRepliesTest, APurchasePaysWithTheAccountsCoinsOnce) {
     auto bought = callKey("BuyVideo", {{"vid", cheap}, {"token", token}});
     EXPECT_EQ(bought.result->errcode, 0) << bought.result->dataResponse.dump();
     EXPECT_EQ(bought.result->dataOriginal["biAmount"], Catalogue::kStartingCoins - cheapPrice);
+    // The next sign-in tells the same balance.
+    auto login = callKey("LoginByToken", {{"token", token}});
+    EXPECT_EQ(login.result->dataOriginal["biAmount"], Catalogue::kStartingCoins - cheapPrice);
     // The buyer sees what it cost as a negative price; others still see the price.
     auto mine = callKey("GetVideoInfoWithFirstPage", {{"vid", cheap}, {"token", token}});
     auto others = callKey("GetVideoInfoWithFirstPage", {{"vid", cheap}});
