@@ -6,6 +6,7 @@
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
+#include "UI/Player/Model/ZUVResult+Player.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
@@ -17,4 +18,5 @@ void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.
     ZUVResult_Ads::registerAdResultTransforms();
     ZUVResult_Home::registerHomeResultTransforms();
+    ZUVResult_Player::registerPlayerResultTransforms();
 }

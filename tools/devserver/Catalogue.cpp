@@ -112,7 +112,9 @@ void Catalogue::addCategoriesAndVideos(double now) {
             video.likeCount = video.playCount / inRange(video.vid, 3, 6, 14);
             video.favorCount = video.likeCount / inRange(video.vid, 4, 3, 6);
             video.shareCount = video.likeCount / inRange(video.vid, 5, 8, 20);
-            video.price = index % 15 == 7 ? 5 : 0;
+            // Every fifteenth video is priced: half of them cheap, half dearer
+            // than an account's starting coins.
+            video.price = index % 15 == 7 ? (index % 30 == 7 ? 5 : 50) : 0;
             video.downloadable = index % 20 != 13;
             video.labels.push_back({category.vtid, category.name});
             videos_.push_back(std::move(video));
@@ -285,6 +287,22 @@ bool Catalogue::setFollow(int64_t viewer, int64_t uid, bool on) {
 
 int64_t Catalogue::relation(int64_t viewer, int64_t uid) const {
     return (follows(viewer, uid) ? 1 : 0) + (follows(uid, viewer) ? 2 : 0);
+}
+
+int64_t Catalogue::coins(int64_t viewer) const {
+    if (viewer == 0) return 0;
+    auto found = coins_.find(viewer);
+    return found == coins_.end() ? kStartingCoins : found->second;
+}
+
+void Catalogue::setCoins(int64_t viewer, int64_t coins) {
+    if (viewer != 0) coins_[viewer] = std::max<int64_t>(0, coins);
+}
+
+bool Catalogue::bought(int64_t viewer, int64_t vid) const { return hasMember(purchases_, viewer, vid); }
+
+void Catalogue::setBought(int64_t viewer, int64_t vid) {
+    if (viewer != 0 && video(vid)) setMember(purchases_, viewer, vid, true);
 }
 
 std::size_t Catalogue::fansCount(int64_t uid) const {

@@ -144,6 +144,16 @@ public:
 
     // 0 none, 1 `viewer` follows `uid`, 2 `uid` follows `viewer`, 3 both.
     int64_t relation(int64_t viewer, int64_t uid) const;
+    // Coin balances of signed-in accounts (0: a visitor, who has none). An
+    // account starts with a few coins, enough for the cheaper priced videos
+    // but not the dearer ones, so both sides of paid viewing can be tried.
+    static constexpr int64_t kStartingCoins = 10;
+    int64_t coins(int64_t viewer) const;
+    void setCoins(int64_t viewer, int64_t coins);
+    // Priced videos a viewer bought; a visitor buys nothing.
+    bool bought(int64_t viewer, int64_t vid) const;
+    void setBought(int64_t viewer, int64_t vid);
+
     std::size_t fansCount(int64_t uid) const;
     std::size_t followCount(int64_t uid) const;
     std::size_t favouriteCount(int64_t uid) const;
@@ -166,4 +176,6 @@ private:
     std::map<int64_t, std::set<int64_t>> likes_;  // viewer -> vids
     std::map<int64_t, std::set<int64_t>> favours_;  // viewer -> vids
     std::map<int64_t, std::set<int64_t>> follows_;  // follower -> uids
+    std::map<int64_t, int64_t> coins_;  // viewer -> balance, once it changed
+    std::map<int64_t, std::set<int64_t>> purchases_;  // viewer -> vids
 };

@@ -7,7 +7,8 @@ Json CatalogueJson::video(const CatalogueVideo& video) const {
     const CataloguePerson* uploader = catalogue_.person(video.uploader);
     Json labels = Json::array();
     for (const auto& label : video.labels) labels.push_back({{"label", label.text}, {"label_id", label.id}});
-    // The viewer's own purchase would show as a negative price; nobody has bought anything yet.
+    // A video the viewer bought shows what it cost as a negative price.
+    const int64_t price = catalogue_.bought(viewer_, video.vid) ? -video.price : video.price;
     return {
         {"vid", video.vid},
         {"descriptionOP", video.title},
@@ -36,7 +37,7 @@ Json CatalogueJson::video(const CatalogueVideo& video) const {
         {"growValue", uploader ? uploader->growValue : 0},
         {"wemediaId", 0},
         {"type", 0},
-        {"price", video.price},
+        {"price", price},
         {"labels", std::move(labels)},
     };
 }

@@ -1,5 +1,6 @@
 #include "AdReplies.h"
 #include "HomeReplies.h"
+#include "PlayerReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
 
@@ -8,4 +9,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     HomeReplies::registerReplies(table);
     AdReplies::registerReplies(table);
     SplashAdReplies::registerReplies(table);
+    PlayerReplies::registerReplies(table);
 }

@@ -121,12 +121,13 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
         case SignatureVerdict::ClockSkew: return DevServerReplies::clockSkew(now);
         case SignatureVerdict::Accepted: break;
     }
-    if (route.name == "LoginByToken") return loginByToken(request, jsonBody, now);
+    if (route.name == "LoginByToken") return withCoinBalance(loginByToken(request, jsonBody, now));
     if (route.name == "LoginByPhone")
-        return accountSignIns_.loginByPhone(requestParameters(request, jsonBody), fixtures_->reply(route.name), now);
+        return withCoinBalance(
+            accountSignIns_.loginByPhone(requestParameters(request, jsonBody), fixtures_->reply(route.name), now));
     if (route.name == "LoginByThirdparty")
-        return accountSignIns_.loginByThirdparty(requestParameters(request, jsonBody), fixtures_->reply(route.name),
-                                                 now);
+        return withCoinBalance(accountSignIns_.loginByThirdparty(requestParameters(request, jsonBody),
+                                                                 fixtures_->reply(route.name), now));
     Json reply;
     if (route.name == "SendPhoneCode") {
         reply = accountSignIns_.sendPhoneCode(requestParameters(request, jsonBody), now);
@@ -149,6 +150,14 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
     // Every reply tells the server's time, as the real server's do (the
     // count poll asks from it next time); a fixture may pin its own.
     if (reply.is_object() && !reply.contains("time")) reply["time"] = static_cast<int64_t>(now);
+    return reply;
+}
+
+Json DevServer::withCoinBalance(Json reply) {
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object()) return reply;
+    int64_t account = JsonValue::integerValue(JsonValue::member(reply["data"], "uid"));
+    if (account == 0) return reply;
+    reply["data"]["biAmount"] = withCatalogue([&](const Catalogue& catalogue) { return catalogue.coins(account); });
     return reply;
 }
 

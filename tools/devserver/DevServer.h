@@ -95,6 +95,9 @@ private:
     void answerApi(const httplib::Request& request, httplib::Response& response);
     Json replyFor(const ApiRoute& route, const httplib::Request& request);
     Json loginByToken(const httplib::Request& request, bool jsonBody, double now);
+    // A sign-in's account data with the account's coins (`biAmount`), as the
+    // price check and the purchase answer them.
+    Json withCoinBalance(Json reply);
     void logExchange(const httplib::Request& request, const httplib::Response& response) const;
     void addMediaRoutes();
     // The clip and cover moment of a video of the catalogue; false for

@@ -1,17 +1,29 @@
 #include "UI/Player/ZUVPlayerStandInController.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "AVPlayerLayer.h"
 #include "UIColor.h"
 #include "UIScreen.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/NSURL+Encode.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/Network/ZUVResult.h"
+#include "NSNotificationCenter.h"
+#include "UI/Account/ZUVLoginService.h"
+#include "UI/Player/Pay/ZUVPaidViewingReply.h"
 #include "UI/Player/ZUVPlayerView.h"
 
 namespace {
 constexpr double kBarHeight = 64;
 constexpr double kButtonHeight = 44;
+// The purchase's answers besides success and a low balance.
+constexpr int64_t kAlreadyBoughtErrcode = -24;
+constexpr int64_t kBecameFreeErrcode = -26;
 }  // namespace
 
 void ZUVPlayerStandInController::viewDidLoad() {
@@ -23,8 +35,31 @@ void ZUVPlayerStandInController::viewDidLoad() {
     playArea_ = UIView::create(CGRectMake(0, kBarHeight, width, width * 9 / 16));
     playArea_->setBackgroundColor(UIColor::blackColor());
     view()->addSubview(playArea_);
+
+    auto self = std::static_pointer_cast<ZUVPlayerStandInController>(shared_from_this());
+    mask_ = ZUVPlayViedoMaskView::create(playArea_->bounds());
+    mask_->setDelegate(std::weak_ptr<ZUVPlayViedoMaskViewDelegate>(self));
+    mask_->buttonPlay()->addTarget(self, "clickHeaderPlayViedo", UIControlEventTouchUpInside);
+    playArea_->addSubview(mask_);
+
+    relatedRow_ = ZUVBaseCell::cellFromTableView<ZUVPlayRelatedRecommendCell>(nullptr);
+    relatedRow_->setFrame(
+        CGRectMake(0, CGRectGetMaxY(playArea_->frame()), width, ZUVPlayRelatedRecommendCell::heightRelated()));
+    std::weak_ptr<ZUVPlayerStandInController> weak = self;
+    relatedRow_->setBlockSelectVideo([weak](const std::shared_ptr<ZUVViedoInfo>& video, NSIndexPath) {
+        if (auto controller = weak.lock()) controller->showVideo(video);
+    });
+    view()->addSubview(relatedRow_);
+    // After signing in from the pay view, the uploader of a priced video may watch it.
+    NSNotificationCenter::defaultCenter()->addObserver(
+        this, ZUVLoginService::kLoginSuccessNotification, [weak](const auto&) {
+            auto self = weak.lock();
+            if (self && self->shown_) self->showPlayableVideo(self->shown_);
+        });
     loadVideos();
 }
+
+ZUVPlayerStandInController::~ZUVPlayerStandInController() { NSNotificationCenter::defaultCenter()->removeObserver(this); }
 
 bool ZUVPlayerStandInController::prefersStatusBarHidden() const {
     return ZUVPlayerView::sharedPlayerView()->isFullScreen();
@@ -48,7 +83,7 @@ void ZUVPlayerStandInController::showVideos(const Json& data) {
         if (videos_.size() == kMaximumVideos) break;
     }
     double width = UIScreen::mainScreen()->bounds().size.width;
-    double top = CGRectGetMaxY(playArea_->frame()) + 10;
+    double top = CGRectGetMaxY(relatedRow_->frame()) + 10;
     auto self = shared_from_this();
     for (std::size_t i = 0; i < videos_.size(); ++i) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -71,8 +106,25 @@ void ZUVPlayerStandInController::clickVideoButton(const NSObjectPtr& sender) {
 }
 
 void ZUVPlayerStandInController::playVideoAtIndex(std::size_t index) {
-    if (index >= videos_.size()) return;
-    const auto& video = videos_[index];
+    if (index < videos_.size()) showVideo(videos_[index]);
+}
+
+void ZUVPlayerStandInController::showVideo(const std::shared_ptr<ZUVViedoInfo>& video) {
+    if (!video) return;
+    shown_ = video;
+    mask_->setItem(video);
+    loadVideoInformation(video);
+    // The mask shows until its play button is tapped (or, for a priced
+    // video, until it is bought).
+    auto player = ZUVPlayerView::sharedPlayerView();
+    if (player->superview() == playArea_) player->stop();
+}
+
+void ZUVPlayerStandInController::clickHeaderPlayViedo() {
+    if (shown_ && shown_->canPlay()) playVideo(shown_);
+}
+
+void ZUVPlayerStandInController::playVideo(const std::shared_ptr<ZUVViedoInfo>& video) {
     auto player = ZUVPlayerView::sharedPlayerView();
     CGRect frame = playArea_->bounds();
     player->setTag(ZUVPlayerView::kHostTag);
@@ -90,6 +142,79 @@ void ZUVPlayerStandInController::playVideoAtIndex(std::size_t index) {
     player->setIsCloseVolume(false);
     player->setVideoGravity(AVLayerVideoGravityResizeAspect);
     if (!video->adInfo) loadAdForVideo(video);
+}
+
+void ZUVPlayerStandInController::loadVideoInformation(const std::shared_ptr<ZUVViedoInfo>& video) {
+    std::weak_ptr<ZUVPlayerStandInController> weak =
+        std::static_pointer_cast<ZUVPlayerStandInController>(shared_from_this());
+    Json parameters = {{"vid", video->vid}};
+    AddLoginToken(parameters);
+    // The mask's loading indicator stands in for its play button meanwhile.
+    mask_->startAnimate();
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        "GetVideoInfoWithFirstPage", parameters,
+        [weak, video](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
+            auto self = weak.lock();
+            if (!self || self->shown_ != video) return;
+            self->mask_->stopAnimate();
+            auto details = success && result ? result->data.objectAs<ZUVViedoInfo>() : nullptr;
+            self->relatedRow_->setInfos(details ? details->relatedVideos : std::vector<std::shared_ptr<ZUVViedoInfo>>{});
+        });
+}
+
+void ZUVPlayerStandInController::payingViewEventBeginLoad() {
+    auto video = mask_->item();
+    if (!video) return;
+    Json parameters = {{"vid", video->vid}};
+    AddLoginToken(parameters);
+    std::weak_ptr<ZUVPlayerStandInController> weak =
+        std::static_pointer_cast<ZUVPlayerStandInController>(shared_from_this());
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        "BuyVideo", parameters, [weak, video](bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
+            if (auto self = weak.lock()) self->answerPurchase(video, exchanged, result);
+        });
+}
+
+void ZUVPlayerStandInController::answerPurchase(const std::shared_ptr<ZUVViedoInfo>& video, bool exchanged,
+                                                const std::shared_ptr<ZUVResult>& result) {
+    const int64_t balanceBefore = ZUVPersonInfo::getMyself() ? ZUVPersonInfo::getMyself()->biAmount : 0;
+    const bool tookBalance = ZUVPaidViewingReply::takeBalance(exchanged, result.get());
+    const int64_t paid = std::abs(video->price);
+    std::weak_ptr<ZUVPlayerStandInController> weak =
+        std::static_pointer_cast<ZUVPlayerStandInController>(shared_from_this());
+    auto showAgain = [weak, video] {
+        if (auto self = weak.lock()) self->showPlayableVideo(video);
+    };
+    const int64_t errcode = exchanged && result ? result->errcode : 0;
+    if (exchanged && result && result->success) {
+        mask_->payingViewEventSuccess([video, paid, tookBalance, balanceBefore, showAgain] {
+            video->price = -paid;
+            auto myself = ZUVPersonInfo::getMyself();
+            if (myself && !tookBalance) myself->biAmount = std::max<int64_t>(0, balanceBefore - paid);
+            showAgain();
+        });
+    } else if (exchanged && result && errcode == kAlreadyBoughtErrcode) {
+        mask_->payingViewEventHasPayed([video, paid, showAgain] {
+            video->price = -paid;
+            showAgain();
+        });
+    } else if (exchanged && result && errcode == kBecameFreeErrcode) {
+        mask_->payingViewEventHasFree([video, showAgain] {
+            video->price = 0;
+            showAgain();
+        });
+    } else if (exchanged && result && errcode == ZUVPaidViewingReply::kBalanceLessErrcode) {
+        mask_->payingViewEventFailedBalanceLess(true, video->price, ZUVPaidViewingReply::needMoney(*result), "");
+        mask_->trackEventShowBalanceUnenough();
+    } else {
+        mask_->payingViewEventFailedBalanceLess(false, video->price, 0, "");
+    }
+}
+
+void ZUVPlayerStandInController::showPlayableVideo(const std::shared_ptr<ZUVViedoInfo>& video) {
+    if (shown_ != video) return;
+    mask_->setItem(video);
+    if (video->canPlay()) playVideo(video);
 }
 
 void ZUVPlayerStandInController::loadAdForVideo(const std::shared_ptr<ZUVViedoInfo>& video) {
@@ -111,6 +236,7 @@ void ZUVPlayerStandInController::loadAdForVideo(const std::shared_ptr<ZUVViedoIn
 
 bool ZUVPlayerStandInController::lookupAction(const std::string& name, ActionHandler* handler) {
     static const ActionTable<ZUVPlayerStandInController> actions{
-        {"clickVideoButton:", &ZUVPlayerStandInController::clickVideoButton}};
+        {"clickVideoButton:", &ZUVPlayerStandInController::clickVideoButton},
+        {"clickHeaderPlayViedo", &ZUVPlayerStandInController::clickHeaderPlayViedo}};
     return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
 }

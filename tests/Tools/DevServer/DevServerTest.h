@@ -9,6 +9,8 @@
 #include <string>
 
 #include "ApiClientTest.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DevServer.h"
 #include "NSBundle.h"
@@ -67,6 +69,20 @@ protected:
         EXPECT_EQ(call.completions, 1) << key;
         if (!call.result) call.result = ZUVResult::create();
         return call;
+    }
+
+    // A new account of the server, signed in on the client: its token
+    // stored, its record the signed-in user's. Answers its id.
+    int64_t signInNewAccount() {
+        auto login = callKey("LoginByToken", {{"token", ""}});
+        EXPECT_TRUE(login.result->success);
+        const int64_t account = login.result->dataOriginal.value("uid", int64_t{0});
+        ZUVLoginToken::setLoginToken(login.result->dataOriginal.value("token", ""), account);
+        ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
+        auto myself = ZUVPersonInfo::create();
+        myself->uid = account;
+        ZUVPersonInfo::setMyself(myself);
+        return account;
     }
 
     std::string fixtures;
