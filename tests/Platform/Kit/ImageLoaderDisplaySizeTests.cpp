@@ -9,6 +9,7 @@
 #include "ImageCodec.h"
 #include "ImageLoader.h"
 #include "LoopbackServer.h"
+#include "ScaledImageCache.h"
 #include "UIImageView+ImageLoading.h"
 #include "UIKitTest.h"
 #include "UIScreen.h"
@@ -130,7 +131,13 @@ TEST_F(ImageLoaderDisplaySizeTest, TheScreenShowsTheSamePictureAsAWholeDecodeSca
     runUntilIdle();
     ASSERT_EQ(pixelsOf(whole->image()), CGSizeMake(kCoverWidth, kCoverHeight));
     double scale = UIScreen::mainScreen()->scale();
-    auto drawn = render(atPlace, scale), reference = render(whole, scale);
+    ScaledImageCache::clear();
+    auto drawn = render(atPlace, scale);
+    EXPECT_EQ(render(atPlace, scale)->cgImage()->pixelAt(90, 120), drawn->cgImage()->pixelAt(90, 120));
+    EXPECT_EQ(ScaledImageCache::memoryUsed(), 0u) << "drawn pixel for pixel, frame after frame: no resampled copy";
+    auto reference = render(whole, scale);
+    render(whole, scale);
+    EXPECT_GT(ScaledImageCache::memoryUsed(), 0u) << "the whole picture needs a resampled copy for its place";
     EXPECT_LE(largestChannelDifference(*drawn->cgImage(), *reference->cgImage()), 3);
 }
 
