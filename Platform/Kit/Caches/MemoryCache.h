@@ -4,6 +4,7 @@
 // limit (0: no limit). Reads and writes both count as use; an entry costing
 // more than the whole limit is not kept.
 #include <cstddef>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,17 @@ public:
     void removeObjectForKey(const std::string& key) {
         std::lock_guard lock(mutex_);
         removeLocked(key);
+    }
+
+    // Removes every entry whose key `matches` says yes to.
+    template <class Predicate>
+    void removeObjectsWhere(Predicate matches) {
+        std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            auto next = std::next(it);
+            if (matches(it->key)) removeLocked(std::string(it->key));
+            it = next;
+        }
     }
 
     void removeAllObjects() {

@@ -1,5 +1,6 @@
 #include "ImageCache.h"
 
+#include "ImageCodec.h"
 #include "NamedImages.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
@@ -21,12 +22,34 @@ bool ImageCache::initWithName(const std::string& name) {
     return true;
 }
 
-UIImagePtr ImageCache::decodedImage(const std::vector<uint8_t>& data, const std::string& key) {
+namespace {
+
+bool isDisplaySize(CGSize size) {
+    return size.width >= 1 && size.height >= 1;
+}
+
+}  // namespace
+
+UIImagePtr ImageCache::decodedImage(const std::vector<uint8_t>& data, const std::string& key,
+                                    CGSize displayPixelSize) {
     // The file name of the URL, without query, fragment and extension.
     std::string path = key.substr(0, key.find_first_of("?#"));
     std::string base = path.substr(path.find_last_of('/') + 1);
     base = base.substr(0, base.find_last_of('.'));
-    return UIImage::imageWithData(data, imageScaleSuffix(base).value_or(1));
+    const double scale = imageScaleSuffix(base).value_or(1);
+    if (!isDisplaySize(displayPixelSize)) return UIImage::imageWithData(data, scale);
+    auto fileSize = ImageCodec::pixelSize(data);
+    auto bitmap = ImageCodec::decodeToCover(data, static_cast<int>(displayPixelSize.width),
+                                            static_cast<int>(displayPixelSize.height));
+    if (!fileSize || !bitmap) return nullptr;
+    return UIImage::imageWithCGImage(bitmap, scale * bitmap->width() / fileSize->width);
+}
+
+std::string ImageCache::memoryKey(const std::string& key, CGSize displayPixelSize) {
+    if (!isDisplaySize(displayPixelSize)) return key;
+    // A space never appears in an address's absolute text.
+    return key + " " + std::to_string(static_cast<int64_t>(displayPixelSize.width)) + "x" +
+           std::to_string(static_cast<int64_t>(displayPixelSize.height));
 }
 
 std::size_t ImageCache::costOfImage(const UIImage& image) {
@@ -35,9 +58,9 @@ std::size_t ImageCache::costOfImage(const UIImage& image) {
 }
 
 void ImageCache::storeImage(const UIImagePtr& image, const std::vector<uint8_t>& data, const std::string& key,
-                            bool toDisk) {
+                            bool toDisk, CGSize displayPixelSize) {
     if (!image || key.empty()) return;
-    memory_.setObject(key, image, costOfImage(*image));
+    memory_.setObject(memoryKey(key, displayPixelSize), image, costOfImage(*image));
     if (!toDisk) return;
     io_->async([disk = disk_, image, data, key] {
         disk->setData(data.empty() ? UIImagePNGRepresentation(image) : data, key);
@@ -48,11 +71,16 @@ UIImagePtr ImageCache::imageFromMemoryCacheForKey(const std::string& key) {
     return memory_.objectForKey(key).value_or(nullptr);
 }
 
-UIImagePtr ImageCache::imageFromDiskCacheForKey(const std::string& key) {
+UIImagePtr ImageCache::imageFromMemoryCacheForKey(const std::string& key, CGSize displayPixelSize) {
+    if (auto image = imageFromMemoryCacheForKey(memoryKey(key, displayPixelSize))) return image;
+    return isDisplaySize(displayPixelSize) ? imageFromMemoryCacheForKey(key) : nullptr;
+}
+
+UIImagePtr ImageCache::imageFromDiskCacheForKey(const std::string& key, CGSize displayPixelSize) {
     auto data = disk_->dataForKey(key);
     if (!data) return nullptr;
-    auto image = decodedImage(*data, key);
-    if (image) memory_.setObject(key, image, costOfImage(*image));
+    auto image = decodedImage(*data, key, displayPixelSize);
+    if (image) memory_.setObject(memoryKey(key, displayPixelSize), image, costOfImage(*image));
     return image;
 }
 
@@ -76,24 +104,31 @@ std::optional<std::vector<uint8_t>> ImageCache::diskDataForKey(const std::string
 }
 
 void ImageCache::queryCacheForKey(const std::string& key, QueryCompletion done) {
-    if (auto image = imageFromMemoryCacheForKey(key)) {
+    queryCacheForKey(key, CGSizeZero, std::move(done));
+}
+
+void ImageCache::queryCacheForKey(const std::string& key, CGSize displayPixelSize, QueryCompletion done) {
+    if (auto image = imageFromMemoryCacheForKey(key, displayPixelSize)) {
         done(image, ImageCacheTypeMemory);
         return;
     }
     auto self = std::static_pointer_cast<ImageCache>(shared_from_this());
     auto found = std::make_shared<UIImagePtr>();
-    dispatchToGlobalThenMain([self, key, found] { *found = self->imageFromDiskCacheForKey(key); },
-                             [self, key, found, done = std::move(done)] {
+    dispatchToGlobalThenMain([self, key, displayPixelSize, found] {
+                                 *found = self->imageFromDiskCacheForKey(key, displayPixelSize);
+                             },
+                             [self, key, displayPixelSize, found, done = std::move(done)] {
                                  if (*found) return done(*found, ImageCacheTypeDisk);
                                  // Another load may have stored the picture while the
                                  // disk was read; its copy spares a second download.
-                                 auto stored = self->imageFromMemoryCacheForKey(key);
+                                 auto stored = self->imageFromMemoryCacheForKey(key, displayPixelSize);
                                  done(stored, stored ? ImageCacheTypeMemory : ImageCacheTypeNone);
                              });
 }
 
 void ImageCache::removeImageForKey(const std::string& key, bool fromDisk) {
-    memory_.removeObjectForKey(key);
+    const std::string sized = key + " ";
+    memory_.removeObjectsWhere([&](const std::string& stored) { return stored == key || stored.starts_with(sized); });
     if (fromDisk) disk_->removeDataForKey(key);
 }
 

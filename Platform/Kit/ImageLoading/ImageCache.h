@@ -5,14 +5,22 @@
 // <name>; its files expire after maxCacheAge and may be held to
 // maxCacheSize. Safe to use from any thread; disk writes run in order on a
 // serial queue of the cache.
+//
+// A picture asked for at a display size (the device pixels it is shown
+// at; a zero size means the file's own) is decoded once for that size and
+// kept in memory under its key and that size, so a cover costs the memory
+// of its place on the screen, not of its file; the disk keeps the bytes
+// once, under the key alone.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "DiskCache.h"
 #include "DispatchQueue.h"
+#include "Geometry.h"
 #include "MemoryCache.h"
 #include "NSObject.h"
 #include "UIImage.h"
@@ -36,13 +44,18 @@ public:
     bool initWithName(const std::string& name);
 
     // Keeps the image in memory and, when `toDisk`, its bytes on disk (the
-    // downloaded bytes, else the image encoded as PNG).
-    void storeImage(const UIImagePtr& image, const std::vector<uint8_t>& data, const std::string& key, bool toDisk);
+    // downloaded bytes, else the image encoded as PNG); in memory under the
+    // display size it was decoded for.
+    void storeImage(const UIImagePtr& image, const std::vector<uint8_t>& data, const std::string& key, bool toDisk,
+                    CGSize displayPixelSize = CGSizeZero);
 
     UIImagePtr imageFromMemoryCacheForKey(const std::string& key);
-    // Reads and decodes the stored bytes (then kept in memory); null when
-    // there are none or they are no image.
-    UIImagePtr imageFromDiskCacheForKey(const std::string& key);
+    // The picture decoded for the display size, else (at no cost) the one
+    // decoded at the file's size.
+    UIImagePtr imageFromMemoryCacheForKey(const std::string& key, CGSize displayPixelSize);
+    // Reads and decodes the stored bytes for the display size (then kept in
+    // memory); null when there are none or they are no image.
+    UIImagePtr imageFromDiskCacheForKey(const std::string& key, CGSize displayPixelSize = CGSizeZero);
     // Memory first, then disk; `type` (when given) says which answered.
     UIImagePtr imageFromCacheForKey(const std::string& key, ImageCacheType* type = nullptr);
     // Whether the disk holds bytes for the key (without reading them).
@@ -56,7 +69,9 @@ public:
     // once for a memory hit) with the image or null and where it came from.
     using QueryCompletion = std::function<void(const UIImagePtr& image, ImageCacheType type)>;
     void queryCacheForKey(const std::string& key, QueryCompletion done);
+    void queryCacheForKey(const std::string& key, CGSize displayPixelSize, QueryCompletion done);
 
+    // Drops the key's pictures at every display size.
     void removeImageForKey(const std::string& key, bool fromDisk = true);
     void clearMemory();
     // Removes every stored file.
@@ -75,8 +90,14 @@ public:
     MemoryCache<UIImagePtr>& memoryCache() { return memory_; }
 
     // An image from downloaded bytes, at the scale an "@2x"/"@3x" in the
-    // URL's file name gives; null when the bytes are no image.
-    static UIImagePtr decodedImage(const std::vector<uint8_t>& data, const std::string& key);
+    // URL's file name gives; null when the bytes are no image. With a
+    // display size, a larger picture is decoded to the smallest size that
+    // covers it (ImageCodec::decodeToCover) with its scale set to match,
+    // so its size in points, and with it every layout, stays the file's.
+    static UIImagePtr decodedImage(const std::vector<uint8_t>& data, const std::string& key,
+                                   CGSize displayPixelSize = CGSizeZero);
+    // Where the memory level keeps a picture decoded for a display size.
+    static std::string memoryKey(const std::string& key, CGSize displayPixelSize);
     // What an image costs in memory.
     static std::size_t costOfImage(const UIImage& image);
 

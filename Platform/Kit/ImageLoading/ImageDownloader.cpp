@@ -1,5 +1,7 @@
 #include "ImageDownloader.h"
 
+#include <algorithm>
+
 #include "DispatchQueue.h"
 #include "SingletonRegistry.h"
 #include "URLError.h"
@@ -18,12 +20,12 @@ ImageDownloader::~ImageDownloader() {
 }
 
 ImageDownloadToken ImageDownloader::downloadImageWithURL(const NSURL& url, ImageLoadProgress progress,
-                                                         Completion completion) {
+                                                         Completion completion, CGSize displayPixelSize) {
     const std::string& key = url.absoluteString();
     ImageDownloadToken token{key, nextId_++};
     auto found = transfers_.find(key);
     if (found != transfers_.end()) {
-        found->second.waiters.push_back({token.id, std::move(progress), std::move(completion)});
+        found->second.waiters.push_back({token.id, std::move(progress), std::move(completion), displayPixelSize});
         return token;
     }
 
@@ -41,7 +43,7 @@ ImageDownloadToken ImageDownloader::downloadImageWithURL(const NSURL& url, Image
     });
     Transfer& transfer = transfers_[key];
     transfer.task = task;
-    transfer.waiters.push_back({token.id, std::move(progress), std::move(completion)});
+    transfer.waiters.push_back({token.id, std::move(progress), std::move(completion), displayPixelSize});
     task->resume();
     return token;
 }
@@ -83,18 +85,39 @@ void ImageDownloader::transferEnded(const std::string& url, const std::string& d
         deliver(std::move(waiters), nullptr, {}, URLError::makeHTTPStatus(status, url, data));
         return;
     }
+    decodeAndDeliver(std::move(waiters), url, data);
+}
+
+void ImageDownloader::decodeAndDeliver(std::vector<Waiter> waiters, const std::string& url, std::string data) {
+    struct Decoded {
+        CGSize displayPixelSize;
+        UIImagePtr image;
+    };
     auto bytes = std::make_shared<std::vector<uint8_t>>(data.begin(), data.end());
-    auto image = std::make_shared<UIImagePtr>();
-    dispatchToGlobalThenMain([bytes, image, url] { *image = ImageCache::decodedImage(*bytes, url); },
-                             [bytes, image, url, waiters = std::move(waiters)]() mutable {
-                                 if (*image) {
-                                     deliver(std::move(waiters), *image, *bytes, nullptr);
-                                     return;
-                                 }
-                                 deliver(std::move(waiters), nullptr, {},
-                                         NSError::create(ImageLoaderErrorDomain, ImageLoaderErrorNotAnImage,
-                                                         {{NSLocalizedDescriptionKey, "the reply is no picture: " + url}}));
-                             });
+    auto decoded = std::make_shared<std::vector<Decoded>>();
+    for (const auto& waiter : waiters) {
+        bool known = std::any_of(decoded->begin(), decoded->end(),
+                                 [&](const Decoded& one) { return one.displayPixelSize == waiter.displayPixelSize; });
+        if (!known) decoded->push_back({waiter.displayPixelSize, nullptr});
+    }
+    dispatchToGlobalThenMain(
+        [bytes, decoded, url] {
+            for (auto& one : *decoded) one.image = ImageCache::decodedImage(*bytes, url, one.displayPixelSize);
+        },
+        [bytes, decoded, url, waiters = std::move(waiters)] {
+            for (const auto& waiter : waiters) {
+                auto one = std::find_if(decoded->begin(), decoded->end(), [&](const Decoded& candidate) {
+                    return candidate.displayPixelSize == waiter.displayPixelSize;
+                });
+                if (one->image) {
+                    deliver({waiter}, one->image, *bytes, nullptr);
+                    continue;
+                }
+                deliver({waiter}, nullptr, {},
+                        NSError::create(ImageLoaderErrorDomain, ImageLoaderErrorNotAnImage,
+                                        {{NSLocalizedDescriptionKey, "the reply is no picture: " + url}}));
+            }
+        });
 }
 
 void ImageDownloader::deliver(std::vector<Waiter> waiters, const UIImagePtr& image, const std::vector<uint8_t>& data,

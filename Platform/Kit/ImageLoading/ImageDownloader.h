@@ -1,7 +1,8 @@
 #pragma once
 // Downloads pictures through the URL session: one transfer per URL however
 // many ask for it, each asker with its own progress and completion, and
-// the bytes decoded off the main thread. Replies come back on the main
+// the bytes decoded off the main thread, once for each display size the
+// askers want (see ImageCache::decodedImage). Replies come back on the main
 // queue; use it from the main thread.
 #include <cstdint>
 #include <map>
@@ -30,7 +31,10 @@ public:
     static std::shared_ptr<ImageDownloader> create();
     ~ImageDownloader() override;
 
-    ImageDownloadToken downloadImageWithURL(const NSURL& url, ImageLoadProgress progress, Completion completion);
+    // `displayPixelSize`: the device pixels the asker shows the picture at
+    // (zero: the file's size).
+    ImageDownloadToken downloadImageWithURL(const NSURL& url, ImageLoadProgress progress, Completion completion,
+                                            CGSize displayPixelSize = CGSizeZero);
     // Drops the asker; the transfer stops when nobody waits for it any more.
     void cancel(const ImageDownloadToken& token);
     // Transfers running now.
@@ -44,6 +48,7 @@ private:
         uint64_t id = 0;
         ImageLoadProgress progress;
         Completion completion;
+        CGSize displayPixelSize;
     };
     struct Transfer {
         std::shared_ptr<URLSessionDataTask> task;
@@ -55,6 +60,8 @@ private:
     void reportProgress(const std::string& url, int64_t received, int64_t expected);
     static void deliver(std::vector<Waiter> waiters, const UIImagePtr& image, const std::vector<uint8_t>& data,
                         const std::shared_ptr<NSError>& error);
+    // Decodes the bytes for each waiter's display size and hands them out.
+    static void decodeAndDeliver(std::vector<Waiter> waiters, const std::string& url, std::string data);
 
     uint64_t nextId_ = 1;
     std::map<std::string, Transfer> transfers_;

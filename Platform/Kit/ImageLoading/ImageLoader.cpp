@@ -17,7 +17,8 @@ std::shared_ptr<ImageLoader> ImageLoader::create(std::shared_ptr<ImageCache> cac
 
 std::shared_ptr<ImageLoadOperation> ImageLoader::loadImageWithURL(const std::optional<NSURL>& url, uint64_t options,
                                                                   ImageLoadProgress progress,
-                                                                  ImageLoadCompletion completion) {
+                                                                  ImageLoadCompletion completion,
+                                                                  CGSize displayPixelSize) {
     auto operation = ImageLoadOperation::create(downloader_);
     if (!url) {
         if (completion) {
@@ -29,33 +30,40 @@ std::shared_ptr<ImageLoadOperation> ImageLoader::loadImageWithURL(const std::opt
         return operation;
     }
     std::weak_ptr<ImageLoader> weak = std::static_pointer_cast<ImageLoader>(shared_from_this());
-    cache_->queryCacheForKey(cacheKeyForURL(*url), [weak, operation, url = *url, options, progress,
-                                                    completion](const UIImagePtr& cached, ImageCacheType type) {
-        auto self = weak.lock();
-        if (!self || operation->isCancelled()) return;
-        bool refresh = options & ImageLoaderOptionRefreshCached;
-        if (cached && completion) completion(cached, nullptr, type, !refresh, url);
-        if (cached && !refresh) return;
-        self->download(operation, url, options, cached, progress, completion);
-    });
+    cache_->queryCacheForKey(
+        cacheKeyForURL(*url), displayPixelSize,
+        [weak, operation, url = *url, options, progress, completion, displayPixelSize](const UIImagePtr& cached,
+                                                                                      ImageCacheType type) {
+            auto self = weak.lock();
+            if (!self || operation->isCancelled()) return;
+            bool refresh = options & ImageLoaderOptionRefreshCached;
+            if (cached && completion) completion(cached, nullptr, type, !refresh, url);
+            if (cached && !refresh) return;
+            self->download(operation, url, options, cached, progress, completion, displayPixelSize);
+        });
     return operation;
 }
 
 void ImageLoader::download(const std::shared_ptr<ImageLoadOperation>& operation, const NSURL& url, uint64_t options,
-                           const UIImagePtr& cached, ImageLoadProgress progress, ImageLoadCompletion completion) {
+                           const UIImagePtr& cached, ImageLoadProgress progress, ImageLoadCompletion completion,
+                           CGSize displayPixelSize) {
     std::weak_ptr<ImageLoader> weak = std::static_pointer_cast<ImageLoader>(shared_from_this());
     auto token = downloader_->downloadImageWithURL(
         url, std::move(progress),
-        [weak, operation, url, options, refreshing = cached != nullptr, completion](
+        [weak, operation, url, options, refreshing = cached != nullptr, completion, displayPixelSize](
             const UIImagePtr& image, const std::vector<uint8_t>& data, const std::shared_ptr<NSError>& error) {
             auto self = weak.lock();
             if (!self || operation->isCancelled()) return;
             const std::string key = cacheKeyForURL(url);
             // A refreshed picture that has not changed was shown already.
             if (image && refreshing && self->cache_->diskDataForKey(key) == data) return;
-            if (image) self->cache_->storeImage(image, data, key, !(options & ImageLoaderOptionCacheMemoryOnly));
+            if (image) {
+                self->cache_->storeImage(image, data, key, !(options & ImageLoaderOptionCacheMemoryOnly),
+                                         displayPixelSize);
+            }
             if (completion) completion(image, error, ImageCacheTypeNone, true, url);
-        });
+        },
+        displayPixelSize);
     operation->setDownloadToken(std::move(token));
 }
 

@@ -27,9 +27,14 @@ public:
     static std::string cacheKeyForURL(const NSURL& url) { return url.absoluteString(); }
 
     // Loads the picture at `url` (options: ImageLoaderOptions bits). No URL
-    // fails at once with ImageLoaderErrorNoURL.
+    // fails at once with ImageLoaderErrorNoURL. With `displayPixelSize`
+    // (the device pixels the picture is shown at), a larger picture comes
+    // decoded for that size, once, and is kept in memory at that size (see
+    // ImageCache); a picture already in memory at its file's size serves
+    // at once as it is.
     std::shared_ptr<ImageLoadOperation> loadImageWithURL(const std::optional<NSURL>& url, uint64_t options,
-                                                         ImageLoadProgress progress, ImageLoadCompletion completion);
+                                                         ImageLoadProgress progress, ImageLoadCompletion completion,
+                                                         CGSize displayPixelSize = CGSizeZero);
 
     // Brings the pictures into the caches ahead of need, nobody waiting.
     void prefetchURLs(const std::vector<NSURL>& urls);
@@ -40,7 +45,8 @@ public:
 
 private:
     void download(const std::shared_ptr<ImageLoadOperation>& operation, const NSURL& url, uint64_t options,
-                  const UIImagePtr& cached, ImageLoadProgress progress, ImageLoadCompletion completion);
+                  const UIImagePtr& cached, ImageLoadProgress progress, ImageLoadCompletion completion,
+                  CGSize displayPixelSize);
 
     std::shared_ptr<ImageCache> cache_;
     std::shared_ptr<ImageDownloader> downloader_;

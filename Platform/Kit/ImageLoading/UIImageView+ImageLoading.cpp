@@ -11,10 +11,15 @@ constexpr const char* kSlot = "image";
 void setImageWithURL(const std::shared_ptr<UIImageView>& view, const std::optional<NSURL>& url,
                      const UIImagePtr& placeholder, uint64_t options, ImageLoadProgress progress,
                      ImageViewLoadCompletion completed) {
-    ViewImageLoading::load(view, kSlot, url, placeholder, options, std::move(progress), std::move(completed),
-                           [](UIView& shown, const UIImagePtr& image) {
-                               static_cast<UIImageView&>(shown).setImage(image);
-                           });
+    setImageWithURLShownAt(view, url, CGSizeZero, placeholder, options, std::move(progress), std::move(completed));
+}
+
+void setImageWithURLShownAt(const std::shared_ptr<UIImageView>& view, const std::optional<NSURL>& url,
+                            CGSize shownSize, const UIImagePtr& placeholder, uint64_t options,
+                            ImageLoadProgress progress, ImageViewLoadCompletion completed) {
+    ViewImageLoading::load(
+        view, kSlot, url, placeholder, options, std::move(progress), std::move(completed),
+        [](UIView& shown, const UIImagePtr& image) { static_cast<UIImageView&>(shown).setImage(image); }, shownSize);
 }
 
 void cancelCurrentImageLoad(const std::shared_ptr<UIImageView>& view) {

@@ -1,6 +1,9 @@
 #include "ViewImageLoading.h"
 
+#include <cmath>
+
 #include "ImageLoader.h"
+#include "UIScreen.h"
 
 namespace ViewImageLoading {
 
@@ -26,9 +29,16 @@ std::optional<NSURL> url(const std::shared_ptr<UIView>& view, const std::string&
     return text.is_string() ? NSURL::URLWithString(text.get<std::string>()) : std::nullopt;
 }
 
+CGSize devicePixels(CGSize points) {
+    const double scale = UIScreen::mainScreen()->scale();
+    // A hair over a whole pixel is rounding, not another pixel.
+    auto pixels = [&](double length) { return length > 0 ? std::ceil(length * scale - 1e-6) : 0.0; };
+    return {pixels(points.width), pixels(points.height)};
+}
+
 void load(const std::shared_ptr<UIView>& view, const std::string& slot, const std::optional<NSURL>& url,
           const UIImagePtr& placeholder, uint64_t options, ImageLoadProgress progress,
-          ImageViewLoadCompletion completed, ShowImage show) {
+          ImageViewLoadCompletion completed, ShowImage show, CGSize shownSize) {
     if (!view) return;
     cancel(view, slot);
     view->setAttachedValue(urlKey(slot), url ? Value(url->absoluteString()) : Value());
@@ -49,7 +59,8 @@ void load(const std::shared_ptr<UIView>& view, const std::string& slot, const st
             *finished = true;
             view->setAttachedValue(operationKey(slot), Value());
             if (completed) completed(image, error, cacheType, loaded);
-        });
+        },
+        devicePixels(shownSize));
     // A memory hit (or no URL) has finished already.
     if (!*finished) view->setAttachedValue(operationKey(slot), operation);
 }

@@ -16,9 +16,13 @@ namespace ViewImageLoading {
 // background...); called on the main thread while the view lives.
 using ShowImage = std::function<void(UIView& view, const UIImagePtr& image)>;
 
+// `shownSize`: the points the picture is shown at, when the caller knows
+// them (zero: decoded at the file's size).
 void load(const std::shared_ptr<UIView>& view, const std::string& slot, const std::optional<NSURL>& url,
           const UIImagePtr& placeholder, uint64_t options, ImageLoadProgress progress,
-          ImageViewLoadCompletion completed, ShowImage show);
+          ImageViewLoadCompletion completed, ShowImage show, CGSize shownSize = CGSizeZero);
+// The screen's device pixels under `points` (whole pixels, rounded up).
+CGSize devicePixels(CGSize points);
 void cancel(const std::shared_ptr<UIView>& view, const std::string& slot);
 std::optional<NSURL> url(const std::shared_ptr<UIView>& view, const std::string& slot);
 

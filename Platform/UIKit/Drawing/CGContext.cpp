@@ -66,6 +66,16 @@ void addGradientStops(cairo_pattern_t* pattern, const CGGradient& gradient) {
     }
 }
 
+// Whether the picture lands on whole device pixels, one for one, up to an
+// error far below what any filter would show (a millionth of a pixel
+// across the whole picture).
+bool landsWithinAHairOfWholePixels(const cairo_matrix_t& m, const CGImage& image) {
+    constexpr double kHair = 1e-6;
+    const double across = std::max(image.width(), image.height());
+    return m.xy == 0 && m.yx == 0 && std::abs(m.xx - 1) * across < kHair && std::abs(m.yy - 1) * across < kHair &&
+           std::abs(m.x0 - std::round(m.x0)) < kHair && std::abs(m.y0 - std::round(m.y0)) < kHair;
+}
+
 }  // namespace
 
 CGContext::~CGContext() {
@@ -363,6 +373,21 @@ void CGContext::drawImageResampledOnce(CGRect rect, const CGImage& image) {
     PixelRect pixels = PixelRect::enclosing(CGRectMake(toDevice.xx * rect.origin.x + toDevice.x0,
                                                        toDevice.yy * rect.origin.y + toDevice.y0,
                                                        toDevice.xx * rect.size.width, toDevice.yy * rect.size.height));
+    if (landsWithinAHairOfWholePixels(imageToDevice, image)) {
+        // A picture decoded for its place misses whole pixels only by the
+        // rounding of the point sizes on the way: it is copied as it is.
+        withoutCurrentPath(cr_, [&] {
+            cairo_save(cr_);
+            cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+            cairo_clip(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_set_source_surface(cr_, image.surface(), std::round(imageToDevice.x0), std::round(imageToDevice.y0));
+            applyOperator();
+            cairo_paint_with_alpha(cr_, state().alpha);
+            cairo_restore(cr_);
+        });
+        return;
+    }
     ScaledImageCache::DevicePlace place{imageToDevice, pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0};
     cairo_surface_t* copy = ScaledImageCache::resampled(image, place);
     if (!copy) {

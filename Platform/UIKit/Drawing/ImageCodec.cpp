@@ -8,6 +8,9 @@
 #include <cmath>
 #include <memory>
 
+#include "CairoResample.h"
+#include "JpegScaledDecoder.h"
+
 namespace {
 
 void appendBytes(void* context, void* data, int size) {
@@ -36,6 +39,21 @@ bool fitsInInt(const std::vector<std::uint8_t>& data) {
     return !data.empty() && data.size() <= static_cast<std::size_t>(INT_MAX);
 }
 
+// `image` resampled to exactly `width` x `height` pixels.
+CGImagePtr resampled(const CGImage& image, int width, int height) {
+    if (image.width() == width && image.height() == height) return nullptr;
+    return CGImage::createByWriting(width, height, [&](std::uint8_t* pixels, int bytesPerRow) {
+        cairo_surface_t* target =
+            cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, bytesPerRow);
+        cairo_t* cr = cairo_create(target);
+        cairo_scale(cr, static_cast<double>(width) / image.width(), static_cast<double>(height) / image.height());
+        paintResampled(cr, image.surface());
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+        cairo_surface_destroy(target);
+    });
+}
+
 }  // namespace
 
 namespace ImageCodec {
@@ -51,6 +69,32 @@ CGImagePtr decode(const std::vector<std::uint8_t>& data) {
         stbi_image_free);
     if (!pixels) return nullptr;
     return CGImage::createWithRGBA(width, height, pixels.get(), width * 4);
+}
+
+CGSize coveringSize(CGSize source, int width, int height) {
+    if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return source;
+    double scale = std::max(width / source.width, height / source.height);
+    if (scale >= 1) return source;
+    // Rounding keeps the covered side exact; the other side, scaled by at
+    // least its own ratio, rounds to no less than the place.
+    return {std::clamp(std::round(source.width * scale), 1.0, source.width),
+            std::clamp(std::round(source.height * scale), 1.0, source.height)};
+}
+
+CGImagePtr decodeToCover(const std::vector<std::uint8_t>& data, int width, int height) {
+    auto size = pixelSize(data);
+    if (!size || size->width * size->height > kMaximumPixels) return nullptr;
+    CGSize wanted = coveringSize(*size, width, height);
+    const int wantedWidth = static_cast<int>(wanted.width), wantedHeight = static_cast<int>(wanted.height);
+    CGImagePtr image;
+    const bool smaller = wanted.width < size->width || wanted.height < size->height;
+    if (smaller && JpegScaledDecoder::isJpeg(data.data(), data.size())) {
+        image = JpegScaledDecoder::decode(data.data(), data.size(), wantedWidth, wantedHeight, kMaximumPixels);
+    }
+    if (!image) image = decode(data);  // other kinds, and what libjpeg cannot read as colour
+    if (!image) return nullptr;
+    auto exact = resampled(*image, wantedWidth, wantedHeight);
+    return exact ? exact : image;
 }
 
 std::optional<CGSize> pixelSize(const std::vector<std::uint8_t>& data) {

@@ -13,6 +13,14 @@ namespace ImageCodec {
 inline constexpr double kMaximumPixels = 50e6;
 
 CGImagePtr decode(const std::vector<std::uint8_t>& data);
+// The picture decoded for a place of `width` x `height` pixels: at the
+// smallest size, keeping its shape, that still covers the place (what
+// aspect fill shows; fit and stretch need no more), never larger than the
+// file's own. A JPEG decodes straight at a reduced scale; every kind is then
+// resampled once (good filter) to that size. Null where decode() is null.
+CGImagePtr decodeToCover(const std::vector<std::uint8_t>& data, int width, int height);
+// The size decodeToCover gives a picture of `source` pixels.
+CGSize coveringSize(CGSize source, int width, int height);
 // Reads only the header: the pixel size, without decoding the pixels.
 std::optional<CGSize> pixelSize(const std::vector<std::uint8_t>& data);
 

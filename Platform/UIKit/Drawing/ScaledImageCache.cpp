@@ -8,6 +8,8 @@
 #include <set>
 #include <tuple>
 
+#include "CairoResample.h"
+
 namespace {
 
 constexpr long kLargestCopyPixels = 4096L * 4096L;
@@ -160,11 +162,7 @@ cairo_surface_t* resampled(const CGImage& image, const DevicePlace& place) {
     toCopy.x0 -= place.x;
     toCopy.y0 -= place.y;
     cairo_set_matrix(cr, &toCopy);
-    cairo_set_source_surface(cr, image.surface(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
+    paintResampled(cr, image.surface());
     cairo_destroy(cr);
     cairo_surface_flush(copy);
     if (store().askedBefore(key)) store().keep(key, copy);

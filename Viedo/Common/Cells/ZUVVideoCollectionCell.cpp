@@ -161,8 +161,6 @@ void ZUVVideoCollectionCell::setItem(const NSObjectPtr& object) {
     if (!item) return;
     item_ = item;
 
-    UIImageView_RetryLoad::loadImageWithURL_Retry(imageView_, NSURL_Encode::URLWithEncodeString(item->imgUrl),
-                                                  UIImage::imageNamed("placeholder_viedo"));
     // Avatars change under the same address: the loader asks the server
     // again when its cache rules say so.
     UIImageView_RetryLoad::loadImageWithURL_Retry(imageViewIcon_, NSURL_Encode::URLWithEncodeString(item->userHead),
@@ -176,6 +174,10 @@ void ZUVVideoCollectionCell::setItem(const NSObjectPtr& object) {
 
     configItem(item, isCalculationHeight, showDescOP);
     double cover = item->heightRealForImage;
+    // The cover is decoded for the place it fills, known before layout.
+    UIImageView_RetryLoad::loadImageWithURL_RetryShownAt(imageView_, NSURL_Encode::URLWithEncodeString(item->imgUrl),
+                                                         CGSizeMake(columnWidth(), cover),
+                                                         UIImage::imageNamed("placeholder_viedo"));
     imageView_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(cover); });
 
     std::string text = NSNull_m::replaceNull(item->textShowDesc, "");

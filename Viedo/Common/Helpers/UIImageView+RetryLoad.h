@@ -19,5 +19,11 @@ namespace UIImageView_RetryLoad {
 void loadImageWithURL_Retry(const std::shared_ptr<UIImageView>& view, const std::optional<NSURL>& url,
                             const UIImagePtr& placeholder = nullptr, uint64_t options = ImageLoaderOptionNone,
                             ImageLoadProgress progress = nullptr, ImageViewLoadCompletion completed = nullptr);
+// The same for a picture the caller shows at `shownSize` points (a feed
+// cover): decoded once for the pixels it covers on the screen.
+void loadImageWithURL_RetryShownAt(const std::shared_ptr<UIImageView>& view, const std::optional<NSURL>& url,
+                                   CGSize shownSize, const UIImagePtr& placeholder = nullptr,
+                                   uint64_t options = ImageLoaderOptionNone, ImageLoadProgress progress = nullptr,
+                                   ImageViewLoadCompletion completed = nullptr);
 
 }  // namespace UIImageView_RetryLoad

@@ -151,8 +151,10 @@ void ZUVRecommendListCell::setItem(const NSObjectPtr& object) {
     if (!video) return;
     item_ = video;
 
-    UIImageView_RetryLoad::loadImageWithURL_Retry(imageView, NSURL_Encode::URLWithEncodeString(video->imgUrl),
-                                                  UIImage::imageNamed("placeholder_viedo"));
+    // The cover is decoded for the square it fills.
+    UIImageView_RetryLoad::loadImageWithURL_RetryShownAt(imageView, NSURL_Encode::URLWithEncodeString(video->imgUrl),
+                                                         CGSizeMake(widthForCell(), widthForCell()),
+                                                         UIImage::imageNamed("placeholder_viedo"));
     // Avatars change under the same address: the loader asks again when
     // its cache rules say so.
     UIImageView_RetryLoad::loadImageWithURL_Retry(imageViewIcon, NSURL_Encode::URLWithEncodeString(video->userHead),
