@@ -5,7 +5,7 @@
 
 namespace {
 constexpr double kImageSide = 40;
-constexpr double kLabelHeight = 20;
+constexpr double kDescriptionHeight = 20;
 }  // namespace
 
 std::shared_ptr<ZUVPlayPayingView> ZUVPlayPayingView::create(CGRect frame) {
@@ -21,10 +21,10 @@ bool ZUVPlayPayingView::initWithFrame(CGRect frame) {
     contentViewLoad_ = UIView::create(bounds());
     contentView_->addSubview(contentViewLoad_);
     // The outcome's picture with its words under it, in the middle.
-    double top = (size.height - kImageSide - kLabelHeight) / 2;
+    double top = (size.height - kImageSide - kDescriptionHeight) / 2;
     imageViewLoad_ = UIImageView::create(CGRectMake((size.width - kImageSide) / 2, top, kImageSide, kImageSide));
     contentViewLoad_->addSubview(imageViewLoad_);
-    labelDesc_ = UILabel::create(CGRectMake(0, top + kImageSide, size.width, kLabelHeight));
+    labelDesc_ = UILabel::create(CGRectMake(0, top + kImageSide, size.width, kDescriptionHeight));
     labelDesc_->setFont(MakeSystemFont(14));
     labelDesc_->setTextColor(UIColor::whiteColor());
     labelDesc_->setTextAlignment(NSTextAlignmentCenter);
