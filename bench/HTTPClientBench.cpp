@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     NSRunLoop::mainRunLoop().bindToCurrentThread();
 
-    BenchRatio::add({.figure = "1,000 loopback GETs read as JSON, client / libcurl",
+    BenchRatio::add({.figure = "1,000 loopback GETs as JSON, client / libcurl",
                      .measured = {.work = [] { return throughTheClient(true); }},
                      .baseline = {.work = [] { return throughPlainCurl(true); }},
                      .goal = 1.1,
