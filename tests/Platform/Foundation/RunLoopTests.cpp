@@ -249,13 +249,16 @@ TEST_F(RunLoopTest, TimersSetFromAnyThreadEndARealWait) {
     loop.runFor(30);
     EXPECT_LT(Steady::now() - started, std::chrono::seconds(10)) << "a timer set by the loop's work was missed";
 
+    // The other thread sets its timer once the loop is about to wait with
+    // nothing due, so only a wake can end that wait early.
     started = Steady::now();
-    std::thread other([&stopSoon] {
-        // Long enough for the loop to be waiting with nothing due.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        stopSoon();
+    std::thread other;
+    auto observer = loop.addBeforeWaitingObserver([&] {
+        if (!other.joinable()) other = std::thread(stopSoon);
     });
     loop.runFor(30);
+    loop.removeBeforeWaitingObserver(observer);
+    ASSERT_TRUE(other.joinable());
     other.join();
     EXPECT_LT(Steady::now() - started, std::chrono::seconds(10)) << "a timer set elsewhere did not wake the loop";
 }
