@@ -206,8 +206,9 @@ TEST(ButtonViewLayout, BothModesPlaceIconLabelTapAreaAndSeparator) {
     auto button = ZUVButtonView::create(CGRectMake(0, 0, 100, 50));
     button->specialList = true;
     button->configMiddleShow();
-    // An empty label: the icon alone in the middle, the tap area half wide.
-    EXPECT_EQ(button->imageView()->frame(), CGRectMake(40, 15, 20, 20));
+    // An empty label (2 points of slack, no gap): the icon in the middle,
+    // the tap area half wide.
+    EXPECT_EQ(button->imageView()->frame(), CGRectMake(39, 15, 20, 20));
     EXPECT_EQ(button->buttonClick()->frame(), CGRectMake(25, 0, 50, 50));
     EXPECT_EQ(button->lineSepView()->frame(), CGRectMake(99.5, 15, 0.5, 20));
 

@@ -303,6 +303,20 @@ TEST_F(PlayViedoInfoCellTest, AReusedCellEndsTheFavourOnTheRecordItWasSentFor) {
     EXPECT_EQ(other->favorCount, 0);
 }
 
+TEST_F(PlayViedoInfoCellTest, TheVipBadgeTapIsRecorded) {
+    video->growValue = 700;
+    cell->setItem(video);
+    EXPECT_NE(strip()->imageViewUserVIP()->image(), nullptr);
+    EXPECT_TRUE(strip()->imageViewUserVIP()->isUserInteractionEnabled());
+    cell->event_tapImageViewUserVip();
+    runUntilIdle();
+    bool recorded = false;
+    for (const auto& query : statisticsQueries())
+        recorded |= queryValue(query, "e") == ZUVPlayViedoInfoCell::kVipBadgeEvent &&
+                    queryValue(query, "pos") == ZUVPlayViedoInfoCell::kVipBadgePosition;
+    EXPECT_TRUE(recorded);
+}
+
 // --- The comment headers.
 
 TEST_F(PlayViedoInfoCellTest, CommentHeadersShowTheirTexts) {
