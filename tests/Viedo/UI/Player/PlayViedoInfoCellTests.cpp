@@ -12,6 +12,7 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "NSAttributedString.h"
 #include "NSNotificationCenter.h"
+#include "TextAttributes.h"
 #include "UI/Player/Info/ZUVCollectionVideoView.h"
 #include "UI/Player/Info/ZUVPlayDiscussSubtitleCell.h"
 #include "UI/Player/Info/ZUVPlayDiscussTitleCell.h"
@@ -67,6 +68,14 @@ protected:
         return query;
     }
 
+    // The description's line spacing; 0 for plain text.
+    double lineSpacing() const {
+        auto text = cell->labelDescViedo()->attributedText();
+        if (!text || text->length() == 0) return 0;
+        auto style = TextAttributes::paragraphStyle(text->attributesAtIndex(0));
+        return style ? style->lineSpacing : 0;
+    }
+
     std::shared_ptr<ZUVPlayViedoInfoCell> cell;
     std::shared_ptr<ZUVViedoInfo> video;
     int refills = 0;
@@ -78,10 +87,11 @@ TEST_F(PlayViedoInfoCellTest, TheRightEndItemSwitchesWithoutLeftoverConstraints)
     auto person = strip();
     auto followLeft = [&] { return CGRectGetMinX(person->buttonFollow()->frame()); };
     auto toggleRight = [&] { return CGRectGetMaxX(toggle()->frame()); };
+    auto endRight = [&] { return person->bounds().size.width - 10; };
 
     EXPECT_FALSE(person->buttonFollow()->isHidden());
     EXPECT_TRUE(person->buttonCareCancle()->isHidden());
-    EXPECT_DOUBLE_EQ(CGRectGetMaxX(person->buttonFollow()->frame()), 365);
+    EXPECT_DOUBLE_EQ(CGRectGetMaxX(person->buttonFollow()->frame()), endRight());
     EXPECT_DOUBLE_EQ(toggleRight(), followLeft() - 5);
 
     person->showButtonFollow(false, false, true);
@@ -102,7 +112,7 @@ TEST_F(PlayViedoInfoCellTest, TheRightEndItemSwitchesWithoutLeftoverConstraints)
     person->showButtonFollow(false, false);
     window->layoutIfNeeded();
     EXPECT_TRUE(person->imageViewPrivate()->isHidden());
-    EXPECT_DOUBLE_EQ(toggleRight(), 365);
+    EXPECT_DOUBLE_EQ(toggleRight(), endRight());
     EXPECT_DOUBLE_EQ(toggle()->frame().size.width, 50);
 }
 
@@ -154,11 +164,11 @@ TEST_F(PlayViedoInfoCellTest, OneLineStaysPlainLongTextGetsLineSpacingAndTagsTak
     video->des = "  \n 短描述 \n";
     cell->setItem(video);
     EXPECT_EQ(cell->labelDescViedo()->text(), "短描述");
-    EXPECT_EQ(cell->labelDescViedo()->attributedText(), nullptr);
+    EXPECT_EQ(lineSpacing(), 0);
 
     video->des = std::string(400, 'x');
     cell->setItem(video);
-    ASSERT_NE(cell->labelDescViedo()->attributedText(), nullptr);
+    EXPECT_EQ(lineSpacing(), 1);
     EXPECT_EQ(cell->labelDescViedo()->text(), std::string(400, 'x'));
 
     window->layoutIfNeeded();
