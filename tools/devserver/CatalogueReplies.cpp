@@ -3,6 +3,7 @@
 #include "PlayerReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
+#include "VideoActionReplies.h"
 
 // One line per feature whose replies come from the catalogue.
 void registerCatalogueReplies(ReplyTable& table) {
@@ -10,4 +11,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     AdReplies::registerReplies(table);
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);
+    VideoActionReplies::registerReplies(table);
 }
