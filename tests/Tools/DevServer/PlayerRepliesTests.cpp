@@ -208,7 +208,7 @@ TEST_F(PlayerRepliesTest, TheMaskChecksThePriceWithTheServer) {
         EXPECT_EQ(ZUVPersonInfo::getMyself()->biAmount, Catalogue::kStartingCoins);
         EXPECT_EQ(mask->viewBasePay()->isConfirmShown(), !dear);
         EXPECT_EQ(ZUVPaymentLessView::shown() != nullptr, dear);
-        if (auto popUp = ZUVPaymentLessView::shown()) popUp->close();
+        if (auto popUp = ZUVPaymentLessView::shown()) popUp->removeFromSuperview();
     }
     EXPECT_GT(account, 0);
 }
