@@ -13,9 +13,11 @@
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "NSNotificationCenter.h"
 #include "UI/Account/ZUVLoginService.h"
 #include "UI/Player/Pay/ZUVPaidViewingReply.h"
+#include "UI/Player/Pay/ZUVPaySuceessView.h"
 #include "UI/Player/ZUVPlayerView.h"
 
 namespace {
@@ -192,6 +194,10 @@ void ZUVPlayerStandInController::answerPurchase(const std::shared_ptr<ZUVViedoIn
             auto myself = ZUVPersonInfo::getMyself();
             if (myself && !tookBalance) myself->biAmount = std::max<int64_t>(0, balanceBefore - paid);
             showAgain();
+            const int64_t balance = myself ? myself->biAmount : 0;
+            ZUVPaySuceessView::showFromValue(balance + paid, balance);
+            ZUVStatisticData::defaltStat()->trackEvent("e3030", std::to_string(video->vid),
+                                                       Json{{"s0014", video->price}});
         });
     } else if (exchanged && result && errcode == kAlreadyBoughtErrcode) {
         mask_->payingViewEventHasPayed([video, paid, showAgain] {

@@ -12,6 +12,7 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DevServerTest.h"
+#include "UI/Player/Pay/ZUVPaySuceessView.h"
 #include "UI/Player/Pay/ZUVPaymentLessView.h"
 #include "UI/Player/Pay/ZUVPlayPayView.h"
 #include "UI/Player/Pay/ZUVPlayPayingView.h"
@@ -38,7 +39,7 @@ protected:
     }
 
     void TearDown() override {
-        if (auto popUp = ZUVPaymentLessView::shown()) popUp->close();
+        if (auto popUp = ZUVPaymentLessView::shown()) popUp->removeFromSuperview();
         ZUVPlayerView::sharedPlayerView()->stop();
         screen = nullptr;
         window = nullptr;
@@ -129,6 +130,15 @@ TEST_F(PaidViewingEndToEndTest, ACheapVideoIsBoughtWithTheAccountsCoinsAndThenPl
     EXPECT_EQ(video->price, -price);
     EXPECT_EQ(ZUVPersonInfo::getMyself()->biAmount, Catalogue::kStartingCoins - price);
     EXPECT_TRUE(playerInPlayArea());
+    // The balance-change card shows the spend, then goes by itself.
+    std::shared_ptr<ZUVPaySuceessView> card;
+    for (const auto& view : window->subviews())
+        if (auto found = std::dynamic_pointer_cast<ZUVPaySuceessView>(view)) card = found;
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->valueFrom(), Catalogue::kStartingCoins);
+    EXPECT_EQ(card->valueTo(), Catalogue::kStartingCoins - price);
+    advance(2.1);
+    EXPECT_FALSE(card->superview());
     server->withCatalogue([&](Catalogue& catalogue) {
         EXPECT_TRUE(catalogue.bought(account, video->vid));
         EXPECT_EQ(catalogue.coins(account), Catalogue::kStartingCoins - price);

@@ -16,6 +16,7 @@
 #include "UI/Player/Pay/ZUVPaymentLessView.h"
 #include "UI/Player/Pay/ZUVPlayPayView.h"
 #include "UI/Player/ZUVPlayViedoMaskView.h"
+#include "UIWindow.h"
 
 namespace {
 
@@ -192,6 +193,9 @@ TEST_F(PlayerRepliesTest, APurchasePaysWithTheAccountsCoinsOnce) {
 // the balance-low pop-up.
 TEST_F(PlayerRepliesTest, TheMaskChecksThePriceWithTheServer) {
     const int64_t account = signInNewAccount();
+    // The pop-up goes over the key window.
+    auto window = UIWindow::create();
+    window->makeKeyAndVisible();
     auto mask = ZUVPlayViedoMaskView::create(CGRectMake(0, 0, 375, 211));
     for (bool dear : {false, true}) {
         SCOPED_TRACE(dear ? "dearer than the balance" : "within the balance");
@@ -208,7 +212,7 @@ TEST_F(PlayerRepliesTest, TheMaskChecksThePriceWithTheServer) {
         EXPECT_EQ(ZUVPersonInfo::getMyself()->biAmount, Catalogue::kStartingCoins);
         EXPECT_EQ(mask->viewBasePay()->isConfirmShown(), !dear);
         EXPECT_EQ(ZUVPaymentLessView::shown() != nullptr, dear);
-        if (auto popUp = ZUVPaymentLessView::shown()) popUp->close();
+        if (auto popUp = ZUVPaymentLessView::shown()) popUp->removeFromSuperview();
     }
     EXPECT_GT(account, 0);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The overlay shown over the play mask while a purchase runs: a spinner,
-// then the outcome's picture and words. Only the parts the mask drives are
-// here yet (a dark layer with the picture and the words in its middle);
-// the drawn view and its spinner come with the paid-viewing views.
+// The overlay that covers the play mask's video area while a purchase
+// runs: a dim layer and, over it, a dark panel with a spinning image and
+// "支付中...". The owner slides the panel in from the right edge (its left
+// edge starts at the screen width), fades the dim layer, and writes the
+// outcome's image and words through imageViewLoad and labelDesc.
 #include <memory>
 
 #include "UIImageView.h"
@@ -11,22 +12,29 @@
 
 class ZUVPlayPayingView : public UIView {
 public:
+    static constexpr const char* kPayingText = "支付中...";
+    static constexpr const char* kAnimationKey = "animated";
+    static constexpr double kTurnDuration = 0.8;
+    static constexpr double kLargestSpinner = 60;
+    static constexpr double kTextGap = 20;
+
     static std::shared_ptr<ZUVPlayPayingView> create(CGRect frame = CGRectZero);
     bool initWithFrame(CGRect frame) override;
+    void layoutSubviews() override;
 
-    void startLoading() { loading_ = true; }
-    void stopLoading() { loading_ = false; }
-    bool isLoading() const { return loading_; }
+    // The spinner image with "支付中...", turning without end.
+    void startLoading();
+    void stopLoading();
+    bool isLoading() const;
 
     const std::shared_ptr<UIImageView>& imageViewLoad() const { return imageViewLoad_; }
     const std::shared_ptr<UILabel>& labelDesc() const { return labelDesc_; }
-    // What fades in and out.
+    // The dim layer the owner fades.
     const std::shared_ptr<UIView>& contentView() const { return contentView_; }
-    // What slides in from the right.
+    // The panel the owner slides.
     const std::shared_ptr<UIView>& contentViewLoad() const { return contentViewLoad_; }
 
 private:
-    bool loading_ = false;
     std::shared_ptr<UIView> contentView_;
     std::shared_ptr<UIView> contentViewLoad_;
     std::shared_ptr<UIImageView> imageViewLoad_;

@@ -65,7 +65,7 @@ protected:
     }
 
     void TearDown() override {
-        if (auto popUp = ZUVPaymentLessView::shown()) popUp->close();
+        if (auto popUp = ZUVPaymentLessView::shown()) popUp->removeFromSuperview();
         ZUVPopTool::shareInstance()->hideAnimated(false, nullptr);
         LoginServiceTestFixture::TearDown();
     }
@@ -328,7 +328,7 @@ TEST_F(PlayViedoMaskViewTest, ALowBalanceOpensThePopUpThatLeadsToRecharging) {
         auto popUp = ZUVPaymentLessView::shown();
         ASSERT_TRUE(popUp);
 
-        popUp->clickRecharge();
+        popUp->buttonToRechargeClick();
         runUntilIdle();
         EXPECT_FALSE(ZUVPaymentLessView::shown());
         auto recharge = std::dynamic_pointer_cast<ZUVRechargeController>(navigation->topViewController());
