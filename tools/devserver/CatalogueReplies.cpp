@@ -1,5 +1,6 @@
 #include "AdReplies.h"
 #include "HomeReplies.h"
+#include "InterestReplies.h"
 #include "PlayerReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
@@ -10,4 +11,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     AdReplies::registerReplies(table);
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);
+    InterestReplies::registerReplies(table);
 }
