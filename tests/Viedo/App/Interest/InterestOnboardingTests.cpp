@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "../../UI/Account/LoginServiceTestFixture.h"
+#include "App/Ads/ZUVLaunchAdInfo.h"
+#include "App/Ads/ZUVLaunchAdView.h"
 #include "App/Interest/ZUVCustomInterestCell.h"
 #include "App/Interest/ZUVCustomInterestController.h"
 #include "App/Interest/ZUVCustomInterestFailedCell.h"
@@ -73,8 +75,9 @@ protected:
     void answerCategories(const Json& reply) { answer("GetVideoTypes", StubbedReply::json(reply)); }
 
     // The page as the launch opens it: the window's root.
-    void open() {
+    void open(const std::shared_ptr<ZUVLaunchAdInfo>& adInfo = nullptr) {
         page = Onboarding::create();
+        page->setAdInfo(adInfo);
         window->setRootViewController(page);
         window->layoutIfNeeded();
         runUntilIdle();
@@ -139,7 +142,7 @@ TEST_F(InterestOnboardingTest, ShowsFromTheSecondLaunchOfAVersionOnceAndOnlyWhen
              {"no configuration", [&] { manager->isFailedForGetAppConfigInfo = true; },
               [&] { manager->isFailedForGetAppConfigInfo = false; }},
              {"gender known", [&] { manager->setVersionInfo({{"gender", 2}}); },
-              [&] { manager->setVersionInfo(Json::object()); }},  // missing counts as unknown
+              [&] { manager->setVersionInfo({{"gender", nullptr}}); }},  // null counts as unknown
              {"no network", [] { Reachability::sharedReachability()->setStatus(ReachabilityStatusNotReachable); },
               [] { Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWWAN); }},
          }) {
@@ -190,8 +193,11 @@ TEST_F(InterestOnboardingTest, FinishingSendsTheChoicesAndPutsTheTickedCategorie
     EXPECT_TRUE(page->buttonGotoApp->isEnabled());
     EXPECT_EQ(page->baseScrollView->contentOffset().x, UIScreen::mainScreen()->bounds().size.width);
     EXPECT_EQ(positionsOf("e3002"), (std::vector<std::string>{"A28", "A29"}));
-    ASSERT_EQ(bodiesSentTo("GetVideoTypes").size(), 1u);
-    EXPECT_EQ(bodiesSentTo("GetVideoTypes")[0]["myuid"], kUid);
+    EXPECT_TRUE(page->buttonSkip->isHidden());
+    ASSERT_EQ(requestsTo("/qvapi/GetVideoTypes"), 1u);
+    for (const auto& request : stubs->requests())
+        if (request.url.path() == "/qvapi/GetVideoTypes")
+            EXPECT_EQ(queryValue(queryPairs(request.url.query()), "myuid"), std::to_string(kUid));
 
     // Ticking flips the look at once; a second tap unticks.
     auto five = categoryCell(1);
@@ -207,8 +213,12 @@ TEST_F(InterestOnboardingTest, FinishingSendsTheChoicesAndPutsTheTickedCategorie
     EXPECT_TRUE(ticked->labelItem->textColor()->isEqual(*UIColor_Extend::colorWithRGBHex(0xE6453C)));
     EXPECT_DOUBLE_EQ(categoryCell(0)->baseImageView->layer()->borderWidth(), 0.5);
 
-    chooseGender(true);  // a change of mind: the loaded categories stay
-    EXPECT_EQ(bodiesSentTo("GetVideoTypes").size(), 1u);
+    finger.tap(page->buttonSex);  // back to the gender page for a change of mind
+    advance(1);
+    EXPECT_EQ(page->baseScrollView->contentOffset().x, 0);
+    EXPECT_FALSE(page->buttonSkip->isHidden());
+    chooseGender(true);  // the loaded categories stay
+    EXPECT_EQ(requestsTo("/qvapi/GetVideoTypes"), 1u);
     EXPECT_TRUE(categoryCell(3)->info()->selected);
 
     finger.tap(page->buttonGotoApp);
@@ -273,6 +283,27 @@ TEST_F(InterestOnboardingTest, AnEmptyOrFailedCategoryReplyShowsTheFailedRowWhic
         EXPECT_EQ(requestsTo("/qvapi/GetVideoTypes"), loadsBefore + 1) << "the retry button loads again";
         EXPECT_FALSE(failedRow());
         EXPECT_EQ(page->controllerInterest->collectionView->numberOfItemsInSection(0), 2);
+        window->setRootViewController(nullptr);
+        runUntilIdle();
+    }
+}
+
+TEST_F(InterestOnboardingTest, ATappedSplashAdReplacesThePageOnlyWhenItHasATarget) {
+    for (int32_t type : {0, static_cast<int32_t>(ZUVLaunchAdTypeTopic)}) {
+        SCOPED_TRACE(type);
+        auto ad = ZUVLaunchAdInfo::create();
+        ad->kpAdId = 801;
+        ad->kpAdType = type;
+        ad->kpAdTopicId = 501;
+        open(ad);
+        auto adView = std::dynamic_pointer_cast<ZUVLaunchAdView>(window->viewWithTag(ZUVLaunchAdView::kShownTag));
+        ASSERT_TRUE(adView) << "the ad lies over the page";
+        adView->tapAdImage();
+        advance(1);
+        runUntilIdle();
+        EXPECT_EQ(tabBarIsRoot(), !ad->onlyForShow());
+        EXPECT_EQ(window->rootViewController() == page, ad->onlyForShow());
+        EXPECT_EQ(requestsTo("/qvapi/UserSetGender"), 0u);
         window->setRootViewController(nullptr);
         runUntilIdle();
     }
