@@ -1,5 +1,6 @@
 #include "AdReplies.h"
 #include "HomeReplies.h"
+#include "InterestReplies.h"
 #include "PlayerReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
@@ -12,4 +13,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);
     VideoActionReplies::registerReplies(table);
+    InterestReplies::registerReplies(table);
 }

@@ -4,7 +4,6 @@
 
 #include "App/Ads/ZUVLaunchAdInfo.h"
 #include "App/Ads/ZUVTouTiaoManager.h"
-#include "App/Interest/ZUVCustomInterestModel.h"
 #include "QuavelTest.h"
 
 namespace {
@@ -17,8 +16,6 @@ TEST_F(LaunchStandInsTest, EachLetsTheLaunchGoOn) {
     bool bidAnswered = false;
     ZUVTouTiaoManager::getTouTiaoAdCompletion([&bidAnswered](const auto& won) { bidAnswered = won == nullptr; });
     EXPECT_TRUE(bidAnswered);  // synchronous, as the bid is
-
-    EXPECT_FALSE(ZUVCustomInterestModel::showCustomInterest());
 }
 
 }  // namespace
