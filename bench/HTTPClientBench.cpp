@@ -1,10 +1,11 @@
 // 1,000 small GETs to a loopback server, one after another, through the HTTP
-// client (request builder, URL session, network thread, main run loop, JSON
-// reader) and through plain libcurl easy calls on one reused handle. The
-// server runs in a child process, so the CPU and instruction figures are
-// the client's alone. A second figure, without a goal, gives plain libcurl
-// the reply's JSON to parse as well, to show what of the client's cost is
-// reading the reply rather than moving it.
+// client (request builder, URL session, network thread, main run loop,
+// reply reader) and through plain libcurl easy calls on one reused handle.
+// Both sides do the same work: the first figure reads each reply as JSON
+// on both sides, with the same parser; the second takes the raw bytes on
+// both sides (the client with its plain reply reader). The server runs in
+// a child process, so the CPU and instruction figures are the client's
+// alone.
 //
 //   bench_HTTPClientBench [--rounds=N]   (time per iteration = 1,000 GETs)
 //   bench/run.sh counts its instructions (--instructions=0:measured, ...)
@@ -22,6 +23,7 @@
 
 #include "BenchRatio.h"
 #include "HTTPClient.h"
+#include "HTTPReplyReader.h"
 #include "JsonParsing.h"
 #include "LoopbackServer.h"
 #include "NSRunLoop.h"
@@ -81,8 +83,16 @@ private:
 
 std::string baseURL;
 
-bool throughTheClient() {
-    static auto client = HTTPClient::create();
+// With `readJson` the client's own JSON reader, else its plain reader,
+// which hands over the bytes.
+bool throughTheClient(bool readJson) {
+    static auto jsonClient = HTTPClient::create();
+    static auto bytesClient = [] {
+        auto made = HTTPClient::create();
+        made->setReplyReader(HTTPReplyReader::create());
+        return made;
+    }();
+    const auto& client = readJson ? jsonClient : bytesClient;
     auto& loop = NSRunLoop::mainRunLoop();
     static const std::string url = baseURL + "/qvapi/Ping";
     int left = kRequests;
@@ -142,14 +152,15 @@ int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     NSRunLoop::mainRunLoop().bindToCurrentThread();
 
-    BenchRatio::add({.figure = "1,000 loopback GETs, client / plain libcurl",
-                     .measured = {.work = throughTheClient},
-                     .baseline = {.work = [] { return throughPlainCurl(false); }},
+    BenchRatio::add({.figure = "1,000 loopback GETs as JSON, client / libcurl",
+                     .measured = {.work = [] { return throughTheClient(true); }},
+                     .baseline = {.work = [] { return throughPlainCurl(true); }},
                      .goal = 1.1,
                      .countInstructions = true});
-    BenchRatio::add({.figure = "the same, plain libcurl also parsing the JSON",
-                     .measured = {.work = throughTheClient},
-                     .baseline = {.work = [] { return throughPlainCurl(true); }},
+    BenchRatio::add({.figure = "1,000 loopback GETs as bytes, client / libcurl",
+                     .measured = {.work = [] { return throughTheClient(false); }},
+                     .baseline = {.work = [] { return throughPlainCurl(false); }},
+                     .goal = 1.1,
                      .countInstructions = true});
     int status = BenchRatio::runAll(argc, argv, "HTTPClientBench");
     SingletonRegistry::reset();  // closes the client's connections before the server stops

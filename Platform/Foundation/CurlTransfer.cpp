@@ -22,13 +22,14 @@ void CurlTransfer::initialiseLibrary() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlTransfer::CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath,
+CurlTransfer::CurlTransfer(std::shared_ptr<const URLRequest> request, ReplyBodyDestination destination,
+                           std::string filePath,
                            CurlHandlePool* pool)
     : request_(std::move(request)),
       destination_(destination),
       filePath_(std::move(filePath)),
       pool_(pool),
-      bodyReader_(request_.body) {
+      bodyReader_(request_->body) {
     initialiseLibrary();
     handle_ = pool_ ? pool_->take() : nullptr;
     if (!handle_) {
@@ -47,7 +48,7 @@ CurlTransfer::~CurlTransfer() {
 }
 
 std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit, double idleLimit) {
-    const std::string& url = request_.url.absoluteString();
+    const std::string& url = request_->url.absoluteString();
     if (!handle_) return URLError::make(URLErrorKind::Unknown, url, "libcurl could not make a handle");
     if (destination_ == ReplyBodyDestination::File) {
         file_ = std::fopen(filePath_.c_str(), "wb");
@@ -93,10 +94,10 @@ void CurlTransfer::configureSharedOptions() {
 }
 
 void CurlTransfer::configureMethodAndBody() {
-    const std::string& method = request_.httpMethod;
-    if (method != "GET") bodyLength_ = int64_t(request_.body.length());
+    const std::string& method = request_->httpMethod;
+    if (method != "GET") bodyLength_ = int64_t(request_->body.length());
     // Each method option replaces what an earlier one chose.
-    if (method == "GET" && request_.body.empty()) {
+    if (method == "GET" && request_->body.empty()) {
         curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, nullptr);
         return;
@@ -109,12 +110,12 @@ void CurlTransfer::configureMethodAndBody() {
     // Every other method sends its body (possibly empty) through the reader,
     // which streams file pieces from disk.
     curl_easy_setopt(handle_, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.length()));
+    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_->body.length()));
     curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, method == "POST" ? nullptr : method.c_str());
 }
 
 void CurlTransfer::configureHeaders() {
-    for (const auto& [name, value] : request_.headers.fields()) {
+    for (const auto& [name, value] : request_->headers.fields()) {
         // "Name;" sends a field with an empty value; "Name:" would remove it.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         headerList_ = curl_slist_append(headerList_, line.c_str());
@@ -122,7 +123,7 @@ void CurlTransfer::configureHeaders() {
     // No waiting for "100 Continue", and no content type unless the request
     // sets one (libcurl would add a form type to every POST).
     headerList_ = curl_slist_append(headerList_, "Expect:");
-    if (!request_.headers.contains("Content-Type")) headerList_ = curl_slist_append(headerList_, "Content-Type:");
+    if (!request_->headers.contains("Content-Type")) headerList_ = curl_slist_append(headerList_, "Content-Type:");
     curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headerList_);
 }
 
@@ -143,9 +144,9 @@ void CurlTransfer::deliverResponse() {
     curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &effective);
     // Without a redirect the reply came from the request's own URL.
     std::optional<NSURL> url;
-    if (effective && request_.url.absoluteString() != effective) url = NSURL::URLWithString(effective);
+    if (effective && request_->url.absoluteString() != effective) url = NSURL::URLWithString(effective);
     URLResponse& response = head_.response();
-    response.url = url ? std::move(*url) : request_.url;
+    response.url = url ? std::move(*url) : request_->url;
     response.expectedContentLength = URLResponse::contentLength(response.headers);
     expectedLength_ = response.expectedContentLength;
     report_.response = std::move(response);
@@ -211,7 +212,7 @@ bool CurlTransfer::awaitingReply() const {
     long requestBytes = 0;  // the request head, once it has been sent
     curl_easy_getinfo(handle_, CURLINFO_REQUEST_SIZE, &requestBytes);
     if (requestBytes <= 0) return false;  // still connecting or shaking hands
-    return request_.body.empty() || lastSent_ >= int64_t(request_.body.length());
+    return request_->body.empty() || lastSent_ >= int64_t(request_->body.length());
 }
 
 TransferOutcome CurlTransfer::perform() {
@@ -226,7 +227,7 @@ TransferOutcome CurlTransfer::finish(CURLcode code) {
     TransferOutcome outcome;
     if (code == CURLE_OK && writeFailed_) code = CURLE_WRITE_ERROR;
     if (bodyTooLarge_) {
-        outcome.error = URLError::make(URLErrorKind::DataLengthExceedsMaximum, request_.url.absoluteString());
+        outcome.error = URLError::make(URLErrorKind::DataLengthExceedsMaximum, request_->url.absoluteString());
     } else if (code == CURLE_OK) {
         deliverResponse();  // a reply without a body
         outcome.body = std::move(body_);
@@ -291,5 +292,5 @@ std::shared_ptr<NSError> CurlTransfer::errorFor(CURLcode code) const {
         break;
     }
     std::string detail = errorText_[0] ? errorText_ : curl_easy_strerror(code);
-    return URLError::make(kind, request_.url.absoluteString(), kind == URLErrorKind::Unknown ? detail : std::string());
+    return URLError::make(kind, request_->url.absoluteString(), kind == URLErrorKind::Unknown ? detail : std::string());
 }

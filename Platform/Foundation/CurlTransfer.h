@@ -25,17 +25,12 @@
 
 class CurlHandlePool;
 
-// How a transfer ended. `body` holds the reply when it went to memory.
-struct TransferOutcome {
-    std::shared_ptr<NSError> error;
-    std::string body;
-};
-
 class CurlTransfer {
 public:
     // `filePath` is where a File destination writes. The handle comes from
-    // `pool` and goes back to it, or is made for this transfer alone.
-    CurlTransfer(URLRequest request, ReplyBodyDestination destination, std::string filePath,
+    // `pool` and goes back to it, or is made for this transfer alone. The
+    // request is shared with its task and read only.
+    CurlTransfer(std::shared_ptr<const URLRequest> request, ReplyBodyDestination destination, std::string filePath,
                  CurlHandlePool* pool = nullptr);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
@@ -80,7 +75,7 @@ private:
     void deliverResponse();
     std::shared_ptr<NSError> errorFor(CURLcode code) const;
 
-    URLRequest request_;
+    std::shared_ptr<const URLRequest> request_;
     ReplyBodyDestination destination_;
     std::string filePath_;
     CurlHandlePool* pool_;

@@ -36,7 +36,7 @@ std::shared_ptr<URLSessionDataTask> HTTPClient::POSTMultipart(const std::string&
         failLater(std::move(failure), error);
         return nullptr;
     }
-    return startDataTask(*request, std::move(uploadProgress), std::move(success), std::move(failure));
+    return startDataTask(std::move(*request), std::move(uploadProgress), std::move(success), std::move(failure));
 }
 
 std::shared_ptr<URLSessionDataTask> HTTPClient::dataTaskWithHTTPMethod(const std::string& method,
@@ -49,17 +49,17 @@ std::shared_ptr<URLSessionDataTask> HTTPClient::dataTaskWithHTTPMethod(const std
         failLater(std::move(failure), error);
         return nullptr;
     }
-    return startDataTask(*request, nullptr, std::move(success), std::move(failure));
+    return startDataTask(std::move(*request), nullptr, std::move(success), std::move(failure));
 }
 
-std::shared_ptr<URLSessionDataTask> HTTPClient::startDataTask(const URLRequest& request,
+std::shared_ptr<URLSessionDataTask> HTTPClient::startDataTask(URLRequest request,
                                                               ProgressHandler uploadProgress, Success success,
                                                               Failure failure) {
     // The blocks get the task; it is alive whenever they run, so a weak
     // reference avoids a task that keeps itself.
     auto slot = std::make_shared<std::weak_ptr<URLSessionDataTask>>();
     auto task = dataTaskWithRequest(
-        request, std::move(uploadProgress),
+        std::move(request), std::move(uploadProgress),
         [slot, success = std::move(success), failure = std::move(failure)](
             const std::optional<URLResponse>&, const Json& reply, const std::shared_ptr<NSError>& error) {
             auto task = slot->lock();
@@ -74,12 +74,12 @@ std::shared_ptr<URLSessionDataTask> HTTPClient::startDataTask(const URLRequest& 
     return task;
 }
 
-std::shared_ptr<URLSessionDataTask> HTTPClient::dataTaskWithRequest(const URLRequest& request,
+std::shared_ptr<URLSessionDataTask> HTTPClient::dataTaskWithRequest(URLRequest request,
                                                                     ProgressHandler uploadProgress,
                                                                     ReplyCompletion completion) {
     auto reader = replyReader_;
     auto task = URLSession::shared()->dataTaskWithRequest(
-        request, [reader, completion = std::move(completion)](const std::string& data,
+        std::move(request), [reader, completion = std::move(completion)](const std::string& data,
                                                               const std::optional<URLResponse>& response,
                                                               const std::shared_ptr<NSError>& error) {
             Json reply;

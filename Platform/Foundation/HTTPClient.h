@@ -62,7 +62,7 @@ public:
 
     // A task for a request built elsewhere, its reply read by the reply
     // reader. Not started.
-    std::shared_ptr<URLSessionDataTask> dataTaskWithRequest(const URLRequest& request,
+    std::shared_ptr<URLSessionDataTask> dataTaskWithRequest(URLRequest request,
                                                             ProgressHandler uploadProgress,
                                                             ReplyCompletion completion);
     // A download to a file the destination block names (URLSessionDownloadTask.h).
@@ -73,7 +73,7 @@ public:
                                                                     URLSessionDownloadTask::Completion completion);
 
 private:
-    std::shared_ptr<URLSessionDataTask> startDataTask(const URLRequest& request, ProgressHandler uploadProgress,
+    std::shared_ptr<URLSessionDataTask> startDataTask(URLRequest request, ProgressHandler uploadProgress,
                                                       Success success, Failure failure);
     static void failLater(Failure failure, std::shared_ptr<NSError> error);
 

@@ -75,16 +75,20 @@ void NSRunLoop::eraseLocked(const RunLoopTimerHandle& entry) {
     entry->pending = false;
 }
 
+// A timer set on the loop's own thread needs no wake: the loop looks at its
+// timers again before it next waits. (A needless wake costs a whole turn.)
 RunLoopTimerHandle NSRunLoop::schedule(double fireAt, RunLoopMode modes, std::function<void()> callback) {
     auto entry = std::make_shared<RunLoopTimerEntry>();
     entry->fireAt = fireAt;
     entry->modes = static_cast<unsigned>(modes);
     entry->callback = std::move(callback);
+    bool wakeLoop;
     {
         std::lock_guard lock(mutex_);
         insertLocked(entry);
+        wakeLoop = thread_ != std::this_thread::get_id();
     }
-    wake();
+    if (wakeLoop) wake();
     return entry;
 }
 
@@ -97,23 +101,27 @@ RunLoopTimerHandle NSRunLoop::schedulePerform(double fireAt, const void* owner, 
     entry->owner = owner;
     entry->selector = std::move(selector);
     entry->argument = argument;
+    bool wakeLoop;
     {
         std::lock_guard lock(mutex_);
         insertLocked(entry);
+        wakeLoop = thread_ != std::this_thread::get_id();
     }
-    wake();
+    if (wakeLoop) wake();
     return entry;
 }
 
 void NSRunLoop::reschedule(const RunLoopTimerHandle& entry, double fireAt) {
     if (!entry) return;
+    bool wakeLoop;
     {
         std::lock_guard lock(mutex_);
         eraseLocked(entry);
         entry->fireAt = fireAt;
         insertLocked(entry);
+        wakeLoop = thread_ != std::this_thread::get_id();
     }
-    wake();
+    if (wakeLoop) wake();
 }
 
 void NSRunLoop::cancel(const RunLoopTimerHandle& entry) {
@@ -223,6 +231,7 @@ void NSRunLoop::notifyBeforeWaiting() {
     std::vector<std::shared_ptr<std::function<void()>>> observers;
     {
         std::lock_guard lock(mutex_);
+        if (observers_.empty()) return;
         for (const auto& [id, observer] : observers_) observers.push_back(observer);
     }
     for (const auto& observer : observers) (*observer)();

@@ -44,11 +44,11 @@ NetworkThread::~NetworkThread() {
     curl_multi_cleanup(multi_);
 }
 
-void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Listener listener) {
+void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, std::weak_ptr<TransferListener> listener) {
     // Counted from now, so an idle check right after the hand-over waits.
     NSRunLoop::mainRunLoop().beginActivity();
     auto now = Steady::now();
-    Running running{std::move(transfer), std::make_shared<const Listener>(std::move(listener)), now,
+    Running running{std::move(transfer), std::move(listener), now,
                     now + realSeconds(kReportInterval), true};
     {
         std::lock_guard lock(mutex_);
@@ -141,7 +141,7 @@ void NetworkThread::finishDone(Deliveries& deliveries, std::vector<Running>& end
         TransferOutcome outcome = running.transfer->finish(code);
         deliveries.push_back([listener = running.listener, report = running.transfer->takeReport(),
                               outcome = std::move(outcome)]() mutable {
-            listener->completion(std::move(report), std::move(outcome));
+            if (auto alive = listener.lock()) alive->transferEnded(std::move(report), std::move(outcome));
         });
     }
 }
@@ -158,7 +158,7 @@ long NetworkThread::takeReports(Steady::time_point now, Deliveries& deliveries) 
         }
         took = true;
         deliveries.push_back([listener = running.listener, report = running.transfer->takeReport()]() mutable {
-            listener->report(std::move(report));
+            if (auto alive = listener.lock()) alive->transferReported(std::move(report));
         });
     }
     if (took) {

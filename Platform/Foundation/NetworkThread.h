@@ -30,6 +30,7 @@
 
 #include "CurlHandlePool.h"
 #include "CurlTransfer.h"
+#include "TransferListener.h"
 
 class NetworkThread {
 public:
@@ -37,14 +38,6 @@ public:
     // The shortest gap between two reports of one transfer: a display
     // frame, as nothing on screen can show progress faster.
     static constexpr double kReportInterval = 1.0 / 60.0;  // seconds of real time
-
-    // Called on the main run loop.
-    struct Listener {
-        // What the transfer reported since its last report.
-        std::function<void(TransferReport report)> report;
-        // Its end, with what it had not reported yet.
-        std::function<void(TransferReport report, TransferOutcome outcome)> completion;
-    };
 
     NetworkThread();
     ~NetworkThread();  // drops every transfer without completing it
@@ -56,7 +49,7 @@ public:
 
     // Starts a prepared transfer; its listener hears from it until it ends,
     // unless it is cancelled first.
-    void add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, Listener listener);
+    void add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, std::weak_ptr<TransferListener> listener);
     // Stops a transfer; its listener hears nothing more that is not on the
     // main queue already. Unknown ids are ignored.
     void cancel(uint64_t id);
@@ -66,7 +59,7 @@ private:
 
     struct Running {
         std::unique_ptr<CurlTransfer> transfer;
-        std::shared_ptr<const Listener> listener;
+        std::weak_ptr<TransferListener> listener;
         Steady::time_point lastMoved;
         // A frame after the hand-over: a small request ends before then and
         // reports only with its end.

@@ -6,9 +6,11 @@
 // transfer, and the rest with the transfer's end, so a small request costs
 // the main queue one hop however many events it had.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "NSError.h"
 #include "URLResponse.h"
 
 struct TransferCounts {
@@ -24,4 +26,10 @@ struct TransferReport {
     std::optional<TransferCounts> progress;
 
     bool empty() const { return !response && data.empty() && !progress; }
+};
+
+// How a transfer ended. `body` holds the reply when it went to memory.
+struct TransferOutcome {
+    std::shared_ptr<NSError> error;
+    std::string body;
 };

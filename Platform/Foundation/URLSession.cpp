@@ -49,19 +49,19 @@ URLSession::~URLSession() {
 }
 
 template <class Task>
-std::shared_ptr<Task> URLSession::adopt(std::shared_ptr<Task> task, const URLRequest& request) {
+std::shared_ptr<Task> URLSession::adopt(std::shared_ptr<Task> task, URLRequest request) {
     uint64_t identifier;
     {
         std::lock_guard lock(mutex_);
         identifier = nextIdentifier_++;
     }
-    task->setUp(std::static_pointer_cast<URLSession>(shared_from_this()), identifier, request);
+    task->setUp(std::static_pointer_cast<URLSession>(shared_from_this()), identifier, std::move(request));
     return task;
 }
 
-std::shared_ptr<URLSessionDataTask> URLSession::dataTaskWithRequest(const URLRequest& request,
+std::shared_ptr<URLSessionDataTask> URLSession::dataTaskWithRequest(URLRequest request,
                                                                     URLSessionDataTask::Completion completion) {
-    return adopt(URLSessionDataTask::create(std::move(completion)), request);
+    return adopt(URLSessionDataTask::create(std::move(completion)), std::move(request));
 }
 
 std::shared_ptr<URLSessionDownloadTask> URLSession::downloadTaskWithRequest(
@@ -169,25 +169,14 @@ void URLSession::answer(const std::shared_ptr<URLSessionTask>& task, std::option
 void URLSession::startTransfer(const std::shared_ptr<URLSessionTask>& task) {
     const URLRequest& request = task->originalRequest();
     NetworkThread& thread = network();
-    auto transfer =
-        std::make_unique<CurlTransfer>(request, task->bodyDestination(), task->bodyFilePath(), &thread.handles());
+    auto transfer = std::make_unique<CurlTransfer>(task->sharedRequest(), task->bodyDestination(),
+                                                   task->bodyFilePath(), &thread.handles());
     if (auto error = transfer->prepare(std::nullopt, request.effectiveTimeout() + kBackstopMargin)) {
         answer(task, std::nullopt, {}, error, 0);
         return;
     }
-    // Both run on the main run loop (NetworkThread.h).
-    std::weak_ptr<URLSessionTask> weak = task;
-    NetworkThread::Listener listener;
-    listener.report = [weak](TransferReport report) {
-        if (auto task = weak.lock()) task->deliverReport(std::move(report));
-    };
-    listener.completion = [weak](TransferReport report, TransferOutcome outcome) {
-        auto task = weak.lock();
-        if (!task) return;
-        task->applyReport(std::move(report));
-        finish(task, outcome.error, std::move(outcome.body), true);
-    };
-    thread.add(task->taskIdentifier(), std::move(transfer), std::move(listener));
+    // The task hears from its transfer while it lives.
+    thread.add(task->taskIdentifier(), std::move(transfer), std::weak_ptr<TransferListener>(task));
 }
 
 void URLSession::stopTransfer(uint64_t identifier) {
@@ -229,7 +218,7 @@ SynchronousReply URLSession::sendSynchronousRequest(const URLRequest& request) {
         else result.data = std::move(reply.body);
         return result;
     }
-    CurlTransfer transfer(request, ReplyBodyDestination::Memory, {});
+    CurlTransfer transfer(std::make_shared<const URLRequest>(request), ReplyBodyDestination::Memory, {});
     if (auto error = transfer.prepare(request.effectiveTimeout(), 0)) {
         result.error = error;
         return result;

@@ -56,7 +56,7 @@ public:
     ~URLSession() override;
 
     // Created suspended: resume() starts them.
-    std::shared_ptr<URLSessionDataTask> dataTaskWithRequest(const URLRequest& request,
+    std::shared_ptr<URLSessionDataTask> dataTaskWithRequest(URLRequest request,
                                                             URLSessionDataTask::Completion completion);
     std::shared_ptr<URLSessionDownloadTask> downloadTaskWithRequest(const URLRequest& request,
                                                                     URLSessionDownloadTask::Destination destination,
@@ -74,7 +74,7 @@ private:
     friend class URLSessionTask;
 
     template <class Task>
-    std::shared_ptr<Task> adopt(std::shared_ptr<Task> task, const URLRequest& request);
+    std::shared_ptr<Task> adopt(std::shared_ptr<Task> task, URLRequest request);
     void start(const std::shared_ptr<URLSessionTask>& task);
     void startTransfer(const std::shared_ptr<URLSessionTask>& task);
     void answerFromStubs(const std::shared_ptr<URLSessionTask>& task);

@@ -7,5 +7,6 @@ std::shared_ptr<URLSessionDataTask> URLSessionDataTask::create(Completion comple
 }
 
 void URLSessionDataTask::handleCompletion(const std::shared_ptr<NSError>& error, std::string body) {
-    if (completion_) completion_(error ? std::string() : body, response(), error);
+    if (error) body.clear();
+    if (completion_) completion_(body, response(), error);
 }

@@ -7,7 +7,7 @@
 void URLSessionTask::setUp(const std::shared_ptr<URLSession>& session, uint64_t identifier, URLRequest request) {
     session_ = session;
     identifier_ = identifier;
-    request_ = std::move(request);
+    request_ = std::make_shared<const URLRequest>(std::move(request));
 }
 
 void URLSessionTask::resume() {
@@ -29,6 +29,16 @@ void URLSessionTask::cancel() {
     if (auto session = session_.lock()) session->stopTransfer(identifier_);
     auto self = std::static_pointer_cast<URLSessionTask>(shared_from_this());
     NSRunLoop::mainRunLoop().enqueue([self] { self->completeCancelled(); });
+}
+
+void URLSessionTask::transferReported(TransferReport report) {
+    deliverReport(std::move(report));
+}
+
+void URLSessionTask::transferEnded(TransferReport report, TransferOutcome outcome) {
+    applyReport(std::move(report));
+    URLSession::finish(std::static_pointer_cast<URLSessionTask>(shared_from_this()), std::move(outcome.error),
+                       std::move(outcome.body), /*mayCache=*/true);
 }
 
 void URLSessionTask::deliverReport(TransferReport report) {
@@ -78,7 +88,7 @@ void URLSessionTask::completeCancelled() {
     completed_ = true;
     stopTimers();
     state_ = URLSessionTaskState::Completed;
-    error_ = URLError::make(URLErrorKind::Cancelled, request_.url.absoluteString());
+    error_ = URLError::make(URLErrorKind::Cancelled, request_->url.absoluteString());
     if (reportsCancellation()) handleCompletion(error_, {});
     releaseHandlers();
     uploadHandler_ = nullptr;
@@ -89,7 +99,7 @@ void URLSessionTask::completeCancelled() {
 void URLSessionTask::startTimeout() {
     std::weak_ptr<URLSessionTask> weak = std::static_pointer_cast<URLSessionTask>(shared_from_this());
     auto timer = NSRunLoop::mainRunLoop().schedule(
-        Clock::monotonicTime() + request_.effectiveTimeout(), RunLoopMode::Common, [weak] {
+        Clock::monotonicTime() + request_->effectiveTimeout(), RunLoopMode::Common, [weak] {
             if (auto task = weak.lock()) task->timeoutFired();
         });
     std::lock_guard lock(timerMutex_);
@@ -99,13 +109,13 @@ void URLSessionTask::startTimeout() {
 void URLSessionTask::restartTimeout() {
     std::lock_guard lock(timerMutex_);
     if (timeoutTimer_ && timeoutTimer_->pending)
-        NSRunLoop::mainRunLoop().reschedule(timeoutTimer_, Clock::monotonicTime() + request_.effectiveTimeout());
+        NSRunLoop::mainRunLoop().reschedule(timeoutTimer_, Clock::monotonicTime() + request_->effectiveTimeout());
 }
 
 void URLSessionTask::timeoutFired() {
     if (isOver()) return;
     if (auto session = session_.lock()) session->stopTransfer(identifier_);
-    complete(URLError::make(URLErrorKind::TimedOut, request_.url.absoluteString()), {});
+    complete(URLError::make(URLErrorKind::TimedOut, request_->url.absoluteString()), {});
 }
 
 void URLSessionTask::keepDeliveryTimer(RunLoopTimerHandle timer) {
@@ -114,12 +124,14 @@ void URLSessionTask::keepDeliveryTimer(RunLoopTimerHandle timer) {
 }
 
 void URLSessionTask::stopTimers() {
-    std::vector<RunLoopTimerHandle> timers;
+    RunLoopTimerHandle timeout;
+    std::vector<RunLoopTimerHandle> deliveries;
     {
         std::lock_guard lock(timerMutex_);
-        timers.swap(deliveryTimers_);
-        if (timeoutTimer_) timers.push_back(std::move(timeoutTimer_));
-        timeoutTimer_ = nullptr;
+        timeout.swap(timeoutTimer_);
+        deliveries.swap(deliveryTimers_);
     }
-    for (auto& timer : timers) NSRunLoop::mainRunLoop().cancel(timer);
+    auto& loop = NSRunLoop::mainRunLoop();
+    loop.cancel(timeout);
+    for (auto& timer : deliveries) loop.cancel(timer);
 }

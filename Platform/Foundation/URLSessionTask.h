@@ -21,6 +21,7 @@
 #include "NSObject.h"
 #include "NSRunLoop.h"
 #include "ReplyBodyDestination.h"
+#include "TransferListener.h"
 #include "TransferReport.h"
 #include "URLRequest.h"
 #include "URLResponse.h"
@@ -37,12 +38,12 @@ enum class URLSessionTaskState : int64_t { Running = 0, Suspended = 1, Canceling
 
 class URLSession;
 
-class URLSessionTask : public NSObject {
+class URLSessionTask : public NSObject, public TransferListener {
 public:
     using ProgressHandler = std::function<void(const TransferProgress& progress)>;
 
     uint64_t taskIdentifier() const { return identifier_; }
-    const URLRequest& originalRequest() const { return request_; }
+    const URLRequest& originalRequest() const { return *request_; }
     URLSessionTaskState state() const { return state_; }
 
     // Starts a suspended task; any thread.
@@ -78,6 +79,10 @@ private:
     friend class URLSession;
 
     void setUp(const std::shared_ptr<URLSession>& session, uint64_t identifier, URLRequest request);
+    const std::shared_ptr<const URLRequest>& sharedRequest() const { return request_; }
+    // What its transfer on the network thread tells it (TransferListener.h).
+    void transferReported(TransferReport report) override;
+    void transferEnded(TransferReport report, TransferOutcome outcome) override;
     // Main-thread deliveries of what the transfer reported (its head, body
     // pieces, then its counts); dropped once the task has ended or was
     // cancelled, even half-way through. A report on the way restarts the
@@ -97,7 +102,8 @@ private:
 
     std::weak_ptr<URLSession> session_;
     uint64_t identifier_ = 0;
-    URLRequest request_;
+    // Shared with the transfer that sends it, which may outlive the task.
+    std::shared_ptr<const URLRequest> request_;
     std::atomic<URLSessionTaskState> state_{URLSessionTaskState::Suspended};
     std::atomic<bool> cancelRequested_{false};
 

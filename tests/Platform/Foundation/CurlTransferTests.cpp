@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ protected:
 
     // Runs one transfer on a handle of `pool` on this thread.
     TransferOutcome perform(URLRequest request, std::optional<URLResponse>* response = nullptr) {
-        CurlTransfer transfer(std::move(request), ReplyBodyDestination::Memory, {}, &pool);
+        CurlTransfer transfer(std::make_shared<const URLRequest>(std::move(request)), ReplyBodyDestination::Memory, {},
+                              &pool);
         if (auto error = transfer.prepare(10.0, 0)) return TransferOutcome{error, {}};
         TransferOutcome outcome = transfer.perform();
         if (response) *response = transfer.takeReport().response;
@@ -68,7 +70,7 @@ TEST_F(CurlTransferTest, AHandleWhoseTransferNeverStartedServesTheNextOne) {
     server.replyJson("GET", "/a", R"({"n":1})");
     {
         // A new handle, given back without its transfer ever being set up.
-        CurlTransfer refused(request("GET", "/a"), ReplyBodyDestination::File,
+        CurlTransfer refused(std::make_shared<const URLRequest>(request("GET", "/a")), ReplyBodyDestination::File,
                              Sandbox::temporaryDirectory() + "/no such folder/reply", &pool);
         auto error = refused.prepare(10.0, 0);
         EXPECT_TRUE(URLError::isKind(error, URLErrorKind::CannotCreateFile));

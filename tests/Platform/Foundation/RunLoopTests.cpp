@@ -1,4 +1,6 @@
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Clock.h"
@@ -226,6 +228,36 @@ TEST_F(RunLoopTest, ResetDropsBlocksWhoseOwnersCancelTimersAsTheyGo) {
     loop().reset();
     advance(10);
     EXPECT_FALSE(fired);
+}
+
+}  // namespace
+
+namespace {
+
+// On the system clock the loop really waits. A timer set by the loop's own
+// work is seen before it waits; one set from another thread wakes it.
+TEST_F(RunLoopTest, TimersSetFromAnyThreadEndARealWait) {
+    Clock::useSystem();
+    using Steady = std::chrono::steady_clock;
+    auto& loop = NSRunLoop::mainRunLoop();
+    auto stopSoon = [&loop] {
+        loop.schedule(Clock::monotonicTime() + 0.01, RunLoopMode::Common, [&loop] { loop.stop(); });
+    };
+
+    auto started = Steady::now();
+    loop.enqueue(stopSoon);
+    loop.runFor(30);
+    EXPECT_LT(Steady::now() - started, std::chrono::seconds(10)) << "a timer set by the loop's work was missed";
+
+    started = Steady::now();
+    std::thread other([&stopSoon] {
+        // Long enough for the loop to be waiting with nothing due.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stopSoon();
+    });
+    loop.runFor(30);
+    other.join();
+    EXPECT_LT(Steady::now() - started, std::chrono::seconds(10)) << "a timer set elsewhere did not wake the loop";
 }
 
 }  // namespace
