@@ -49,14 +49,19 @@ void submitBackground(std::function<void()> job) {
 
 DispatchQueue::DispatchQueue(Kind kind, std::string label) : kind_(kind), label_(std::move(label)) {}
 
+// The two shared queues are never destroyed, like the run loop and the pool
+// behind them: pool workers and media threads hand their results to the main
+// queue until the process ends, also while static objects are destroyed at
+// exit.
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
-    static auto queue = std::make_shared<DispatchQueue>(Kind::Main, "main");
-    return queue;
+    static auto* queue = new std::shared_ptr<DispatchQueue>(std::make_shared<DispatchQueue>(Kind::Main, "main"));
+    return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::global() {
-    static auto queue = std::make_shared<DispatchQueue>(Kind::Global, "global");
-    return queue;
+    static auto* queue =
+        new std::shared_ptr<DispatchQueue>(std::make_shared<DispatchQueue>(Kind::Global, "global"));
+    return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::createSerial(const std::string& label) {

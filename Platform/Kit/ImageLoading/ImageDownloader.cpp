@@ -42,6 +42,7 @@ ImageDownloadToken ImageDownloader::downloadImageWithURL(const NSURL& url, Image
         if (auto self = weak.lock()) self->reportProgress(key, progress.completedUnitCount, progress.totalUnitCount);
     });
     Transfer& transfer = transfers_[key];
+    transfer.id = token.id;
     transfer.task = task;
     transfer.waiters.push_back({token.id, std::move(progress), std::move(completion), displayPixelSize});
     task->resume();
@@ -73,51 +74,67 @@ void ImageDownloader::transferEnded(const std::string& url, const std::string& d
                                     const std::shared_ptr<NSError>& error) {
     auto found = transfers_.find(url);
     if (found == transfers_.end()) return;  // cancelled meanwhile
+    int64_t status = response ? response->statusCode : 0;
+    if (!error && status >= 200 && status < 300) {
+        decode(url, std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end()));
+        return;
+    }
     std::vector<Waiter> waiters = std::move(found->second.waiters);
     transfers_.erase(found);
-
-    if (error) {
-        deliver(std::move(waiters), nullptr, {}, error);
-        return;
-    }
-    int64_t status = response ? response->statusCode : 0;
-    if (status < 200 || status >= 300) {
-        deliver(std::move(waiters), nullptr, {}, URLError::makeHTTPStatus(status, url, data));
-        return;
-    }
-    decodeAndDeliver(std::move(waiters), url, data);
+    deliver(std::move(waiters), nullptr, {}, error ? error : URLError::makeHTTPStatus(status, url, data));
 }
 
-void ImageDownloader::decodeAndDeliver(std::vector<Waiter> waiters, const std::string& url, std::string data) {
-    struct Decoded {
-        CGSize displayPixelSize;
-        UIImagePtr image;
-    };
-    auto bytes = std::make_shared<std::vector<uint8_t>>(data.begin(), data.end());
-    auto decoded = std::make_shared<std::vector<Decoded>>();
-    for (const auto& waiter : waiters) {
-        bool known = std::any_of(decoded->begin(), decoded->end(),
-                                 [&](const Decoded& one) { return one.displayPixelSize == waiter.displayPixelSize; });
+void ImageDownloader::decode(const std::string& url, const Bytes& bytes) {
+    const Transfer& transfer = transfers_.at(url);
+    auto decoded = std::make_shared<std::vector<DecodedPicture>>();
+    for (const auto& waiter : transfer.waiters) {
+        bool known = std::any_of(decoded->begin(), decoded->end(), [&](const DecodedPicture& one) {
+            return one.displayPixelSize == waiter.displayPixelSize;
+        });
         if (!known) decoded->push_back({waiter.displayPixelSize, nullptr});
     }
+    std::weak_ptr<ImageDownloader> weak = std::static_pointer_cast<ImageDownloader>(shared_from_this());
     dispatchToGlobalThenMain(
         [bytes, decoded, url] {
             for (auto& one : *decoded) one.image = ImageCache::decodedImage(*bytes, url, one.displayPixelSize);
         },
-        [bytes, decoded, url, waiters = std::move(waiters)] {
-            for (const auto& waiter : waiters) {
-                auto one = std::find_if(decoded->begin(), decoded->end(), [&](const Decoded& candidate) {
-                    return candidate.displayPixelSize == waiter.displayPixelSize;
-                });
-                if (one->image) {
-                    deliver({waiter}, one->image, *bytes, nullptr);
-                    continue;
-                }
-                deliver({waiter}, nullptr, {},
-                        NSError::create(ImageLoaderErrorDomain, ImageLoaderErrorNotAnImage,
-                                        {{NSLocalizedDescriptionKey, "the reply is no picture: " + url}}));
-            }
+        [weak, url, transferId = transfer.id, bytes, decoded] {
+            if (auto self = weak.lock()) self->decodingEnded(url, transferId, bytes, *decoded);
         });
+}
+
+void ImageDownloader::decodingEnded(const std::string& url, uint64_t transferId, const Bytes& bytes,
+                                    const std::vector<DecodedPicture>& decoded) {
+    auto found = transfers_.find(url);
+    // Every asker cancelled meanwhile (and maybe a new download started).
+    if (found == transfers_.end() || found->second.id != transferId) return;
+    // Askers that joined during the decoding at a size of their own wait for
+    // another round.
+    std::vector<std::pair<Waiter, const DecodedPicture*>> ready;
+    std::vector<Waiter> later;
+    for (auto& waiter : found->second.waiters) {
+        auto one = std::find_if(decoded.begin(), decoded.end(), [&](const DecodedPicture& candidate) {
+            return candidate.displayPixelSize == waiter.displayPixelSize;
+        });
+        if (one == decoded.end()) later.push_back(std::move(waiter));
+        else ready.emplace_back(std::move(waiter), &*one);
+    }
+    if (later.empty()) {
+        transfers_.erase(found);
+    } else {
+        found->second.waiters = std::move(later);
+        decode(url, bytes);
+    }
+    // Handed out last: a completion may ask for the same picture again.
+    for (auto& [waiter, one] : ready) {
+        if (one->image) {
+            deliver({std::move(waiter)}, one->image, *bytes, nullptr);
+            continue;
+        }
+        deliver({std::move(waiter)}, nullptr, {},
+                NSError::create(ImageLoaderErrorDomain, ImageLoaderErrorNotAnImage,
+                                {{NSLocalizedDescriptionKey, "the reply is no picture: " + url}}));
+    }
 }
 
 void ImageDownloader::deliver(std::vector<Waiter> waiters, const UIImagePtr& image, const std::vector<uint8_t>& data,

@@ -37,7 +37,7 @@ public:
                                             CGSize displayPixelSize = CGSizeZero);
     // Drops the asker; the transfer stops when nobody waits for it any more.
     void cancel(const ImageDownloadToken& token);
-    // Transfers running now.
+    // Transfers running now, or whose pictures are being decoded.
     std::size_t currentDownloadCount() const { return transfers_.size(); }
 
     // Seconds without progress before a download fails.
@@ -51,17 +51,27 @@ private:
         CGSize displayPixelSize;
     };
     struct Transfer {
+        uint64_t id = 0;  // its first asker's: tells a later transfer of the URL from it
         std::shared_ptr<URLSessionDataTask> task;
         std::vector<Waiter> waiters;
     };
+    struct DecodedPicture {
+        CGSize displayPixelSize;
+        UIImagePtr image;
+    };
+    using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
 
     void transferEnded(const std::string& url, const std::string& data, const std::optional<URLResponse>& response,
                        const std::shared_ptr<NSError>& error);
     void reportProgress(const std::string& url, int64_t received, int64_t expected);
     static void deliver(std::vector<Waiter> waiters, const UIImagePtr& image, const std::vector<uint8_t>& data,
                         const std::shared_ptr<NSError>& error);
-    // Decodes the bytes for each waiter's display size and hands them out.
-    static void decodeAndDeliver(std::vector<Waiter> waiters, const std::string& url, std::string data);
+    // Decodes the bytes off the main thread for each display size the
+    // transfer's waiters want. The transfer stays listed meanwhile, so an
+    // asker coming then joins it instead of downloading the picture again.
+    void decode(const std::string& url, const Bytes& bytes);
+    void decodingEnded(const std::string& url, uint64_t transferId, const Bytes& bytes,
+                       const std::vector<DecodedPicture>& decoded);
 
     uint64_t nextId_ = 1;
     std::map<std::string, Transfer> transfers_;

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <cstdlib>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,4 +118,39 @@ TEST_F(PoolDispatchTest, MainQueueSyncFromAWorkerRunsOnTheMainThread) {
     EXPECT_EQ(ranOn, main);
 }
 
+// A pool job still running when the app ends: the process's static objects
+// are destroyed around it, and then it hands its result to the main queue.
+struct JobOutlivingExit {
+    std::latch released{1};
+    std::latch finished{1};
+};
+JobOutlivingExit* jobOutlivingExit = nullptr;  // never freed: read at the very end
+
+TEST(DispatchAtExitTest, AJobStillRunningAfterTheStaticsAreGoneCanStillUseTheQueues) {
+    EXPECT_EXIT(
+        {
+            DispatchQueue::setGlobalJobsRunOnMainLoop(false);
+            DispatchQueue::main();  // in use before the end, as in the app
+            jobOutlivingExit = new JobOutlivingExit;
+            DispatchQueue::global()->async([job = jobOutlivingExit] {
+                job->released.wait();
+                DispatchQueue::main()->async([] {});
+                // GoogleTest's own statics are gone too: a wrong answer shows in the status.
+                if (!DispatchQueue::global()->isCurrent()) std::_Exit(2);
+                job->finished.count_down();
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
+
+// Runs after every static destructor of the process (these run from the
+// exit handlers, this from the executable's own finalisers): lets the job
+// above go on only then, and waits for it.
+__attribute__((destructor)) static void finishJobOutlivingExit() {
+    if (!jobOutlivingExit) return;
+    jobOutlivingExit->released.count_down();
+    jobOutlivingExit->finished.wait();
+}

@@ -1,8 +1,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DispatchQueue.h"
 #include "ImageLoader.h"
 #include "LoopbackServer.h"
 #include "RequestStubs.h"
@@ -220,6 +222,34 @@ TEST_F(ImageLoaderTest, OneDownloadServesEveryViewAskingAtOnce) {
     EXPECT_NE(reports[1].cacheType, ImageCacheTypeDisk);
     EXPECT_EQ(first->image(), second->image());
     EXPECT_EQ(ImageDownloader::sharedDownloader()->currentDownloadCount(), 0u);
+}
+
+TEST_F(ImageLoaderTest, AnAskerComingWhileThePictureIsDecodedJoinsItsDownload) {
+    RequestStubs::shared()->stub(RequestStubs::anyRequest(),
+                                 StubbedReply::bytes(picture(UIColor::redColor(), 4, 2), "image/png"));
+    auto address = *NSURL::URLWithString("https://img.example.com/late.png");
+    auto downloader = ImageDownloader::sharedDownloader();
+    std::vector<UIImagePtr> images;
+    auto keep = [&](const UIImagePtr& image, const std::vector<uint8_t>&, const std::shared_ptr<NSError>&) {
+        images.push_back(image);
+    };
+    bool asked = false;
+    // The reply's last progress comes with its end; the block queued here
+    // runs after the end, before the bytes are decoded off the main thread.
+    downloader->downloadImageWithURL(
+        address,
+        [&](int64_t, int64_t) {
+            if (std::exchange(asked, true)) return;
+            DispatchQueue::main()->async([&] { downloader->downloadImageWithURL(address, nullptr, keep); });
+        },
+        keep);
+    runUntilIdle();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(RequestStubs::shared()->requests().size(), 1u);
+    ASSERT_EQ(images.size(), 2u);
+    ASSERT_TRUE(images[0]);
+    EXPECT_EQ(images[0], images[1]);
+    EXPECT_EQ(downloader->currentDownloadCount(), 0u);
 }
 
 TEST_F(ImageLoaderTest, ButtonsTakeRemotePicturesPerState) {
