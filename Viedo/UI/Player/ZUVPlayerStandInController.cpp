@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "AVPlayerLayer.h"
 #include "UIColor.h"
@@ -9,13 +10,19 @@
 #include "App/Ads/ZUVAdInfo.h"
 #include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/NSURL+Encode.h"
+#include "CALayer.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "NSNotificationCenter.h"
+#include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Account/ZUVLoginService.h"
+#include "UI/Player/Foot/ZUVButtonView.h"
+#include "UI/Player/Info/ZUVCollectionVideoView.h"
+#include "UI/Player/Info/ZUVViedoPersonInfoView.h"
 #include "UI/Player/Pay/ZUVPaidViewingReply.h"
 #include "UI/Player/Pay/ZUVPaySuceessView.h"
 #include "UI/Player/ZUVPlayerView.h"
@@ -23,6 +30,7 @@
 namespace {
 constexpr double kBarHeight = 64;
 constexpr double kButtonHeight = 44;
+constexpr double kDiscussTitleHeight = 40;
 // The purchase's answers besides success and a low balance.
 constexpr int64_t kAlreadyBoughtErrcode = -24;
 constexpr int64_t kBecameFreeErrcode = -26;
@@ -44,14 +52,40 @@ void ZUVPlayerStandInController::viewDidLoad() {
     mask_->buttonPlay()->addTarget(self, "clickHeaderPlayViedo", UIControlEventTouchUpInside);
     playArea_->addSubview(mask_);
 
-    relatedRow_ = ZUVBaseCell::cellFromTableView<ZUVPlayRelatedRecommendCell>(nullptr);
-    relatedRow_->setFrame(
-        CGRectMake(0, CGRectGetMaxY(playArea_->frame()), width, ZUVPlayRelatedRecommendCell::heightRelated()));
+    CGSize screen = UIScreen::mainScreen()->bounds().size;
+    foot_ = ZUVPlayVideoFootView::create(CGRectMake(0, screen.height - kFootHeight, width, kFootHeight));
+    foot_->setSpecialList(true);
+    foot_->setBackgroundColor(UIColor::whiteColor());
+    foot_->layer()->setBorderWidth(0.5);
+    foot_->layer()->setBorderColor(UIColor::colorWithRGBValue(0xE6E6E6));
+    foot_->setPlaceHolder(std::nullopt);
+    foot_->setHidden(true);
+    foot_->buttonNumberLove()->buttonClick()->addTarget(self, "clickLike", UIControlEventTouchUpInside);
+    view()->addSubview(foot_);
+
+    double rowsTop = CGRectGetMaxY(playArea_->frame());
+    rows_ = UIScrollView::create(CGRectMake(0, rowsTop, width, CGRectGetMinY(foot_->frame()) - rowsTop));
+    view()->addSubview(rows_);
+
+    infoCell_ = ZUVBaseCell::cellFromTableView<ZUVPlayViedoInfoCell>(nullptr);
+    infoCell_->setHidden(true);
+    infoCell_->infoPersonView()->buttonFollow()->addTarget(self, "clickFollow", UIControlEventTouchUpInside);
     std::weak_ptr<ZUVPlayerStandInController> weak = self;
+    infoCell_->infoPersonView()->viewCollection()->setBlockClick([weak](const auto&) {
+        if (auto controller = weak.lock()) controller->clickFavor();
+    });
+    rows_->addSubview(infoCell_);
+
+    relatedRow_ = ZUVBaseCell::cellFromTableView<ZUVPlayRelatedRecommendCell>(nullptr);
     relatedRow_->setBlockSelectVideo([weak](const std::shared_ptr<ZUVViedoInfo>& video, NSIndexPath) {
         if (auto controller = weak.lock()) controller->showVideo(video);
     });
-    view()->addSubview(relatedRow_);
+    rows_->addSubview(relatedRow_);
+
+    discussTitle_ = ZUVBaseCell::cellFromTableView<ZUVPlayDiscussTitleCell>(nullptr);
+    discussTitle_->setHidden(true);
+    rows_->addSubview(discussTitle_);
+    stackRows();
     // After signing in from the pay view, the uploader of a priced video may watch it.
     NSNotificationCenter::defaultCenter()->addObserver(
         this, ZUVLoginService::kLoginSuccessNotification, [weak](const auto&) {
@@ -85,20 +119,20 @@ void ZUVPlayerStandInController::showVideos(const Json& data) {
         if (videos_.size() == kMaximumVideos) break;
     }
     double width = UIScreen::mainScreen()->bounds().size.width;
-    double top = CGRectGetMaxY(relatedRow_->frame()) + 10;
     auto self = shared_from_this();
     for (std::size_t i = 0; i < videos_.size(); ++i) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setFrame(CGRectMake(15, top + static_cast<double>(i) * kButtonHeight, width - 30, kButtonHeight - 4));
+        button->setFrame(CGRectMake(15, 0, width - 30, kButtonHeight - 4));
         button->setBackgroundColor(UIColor::colorWithRGBValue(0xF2F2F2));
         button->setTitle(std::to_string(i + 1) + ". " + videos_[i]->showDescriptionOP(), UIControlStateNormal);
         button->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
         button->titleLabel()->setFont(MakeSystemFont(14));
         button->setTag(static_cast<int64_t>(i));
         button->addTarget(self, "clickVideoButton:", UIControlEventTouchUpInside);
-        view()->addSubview(button);
+        rows_->addSubview(button);
         buttons_.push_back(button);
     }
+    stackRows();
     if (!videos_.empty()) playVideoAtIndex(0);
 }
 
@@ -115,6 +149,8 @@ void ZUVPlayerStandInController::showVideo(const std::shared_ptr<ZUVViedoInfo>& 
     if (!video) return;
     shown_ = video;
     mask_->setItem(video);
+    fillInformation(video);
+    rows_->setContentOffset(CGPointZero);
     loadVideoInformation(video);
     // The mask shows until its play button is tapped (or, for a priced
     // video, until it is bought).
@@ -161,7 +197,82 @@ void ZUVPlayerStandInController::loadVideoInformation(const std::shared_ptr<ZUVV
             self->mask_->stopAnimate();
             auto details = success && result ? result->data.objectAs<ZUVViedoInfo>() : nullptr;
             self->relatedRow_->setInfos(details ? details->relatedVideos : std::vector<std::shared_ptr<ZUVViedoInfo>>{});
+            if (details && details->vid == video->vid) self->fillInformation(details);
         });
+}
+
+void ZUVPlayerStandInController::fillInformation(const std::shared_ptr<ZUVViedoInfo>& video) {
+    infoCell_->setItem(video);
+    auto strip = infoCell_->infoPersonView();
+    if (video->uid == ZUVDataManager::loginId()) {
+        strip->showButtonFollow(false, false);
+    } else {
+        bool followed = video->followFlag();
+        strip->showButtonFollow(!followed, followed && video->followBecauseOneClick);
+    }
+    discussTitle_->labelTitle()->setText(ZUVPlayDiscussTitleCell::titleForCommentCount(video->commentCount));
+    foot_->setItem(video);
+    infoCell_->setHidden(false);
+    discussTitle_->setHidden(false);
+    foot_->setHidden(false);
+    stackRows();
+}
+
+// The information cell as high as its content, then the related row, the
+// comment title and the video buttons.
+void ZUVPlayerStandInController::stackRows() {
+    double width = rows_->bounds().size.width;
+    double top = 0;
+    auto place = [&](const UIViewPtr& row, double height, double left = 0) {
+        row->setFrame(CGRectMake(left, top, width - 2 * left, height));
+        top += height;
+    };
+    if (!infoCell_->isHidden()) {
+        CGSize fitting = infoCell_->contentView()->systemLayoutSizeFittingSizeWithHorizontalFittingPriority(
+            CGSizeMake(width, 0), UILayoutPriorityRequired, UILayoutPriorityFittingSizeLevel);
+        place(infoCell_, fitting.height);
+    }
+    place(relatedRow_, ZUVPlayRelatedRecommendCell::heightRelated());
+    if (!discussTitle_->isHidden()) place(discussTitle_, kDiscussTitleHeight);
+    top += 10;
+    for (const auto& button : buttons_) {
+        place(button, kButtonHeight - 4, 15);
+        top += 4;
+    }
+    rows_->setContentSize(CGSizeMake(width, top));
+}
+
+// Follow and favour ask for an account first; a failed request has put the
+// record back, so the rows are filled from it again.
+bool ZUVPlayerStandInController::askSignInUnlessSignedIn() {
+    if (ZUVLoginToken::getLoginState()) return false;
+    ZUVLoginRegisterView::show();
+    return true;
+}
+
+ZUVPlayViedoInfoCell::BlockChangeStatus ZUVPlayerStandInController::refillInformation() {
+    std::weak_ptr<ZUVPlayerStandInController> weak =
+        std::static_pointer_cast<ZUVPlayerStandInController>(shared_from_this());
+    return [weak] {
+        auto self = weak.lock();
+        if (self && self->infoCell_->item()) self->fillInformation(self->infoCell_->item());
+    };
+}
+
+void ZUVPlayerStandInController::clickFollow() {
+    if (!askSignInUnlessSignedIn()) infoCell_->changeFollowStatus(refillInformation());
+}
+
+void ZUVPlayerStandInController::clickFavor() {
+    if (!askSignInUnlessSignedIn()) infoCell_->changeFavorStatus(refillInformation());
+}
+
+void ZUVPlayerStandInController::clickLike() {
+    std::weak_ptr<ZUVPlayVideoFootView> weakFoot = foot_;
+    foot_->changeLikeStatus([weakFoot] {
+        auto foot = weakFoot.lock();
+        if (foot && foot->item()) foot->setItem(foot->item());
+    });
 }
 
 void ZUVPlayerStandInController::payingViewEventBeginLoad() {
@@ -243,6 +354,8 @@ void ZUVPlayerStandInController::loadAdForVideo(const std::shared_ptr<ZUVViedoIn
 bool ZUVPlayerStandInController::lookupAction(const std::string& name, ActionHandler* handler) {
     static const ActionTable<ZUVPlayerStandInController> actions{
         {"clickVideoButton:", &ZUVPlayerStandInController::clickVideoButton},
-        {"clickHeaderPlayViedo", &ZUVPlayerStandInController::clickHeaderPlayViedo}};
+        {"clickHeaderPlayViedo", &ZUVPlayerStandInController::clickHeaderPlayViedo},
+        {"clickFollow", &ZUVPlayerStandInController::clickFollow},
+        {"clickLike", &ZUVPlayerStandInController::clickLike}};
     return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
 }

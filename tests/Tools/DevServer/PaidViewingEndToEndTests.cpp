@@ -4,6 +4,7 @@
 // are the ones the user sees.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DevServerTest.h"
 #include "UI/Player/Pay/ZUVPaySuceessView.h"
+#include "UI/Player/Info/ZUVViedoPersonInfoView.h"
 #include "UI/Player/Pay/ZUVPaymentLessView.h"
 #include "UI/Player/Pay/ZUVPlayPayView.h"
 #include "UI/Player/Pay/ZUVPlayPayingView.h"
@@ -86,6 +88,17 @@ TEST_F(PaidViewingEndToEndTest, AFreeVideoWaitsUnderThePlayButtonAndItsRelatedRo
     EXPECT_FALSE(mask->viewBaseHolder()->isHidden());
     EXPECT_TRUE(mask->viewBasePay()->isHidden());
     EXPECT_FALSE(playerInPlayArea());
+
+    // Under the mask the video's uploader and comment count, below it the foot bar.
+    ASSERT_TRUE(screen->infoCell()->item());
+    ASSERT_TRUE(screen->footView()->item());
+    EXPECT_EQ(screen->infoCell()->item()->vid, video->vid);
+    EXPECT_EQ(screen->footView()->item()->vid, video->vid);
+    EXPECT_EQ(screen->infoCell()->infoPersonView()->labelName()->text(), video->userNick);
+    std::size_t comments = server->withCatalogue([&](Catalogue& catalogue) { return catalogue.commentCount(video->vid); });
+    EXPECT_EQ(screen->discussTitle()->labelTitle()->text(),
+              ZUVPlayDiscussTitleCell::titleForCommentCount(static_cast<int64_t>(comments)));
+    EXPECT_FALSE(screen->footView()->isHidden());
 
     tap(mask->buttonPlay());
     EXPECT_TRUE(playerInPlayArea());
