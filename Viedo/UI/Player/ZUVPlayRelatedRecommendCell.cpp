@@ -1,11 +1,11 @@
 #include "UI/Player/ZUVPlayRelatedRecommendCell.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Player/ZUVPlayRelatedRecommendCollectionCell.h"
+#include "UI/Player/ZUVPlaySectionHeading.h"
 #include "UICollectionViewFlowLayout.h"
 
 bool ZUVPlayRelatedRecommendCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) {
@@ -23,20 +23,8 @@ void ZUVPlayRelatedRecommendCell::buildViews() {
     contentView()->setBackgroundColor(UIColor::whiteColor());
     auto content = contentView();
 
-    auto bar = UIView::create();
-    bar->setBackgroundColor(UIColor_Extend::colorWithRGBHex(0xE6453C));
-    content->addSubview(bar);
-    bar->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left.equalTo(content).offset(10);
-        make.top.equalTo(content).offset(9);
-        make.size.equalTo(CGSizeMake(2, 12));
-    });
-
-    labelTitle_ = UILabel::create();
-    labelTitle_->setFont(MakeSystemFont(12));
-    labelTitle_->setTextColor(UIColor_Extend::colorWithRGBHex(0x333333));
-    labelTitle_->setText(kTitle);
-    content->addSubview(labelTitle_);
+    auto bar = ZUVPlaySectionHeading::addMark(content, 9);
+    labelTitle_ = ZUVPlaySectionHeading::addTitle(content, kTitle);
     labelTitle_->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left.equalTo(bar->mas_right()).offset(5);
         (make.right | make.top).equalTo(content);

@@ -1,9 +1,8 @@
 #include "UI/Player/Info/ZUVPlayDiscussTitleCell.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "UI/Player/ZUVPlaySectionHeading.h"
 
 bool ZUVPlayDiscussTitleCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) {
     if (!ZUVBaseCell::initWithStyle(style, reuseIdentifier)) return false;
@@ -19,20 +18,8 @@ bool ZUVPlayDiscussTitleCell::initWithStyle(UITableViewCellStyle style, const st
         make.height.equalTo(0.5);
     });
 
-    auto bar = UIView::create();
-    bar->setBackgroundColor(UIColor_Extend::colorWithRGBHex(0xE6453C));
-    content->addSubview(bar);
-    bar->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left.equalTo(content).offset(10);
-        make.top.equalTo(content).offset(14);
-        make.size.equalTo(CGSizeMake(2, 12));
-    });
-
-    labelTitle_ = UILabel::create();
-    labelTitle_->setFont(MakeSystemFont(12));
-    labelTitle_->setTextColor(UIColor_Extend::colorWithRGBHex(0x333333));
-    labelTitle_->setText(kTitle);
-    content->addSubview(labelTitle_);
+    auto bar = ZUVPlaySectionHeading::addMark(content, 14);
+    labelTitle_ = ZUVPlaySectionHeading::addTitle(content, kTitle);
     labelTitle_->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left.equalTo(bar->mas_right()).offset(5);
         make.centerY.equalTo(bar);
