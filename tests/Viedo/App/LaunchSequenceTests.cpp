@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr const char* kBidPath = "/lb/api/online";
+constexpr const char* kLaunchBidPath = "/lb/api/online";
 
 const Json kLaunchConfig = {
     {"time", AppConfigTest::kServerTime},
@@ -470,7 +470,7 @@ TEST_F(LaunchSequenceTest, TheLaunchImageFollowsTheDeviceAndTheScreenHeight) {
 
 TEST_F(LaunchSequenceTest, ThePartnersTurnAsksForABidAndWithoutOneOpensWithTheNextOwnAdOrNone) {
     setSetting(SettingsKey::adPartnerEndpoint, "https://ads.partner.test/lb/api/online");
-    stubs->stub(RequestStubs::pathIs(kBidPath), StubbedReply::failure(URLErrorKind::CannotConnectToHost));
+    stubs->stub(RequestStubs::pathIs(kLaunchBidPath), StubbedReply::failure(URLErrorKind::CannotConnectToHost));
     auto ads = ZUVLaunchAdvManager::sharedAdManager();
     ads->setArrayInfoAdids(Json::array({"1", "toutiao"}));
     ads->setInfoAds({{"1", {{"kpAdId", 1}, {"kpAdImgUrl", "https://img.quavel.test/ad1.jpg"}}}});
@@ -499,7 +499,7 @@ TEST_F(LaunchSequenceTest, AWonPartnerBidCoversTheMainScreenAfterTheLaunchScreen
     StubbedReply bid = StubbedReply::bytes(won.SerializeAsString());
     bid.delay = 0.75;
     setSetting(SettingsKey::adPartnerEndpoint, "https://ads.partner.test/lb/api/online");
-    stubs->stub(RequestStubs::pathIs(kBidPath, "POST"), bid);
+    stubs->stub(RequestStubs::pathIs(kLaunchBidPath, "POST"), bid);
     stubs->stub(RequestStubs::urlStartsWith("https://partner.test/"), StubbedReply::bytes(""));
     auto ads = ZUVLaunchAdvManager::sharedAdManager();
     ads->setArrayInfoAdids(Json::array({"1", "toutiao"}));

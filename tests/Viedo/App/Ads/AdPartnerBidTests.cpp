@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kBidPath = "/lb/api/online";
+constexpr const char* kPartnerBidPath = "/lb/api/online";
 
 ad::BidResponse bidWithFirstAd(ad::CreaticeType creative, std::optional<ad::InteractionType> interaction) {
     ad::BidResponse response;
@@ -56,7 +56,7 @@ protected:
         QuavelTest::SetUp();
         setSetting(SettingsKey::adPartnerAppId, "123");
         setSetting(SettingsKey::adPartnerSlotId, "1234567");
-        setSetting(SettingsKey::adPartnerEndpoint, server.url(kBidPath));
+        setSetting(SettingsKey::adPartnerEndpoint, server.url(kPartnerBidPath));
         ZUVDataManager::sharedDataManager()->setVersionInfo({{"showToutiaoAdTime", 5}});
     }
 
@@ -64,7 +64,7 @@ protected:
         LoopbackServer::Reply reply;
         reply.body = response.SerializeAsString();
         reply.headers.set("Content-Type", "application/octet-stream");
-        server.reply("POST", kBidPath, reply);
+        server.reply("POST", kPartnerBidPath, reply);
     }
 
     // Starts one bid; the outcome fills in when its completion runs.
@@ -291,7 +291,7 @@ TEST_F(AdPartnerBidTest, APartnerAdStaysAtLeastThreeSeconds) {
 TEST_F(AdPartnerBidTest, APartnerThatDoesNotAnswerIsGivenUpAfterFiveSeconds) {
     LoopbackServer::Reply silent;
     silent.neverAnswer = true;
-    server.reply("POST", kBidPath, silent);
+    server.reply("POST", kPartnerBidPath, silent);
     auto outcome = startBid();
     runUntilIdle();
     EXPECT_EQ(server.requestCount(), 1u);
@@ -305,7 +305,7 @@ TEST_F(AdPartnerBidTest, APartnerThatDoesNotAnswerIsGivenUpAfterFiveSeconds) {
 }
 
 TEST_F(AdPartnerBidTest, FailedExchangesGiveNoAdWithTheirError) {
-    server.replyJson("POST", kBidPath, "{}", 500);
+    server.replyJson("POST", kPartnerBidPath, "{}", 500);
     auto refused = startBid();
     runUntilIdle();
     ASSERT_TRUE(refused->answered);
