@@ -6,6 +6,8 @@
 #include "Reachability.h"
 #include "SingletonRegistry.h"
 #include "Common/Alert/ZUVAlert.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
+#include "UI/Feed/ZUVFollowViedoCell.h"
 #include "UI/Player/ZUVPlayerConfig.h"
 #include "UI/Player/ZUVPlayerView.h"
 
@@ -19,15 +21,15 @@ struct InlinePlayVideoRow {
 
 std::optional<InlinePlayVideoRow> inlinePlayVideoRowAt(const std::shared_ptr<UITableView>& table,
                                                        NSIndexPath indexPath) {
-    (void)table;
-    (void)indexPath;
-    return std::nullopt;
+    auto cell = std::dynamic_pointer_cast<ZUVFollowViedoCell>(table->cellForRowAtIndexPath(indexPath));
+    if (!cell || !cell->imageViewViedo()) return std::nullopt;
+    return InlinePlayVideoRow{cell->item(), cell->imageViewViedo()};
 }
 
 // The host of the player in a video row: the superview of its video image.
 UIViewPtr inlinePlayVideoHostOf(const std::shared_ptr<ZUVFollowViedoCell>& cell) {
-    (void)cell;
-    return nullptr;
+    if (!cell || !cell->imageViewViedo()) return nullptr;
+    return cell->imageViewViedo()->superview();
 }
 
 }  // namespace
