@@ -15,19 +15,12 @@
 
 namespace {
 
+// Rows 300 high in a 600-point table; each row's video image is 200 high
+// (a 375 x 200 video) and lies some 60 points below the row's top, under
+// the uploader strip.
 constexpr double kRowHeight = 300;
 constexpr double kTableHeight = 600;
-// The video image inside each row: 200 high, 50 below the row's top.
-constexpr CGRect kImageFrame{{0, 50}, {375, 200}};
-
-// A row that keeps its video image where the geometry of these tests wants it.
-class FixedImageRow : public ZUVFollowViedoCell {
-public:
-    void layoutSubviews() override {
-        ZUVFollowViedoCell::layoutSubviews();
-        imageViewViedo()->setFrame(kImageFrame);
-    }
-};
+constexpr double kImageHeight = 200;
 
 // A list screen as the feeds build one: the hook plays the row's video
 // through the play call, rows apply the reused-row rule.
@@ -52,9 +45,8 @@ public:
     bool implementsHeightForRowAtIndexPath() const override { return true; }
     UITableViewCellPtr cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                              NSIndexPath indexPath) override {
-        auto cell = ZUVBaseCell::cellFromTableView<FixedImageRow>(tableView);
+        auto cell = ZUVBaseCell::cellFromTableView<ZUVFollowViedoCell>(tableView);
         cell->setItem(videos[indexPath.row]);
-        cell->imageViewViedo()->setFrame(kImageFrame);
         changeCellShowPlayView(cell, videos[indexPath.row]);
         return cell;
     }
@@ -84,11 +76,23 @@ protected:
     void SetUp() override {
         PlayerViewTest::SetUp();
         screen = InlineListScreen::create();
-        for (int64_t vid = 1; vid <= 8; ++vid) screen->videos.push_back(video(vid));
+        for (int64_t vid = 1; vid <= 8; ++vid) screen->videos.push_back(sizedVideo(vid));
         screen->url = serve(portrait());
         window->setRootViewController(screen);
         window->layoutIfNeeded();
         runUntilIdle();
+        // The geometry the cases below are worked out for.
+        auto image = row(0)->imageViewViedo();
+        CGRect inRow = image->convertRectToView(image->bounds(), row(0));
+        ASSERT_DOUBLE_EQ(inRow.size.height, kImageHeight);
+        ASSERT_GE(inRow.origin.y, 50);
+        ASSERT_LE(inRow.origin.y, 70);
+    }
+    std::shared_ptr<ZUVViedoInfo> sizedVideo(int64_t vid) {
+        auto record = video(vid);
+        record->width = 375;
+        record->height = kImageHeight;
+        return record;
     }
     void TearDown() override {
         screen = nullptr;
@@ -101,8 +105,8 @@ protected:
         finger.drag(CGPointMake(187, 450), CGPointMake(187, 450 - distance), 0.2, 10, 0.3);
         runUntilIdle();
     }
-    std::shared_ptr<FixedImageRow> row(int64_t index) {
-        return std::dynamic_pointer_cast<FixedImageRow>(screen->table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0)));
+    std::shared_ptr<ZUVFollowViedoCell> row(int64_t index) {
+        return std::dynamic_pointer_cast<ZUVFollowViedoCell>(screen->table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0)));
     }
     // The row whose video host holds the shared player.
     bool playsInRow(int64_t index) {
@@ -168,7 +172,7 @@ TEST_F(InlinePlayListTest, SettledDragPlaysTheMostVisibleRowAndTiesGoToTheUpperO
     ASSERT_EQ(screen->chosen, std::vector<int64_t>{1});
     EXPECT_TRUE(playsInRow(1));
     EXPECT_EQ(player->tag(), ZUVPlayerView::kHostTag);
-    EXPECT_EQ(player->frame(), kImageFrame);
+    EXPECT_EQ(player->frame(), row(1)->imageViewViedo()->frame());
     EXPECT_EQ(player->sourceVideo, ZUVPlaySourceListAutoplay);
     EXPECT_EQ(player->controllerPlay(), screen);
     EXPECT_FALSE(player->isPagePlay());
@@ -180,13 +184,13 @@ TEST_F(InlinePlayListTest, SettledDragPlaysTheMostVisibleRowAndTiesGoToTheUpperO
     screen->scrollViewDidEndDecelerating(screen->table);
     EXPECT_EQ(screen->chosen.size(), 1u);
 
-    // The playing row is still partly visible (150 of its image under the
+    // The playing row is still partly visible (some 150 of its image under the
     // top edge) while row 2 shows all of its image: it keeps playing.
     dragListBy(100);
     EXPECT_EQ(screen->chosen.size(), 1u);
     EXPECT_TRUE(playsInRow(1));
 
-    // A screen that wants more of a cut image to show: 130 is too little,
+    // A screen that wants more of a cut image to show: some 130 is too little,
     // the video stops as the row goes and row 2 takes over.
     screen->ignoreHeightOfTop = 145;
     dragListBy(20);
@@ -241,14 +245,16 @@ TEST_F(InlinePlayListTest, ARecycledRowNeverShowsThePlayerOfAnotherItem) {
     // A reload that gives every row a new record hides the player wherever
     // its host row went.
     auto originals = screen->videos;
-    for (auto& record : screen->videos) record = video(record->vid + 100);
+    for (auto& record : screen->videos) record = sizedVideo(record->vid + 100);
     screen->table->reloadData();
     window->layoutIfNeeded();
     EXPECT_TRUE(player->isHidden());
     screen->videos = originals;
     screen->table->reloadData();
     window->layoutIfNeeded();
-    auto holder = std::dynamic_pointer_cast<FixedImageRow>(player->superview()->superview());
+    std::shared_ptr<ZUVFollowViedoCell> holder;
+    for (auto view = player->superview(); view && !holder; view = view->superview())
+        holder = std::dynamic_pointer_cast<ZUVFollowViedoCell>(view);
     ASSERT_TRUE(holder);
     EXPECT_EQ(player->isHidden(), holder->item() != playing);
 
@@ -311,7 +317,7 @@ TEST_F(InlinePlayListTest, MobileDataAsksFirstTitledByGenerationAndCancelLeavesN
 
 TEST_F(InlinePlayListTest, APlayCallWhoseHostIsGoneStartsNothing) {
     auto url = player->urlViedo();
-    screen->playUrl(screen->url, nullptr, kImageFrame, 0, "", screen->videos[0], ZUVPlaySourceUser);
+    screen->playUrl(screen->url, nullptr, CGRectMake(0, 60, 375, kImageHeight), 0, "", screen->videos[0], ZUVPlaySourceUser);
     runUntilIdle();
     EXPECT_TRUE(nothingPlays());
     EXPECT_EQ(player->urlViedo(), url) << "nothing is loaded";
@@ -320,7 +326,7 @@ TEST_F(InlinePlayListTest, APlayCallWhoseHostIsGoneStartsNothing) {
     auto host = UIView::create(CGRectMake(0, 0, 10, 10));
     std::weak_ptr<UIView> weakHost = host;
     host = nullptr;
-    screen->playUrl(screen->url, weakHost.lock(), kImageFrame, 0, "", screen->videos[0], ZUVPlaySourceUser);
+    screen->playUrl(screen->url, weakHost.lock(), CGRectMake(0, 60, 375, kImageHeight), 0, "", screen->videos[0], ZUVPlaySourceUser);
     runUntilIdle();
     EXPECT_FALSE(shownAlert()) << "nothing to ask about";
     EXPECT_TRUE(nothingPlays());
