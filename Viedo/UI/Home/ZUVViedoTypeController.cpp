@@ -1,5 +1,7 @@
 #include "UI/Home/ZUVViedoTypeController.h"
 
+#include <algorithm>
+
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVAdThemeView.h"
 #include "App/Ads/ZUVVideoAdinfoCollectionCell.h"
@@ -11,7 +13,6 @@
 #include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Layout/UICollectionViewEqualLayout.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
-#include "ConstraintMaker.h"
 #include "DataCenter/DB/ZUVDbVtidRefresh.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
@@ -61,7 +62,11 @@ void ZUVViedoTypeController::buildGrid() {
     layout->spacingInteritem = kSpacing;
     layout->spacingLine = kSpacing;
     layout->sectionInset = UIEdgeInsetsMake(kSpacing, kSpacing, kSpacing, kSpacing);
-    collectView_ = UICollectionView::create(view()->bounds(), layout);
+    // Its bottom stays clear of the tab bar as the pager sizes the page.
+    const CGRect bounds = view()->bounds();
+    collectView_ = UICollectionView::create(
+        CGRectMake(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - kTabBarHeight)), layout);
+    collectView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     collectView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(0xFFFFFF));
     collectView_->setClipsToBounds(false);
     collectView_->registerClassForCellWithReuseIdentifier<ZUVVideoCollectionCell>(
@@ -71,9 +76,6 @@ void ZUVViedoTypeController::buildGrid() {
     collectView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
     collectView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
     view()->addSubview(collectView_);
-    collectView_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.edges.equalTo(view()).insets(UIEdgeInsetsMake(0, 0, kTabBarHeight, 0));
-    });
 }
 
 // --- Showing and refreshing

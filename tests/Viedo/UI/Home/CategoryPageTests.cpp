@@ -163,6 +163,9 @@ TEST_F(CategoryPageTest, FurtherBatchesAddOnlyUnseenVideosUntilNothingIsNew) {
     answer({3001, 3002, 3003, 3004}, Json::array({ad(9001, 0), ad(9002, 3002)}));
     openPage();
     EXPECT_EQ(page->title(), "游戏");
+    EXPECT_EQ(page->collectView()->frame(),
+              CGRectMake(0, 0, page->view()->bounds().size.width, page->view()->bounds().size.height - 49))
+        << "clear of the tab bar";
     EXPECT_EQ(shown(), "a9001 v3001 v3002 a9002 v3003 v3004");
     EXPECT_TRUE(page->hasLoadInfo());
     ASSERT_TRUE(footer()) << "a first page with entries brings the footer";
@@ -335,8 +338,11 @@ TEST_F(CategoryPageTest, AdsComeFirstOrAfterTheirVideoAndAreReportedOnce) {
                                       ad(9005, 3002, ZUVAdAreaTopic)}));
     openPage();
     EXPECT_EQ(shown(), "a9002 a9001 v3001 a9003 v3002") << "top ads in reverse order; one ad per video; area 8 only";
-    for (const Value& entry : page->arrayViedos())
-        if (auto item = entry.objectAs<ZUVAdInfo>()) EXPECT_EQ(item->advInCategory, "游戏");
+    for (const Value& entry : page->arrayViedos()) {
+        if (auto item = entry.objectAs<ZUVAdInfo>()) {
+            EXPECT_EQ(item->advInCategory, "游戏");
+        }
+    }
 
     page->collectView()->reloadData();
     window->layoutIfNeeded();
