@@ -1,4 +1,5 @@
 #include "AdReplies.h"
+#include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
 #include "PlayerReplies.h"
@@ -13,5 +14,6 @@ void registerCatalogueReplies(ReplyTable& table) {
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);
     VideoActionReplies::registerReplies(table);
+    CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);
 }
