@@ -5,27 +5,13 @@
 #include "AVAudioSession.h"
 #include "NSBundle.h"
 #include "NSUserDefaults.h"
-#include "Reachability.h"
 #include "URLOpener.h"
 #include "UIApplication.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/Helpers/Common.h"
 #include "UI/Notify/ZUVAlertOpenNotification.h"
+#include "UI/Player/ZUVPlayerConfig.h"
 #include "UI/Player/ZUVPlayerView.h"
-
-namespace {
-
-// Titled by the cellular generation.
-const char* mobileAlertTitle() {
-    switch (Reachability::sharedReachability()->cellularGeneration()) {
-        case ReachabilityCellular4G: return "4G流量提醒";
-        case ReachabilityCellular3G: return "3G流量提醒";
-        case ReachabilityCellular2G: return "2G流量提醒";
-        default: return "流量提醒";
-    }
-}
-
-}  // namespace
 
 void ZUVPlayerView::changeVolume() {
     if (!player_) return;
@@ -75,7 +61,7 @@ void ZUVPlayerView::reachabilityChanged() {
 }
 
 void ZUVPlayerView::showMobileAlert(const char* message, std::function<void(int64_t index)> completion) {
-    auto alert = ZUVAlert::create(std::string(mobileAlertTitle()), std::string(message),
+    auto alert = ZUVAlert::create(std::string(ZUVPlayerConfig::mobileDataAlertTitle()), std::string(message),
                                   std::static_pointer_cast<ZUVPlayerView>(shared_from_this()),
                                   {kCancelTitle, kGoOnWatchingTitle});
     if (isFullScreen_) {
