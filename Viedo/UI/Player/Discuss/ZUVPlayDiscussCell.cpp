@@ -30,6 +30,8 @@ constexpr double kDiscussTextLeft = kDiscussAvatarLeft + kDiscussAvatarSide + 15
 constexpr double kDiscussRightMargin = 10;
 constexpr double kDiscussNameToLike = 37;
 constexpr double kDiscussParentTextInset = 10;
+constexpr double kDiscussHeartSide = 15;
+constexpr double kDiscussHeartGap = 3;
 constexpr uint32_t kDiscussLinkColor = 0x6393C8;
 constexpr uint64_t kDiscussVisitorType = 7;
 constexpr int64_t kDiscussDeletedState = -1;
@@ -139,8 +141,8 @@ void ZUVPlayDiscussCell::buildLikeViews() {
     content->addSubview(imageViewLike_);
     imageViewLike_->mas_makeConstraints([&](ConstraintMaker& make) {
         make.centerY.equalTo(labelLike_);
-        make.right.equalTo(labelLike_->mas_left()).offset(-3);
-        (make.width | make.height).equalTo(15);
+        make.right.equalTo(labelLike_->mas_left()).offset(-kDiscussHeartGap);
+        (make.width | make.height).equalTo(kDiscussHeartSide);
     });
 
     // The like button's frame is set in layoutSubviews; the nickname keeps
@@ -199,8 +201,9 @@ void ZUVPlayDiscussCell::buildTextViews() {
 
 void ZUVPlayDiscussCell::layoutSubviews() {
     ZUVBaseCell::layoutSubviews();
-    double width = std::max(CGRectGetMaxX(labelLike_->frame()) - CGRectGetMinX(imageViewLike_->frame()),
-                            kMinimumLikeButtonWidth);
+    // From the count's right edge to the heart's left edge, as the
+    // constraints place them (the frames may not be solved yet).
+    double width = std::max(likeLabelWidth_ + kDiscussHeartGap + kDiscussHeartSide, kMinimumLikeButtonWidth);
     buttonClickLike_->setFrame(CGRectMake(discussScreenWidth() - kDiscussRightMargin - width, 4, width, 44));
 }
 
@@ -239,8 +242,9 @@ void ZUVPlayDiscussCell::configLikeCount() {
     const int64_t count = item_ ? item_->likeCount : 0;
     labelLike_->setText(count > 0 ? ZUVCommonDefine::stringForFavorCount(count) : std::string(kLikeTitle));
     auto font = labelLike_->font() ? labelLike_->font() : MakeSystemFont(12);
-    double width = NSString_Extension::sizeWithFont(labelLike_->text(), font).width + 1;
-    labelLike_->mas_updateConstraints([&](ConstraintMaker& make) { make.width.equalTo(width); });
+    likeLabelWidth_ = NSString_Extension::sizeWithFont(labelLike_->text(), font).width + 1;
+    labelLike_->mas_updateConstraints([&](ConstraintMaker& make) { make.width.equalTo(likeLabelWidth_); });
+    setNeedsLayout();
 }
 
 void ZUVPlayDiscussCell::resetStatusShowForLike() {

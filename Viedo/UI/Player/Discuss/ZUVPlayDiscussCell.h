@@ -112,6 +112,7 @@ private:
     std::shared_ptr<UINavigationController> hostNavigationController() const;
 
     std::shared_ptr<ZUVViedoDiscuss> item_;
+    double likeLabelWidth_ = 0;
     BlockChangeLikeStatus blockChangeLikeStatus_;
     BlockCompletionSuccess blockCompletionSuccess_;
 
