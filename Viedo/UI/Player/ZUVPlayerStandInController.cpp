@@ -20,6 +20,7 @@
 #include "NSNotificationCenter.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Account/ZUVLoginService.h"
+#include "UI/Feed/ZUVFollowViedoTable.h"
 #include "UI/Player/Foot/ZUVButtonView.h"
 #include "UI/Player/Info/ZUVCollectionVideoView.h"
 #include "UI/Player/Info/ZUVViedoPersonInfoView.h"
@@ -132,6 +133,14 @@ void ZUVPlayerStandInController::showVideos(const Json& data) {
         rows_->addSubview(button);
         buttons_.push_back(button);
     }
+    feedRows_ = ZUVFollowViedoTable::create();
+    std::weak_ptr<ZUVPlayerStandInController> weak = std::static_pointer_cast<ZUVPlayerStandInController>(self);
+    feedRows_->setBlockSelectVideo([weak](const std::shared_ptr<ZUVViedoInfo>& video) {
+        if (auto controller = weak.lock()) controller->showVideo(video);
+    });
+    feedRows_->tableView()->setScrollEnabled(false);
+    rows_->addSubview(feedRows_->tableView());
+    feedRows_->setVideos(videos_);
     stackRows();
     if (!videos_.empty()) playVideoAtIndex(0);
 }
@@ -219,7 +228,7 @@ void ZUVPlayerStandInController::fillInformation(const std::shared_ptr<ZUVViedoI
 }
 
 // The information cell as high as its content, then the related row, the
-// comment title and the video buttons.
+// comment title, the video buttons and the feed rows at their full height.
 void ZUVPlayerStandInController::stackRows() {
     double width = rows_->bounds().size.width;
     double top = 0;
@@ -238,6 +247,10 @@ void ZUVPlayerStandInController::stackRows() {
     for (const auto& button : buttons_) {
         place(button, kButtonHeight - 4, 15);
         top += 4;
+    }
+    if (feedRows_) {
+        top += 10;
+        place(feedRows_->tableView(), feedRows_->contentHeight());
     }
     rows_->setContentSize(CGSizeMake(width, top));
 }

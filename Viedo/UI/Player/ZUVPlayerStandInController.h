@@ -5,8 +5,9 @@
 // video shows its pay view and is bought there); under it, scrolling, the
 // video's information cell (follow and favour work), its related row (a
 // tap shows that video), the comment title with the count and one button a
-// video; the foot bar (like works) along the bottom. Each video's end panel
-// shows its ad. It
+// video, and the same videos as feed rows (a cover tap shows that video;
+// like, favour, follow and share work); the foot bar (like works) along the
+// bottom. Each video's end panel shows its ad. It
 // installs the player the way every host does (ZUVPlayerView.h) and
 // answers the mask's purchase as the play screen does.
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include "UI/Player/ZUVPlayViedoMaskView.h"
 #include "UI/Player/ZUVPlayerHost.h"
 
+class ZUVFollowViedoTable;
 class ZUVResult;
 
 class ZUVPlayerStandInController : public ZUVBaseViewController,
@@ -71,6 +73,8 @@ public:
     const std::vector<std::shared_ptr<ZUVViedoInfo>>& videos() const { return videos_; }
     const UIViewPtr& playArea() const { return playArea_; }
     const std::vector<std::shared_ptr<UIButton>>& videoButtons() const { return buttons_; }
+    // The videos as feed rows, under the buttons.
+    const std::shared_ptr<ZUVFollowViedoTable>& feedRows() const { return feedRows_; }
 
 protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;
@@ -108,4 +112,5 @@ private:
     std::shared_ptr<ZUVViedoInfo> shown_;
     std::vector<std::shared_ptr<ZUVViedoInfo>> videos_;
     std::vector<std::shared_ptr<UIButton>> buttons_;
+    std::shared_ptr<ZUVFollowViedoTable> feedRows_;
 };
