@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "../../App/RouterTestFixture.h"
+#include "Common/Alert/ZUVAlert.h"
 #include "Common/Base/ZUVLoadFailedView.h"
 #include "Common/Base/ZUVNavigationBar.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "NSNotificationCenter.h"
 #include "PlayScreenReply.h"
 #include "Reachability.h"
