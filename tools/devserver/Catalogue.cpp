@@ -242,13 +242,14 @@ std::vector<const CatalogueVideo*> Catalogue::ranked(const CatalogueRankList& ra
 std::vector<const CatalogueComment*> Catalogue::commentsOf(int64_t vid) const {
     std::vector<const CatalogueComment*> list;
     for (const auto& comment : comments_)
-        if (comment.vid == vid) list.push_back(&comment);
+        if (comment.vid == vid && !comment.deleted) list.push_back(&comment);
     return list;
 }
 
 std::size_t Catalogue::commentCount(int64_t vid) const {
     return static_cast<std::size_t>(
-        std::count_if(comments_.begin(), comments_.end(), [&](const auto& comment) { return comment.vid == vid; }));
+        std::count_if(comments_.begin(), comments_.end(),
+                      [&](const auto& comment) { return comment.vid == vid && !comment.deleted; }));
 }
 
 const CatalogueComment* Catalogue::addComment(int64_t vid, int64_t uid, std::string content, int64_t parentId,
@@ -260,6 +261,23 @@ const CatalogueComment* Catalogue::addComment(int64_t vid, int64_t uid, std::str
     }
     comments_.push_back({nextCommentId_++, vid, uid, std::move(content), time, 0, parentId});
     return &comments_.back();
+}
+
+bool Catalogue::deleteComment(int64_t viewer, int64_t cid) {
+    CatalogueComment* found = findById(comments_, &CatalogueComment::cid, cid);
+    if (!found || found->deleted || viewer == 0 || found->uid != viewer) return false;
+    found->deleted = true;
+    return true;
+}
+
+bool Catalogue::likesComment(int64_t viewer, int64_t cid) const { return hasMember(commentLikes_, viewer, cid); }
+
+bool Catalogue::setCommentLike(int64_t viewer, int64_t cid, bool on) {
+    CatalogueComment* found = findById(comments_, &CatalogueComment::cid, cid);
+    if (!found || found->deleted || viewer == 0 || !setMember(commentLikes_, viewer, cid, on))
+        return false;
+    found->likeCount = std::max<int64_t>(0, found->likeCount + (on ? 1 : -1));
+    return true;
 }
 
 bool Catalogue::likes(int64_t viewer, int64_t vid) const { return hasMember(likes_, viewer, vid); }

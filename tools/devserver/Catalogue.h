@@ -84,6 +84,7 @@ struct CatalogueComment {
     int64_t time = 0;
     int64_t likeCount = 0;
     int64_t parentId = 0;  // the comment it answers; 0 for none
+    bool deleted = false;  // taken down by its author; replies still name it
 };
 
 struct CatalogueRankList {
@@ -124,13 +125,19 @@ public:
     // The list's videos, first place first.
     std::vector<const CatalogueVideo*> ranked(const CatalogueRankList& list) const;
 
-    // A video's comments, oldest first (replies among them).
+    // A video's comments that are still up, oldest first (replies among
+    // them). comment() finds a deleted one too, for the replies naming it.
     std::vector<const CatalogueComment*> commentsOf(int64_t vid) const;
     std::size_t commentCount(int64_t vid) const;
     // Adds a comment (a reply when `parentId` names one of the video's);
     // answers it, or null when the video or the parent is unknown. Records
     // stay where they are while the catalogue lives.
     const CatalogueComment* addComment(int64_t vid, int64_t uid, std::string content, int64_t parentId, int64_t time);
+    // Takes a comment down when `viewer` wrote it; answers whether it did.
+    bool deleteComment(int64_t viewer, int64_t cid);
+    // A viewer's likes of comments, with the comment's count.
+    bool likesComment(int64_t viewer, int64_t cid) const;
+    bool setCommentLike(int64_t viewer, int64_t cid, bool on);
 
     // What a viewer (a person or a signed-in account; 0: a visitor) did.
     bool likes(int64_t viewer, int64_t vid) const;
@@ -174,6 +181,7 @@ private:
     std::deque<CatalogueComment> comments_;  // a deque: added comments keep their place
     int64_t nextCommentId_ = 0;
     std::map<int64_t, std::set<int64_t>> likes_;  // viewer -> vids
+    std::map<int64_t, std::set<int64_t>> commentLikes_;  // viewer -> cids
     std::map<int64_t, std::set<int64_t>> favours_;  // viewer -> vids
     std::map<int64_t, std::set<int64_t>> follows_;  // follower -> uids
     std::map<int64_t, int64_t> coins_;  // viewer -> balance, once it changed

@@ -90,8 +90,8 @@ Json CatalogueJson::comment(const CatalogueComment& comment) const {
         {"vipFlag", author && author->vip ? 1 : 0},
         {"type", 0},
         {"likeCount", comment.likeCount},
-        {"likeFlag", 0},
-        {"state", 0},
+        {"likeFlag", catalogue_.likesComment(viewer_, comment.cid) ? 1 : 0},
+        {"state", comment.deleted ? -1 : 0},
         {"growValue", author ? author->growValue : 0},
         {"time", comment.time},
         {"parentId", comment.parentId},
@@ -102,7 +102,7 @@ Json CatalogueJson::comment(const CatalogueComment& comment) const {
                               {"pContent", parent->content},
                               {"pnick", parentAuthor ? parentAuthor->nick : ""},
                               {"ptype", 0},
-                              {"pstate", 0}};
+                              {"pstate", parent->deleted ? -1 : 0}};
     }
     return json;
 }

@@ -1,5 +1,6 @@
 #include "AdReplies.h"
 #include "CategoryReplies.h"
+#include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
 #include "PlayerReplies.h"
@@ -15,5 +16,6 @@ void registerCatalogueReplies(ReplyTable& table) {
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);
     VideoActionReplies::registerReplies(table);
+    CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);
 }

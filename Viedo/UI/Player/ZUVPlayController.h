@@ -1,22 +1,232 @@
 #pragma once
-// The play screen of one video. Only what openers hand it is here yet: the
-// video and the analytics route (ZUVBaseViewController::route). The screen
-// itself comes with the play screen's own work and shows nothing so far.
+// The play screen of one video. Every list opens it the same way: create(),
+// setInfoViedo with the list's record (or one holding only the id, and the
+// size where known), the opener's analytics route, optionally setSource and
+// setDeleteVideoCompletion, then push. The related strip also sets
+// pushFromSamePlayController.
+//
+// A table under the screen's own bar: its header is the video area (the
+// mask view: cover, play button, pay view, and the shared player while it
+// plays); section 0 the information row (and the reward strip when there is
+// one), section 1 the related videos, section 2 the comment title, section 3
+// the comments (three hot ones between two sub-titles, then the latest). The
+// foot bar holds the comment input, like, share and gift. Until the first
+// reply the table shows one loading row; a video without a play URL shows
+// the failed view instead of sections.
+//
+// Split by purpose: the view tree and lifecycle (ZUVPlayController.cpp), the
+// table (+Table), loading and applying the reply (+Loading), the comment
+// rows (+Discuss) and the actions on the video (+Actions).
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "Common/Base/ZUVBaseViewController.h"
+#include "Common/Alert/ZUVAlertDelegate.h"
+#include "NSIndexPath.h"
+#include "UI/Player/Discuss/ZUVPlayDiscussCell.h"
+#include "UI/Player/UIPlayerViewController.h"
+#include "UI/Player/ZUVPlayControllerModel.h"
+#include "UI/Player/ZUVPlayViedoMaskViewDelegate.h"
+#include "UITableView.h"
+#include "UITableViewDataSource.h"
+#include "UITableViewDelegate.h"
 
+class UILongPressGestureRecognizer;
+class ZUVLoadFailedView;
+class ZUVNavigationBar;
+class ZUVPlayVideoFootView;
+class ZUVPlayViedoMaskView;
+class ZUVResult;
+class ZUVRewardVideoView;
+class ZUVViedoDiscuss;
 class ZUVViedoInfo;
 
-class ZUVPlayController : public ZUVBaseViewController {
+class ZUVPlayController : public UIPlayerViewController,
+                          public UITableViewDataSource,
+                          public UITableViewDelegate,
+                          public ZUVPlayViedoMaskViewDelegate {
 public:
-    static std::shared_ptr<ZUVPlayController> create() { return createObject<ZUVPlayController>(); }
+    using DeleteVideoBlock = std::function<void(int64_t vid)>;
 
-    // The video to play: a whole record, or one holding only its id (the
-    // screen loads the rest itself).
-    void setInfoViedo(std::shared_ptr<ZUVViedoInfo> video) { infoViedo_ = std::move(video); }
+    static constexpr const char* kVideoGoneText = "视频不存在";
+    static constexpr const char* kLoadFailedText = "获取视频信息失败";
+    static constexpr const char* kNoNetworkText = "找不到网络呢(T＿T)";
+    static constexpr const char* kNoCommentText = "还没有评论,快来抢沙发~";
+    static constexpr const char* kBlackListedText = "您已经拉黑这个视频";
+    static constexpr int64_t kVideoGoneErrcode = -5;
+    // A related screen answered with an error pops itself after this long.
+    static constexpr double kGonePopDelay = 0.5;
+    static constexpr double kHeaderLayoutDelay = 0.3;
+    static constexpr double kFootHeight = 44;
+    static constexpr double kLoadingRowHeight = 115;
+    static constexpr double kRewardRowHeight = 55;
+    static constexpr double kDiscussTitleHeight = 35;
+    static constexpr double kDiscussSubtitleHeight = 20;
+    // The hot layout shows exactly this many hot comments.
+    static constexpr std::size_t kHotCommentCount = 3;
+    static constexpr std::size_t kFirstCommentPage = 10;
+    enum Section : int64_t { SectionInfo = 0, SectionRelated = 1, SectionDiscussTitle = 2, SectionDiscuss = 3 };
+
+    static std::shared_ptr<ZUVPlayController> create() { return createObject<ZUVPlayController>(); }
+    ~ZUVPlayController() override;
+
+    // --- Opening -------------------------------------------------------------
+
+    // Keeps the record and sizes the video area from it (once: a later
+    // reply replaces the record, not the height).
+    void setInfoViedo(std::shared_ptr<ZUVViedoInfo> video);
     const std::shared_ptr<ZUVViedoInfo>& infoViedo() const { return infoViedo_; }
+    void setSource(const std::shared_ptr<UIViewController>& source) { source_ = source; }
+    std::shared_ptr<UIViewController> source() const { return source_.lock(); }
+    DeleteVideoBlock DeleteVideoCompletion;
+    bool pushFromSamePlayController = false;
+
+    // --- The screen ----------------------------------------------------------
+
+    bool customNavigationBar() const override { return true; }
+    bool keepStatusBarWithNoAnimation() const { return true; }
+    bool prefersStatusBarHidden() const override { return true; }
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void backAction() override;
+    // Reloads the table (the reward flow calls it after a reward).
+    void reloadUIData();
+
+    const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
+    const UIViewPtr& headerView() const { return headerView_; }
+    const std::shared_ptr<ZUVPlayViedoMaskView>& viedomaskView() const { return viedomaskView_; }
+    const std::shared_ptr<ZUVPlayVideoFootView>& footInputView() const { return footInputView_; }
+    const std::shared_ptr<ZUVNavigationBar>& navBar() const { return navBar_; }
+    const std::shared_ptr<ZUVRewardVideoView>& rewardVideoView() const { return rewardVideoView_; }
+    // Made on first use.
+    const UIViewPtr& footerNoDiscussView();
+    const std::shared_ptr<ZUVLoadFailedView>& loadFailedView();
+    double heightPlayView() const { return heightPlayView_; }
+
+    // --- State ---------------------------------------------------------------
+
+    bool hasLoadInfo = false;
+    bool isLoadinginfo() const { return isLoadinginfo_; }
+    // A change puts the header back and reloads the table.
+    void setIsLoadinginfo(bool loading);
+    bool notExistVideo() const { return notExistVideo_; }
+    // Gone: no report button on the bar; else the button is there.
+    void setNotExistVideo(bool gone);
+    std::vector<std::shared_ptr<ZUVViedoDiscuss>> arrayDiscusses;
+    std::vector<std::shared_ptr<ZUVViedoDiscuss>> hotCommentList;
+    std::vector<NSObjectPtr> rewardInfos;
+    bool isNeedBackGoOnPaly = false;
+    std::shared_ptr<ZUVViedoDiscuss> itemGesturePress;
+    std::shared_ptr<ZUVViedoDiscuss> itemDiscussReply;
+    const std::shared_ptr<ZUVPlayControllerModel>& modelController() const { return modelController_; }
+
+    // --- Loading -------------------------------------------------------------
+
+    // The first appearance and the failed view's retry.
+    void beginLoadVideoInfo();
+    void getViedoAndDiscussInfos(const std::shared_ptr<ZUVResult>& result, bool success);
+    void loadVideoInfoHeaderOrFoot();
+    // Only for a screen opened from the related strip: the play screen just
+    // below the top leaves the stack (without stopping the player).
+    void checkNavigationController();
+    void loadAdinfo();
+    void reportShowEvent();
+
+    // --- Table ---------------------------------------------------------------
+
+    int64_t numberOfSectionsInTableView(const std::shared_ptr<UITableView>& tableView) override;
+    int64_t numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, int64_t section) override;
+    UITableViewCellPtr cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                             NSIndexPath indexPath) override;
+    double heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, NSIndexPath indexPath) override;
+    bool implementsHeightForRowAtIndexPath() const override { return true; }
+    // The blacklist alert's button pops the screen; any other alert is the
+    // base's (the mobile-data question).
+    void clickedButtonAtIndex(const std::shared_ptr<ZUVAlert>& alertView, int64_t index) override;
+    void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, NSIndexPath indexPath) override;
+    void scrollViewDidScroll(const std::shared_ptr<UIScrollView>& scrollView) override;
+    void scrollViewWillBeginDragging(const std::shared_ptr<UIScrollView>& scrollView) override;
+    // The comment a row of section 3 shows (none for the sub-titles).
+    std::shared_ptr<ZUVViedoDiscuss> discussForRow(int64_t row) const;
+    // The row of section 3 showing `discuss`, when it shows.
+    std::optional<int64_t> rowForDiscuss(const std::shared_ptr<ZUVViedoDiscuss>& discuss) const;
+    void configureDiscussCell(const std::shared_ptr<ZUVPlayDiscussCell>& cell, NSIndexPath indexPath);
+    // A related video: a new play screen for it, pushed without stopping
+    // the player.
+    void openRelatedVideo(const std::shared_ptr<ZUVViedoInfo>& video, NSIndexPath indexPath);
+
+    // --- Comments ------------------------------------------------------------
+
+    void clickLikeViedoDiscuss(const NSObjectPtr& sender);
+    void replyDiscussContent(const std::shared_ptr<ZUVViedoDiscuss>& discuss);
+    void deleteDiscussContentSuccess(const std::shared_ptr<ZUVViedoDiscuss>& discuss);
+    void notificationHideMenu();
+    void gestureLong(const NSObjectPtr& sender);
+    // The load-more footer.
+    void refreshFooter();
+
+    // --- Actions on the video ------------------------------------------------
+
+    // The mask's play button, and autoplay.
+    void clickHeaderPlayViedo();
+    void changeMaskViewSuperView();
+    void gotoPlaySmall();
+    void gotoPlayNormal();
+    void notification_playEndVideo();
+    void clickReportButton();
+    void clickLikeVideo();
+    void clickShareButton();
+    void clickGiftButton();
+    void clickFollowButton();
+    void clickFavorButton();
+    void buttonSendDiscuss();
+    void buttonTipIconClick(const NSObjectPtr& sender);
+    // The reward list of the video (for the reward strip).
+    void loadRewardInfo();
+    void payingViewEventAppear(bool appear) override;
+    void payingViewEventBeginLoad() override;
+
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override;
 
 private:
+    void buildTableView();
+    void buildHeaderView();
+    void buildFootView();
+    void buildNavigationBar();
+    void addObservers();
+    // The mask view back in the header, left, right and top, heightPlayView high.
+    void placeMaskInHeader();
+    bool hasPlayUrl() const;
+    void applyGoneReplyForRelatedScreen(bool exchanged, int64_t errcode);
+    // The rows of the comment section with three hot comments.
+    bool usesHotLayout() const;
+    UITableViewCellPtr infoSectionCell(NSIndexPath indexPath);
+    double discussRowHeight(NSIndexPath indexPath);
+    void askSignInThen(void (ZUVPlayController::*action)());
+    void followUploader();
+    void favorVideo();
+    std::weak_ptr<ZUVPlayController> weakSelf();
+
     std::shared_ptr<ZUVViedoInfo> infoViedo_;
+    std::weak_ptr<UIViewController> source_;
+    bool isLoadinginfo_ = true;
+    bool notExistVideo_ = false;
+    double heightPlayView_ = 0;
+    std::shared_ptr<ZUVPlayControllerModel> modelController_;
+    std::shared_ptr<ZUVNavigationBar> navBar_;
+    std::shared_ptr<UITableView> tableView_;
+    UIViewPtr headerView_;
+    std::shared_ptr<ZUVPlayViedoMaskView> viedomaskView_;
+    std::shared_ptr<ZUVPlayVideoFootView> footInputView_;
+    UIViewPtr footerNoDiscussView_;
+    std::shared_ptr<ZUVLoadFailedView> loadFailedView_;
+    std::shared_ptr<ZUVRewardVideoView> rewardVideoView_;
+    std::shared_ptr<UILongPressGestureRecognizer> gestureLong_;
 };

@@ -12,7 +12,9 @@
 #include "UI/Home/Recommend/ZUVRecommendMoreTypeHeaderView.h"
 #include "UI/Home/Recommend/ZUVRecommendReusableHeaderView.h"
 #include "UI/Home/Recommend/ZUVRecommendThemeCell.h"
+#include "UI/Player/ZUVPlayController.h"
 #include "UICollectionViewFlowLayout.h"
+#include "UINavigationController.h"
 #include "UIScreen.h"
 
 namespace {
@@ -139,6 +141,21 @@ UICollectionViewCellPtr ZUVRecommendCellsController::videoCard(const std::shared
         cell->imageViewIcon->setUserInteractionEnabled(true);
     }
     return cell;
+}
+
+void ZUVRecommendCellsController::didSelectItemAtIndexPath(const std::shared_ptr<UICollectionView>&,
+                                                           NSIndexPath indexPath) {
+    auto sort = sortAt(indexPath.section);
+    auto index = static_cast<std::size_t>(indexPath.item());
+    if (!sort || index >= sort->vinfoList.size()) return;
+    if (sort->isTodayFeatured && index < sort->adInfos.size() && sort->adInfos[index]) return;
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto play = ZUVPlayController::create();
+    play->setInfoViedo(sort->vinfoList[index]);
+    play->route = "A01";
+    play->setSource(std::static_pointer_cast<UIViewController>(shared_from_this()));
+    navigation->pushViewController(play, true);
 }
 
 std::shared_ptr<UICollectionReusableView> ZUVRecommendCellsController::viewForSupplementaryElementOfKind(

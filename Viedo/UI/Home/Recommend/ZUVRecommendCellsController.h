@@ -3,7 +3,7 @@
 // page load (ZUVRecommendControllerModel): the carousel, the topic strip,
 // today's picks and the category sections with their headers and footers,
 // and the further categories. It sizes the sections as the recommend page
-// does but takes no action on taps; the home tab opens it until the
+// does; a tapped video card opens the play screen, other taps do nothing; the home tab opens it until the
 // recommend page itself shows them.
 #include <memory>
 #include <optional>
@@ -42,6 +42,9 @@ public:
     std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(
         const std::shared_ptr<UICollectionView>& collectionView, const std::string& kind,
         NSIndexPath indexPath) override;
+    // A video card opens the play screen for its video.
+    void didSelectItemAtIndexPath(const std::shared_ptr<UICollectionView>& collectionView,
+                                  NSIndexPath indexPath) override;
     std::optional<CGSize> sizeForItemAtIndexPath(const Collection& collectionView, const Layout& layout,
                                                  NSIndexPath indexPath) override;
     std::optional<UIEdgeInsets> insetForSectionAtIndex(const Collection& collectionView, const Layout& layout,

@@ -4,8 +4,7 @@
 
 #include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/UIColor+Extend.h"
-#include "UIApplication.h"
-#include "UIWindow.h"
+#include "UI/Player/ZUVImagePopAnimation.h"
 
 std::shared_ptr<ZUVButtonView> ZUVButtonView::create(CGRect frame) {
     return createObject<ZUVButtonView>([&](ZUVButtonView& view) { return view.initWithFrame(frame); });
@@ -59,17 +58,5 @@ void ZUVButtonView::configMiddleShow() {
 }
 
 void ZUVButtonView::beginAnimate() {
-    if (!imageAnimate) return;
-    auto window = UIApplication::sharedApplication()->keyWindow();
-    if (!window) return;
-    auto pop = UIImageView::create(convertRectToView(imageView_->frame(), window));
-    pop->setImage(imageAnimate);
-    window->addSubview(pop);
-    UIView::animateWithDuration(
-        kPopDuration,
-        [pop] {
-            pop->setTransform(CGAffineTransformMakeScale(kPopScale, kPopScale));
-            pop->setAlpha(0);
-        },
-        [pop](bool) { pop->removeFromSuperview(); });
+    if (imageAnimate) ZUVImagePopAnimation::popImage(imageAnimate, *this, imageView_->frame());
 }

@@ -5,6 +5,7 @@
 // a pop: its animation image grows and fades over the icon.
 #include <memory>
 
+#include "UI/Player/ZUVImagePopAnimation.h"
 #include "UIButton.h"
 #include "UIImage.h"
 #include "UIImageView.h"
@@ -14,8 +15,8 @@
 class ZUVButtonView : public UIView {
 public:
     static constexpr double kIconSide = 20;
-    static constexpr double kPopDuration = 0.5;
-    static constexpr double kPopScale = 4;
+    static constexpr double kPopDuration = ZUVImagePopAnimation::kDuration;
+    static constexpr double kPopScale = ZUVImagePopAnimation::kScale;
 
     static std::shared_ptr<ZUVButtonView> create(CGRect frame = CGRectZero);
     bool initWithFrame(CGRect frame) override;

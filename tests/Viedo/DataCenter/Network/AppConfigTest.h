@@ -65,6 +65,9 @@ protected:
         stubs->stub(RequestStubs::pathIs("/qvapi/YzbLoginSign"), StubbedReply::json({{"errcode", 0}}));
         // The home tab asks for its categories as soon as it shows.
         stubs->stub(RequestStubs::pathIs("/qvapi/GetHomePage"), StubbedReply::json({{"errcode", 0}}));
+        // A play screen a test opens asks for its video and its ad.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetVideoInfoWithFirstPage"), StubbedReply::json({{"errcode", 0}}));
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetAdInfoForVideo"), StubbedReply::json({{"errcode", 0}}));
         NSNotificationCenter::defaultCenter()->addObserver(this, KeyNotification_LoginByTokenSuccess,
                                                            [this](const auto&) { ++configNotifications; });
         manager = ZUVDataManager::sharedDataManager();
