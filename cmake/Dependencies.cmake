@@ -10,6 +10,8 @@ find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
+# The ad partner's bid messages: protoc and the C++ runtime.
+find_package(Protobuf REQUIRED)
 
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)

@@ -1,7 +1,9 @@
 #include "CurlHandlePool.h"
 
+#include "CurlTransfer.h"
+
 CurlHandlePool::~CurlHandlePool() {
-    for (CURL* handle : idle_) curl_easy_cleanup(handle);
+    for (CURL* handle : idle_) CurlTransfer::destroyHandle(handle);
 }
 
 CURL* CurlHandlePool::take() {
@@ -25,5 +27,5 @@ void CurlHandlePool::giveBack(CURL* handle) {
             return;
         }
     }
-    curl_easy_cleanup(handle);
+    CurlTransfer::destroyHandle(handle);
 }

@@ -1,10 +1,12 @@
 #include "CurlTransfer.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "CurlHandlePool.h"
 #include "URLError.h"
@@ -22,6 +24,65 @@ void CurlTransfer::initialiseLibrary() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// What a handle keeps from one transfer to the next: the transfer it
+// carries now (every callback's data pointer is this state, set once when
+// the handle is made), libcurl's error text, and what its last transfer
+// set, so that the next one sets only the options that differ.
+struct CurlTransfer::HandleState {
+    CurlTransfer* transfer = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    // The total time-out, the connect time-out, the low-speed limit and
+    // its time; none before the first transfer.
+    std::optional<std::array<long, 4>> limits;
+    bool plainGet = false;  // a GET without a body
+    bool headerList = false;  // a list of header fields was set
+};
+
+CURL* CurlTransfer::makeHandle() {
+    initialiseLibrary();
+    CURL* handle = curl_easy_init();
+    if (!handle) return nullptr;
+    auto* state = new HandleState;
+    curl_easy_setopt(handle, CURLOPT_PRIVATE, state);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, state->errorText);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, state);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, state);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, state);
+    curl_easy_setopt(handle, CURLOPT_READDATA, state);
+    curl_easy_setopt(handle, CURLOPT_SEEKDATA, state);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    // Plain HTTP only to this device (checked before we get here); redirects
+    // only ever to HTTPS, so a reply cannot lead the request off-device in
+    // the clear.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_easy_setopt(handle, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
+    curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
+    return handle;
+}
+
+void CurlTransfer::destroyHandle(CURL* handle) {
+    if (!handle) return;
+    HandleState* state = &stateOf(handle);
+    curl_easy_cleanup(handle);
+    delete state;
+}
+
+CurlTransfer::HandleState& CurlTransfer::stateOf(CURL* handle) {
+    char* state = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &state);
+    return *reinterpret_cast<HandleState*>(state);
+}
+
 CurlTransfer::CurlTransfer(std::shared_ptr<const URLRequest> request, ReplyBodyDestination destination,
                            std::string filePath,
                            CurlHandlePool* pool)
@@ -30,19 +91,19 @@ CurlTransfer::CurlTransfer(std::shared_ptr<const URLRequest> request, ReplyBodyD
       filePath_(std::move(filePath)),
       pool_(pool),
       bodyReader_(request_->body) {
-    initialiseLibrary();
     handle_ = pool_ ? pool_->take() : nullptr;
-    if (!handle_) {
-        // Set up at once: a handle goes back to the pool even when its
-        // transfer never started, and the next one expects these options.
-        handle_ = curl_easy_init();
-        if (handle_) configureSharedOptions();
-    }
+    // Made with its shared options at once: a handle goes back to the pool
+    // even when its transfer never started, and the next one expects them.
+    if (!handle_) handle_ = makeHandle();
+    if (!handle_) return;
+    state_ = &stateOf(handle_);
+    state_->transfer = this;
 }
 
 CurlTransfer::~CurlTransfer() {
+    if (state_) state_->transfer = nullptr;
     if (handle_ && pool_) pool_->giveBack(handle_);
-    else if (handle_) curl_easy_cleanup(handle_);
+    else destroyHandle(handle_);
     if (headerList_) curl_slist_free_all(headerList_);
     if (file_) std::fclose(file_);
 }
@@ -55,49 +116,36 @@ std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit,
         if (!file_) return URLError::make(URLErrorKind::CannotCreateFile, url);
     }
     // A reused handle keeps the options of its last transfer: from here on,
-    // every option some transfer sets is set by every transfer.
+    // every option some transfer sets is set by every transfer, unless the
+    // handle's state shows it already has the value.
+    state_->errorText[0] = '\0';
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle_, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
-    curl_easy_setopt(handle_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(handle_, CURLOPT_READDATA, this);
-    curl_easy_setopt(handle_, CURLOPT_SEEKDATA, this);
-    curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, totalLimit ? milliseconds(*totalLimit) : 0L);
-    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, totalLimit ? 0L : milliseconds(idleLimit));
-    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, totalLimit ? 0L : 1L);
-    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, totalLimit ? 0L : static_cast<long>(std::ceil(idleLimit)));
+    configureLimits(totalLimit, idleLimit);
     configureMethodAndBody();
     configureHeaders();
     return nullptr;
 }
 
-void CurlTransfer::configureSharedOptions() {
-    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-    // Plain HTTP only to this device (checked before we get here); redirects
-    // only ever to HTTPS, so a reply cannot lead the request off-device in
-    // the clear.
-    curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle_, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
-    curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
-    curl_easy_setopt(handle_, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
-    curl_easy_setopt(handle_, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
+void CurlTransfer::configureLimits(std::optional<double> totalLimit, double idleLimit) {
+    std::array<long, 4> limits = {totalLimit ? milliseconds(*totalLimit) : 0L,
+                                  totalLimit ? 0L : milliseconds(idleLimit), totalLimit ? 0L : 1L,
+                                  totalLimit ? 0L : static_cast<long>(std::ceil(idleLimit))};
+    if (state_->limits == limits) return;
+    state_->limits = limits;
+    curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, limits[0]);
+    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, limits[1]);
+    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, limits[2]);
+    curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, limits[3]);
 }
 
 void CurlTransfer::configureMethodAndBody() {
     const std::string& method = request_->httpMethod;
     if (method != "GET") bodyLength_ = int64_t(request_->body.length());
     // Each method option replaces what an earlier one chose.
-    if (method == "GET" && request_->body.empty()) {
+    bool plainGet = isPlainGet();
+    bool wasPlainGet = std::exchange(state_->plainGet, plainGet);
+    if (plainGet) {
+        if (wasPlainGet) return;
         curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, nullptr);
         return;
@@ -121,14 +169,25 @@ void CurlTransfer::configureHeaders() {
         headerList_ = curl_slist_append(headerList_, line.c_str());
     }
     // No waiting for "100 Continue", and no content type unless the request
-    // sets one (libcurl would add a form type to every POST).
-    headerList_ = curl_slist_append(headerList_, "Expect:");
-    if (!request_->headers.contains("Content-Type")) headerList_ = curl_slist_append(headerList_, "Content-Type:");
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headerList_);
+    // sets one (libcurl would add a form type to every POST). A request
+    // without a body gets neither from libcurl.
+    if (!isPlainGet() && request_->httpMethod != "HEAD") {
+        headerList_ = curl_slist_append(headerList_, "Expect:");
+        if (!request_->headers.contains("Content-Type"))
+            headerList_ = curl_slist_append(headerList_, "Content-Type:");
+    }
+    // The last transfer's list is gone with it: a handle that had one gets
+    // this one (or none).
+    bool hadList = std::exchange(state_->headerList, headerList_ != nullptr);
+    if (headerList_ || hadList) curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headerList_);
+}
+
+bool CurlTransfer::isPlainGet() const {
+    return request_->httpMethod == "GET" && request_->body.empty();
 }
 
 size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
-    auto& transfer = *static_cast<CurlTransfer*>(self);
+    auto& transfer = *static_cast<HandleState*>(self)->transfer;
     size_t length = size * count;
     transfer.moved_ = true;
     // A redirect's head goes out only when libcurl does not follow it,
@@ -153,7 +212,7 @@ void CurlTransfer::deliverResponse() {
 }
 
 size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
-    auto& transfer = *static_cast<CurlTransfer*>(self);
+    auto& transfer = *static_cast<HandleState*>(self)->transfer;
     size_t length = size * count;
     transfer.moved_ = true;
     transfer.deliverResponse();
@@ -179,21 +238,21 @@ size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
 }
 
 size_t CurlTransfer::onRead(char* buffer, size_t size, size_t count, void* self) {
-    auto& transfer = *static_cast<CurlTransfer*>(self);
+    auto& transfer = *static_cast<HandleState*>(self)->transfer;
     size_t got = transfer.bodyReader_.read(buffer, size * count);
     if (transfer.bodyReader_.failed()) return CURL_READFUNC_ABORT;
     return got;
 }
 
 int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin) {
-    auto& transfer = *static_cast<CurlTransfer*>(self);
+    auto& transfer = *static_cast<HandleState*>(self)->transfer;
     if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
     transfer.bodyReader_.rewind();
     return CURL_SEEKFUNC_OK;
 }
 
 int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
-    auto& transfer = *static_cast<CurlTransfer*>(self);
+    auto& transfer = *static_cast<HandleState*>(self)->transfer;
     if (downloaded == transfer.lastReceived_ && uploaded == transfer.lastSent_) return 0;
     transfer.lastReceived_ = downloaded;
     transfer.lastSent_ = uploaded;
@@ -291,6 +350,6 @@ std::shared_ptr<NSError> CurlTransfer::errorFor(CURLcode code) const {
     default:
         break;
     }
-    std::string detail = errorText_[0] ? errorText_ : curl_easy_strerror(code);
+    std::string detail = state_->errorText[0] ? state_->errorText : curl_easy_strerror(code);
     return URLError::make(kind, request_->url.absoluteString(), kind == URLErrorKind::Unknown ? detail : std::string());
 }

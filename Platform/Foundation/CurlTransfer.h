@@ -59,8 +59,16 @@ public:
     bool awaitingReply() const;
 
     static void initialiseLibrary();
+    // An easy handle with the options every transfer shares, and its end.
+    // A pooled handle lives through many transfers (CurlHandlePool.h).
+    static CURL* makeHandle();
+    static void destroyHandle(CURL* handle);
 
 private:
+    struct HandleState;
+    // The state kept with a handle (libcurl's private pointer).
+    static HandleState& stateOf(CURL* handle);
+
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static size_t onRead(char* buffer, size_t size, size_t count, void* self);
@@ -68,10 +76,10 @@ private:
     static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                           curl_off_t uploaded);
 
-    // The options every transfer shares, set once when a handle is made.
-    void configureSharedOptions();
+    void configureLimits(std::optional<double> totalLimit, double idleLimit);
     void configureMethodAndBody();
     void configureHeaders();
+    bool isPlainGet() const;
     void deliverResponse();
     std::shared_ptr<NSError> errorFor(CURLcode code) const;
 
@@ -81,8 +89,8 @@ private:
     CurlHandlePool* pool_;
 
     CURL* handle_ = nullptr;
+    HandleState* state_ = nullptr;  // of handle_
     curl_slist* headerList_ = nullptr;
-    char errorText_[CURL_ERROR_SIZE] = {};
     HTTPBody::Reader bodyReader_;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;

@@ -1,6 +1,8 @@
 #include "URLSession.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "Clock.h"
 #include "CurlTransfer.h"
@@ -46,6 +48,7 @@ std::shared_ptr<URLSession> URLSession::shared() {
 
 URLSession::~URLSession() {
     network_.reset();  // stops the thread; no transfer reports afterwards
+    NSRunLoop::mainRunLoop().cancel(timeoutTimer_);
 }
 
 template <class Task>
@@ -78,9 +81,13 @@ std::shared_ptr<URLSessionStreamingTask> URLSession::startStreamingRequest(const
 }
 
 void URLSession::start(const std::shared_ptr<URLSessionTask>& task) {
+    double deadline = Clock::monotonicTime() + task->originalRequest().effectiveTimeout();
     {
         std::lock_guard lock(mutex_);
         active_[task->taskIdentifier()] = task;  // the task lives until it ends
+        task->timeoutDeadline_ = deadline;
+        task->startOrder_ = nextStartOrder_++;
+        armTimeoutsLocked(deadline);
     }
     if (auto error = refusal(task->originalRequest())) {
         answer(task, std::nullopt, {}, error, 0);
@@ -177,6 +184,43 @@ void URLSession::startTransfer(const std::shared_ptr<URLSessionTask>& task) {
     }
     // The task hears from its transfer while it lives.
     thread.add(task->taskIdentifier(), std::move(transfer), std::weak_ptr<TransferListener>(task));
+}
+
+void URLSession::armTimeoutsLocked(double deadline) {
+    if (deadline >= timeoutTimerAt_) return;
+    timeoutTimerAt_ = deadline;
+    auto& loop = NSRunLoop::mainRunLoop();
+    if (timeoutTimer_) {
+        loop.reschedule(timeoutTimer_, deadline);
+        return;
+    }
+    std::weak_ptr<URLSession> weak = std::static_pointer_cast<URLSession>(shared_from_this());
+    timeoutTimer_ = loop.schedule(deadline, RunLoopMode::Common, [weak] {
+        if (auto session = weak.lock()) session->timeOutDueTasks();
+    });
+}
+
+void URLSession::timeOutDueTasks() {
+    double now = Clock::monotonicTime();
+    std::vector<std::shared_ptr<URLSessionTask>> due;
+    {
+        std::lock_guard lock(mutex_);
+        // A timer that has fired is spent: the next one is made afresh.
+        timeoutTimer_ = nullptr;
+        timeoutTimerAt_ = INFINITY;
+        double next = INFINITY;
+        for (const auto& [identifier, task] : active_) {
+            double deadline = task->timeoutDeadline_;
+            if (deadline <= now) due.push_back(task);
+            else next = std::min(next, deadline);
+        }
+        if (next < INFINITY) armTimeoutsLocked(next);
+        std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+            double first = a->timeoutDeadline_, second = b->timeoutDeadline_;
+            return first != second ? first < second : a->startOrder_ < b->startOrder_;
+        });
+    }
+    for (const auto& task : due) task->timeoutFired();
 }
 
 void URLSession::stopTransfer(uint64_t identifier) {

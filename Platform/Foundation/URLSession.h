@@ -11,7 +11,10 @@
 // request stubs are installed they answer instead of the network
 // (RequestStubs.h). Time-outs run on the run loop's monotonic clock
 // (URLSessionTask.h) with libcurl's own limit, kBackstopMargin later, as a
-// real-time backstop.
+// real-time backstop. One run-loop timer serves every task's time-out: it
+// is due at the earliest deadline of the tasks under way, times out those
+// whose deadline has come (in order of deadline, then of starting) and
+// sets itself for the next.
 //
 // Waiting in tests: a real transfer counts as work in flight while it
 // connects, shakes hands, sends its request and receives bytes, so
@@ -25,6 +28,7 @@
 // The shared URL cache (URLCache.h) answers data tasks whose cache policy
 // asks for stored data, before stubs or the network; a data task's
 // successful reply is stored there when the cache's rules allow.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,6 +37,7 @@
 #include <string>
 
 #include "NSObject.h"
+#include "NSRunLoop.h"
 #include "URLRequest.h"
 #include "URLResponse.h"
 #include "URLSessionDataTask.h"
@@ -85,6 +90,9 @@ private:
     // Hands a whole reply to a task on the main run loop, after `delay`.
     void answer(const std::shared_ptr<URLSessionTask>& task, std::optional<URLResponse> response, std::string body,
                 std::shared_ptr<NSError> error, double delay, bool mayCache = true);
+    // Under mutex_: the time-out timer is due no later than `deadline`.
+    void armTimeoutsLocked(double deadline);
+    void timeOutDueTasks();
     void stopTransfer(uint64_t identifier);
     void taskEnded(uint64_t identifier);
     NetworkThread& network();
@@ -92,5 +100,8 @@ private:
     std::mutex mutex_;
     uint64_t nextIdentifier_ = 1;
     std::map<uint64_t, std::shared_ptr<URLSessionTask>> active_;
+    uint64_t nextStartOrder_ = 0;
+    RunLoopTimerHandle timeoutTimer_;  // pending, or null
+    double timeoutTimerAt_ = INFINITY;  // when timeoutTimer_ is due
     std::unique_ptr<NetworkThread> network_;
 };

@@ -16,7 +16,6 @@ void URLSessionTask::resume() {
     if (cancelRequested_) return;
     auto session = session_.lock();
     if (!session) return;
-    startTimeout();
     session->start(std::static_pointer_cast<URLSessionTask>(shared_from_this()));
 }
 
@@ -96,20 +95,8 @@ void URLSessionTask::completeCancelled() {
     if (auto session = session_.lock()) session->taskEnded(identifier_);
 }
 
-void URLSessionTask::startTimeout() {
-    std::weak_ptr<URLSessionTask> weak = std::static_pointer_cast<URLSessionTask>(shared_from_this());
-    auto timer = NSRunLoop::mainRunLoop().schedule(
-        Clock::monotonicTime() + request_->effectiveTimeout(), RunLoopMode::Common, [weak] {
-            if (auto task = weak.lock()) task->timeoutFired();
-        });
-    std::lock_guard lock(timerMutex_);
-    timeoutTimer_ = std::move(timer);
-}
-
 void URLSessionTask::restartTimeout() {
-    std::lock_guard lock(timerMutex_);
-    if (timeoutTimer_ && timeoutTimer_->pending)
-        NSRunLoop::mainRunLoop().reschedule(timeoutTimer_, Clock::monotonicTime() + request_->effectiveTimeout());
+    timeoutDeadline_ = Clock::monotonicTime() + request_->effectiveTimeout();
 }
 
 void URLSessionTask::timeoutFired() {
@@ -124,14 +111,12 @@ void URLSessionTask::keepDeliveryTimer(RunLoopTimerHandle timer) {
 }
 
 void URLSessionTask::stopTimers() {
-    RunLoopTimerHandle timeout;
     std::vector<RunLoopTimerHandle> deliveries;
     {
         std::lock_guard lock(timerMutex_);
-        timeout.swap(timeoutTimer_);
+        if (deliveryTimers_.empty()) return;
         deliveries.swap(deliveryTimers_);
     }
     auto& loop = NSRunLoop::mainRunLoop();
-    loop.cancel(timeout);
     for (auto& timer : deliveries) loop.cancel(timer);
 }

@@ -7,7 +7,8 @@
 // Time-out: the request's timeoutInterval is the longest the task may go
 // without progress, measured on the run loop's monotonic clock (virtual in
 // tests, so advance(15) times out a 15-second request). Every piece of
-// progress starts the count again.
+// progress starts the count again. The session watches every task's
+// deadline with one run-loop timer (URLSession.h).
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -93,7 +94,6 @@ private:
     void completeCancelled();
     bool isOver() const { return completed_ || cancelRequested_; }
 
-    void startTimeout();
     void restartTimeout();
     void timeoutFired();
     // A stubbed or cached reply waiting on the run loop; dropped at the end.
@@ -107,8 +107,12 @@ private:
     std::atomic<URLSessionTaskState> state_{URLSessionTaskState::Suspended};
     std::atomic<bool> cancelRequested_{false};
 
+    // When the task times out (monotonic seconds); set as it starts, moved
+    // on by progress. Its order of starting breaks ties.
+    std::atomic<double> timeoutDeadline_{0};
+    uint64_t startOrder_ = 0;  // under the session's lock
+
     std::mutex timerMutex_;
-    RunLoopTimerHandle timeoutTimer_;
     std::vector<RunLoopTimerHandle> deliveryTimers_;
 
     // Main thread only.

@@ -114,6 +114,11 @@ void LoopbackServer::reply(const std::string& method, const std::string& path, R
     replies_[{method, path}] = std::move(reply);
 }
 
+void LoopbackServer::replyOnce(const std::string& method, const std::string& path, Reply reply) {
+    std::lock_guard lock(mutex_);
+    onceReplies_[{method, path}].push_back(std::move(reply));
+}
+
 void LoopbackServer::replyJson(const std::string& method, const std::string& path, const std::string& jsonText,
                                int status) {
     Reply answer;
@@ -154,13 +159,19 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
 
     std::unique_lock lock(mutex_);
     requests_.push_back(std::move(record));
+    Reply reply;
+    auto once = onceReplies_.find({request.method, request.path});
     auto found = replies_.find({request.method, request.path});
-    if (found == replies_.end()) {
+    if (once != onceReplies_.end() && !once->second.empty()) {
+        reply = std::move(once->second.front());
+        once->second.pop_front();
+    } else if (found != replies_.end()) {
+        reply = found->second;
+    } else {
         response.status = 404;
         response.set_content("no reply for " + request.method + " " + request.path, "text/plain");
         return;
     }
-    Reply reply = found->second;
     if (reply.neverAnswer) {
         released_.wait(lock, [this] { return stopping_; });
         response.status = 503;

@@ -10,6 +10,7 @@
 // full one), or never answer at all until the server stops (for time-outs).
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,9 @@ public:
 
     void reply(const std::string& method, const std::string& path, Reply reply);
     void replyJson(const std::string& method, const std::string& path, const std::string& jsonText, int status = 200);
+    // Answers the next request of that method and path only, before the
+    // standing reply; several queue up and are used in order.
+    void replyOnce(const std::string& method, const std::string& path, Reply reply);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
@@ -95,5 +99,6 @@ private:
     std::condition_variable released_;
     bool stopping_ = false;
     std::map<std::pair<std::string, std::string>, Reply> replies_;
+    std::map<std::pair<std::string, std::string>, std::deque<Reply>> onceReplies_;
     std::vector<RecordedRequest> requests_;
 };

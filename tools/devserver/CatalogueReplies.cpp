@@ -1,4 +1,5 @@
 #include "AdReplies.h"
+#include "CategoryReplies.h"
 #include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
@@ -10,6 +11,7 @@
 // One line per feature whose replies come from the catalogue.
 void registerCatalogueReplies(ReplyTable& table) {
     HomeReplies::registerReplies(table);
+    CategoryReplies::registerReplies(table);
     AdReplies::registerReplies(table);
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "AdPartnerBids.h"
 #include "Clock.h"
 #include "DevServerReplies.h"
 #include "FixtureStore.h"
@@ -64,6 +65,7 @@ bool DevServer::start(int port) {
     server_->Get(R"(/qvapi/([^/]+))", [this](const auto& request, auto& response) { answerApi(request, response); });
     server_->Post(R"(/qvapi/([^/]+))", [this](const auto& request, auto& response) { answerApi(request, response); });
     addMediaRoutes();
+    addAdPartnerRoutes();
     if (!options_.webFolder.empty() && !server_->set_mount_point("/", options_.webFolder))
         Log::warning("web folder {} does not exist; no pages are served", options_.webFolder);
     server_->set_logger([this](const auto& request, const auto& response) { logExchange(request, response); });
@@ -172,6 +174,37 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
         data["boundList"] = accountSignIns_.boundList(account);
     reply["data"] = std::move(data);
     return reply;
+}
+
+void DevServer::addAdPartnerRoutes() {
+    server_->Post(AdPartnerBids::kBidPath, [this](const httplib::Request& request, httplib::Response& response) {
+        recordPartnerCall(request);
+        auto reply = withCatalogue(
+            [&](const Catalogue& catalogue) { return AdPartnerBids::answer(request.body, catalogue, *links_); });
+        if (!reply) {
+            response.status = 400;
+            response.set_content("not a bid request\n", "text/plain");
+            return;
+        }
+        response.set_content(*reply, "application/octet-stream");
+    });
+    auto track = [this](const httplib::Request& request, httplib::Response& response) {
+        recordPartnerCall(request);
+        response.status = 200;
+        response.set_content("", "text/plain");
+    };
+    server_->Get(AdPartnerBids::kShowPath, track);
+    server_->Get(AdPartnerBids::kClickPath, track);
+}
+
+void DevServer::recordPartnerCall(const httplib::Request& request) {
+    std::lock_guard lock(callsMutex_);
+    partnerCalls_.push_back({request.method, request.path, false});
+}
+
+std::vector<DevServer::ApiCall> DevServer::partnerCalls() const {
+    std::lock_guard lock(callsMutex_);
+    return partnerCalls_;
 }
 
 void DevServer::addMediaRoutes() {

@@ -11,6 +11,8 @@
 //                  development accounts, "SendPhoneCode" and
 //                  "RegisterByPhone" register phones (AccountSignIns);
 //   /media/...     the catalogue's media (MediaLinks), with byte ranges;
+//   /lb/...        the ad partner's bid endpoint and tracking addresses
+//                  (AdPartnerBids), unsigned as the partner's are;
 //   anything else  from the web folder (skins, pages), else 404.
 // Each exchange is logged as one line (method, path, status, errcode),
 // never the query, the cookie or a token.
@@ -90,6 +92,9 @@ public:
     };
     // Every API call of a known path so far, oldest first.
     std::vector<ApiCall> apiCalls() const;
+    // Every bid and tracking request to the ad partner's paths so far
+    // (no signature: signatureAccepted is always false).
+    std::vector<ApiCall> partnerCalls() const;
 
 private:
     void answerApi(const httplib::Request& request, httplib::Response& response);
@@ -100,6 +105,8 @@ private:
     Json withCoinBalance(Json reply);
     void logExchange(const httplib::Request& request, const httplib::Response& response) const;
     void addMediaRoutes();
+    void addAdPartnerRoutes();
+    void recordPartnerCall(const httplib::Request& request);
     // The clip and cover moment of a video of the catalogue; false for
     // an unknown id.
     bool videoClip(int64_t vid, SampleClip* clip, double* coverSecond);
@@ -121,4 +128,5 @@ private:
     int port_ = 0;
     mutable std::mutex callsMutex_;  // calls arrive on the server's worker threads
     std::vector<ApiCall> apiCalls_;
+    std::vector<ApiCall> partnerCalls_;
 };

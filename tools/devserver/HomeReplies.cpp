@@ -14,18 +14,16 @@ std::vector<const CatalogueVideo*> firstOf(std::vector<const CatalogueVideo*> li
     return list;
 }
 
-// The server's own start page, which the ads open.
+}  // namespace
+
+namespace HomeReplies {
+
 std::string startPage(const ReplyContext& context) { return context.links.base() + "/index.html"; }
 
-// A picture of the catalogue for an ad: the cover of the newest video.
 std::string adPicture(const ReplyContext& context) {
     auto newest = context.catalogue.newestVideos();
     return newest.empty() ? std::string() : context.links.cover(newest.front()->vid);
 }
-
-}  // namespace
-
-namespace HomeReplies {
 
 Json homePage(const ReplyContext& context) {
     const Catalogue& catalogue = context.catalogue;

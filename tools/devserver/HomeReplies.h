@@ -6,6 +6,8 @@
 // ("GetRollListAfterTypes"), the further categories
 // ("GetMoreVideoTypeList") and the carousel's fresh stream addresses
 // ("GetRollVideoUrl").
+#include <string>
+
 #include "ReplyTable.h"
 
 namespace HomeReplies {
@@ -28,6 +30,11 @@ inline constexpr int64_t kTodaysPicksAdColumn = 1;
 inline constexpr int64_t kFooterAdId = 9002;
 inline constexpr int64_t kFooterAdSection = 2;
 inline constexpr int64_t kFooterTopicSection = 4;
+
+// The server's own start page, which the ads open.
+std::string startPage(const ReplyContext& context);
+// A picture of the catalogue for an ad: the cover of the newest video.
+std::string adPicture(const ReplyContext& context);
 
 Json homePage(const ReplyContext& context);
 Json homeVideoTypes(const ReplyContext& context);

@@ -287,7 +287,9 @@ void ZUVLaunchController::gotoAPPWithPrepareAd() {
     }
     ZUVStatisticTime::sharedStatisticTime()->advStartTs = launchNow();
     manager->configUserDefaultLaunchAdinfo(adInfo);
-    ZUVTouTiaoManager::getTouTiaoAdCompletion([weak = weakSelf()](const std::shared_ptr<ZUVLaunchAdInfo>& wonAd) {
+    // The launch screen stays up while the bid runs (at most its 5 s).
+    ZUVTouTiaoManager::getTouTiaoAdCompletion([weak = weakSelf()](const std::shared_ptr<ZUVLaunchAdInfo>& wonAd,
+                                                                  const std::shared_ptr<NSError>&) {
         auto self = weak.lock();
         if (!self) return;
         if (wonAd) {

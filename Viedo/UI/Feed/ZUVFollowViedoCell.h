@@ -23,6 +23,7 @@
 #include "UIImageView.h"
 #include "UILabel.h"
 #include "UI/Feed/ZUVStatusShowType.h"
+#include "UI/Player/Model/ZUVVideoActionRequests.h"
 
 class ZUVViedoActionView;
 class ZUVViedoInfo;
@@ -46,7 +47,7 @@ public:
     static constexpr const char* kUnlikeBusyText = "取消点赞中...";
     static constexpr const char* kFollowBusyText = "正在关注,请稍候";
     static constexpr const char* kFollowFailedText = "关注失败";
-    static constexpr const char* kCountFavorNotification = "KeyNotification_CountFavor";
+    static constexpr const char* kCountFavorNotification = ZUVVideoActionRequests::kCountFavorNotification;
     // Fixed parts of the row's height; the cover and the description add
     // theirs (145 + H + D).
     static constexpr double kFixedHeight = 145;

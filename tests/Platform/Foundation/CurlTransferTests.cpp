@@ -50,7 +50,9 @@ TEST_F(CurlTransferTest, AHandleFromThePoolCarriesNothingOfItsLastRequest) {
     EXPECT_EQ(perform(request("HEAD", "/a"), &response).body, "");
     ASSERT_TRUE(response);
     EXPECT_EQ(response->statusCode, 200);
-    EXPECT_EQ(perform(request("POST", "/a", "x=1")).body, R"({"n":2})");
+    URLRequest traced = request("POST", "/a", "x=1");
+    traced.setValueForHTTPHeaderField("1", "X-Trace");
+    EXPECT_EQ(perform(traced).body, R"({"n":2})");
     EXPECT_EQ(perform(request("GET", "/a")).body, R"({"n":1})") << "neither a HEAD nor a POST any more";
     EXPECT_EQ(perform(request("PUT", "/a", "y=2")).body, R"({"n":3})");
     EXPECT_EQ(perform(request("POST", "/a", "z=3")).body, R"({"n":2})") << "no longer a PUT";
@@ -63,6 +65,11 @@ TEST_F(CurlTransferTest, AHandleFromThePoolCarriesNothingOfItsLastRequest) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(requests[i].method, expected[i].first) << i;
         EXPECT_EQ(requests[i].body, expected[i].second) << i;
+        // No form type libcurl would add to a body, none on a request
+        // without one, and no waiting for "100 Continue".
+        EXPECT_FALSE(requests[i].headers.contains("Content-Type")) << i;
+        EXPECT_FALSE(requests[i].headers.contains("Expect")) << i;
+        EXPECT_EQ(requests[i].headers.contains("X-Trace"), i == 1) << i;
     }
 }
 

@@ -107,6 +107,52 @@ TEST_F(RequestStubsTest, ErrorsAndSlowRepliesFailWithTheirKind) {
     EXPECT_EQ(timedOut.log, std::vector<std::string>{"failure"});
 }
 
+TEST_F(RequestStubsTest, EachTaskTimesOutAtItsOwnDeadlineInOrderAndOnlyOnce) {
+    StubbedReply slow = StubbedReply::json({{"errcode", 0}});
+    slow.delay = 100;
+    stubs->stub(RequestStubs::pathIs("/qvapi/Slow"), slow);
+    stubs->stub(RequestStubs::pathIs("/qvapi/Quick"), StubbedReply::json({{"errcode", 0}}));
+    auto session = URLSession::shared();
+    std::vector<std::string> ends;
+    auto start = [&](const std::string& name, const std::string& path, double timeout) {
+        URLRequest request(*NSURL::URLWithString(kBase + path));
+        request.timeoutInterval = timeout;
+        auto task = session->dataTaskWithRequest(request, [&ends, name](const std::string&, const auto&, const auto& error) {
+            const char* end = URLError::isKind(error, URLErrorKind::TimedOut)    ? " timed out"
+                              : URLError::isKind(error, URLErrorKind::Cancelled) ? " cancelled"
+                                                                                 : " answered";
+            ends.push_back(name + end);
+        });
+        task->resume();
+        return task;
+    };
+    // Started latest-deadline first, with two sharing one deadline, and one
+    // that ends at once.
+    start("ten", "/Slow", 10);
+    start("five", "/Slow", 5);
+    start("quick", "/Quick", 3);
+    start("seven", "/Slow", 7);
+    advance(2);
+    start("also seven", "/Slow", 5);
+    auto cancelled = start("cancelled", "/Slow", 6);
+    cancelled->cancel();
+    runUntilIdle();
+    EXPECT_EQ(ends, (std::vector<std::string>{"quick answered", "cancelled cancelled"}));
+    ends.clear();
+    advance(2.9);
+    EXPECT_TRUE(ends.empty());
+    advance(0.2);  // 5.1
+    EXPECT_EQ(ends, std::vector<std::string>{"five timed out"});
+    advance(2);  // 7.1
+    EXPECT_EQ(ends, (std::vector<std::string>{"five timed out", "seven timed out", "also seven timed out"}));
+    advance(2.8);  // 9.9
+    EXPECT_EQ(ends.size(), 3u);
+    advance(0.2);  // 10.1
+    EXPECT_EQ(ends.back(), "ten timed out");
+    advance(200);  // the late replies are dropped
+    EXPECT_EQ(ends.size(), 4u);
+}
+
 TEST_F(RequestStubsTest, ACutReplyDeliversItsBodyThenTheError) {
     StubbedReply cut = StubbedReply::bytes("first half", "video/mp4");
     cut.headers.set("Content-Length", "20");

@@ -10,6 +10,8 @@
 
 #include "../DataCenter/Network/AppConfigTest.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
+#include "App/Ads/ad.pb.h"
+#include "App/TabBar/ZUVMainTabBarController.h"
 #include "App/Guide/ZUVGuidePage.h"
 #include "App/Guide/ZUVGuidePagePlayController.h"
 #include "App/Launch/ZUVLaunchController.h"
@@ -43,6 +45,8 @@
 #include "UIWindow.h"
 
 namespace {
+
+constexpr const char* kLaunchBidPath = "/lb/api/online";
 
 const Json kLaunchConfig = {
     {"time", AppConfigTest::kServerTime},
@@ -465,6 +469,8 @@ TEST_F(LaunchSequenceTest, TheLaunchImageFollowsTheDeviceAndTheScreenHeight) {
 }
 
 TEST_F(LaunchSequenceTest, ThePartnersTurnAsksForABidAndWithoutOneOpensWithTheNextOwnAdOrNone) {
+    setSetting(SettingsKey::adPartnerEndpoint, "https://ads.partner.test/lb/api/online");
+    stubs->stub(RequestStubs::pathIs(kLaunchBidPath), StubbedReply::failure(URLErrorKind::CannotConnectToHost));
     auto ads = ZUVLaunchAdvManager::sharedAdManager();
     ads->setArrayInfoAdids(Json::array({"1", "toutiao"}));
     ads->setInfoAds({{"1", {{"kpAdId", 1}, {"kpAdImgUrl", "https://img.quavel.test/ad1.jpg"}}}});
@@ -480,6 +486,54 @@ TEST_F(LaunchSequenceTest, ThePartnersTurnAsksForABidAndWithoutOneOpensWithTheNe
     EXPECT_EQ(ZUVStatisticTime::sharedStatisticTime()->advEndTs, 0) << "no partner ad was won";
     EXPECT_EQ(ads->currentAdid(), "toutiao") << "the partner's turn counts as shown";
     EXPECT_EQ(ads->arrayInfoAdids(), Json::array({"toutiao"})) << "the reply's list is applied after the choice";
+}
+
+TEST_F(LaunchSequenceTest, AWonPartnerBidCoversTheMainScreenAfterTheLaunchScreenWaitedForIt) {
+    ad::BidResponse won;
+    won.set_requestid("rq-launch");
+    ad::MaterialMeta* creative = won.add_ads()->mutable_creative();
+    creative->set_creativetype(ad::Image);
+    creative->set_interactiontype(ad::Surfing);
+    creative->mutable_image()->set_url("https://partner.test/splash.jpg");
+    creative->set_targeturl("https://partner.test/landing");
+    StubbedReply bid = StubbedReply::bytes(won.SerializeAsString());
+    bid.delay = 0.75;
+    setSetting(SettingsKey::adPartnerEndpoint, "https://ads.partner.test/lb/api/online");
+    stubs->stub(RequestStubs::pathIs(kLaunchBidPath, "POST"), bid);
+    stubs->stub(RequestStubs::urlStartsWith("https://partner.test/"), StubbedReply::bytes(""));
+    auto ads = ZUVLaunchAdvManager::sharedAdManager();
+    ads->setArrayInfoAdids(Json::array({"1", "toutiao"}));
+    ads->setInfoAds({{"1", {{"kpAdId", 1}, {"kpAdImgUrl", "https://img.quavel.test/ad1.jpg"}}}});
+    ads->setCurrentAdid("1");
+    Json config = kLaunchConfig;
+    config["showToutiaoAdTime"] = 4;
+    answerLogins({StubbedReply::json(configReply(config))});
+    launch();
+    runUntilIdle();
+    EXPECT_FALSE(firstScreenOpened()) << "the launch screen stays while the bid runs";
+    advance(0.75);
+    ASSERT_TRUE(firstScreenOpened());
+    auto navigation = std::dynamic_pointer_cast<UINavigationController>(appDelegate->window()->rootViewController());
+    ASSERT_TRUE(navigation);
+    auto tabBar = std::dynamic_pointer_cast<ZUVMainTabBarController>(navigation->viewControllers().front());
+    ASSERT_TRUE(tabBar);
+    ASSERT_TRUE(tabBar->adInfo());
+    EXPECT_TRUE(tabBar->adInfo()->isTouTiaoAd);
+    EXPECT_EQ(tabBar->adInfo()->requestId, "rq-launch");
+    EXPECT_EQ(tabBar->adInfo()->kpAdShowTime, 4);
+    auto times = ZUVStatisticTime::sharedStatisticTime();
+    EXPECT_DOUBLE_EQ(times->advEndTs - times->advStartTs, 0.75);
+
+    runUntilIdle();
+    bool durationRecorded = false;
+    for (const auto& query : statisticsQueries()) {
+        if (queryValue(query, "e") != "e3041") continue;
+        Json dimensions = Json::parse(queryValue(query, "custom_dim"));
+        EXPECT_DOUBLE_EQ(dimensions.value("advReqDuration", 0.0), 0.75);
+        EXPECT_TRUE(dimensions.contains("tokenEndToAdvReqBegin"));
+        durationRecorded = true;
+    }
+    EXPECT_TRUE(durationRecorded);
 }
 
 }  // namespace

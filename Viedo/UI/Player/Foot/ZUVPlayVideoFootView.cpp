@@ -15,6 +15,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "UI/Player/Foot/ZUVButtonView.h"
+#include "UI/Player/Model/ZUVVideoActionRequests.h"
 #include "UIImage.h"
 #include "UIScreen.h"
 
@@ -40,13 +41,6 @@ FootMode footMode(bool typing, bool animated) {
     double w = ZUVPlayVideoFootView::actionAreaWidth();
     if (typing) return {-10, w, animated ? -60.0 : -55.0, footScreenWidth() - 20 - kFootSendWidth - 30};
     return {55, 0, -w, footScreenWidth() - 10 - w - 30};
-}
-
-// The record's like change: `toLike` adds one, else takes one away (not
-// below 0). Undoing a change is the opposite change.
-void footApplyLike(ZUVViedoInfo& item, bool toLike) {
-    item.likeCount = toLike ? item.likeCount + 1 : std::max<int64_t>(item.likeCount - 1, 0);
-    item.likeFlag = toLike;
 }
 
 std::string footCountText(int64_t count, const char* none) {
@@ -269,37 +263,14 @@ void ZUVPlayVideoFootView::changeLikeStatus(BlockChangeLikeStatus block) {
         ZUVProgressHUD::showErrorMessageWithStatus(item_->likeFlag ? kLikeBusyText : kUnlikeBusyText);
         return;
     }
-    Json parameters = {{"vid", item_->vid}};
-    AddLoginToken(parameters);
-    auto myself = ZUVPersonInfo::getMyself();
-    parameters["myuid"] = myself ? myself->uid : 0;
-    item_->likeIng = true;
     bool toLike = !item_->likeFlag;
-    footApplyLike(*item_, toLike);
+    // The record is shared: even with the bar gone the request ends on it,
+    // and a refused change is taken back.
+    auto weak = std::weak_ptr<ZUVPlayVideoFootView>(std::static_pointer_cast<ZUVPlayVideoFootView>(shared_from_this()));
+    ZUVVideoActionRequests::sendLike(item_, toLike, [weak](bool succeeded) {
+        auto self = weak.lock();
+        if (self && !succeeded && self->blockChangeLikeStatus_) self->blockChangeLikeStatus_();
+    });
     fillLikeButton();
     if (toLike) buttonNumberLove_->beginAnimate();
-
-    auto weak = std::weak_ptr<ZUVPlayVideoFootView>(std::static_pointer_cast<ZUVPlayVideoFootView>(shared_from_this()));
-    auto sent = item_;
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        toLike ? "LikeVideo" : "UnLikeVideo", parameters,
-        [weak, sent, toLike](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
-            bool succeeded = success && result && result->success;
-            // The record is shared: even with the bar gone the request ends
-            // on it, and a refused change is taken back.
-            if (auto self = weak.lock())
-                self->likeRequestFinished(sent, toLike, succeeded);
-            else {
-                sent->likeIng = false;
-                if (!succeeded) footApplyLike(*sent, !toLike);
-            }
-        });
-}
-
-void ZUVPlayVideoFootView::likeRequestFinished(const std::shared_ptr<ZUVViedoInfo>& item, bool toLike,
-                                               bool succeeded) {
-    item->likeIng = false;
-    if (succeeded) return;
-    footApplyLike(*item, !toLike);
-    if (blockChangeLikeStatus_) blockChangeLikeStatus_();
 }

@@ -62,7 +62,6 @@ private:
     void buildViews();
     void fillLikeButton();
     void applyMode(bool typing);
-    void likeRequestFinished(const std::shared_ptr<ZUVViedoInfo>& item, bool toLike, bool succeeded);
 
     std::shared_ptr<ZUVViedoInfo> item_;
     std::optional<std::string> placeHolder_;

@@ -22,6 +22,7 @@
 #include "TextAttributes.h"
 #include "UI/Player/Info/ZUVCollectionVideoView.h"
 #include "UI/Player/Info/ZUVViedoPersonInfoView.h"
+#include "UI/Player/Model/ZUVVideoActionRequests.h"
 #include "UI/Player/ZUVVideoTagsView.h"
 #include "UIImage.h"
 #include "UIScreen.h"
@@ -42,16 +43,6 @@ std::string infoCellTrimmed(const std::string& text) {
     auto first = text.find_first_not_of(blank);
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(blank) - first + 1);
-}
-
-void infoCellUndoFollow(ZUVViedoInfo& item) {
-    if (item.userRelation == 1) item.userRelation = 0;
-    if (item.userRelation == 3) item.userRelation = 2;
-    item.followBecauseOneClick = false;
-}
-
-bool infoCellSucceeded(bool success, const std::shared_ptr<ZUVResult>& result) {
-    return success && result && result->success;
 }
 
 }  // namespace
@@ -187,46 +178,18 @@ void ZUVPlayViedoInfoCell::changeFollowStatus(BlockChangeStatus block) {
         ZUVProgressHUD::showErrorMessageWithStatus(kFollowBusyText);
         return;
     }
-    item_->followIng = true;
-    if (item_->userRelation == 0) item_->userRelation = 1;
-    if (item_->userRelation == 2) item_->userRelation = 3;
-    item_->followBecauseOneClick = true;
-    refreshFollowItems();
-
-    Json parameters = {{"uid", item_->uid}};
-    AddLoginToken(parameters);
     auto weak = std::weak_ptr<ZUVPlayViedoInfoCell>(std::static_pointer_cast<ZUVPlayViedoInfoCell>(shared_from_this()));
-    // The flag and the relation live on the shared record: a reply that
-    // finds the cell gone (or showing another video) still ends the request
-    // on the record it was sent for, or that record would refuse every
-    // later follow and keep a follow the server refused.
+    // The request settles the shared record even when the cell is gone or
+    // shows another video; the cell only adds its toast and refill.
     auto sent = item_;
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        "FollowUser", parameters,
-        [weak, sent](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
-            bool succeeded = infoCellSucceeded(success, result);
-            auto self = weak.lock();
-            if (self && self->item_ == sent) {
-                if (succeeded)
-                    self->changeFollowStatusSuccess(sent);
-                else
-                    self->changeFollowStatusFailed(sent);
-                return;
-            }
-            sent->followIng = false;
-            if (!succeeded) infoCellUndoFollow(*sent);
-        });
+    ZUVVideoActionRequests::sendFollow(sent, [weak, sent](bool succeeded) {
+        auto self = weak.lock();
+        if (self && self->item_ == sent && !succeeded) self->changeFollowStatusFailed();
+    });
+    refreshFollowItems();
 }
 
-void ZUVPlayViedoInfoCell::changeFollowStatusSuccess(const std::shared_ptr<ZUVViedoInfo>& item) {
-    if (item) item->followIng = false;
-}
-
-void ZUVPlayViedoInfoCell::changeFollowStatusFailed(const std::shared_ptr<ZUVViedoInfo>& item) {
-    if (item) {
-        item->followIng = false;
-        infoCellUndoFollow(*item);
-    }
+void ZUVPlayViedoInfoCell::changeFollowStatusFailed() {
     ZUVProgressHUD::showErrorMessageWithStatus(kFollowFailedText);
     if (blockChangeFollowStatus_) blockChangeFollowStatus_();
 }
@@ -240,43 +203,17 @@ void ZUVPlayViedoInfoCell::changeFavorStatus(BlockChangeStatus block) {
         ZUVProgressHUD::showErrorMessageWithStatus(item_->favorFlag ? kFavorBusyText : kUnfavorBusyText);
         return;
     }
-    Json parameters = {{"vid", item_->vid}};
-    AddLoginToken(parameters);
-    item_->favorIng = true;
     bool toFavor = !item_->favorFlag;
-    item_->favorCount = toFavor ? item_->favorCount + 1 : std::max<int64_t>(item_->favorCount - 1, 0);
-    item_->favorFlag = toFavor;
-    infoPersonView_->viewCollection()->setVideoCollectionEnabled(toFavor, true);
-
     auto self = std::static_pointer_cast<ZUVPlayViedoInfoCell>(shared_from_this());
-    auto sent = item_;
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        toFavor ? "VideoFavor" : "VideoUnFavor", parameters,
-        [self, sent, toFavor](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
-            // A reused cell answers for the record it was sent for.
-            if (infoCellSucceeded(success, result))
-                self->changeFavorStatusSuccess(sent, toFavor);
-            else
-                self->changeFavorStatusFailed(sent, toFavor);
-        });
+    ZUVVideoActionRequests::sendFavor(item_, toFavor,
+                                      [self, toFavor](bool succeeded) { self->changeFavorStatusFinished(succeeded, toFavor); });
+    infoPersonView_->viewCollection()->setVideoCollectionEnabled(toFavor, true);
 }
 
-void ZUVPlayViedoInfoCell::changeFavorStatusSuccess(const std::shared_ptr<ZUVViedoInfo>& item, bool toFavor) {
-    if (item) {
-        PostNotification(kCountFavorNotification,
-                         {{"KeyInfo_Vid", Value(Json(item->vid))},
-                          {"KeyInfo_IsFavor", Value(Json(toFavor))},
-                          {"video", Value(std::static_pointer_cast<NSObject>(item))}});
-        item->favorIng = false;
-    }
-    ZUVProgressHUD::showSuccessMessageWithStatus(toFavor ? kFavorDoneText : kUnfavorDoneText);
-}
-
-void ZUVPlayViedoInfoCell::changeFavorStatusFailed(const std::shared_ptr<ZUVViedoInfo>& item, bool toFavor) {
-    if (item) {
-        item->favorIng = false;
-        item->favorCount = toFavor ? std::max<int64_t>(item->favorCount - 1, 0) : item->favorCount + 1;
-        item->favorFlag = !toFavor;
+void ZUVPlayViedoInfoCell::changeFavorStatusFinished(bool succeeded, bool toFavor) {
+    if (succeeded) {
+        ZUVProgressHUD::showSuccessMessageWithStatus(toFavor ? kFavorDoneText : kUnfavorDoneText);
+        return;
     }
     ZUVProgressHUD::showErrorMessageWithStatus(toFavor ? kFavorFailedText : kUnfavorFailedText);
     if (blockChangeFavorStatus_) blockChangeFavorStatus_();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Common/Base/ZUVBaseCell.h"
+#include "UI/Player/Model/ZUVVideoActionRequests.h"
 #include "UILabel.h"
 
 class ZUVResult;
@@ -26,7 +27,7 @@ public:
     static constexpr const char* kUnfavorDoneText = "已取消收藏";
     static constexpr const char* kFavorFailedText = "收藏失败";
     static constexpr const char* kUnfavorFailedText = "取消收藏失败";
-    static constexpr const char* kCountFavorNotification = "KeyNotification_CountFavor";
+    static constexpr const char* kCountFavorNotification = ZUVVideoActionRequests::kCountFavorNotification;
     static constexpr const char* kVipBadgeEvent = "e3001";
     static constexpr const char* kVipBadgePosition = "A05:111";
 
@@ -56,10 +57,9 @@ private:
     void fillDescription();
     void placeTags(bool hasTags);
     void refreshFollowItems();
-    void changeFollowStatusSuccess(const std::shared_ptr<ZUVViedoInfo>& item);
-    void changeFollowStatusFailed(const std::shared_ptr<ZUVViedoInfo>& item);
-    void changeFavorStatusSuccess(const std::shared_ptr<ZUVViedoInfo>& item, bool toFavor);
-    void changeFavorStatusFailed(const std::shared_ptr<ZUVViedoInfo>& item, bool toFavor);
+    // Reply steps of the cell after the record was settled.
+    void changeFollowStatusFailed();
+    void changeFavorStatusFinished(bool succeeded, bool toFavor);
 
     std::shared_ptr<ZUVViedoInfo> item_;
     BlockChangeStatus blockChangeFavorStatus_;

@@ -78,14 +78,19 @@ TEST_F(FollowViedoCellLayoutTest, HeightIs145PlusCoverPlusDescriptionForShortLon
         EXPECT_DOUBLE_EQ(desc.origin.y, 60 + cover + 15);
         EXPECT_DOUBLE_EQ(desc.origin.x, 10);
         EXPECT_LE(desc.size.width, 355);
-        if (c.empty) EXPECT_DOUBLE_EQ(desc.size.height, 0);
-        else EXPECT_GT(desc.size.height, 0);
+        if (c.empty) {
+            EXPECT_DOUBLE_EQ(desc.size.height, 0);
+        } else {
+            EXPECT_GT(desc.size.height, 0);
+        }
         EXPECT_DOUBLE_EQ(height, ZUVFollowViedoCell::kFixedHeight + cover + desc.size.height) << c.description;
         EXPECT_EQ(row->viewActions()->frame(), CGRectMake(0, CGRectGetMaxY(desc) + 10, 375, 40));
         EXPECT_DOUBLE_EQ(row->bigContentView()->frame().size.height, height);
         EXPECT_EQ(row->bottomView()->frame(), CGRectMake(0, height - 15, 375, 15));
         EXPECT_EQ(strip()->frame(), CGRectMake(0, 15, 375, 30));
-        if (!c.empty) EXPECT_DOUBLE_EQ(lineSpacing(), c.spacing) << c.description;
+        if (!c.empty) {
+            EXPECT_DOUBLE_EQ(lineSpacing(), c.spacing) << c.description;
+        }
     }
     // The long text wraps onto several lines; the short one is trimmed.
     video->des = " \n 短描述 \n";

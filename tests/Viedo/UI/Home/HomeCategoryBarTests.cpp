@@ -211,7 +211,7 @@ TEST_F(HomeCategoryBarTest, EachBarItemHasItsPageKeptByCategory) {
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->controller(), games);
     EXPECT_EQ(games->parentViewController(), home);
-    EXPECT_EQ(games->titleLabel()->text(), "游戏");
+    EXPECT_EQ(games->title(), "游戏");
     EXPECT_DOUBLE_EQ(home->collectionView()->contentOffset().x, 2 * 375);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The fixture of the home tab's tests: the tab where the app puts it (the
 // first tab of a tab bar controller at the root of a navigation stack, in a
-// key window), the recommend page's load answered from the fixtures, and
-// the analytics records that reached the stubs.
+// key window), the recommend page's load and the category pages' grids
+// answered from the fixtures, and the analytics records that reached the
+// stubs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,6 +24,9 @@ protected:
         StatisticTest::SetUp();
         Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
         stubRecommendLoad(*stubs);
+        // The category pages load their grid when they are shown.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetRandomVideoListOfType"),
+                    StubbedReply::json(homeFixture("GetRandomVideoListOfType")));
         stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
         window = UIWindow::create();
     }
