@@ -3,7 +3,8 @@
 // page load (ZUVRecommendControllerModel): the carousel, the topic strip,
 // today's picks and the category sections with their headers and footers,
 // and the further categories. It sizes the sections as the recommend page
-// does but takes no action on taps; the home tab opens it until the
+// does; of its taps it answers only the today's picks more button, which
+// opens the today's picks screen. The home tab opens it until the
 // recommend page itself shows them.
 #include <memory>
 #include <optional>
@@ -51,7 +52,15 @@ public:
     std::optional<CGSize> referenceSizeForFooterInSection(const Collection& collectionView, const Layout& layout,
                                                           int64_t section) override;
 
+    // The more button of a section header (its tag is 100 + the section):
+    // today's picks open their own screen.
+    void viedoMoreClick(const NSObjectPtr& sender);
+
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override;
+
 private:
+    static constexpr int64_t kMoreButtonTagBase = 100;
     // Sections: carousel, topics, one per entry of arraySortDatas, then
     // the further categories.
     static constexpr int64_t kSectionCarousel = 0;
