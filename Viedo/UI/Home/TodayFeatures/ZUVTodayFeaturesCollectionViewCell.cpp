@@ -98,7 +98,8 @@ void ZUVTodayFeaturesCollectionViewCell::buildHeader() {
     timeLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.top.equalTo(titleLabel->mas_bottom()).offset(5);
         make.left.equalTo(avatarView->mas_right()).offset(5);
-        make.size.equalTo(CGSizeMake(190, 10));
+        // A little taller than the designed 10 so the 11-point text is not cut.
+        make.size.equalTo(CGSizeMake(190, 13));
     });
 
     danmu = UIButton::buttonWithType(UIButtonTypeCustom);
