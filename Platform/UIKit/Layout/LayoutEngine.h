@@ -84,7 +84,11 @@ private:
     ViewEntry& entryFor(UIView& view, const UIView* parent);
     void includeWithAncestors(UIView& view);
     void syncFixedConstraints(ViewEntry& entry);
-    void syncIntrinsicConstraints(ViewEntry& entry);
+    void syncIntrinsicConstraints(ViewEntry& entry, const std::vector<std::shared_ptr<NSLayoutConstraint>>& usable);
+    void measureIntrinsicSize(ViewEntry& entry);
+    // Whether required constraints fix `view`'s width whatever its content.
+    bool widthFixedByRequired(UIView& view, const std::vector<std::shared_ptr<NSLayoutConstraint>>& usable,
+                              int depth) const;
     void syncConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
     void removeEntryConstraints(ViewEntry& entry);
     bool refreshFixedFrames();
