@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     UIScreen::mainScreen()->setScale(2);
     TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
     registerViedoClasses();
+    registerResultTransforms();
 
     const std::string reply = fullReply();
     OpenedScreen opened;

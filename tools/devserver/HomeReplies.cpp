@@ -109,6 +109,12 @@ Json moreVideoTypes(const ReplyContext& context) {
     return DevServerReplies::success(std::move(more));
 }
 
+Json todaysPicks(const ReplyContext& context) {
+    const auto page = ReplyParameters::page(context.parameters, kTodaysPicksPage);
+    return DevServerReplies::success(
+        context.json().videos(ReplyParameters::slice(context.catalogue.newestVideos(), page)));
+}
+
 Json rollVideoUrls(const ReplyContext& context) {
     std::vector<const CatalogueVideo*> videos;
     for (int64_t vid : ReplyParameters::ids(context.parameters, "vids"))
@@ -123,6 +129,7 @@ void registerReplies(ReplyTable& table) {
     table.add("GetRollListAfterTypes", footersAfterTypes);
     table.add("GetMoreVideoTypeList", moreVideoTypes);
     table.add("GetRollVideoUrl", rollVideoUrls);
+    table.add("GetTodayRecommend", todaysPicks);
 }
 
 }  // namespace HomeReplies

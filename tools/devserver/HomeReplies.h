@@ -4,8 +4,9 @@
 // category sections ("GetHomeVideoTypes"), the ad in today's picks
 // ("GetAdInfoInTodayRecommend"), the footers promoted under the sections
 // ("GetRollListAfterTypes"), the further categories
-// ("GetMoreVideoTypeList") and the carousel's fresh stream addresses
-// ("GetRollVideoUrl").
+// ("GetMoreVideoTypeList"), the carousel's fresh stream addresses
+// ("GetRollVideoUrl") and the today's picks screen ("GetTodayRecommend":
+// the newest videos, a page of "from" and "cnt").
 #include <string>
 
 #include "ReplyTable.h"
@@ -15,6 +16,8 @@ namespace HomeReplies {
 // How many videos each part of the page shows.
 inline constexpr std::size_t kCarouselVideos = 3;
 inline constexpr std::size_t kTodaysPicks = 6;
+// The today's picks screen asks for 30.
+inline constexpr int64_t kTodaysPicksPage = 30;
 inline constexpr std::size_t kTopicVideos = 4;
 inline constexpr std::size_t kSectionVideos = 4;
 // Categories with a section on the page; the rest are offered as more.
@@ -38,6 +41,7 @@ std::string adPicture(const ReplyContext& context);
 
 Json homePage(const ReplyContext& context);
 Json homeVideoTypes(const ReplyContext& context);
+Json todaysPicks(const ReplyContext& context);
 Json todaysPicksAds(const ReplyContext& context);
 Json footersAfterTypes(const ReplyContext& context);
 Json moreVideoTypes(const ReplyContext& context);

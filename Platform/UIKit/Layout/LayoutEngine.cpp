@@ -56,6 +56,10 @@ struct LayoutEngine::ViewEntry {
     // priorities, per axis.
     bool intrinsicValid = false;
     bool widthDependent = false;
+    // Wrapping text whose width required constraints fix: its size at that
+    // width is all the layout needs, so its unbounded size is not measured.
+    bool widthPinned = false;
+    bool intrinsicMeasured = false;
     double intrinsic[2] = {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric};
     // Wrapping text: the size last measured and the width it was measured at.
     double measuredWidth = -1;
@@ -297,16 +301,16 @@ void LayoutEngine::setSize(ViewEntry& entry, int axis, double value) {
     }
 }
 
-void LayoutEngine::syncIntrinsicConstraints(ViewEntry& entry) {
+void LayoutEngine::syncIntrinsicConstraints(ViewEntry& entry, const std::vector<NSLayoutConstraintPtr>& usable) {
     UIView& view = *entry.raw;
     if (!entry.intrinsicValid) {
-        CGSize size = view.intrinsicContentSize();
-        entry.intrinsic[0] = size.width;
-        entry.intrinsic[1] = size.height;
         entry.widthDependent = view.intrinsicHeightDependsOnWidth();
         entry.measuredWidth = -1;
+        entry.intrinsicMeasured = false;
         entry.intrinsicValid = true;
     }
+    entry.widthPinned = entry.widthDependent && widthFixedByRequired(view, usable, 0);
+    if (!entry.widthPinned) measureIntrinsicSize(entry);
     for (int axis = 0; axis < 2; ++axis) {
         auto direction = static_cast<UILayoutConstraintAxis>(axis);
         UILayoutPriority hugging = view.contentHuggingPriorityForAxis(direction);
@@ -318,8 +322,81 @@ void LayoutEngine::syncIntrinsicConstraints(ViewEntry& entry) {
             entry.hugging[axis] = hugging;
             entry.compression[axis] = compression;
         }
-        setSize(entry, axis, entry.intrinsic[axis]);
+        // A pinned entry's sizes are those measured at its solved width.
+        if (!entry.widthPinned) setSize(entry, axis, entry.intrinsic[axis]);
     }
+}
+
+void LayoutEngine::measureIntrinsicSize(ViewEntry& entry) {
+    if (entry.intrinsicMeasured) return;
+    CGSize size = entry.raw->intrinsicContentSize();
+    entry.intrinsic[0] = size.width;
+    entry.intrinsic[1] = size.height;
+    entry.intrinsicMeasured = true;
+}
+
+namespace {
+
+// Where a horizontal attribute lies on a view: its left plus this share of
+// its width (-1: not a position).
+double horizontalShare(NSLayoutAttribute attribute) {
+    switch (attribute) {
+    case NSLayoutAttributeLeft:
+    case NSLayoutAttributeLeading: return 0;
+    case NSLayoutAttributeRight:
+    case NSLayoutAttributeTrailing: return 1;
+    case NSLayoutAttributeCenterX: return 0.5;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+bool LayoutEngine::widthFixedByRequired(UIView& view, const std::vector<NSLayoutConstraintPtr>& usable,
+                                        int depth) const {
+    if (&view == &root_) return !fitting_ || fittingPriority_[0] >= UILayoutPriorityRequired;
+    if (view.translatesAutoresizingMaskIntoConstraints()) return true;
+    // Kept short: a deeper chain is measured as before.
+    constexpr int kDeepestChain = 3;
+    if (depth >= kDeepestChain) return false;
+    // A required intrinsic width would compete with the constraints.
+    if (view.contentHuggingPriorityForAxis(UILayoutConstraintAxisHorizontal) >= UILayoutPriorityRequired ||
+        view.contentCompressionResistancePriorityForAxis(UILayoutConstraintAxisHorizontal) >= UILayoutPriorityRequired) {
+        return false;
+    }
+    // Required equalities that tie the view to one other view (or to a
+    // constant): its width alone, or two of its positions to that view.
+    const UIView* anchor = nullptr;
+    double firstShare = -1;
+    for (const auto& constraint : usable) {
+        if (constraint->relation() != NSLayoutRelationEqual || constraint->priority() < UILayoutPriorityRequired) continue;
+        auto first = constraint->firstItem();
+        auto second = constraint->secondItem();
+        bool isFirst = first.get() == &view;
+        if (!isFirst && second.get() != &view) continue;
+        UIView* other = isFirst ? second.get() : first.get();
+        if (other == &view) continue;
+        NSLayoutAttribute own = isFirst ? constraint->firstAttribute() : constraint->secondAttribute();
+        NSLayoutAttribute theirs = isFirst ? constraint->secondAttribute() : constraint->firstAttribute();
+        if (own == NSLayoutAttributeWidth) {
+            if (!other) return true;
+            if (theirs == NSLayoutAttributeWidth && constraint->multiplier() != 0 &&
+                widthFixedByRequired(*other, usable, depth + 1)) {
+                return true;
+            }
+            continue;
+        }
+        double share = horizontalShare(own);
+        if (share < 0 || !other || horizontalShare(theirs) < 0 || constraint->multiplier() != 1) continue;
+        if (anchor && anchor != other) continue;
+        if (!anchor) {
+            anchor = other;
+            firstShare = share;
+        } else if (share != firstShare) {
+            return widthFixedByRequired(*other, usable, depth + 1);
+        }
+    }
+    return false;
 }
 
 void LayoutEngine::syncConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {
@@ -423,10 +500,22 @@ void LayoutEngine::update() {
         }
         // The top view of a fitting query keeps its origin but not its size.
         if (fixed || isRoot) syncFixedConstraints(*entry);
-        if (!fixed) syncIntrinsicConstraints(*entry);
+        if (!fixed) syncIntrinsicConstraints(*entry, usable);
     }
 
-    for (const auto& constraint : usable) syncConstraint(constraint);
+    bool anyBroken = false;
+    for (const auto& constraint : usable) {
+        syncConstraint(constraint);
+        anyBroken = anyBroken || constraints_[constraint.get()].broken;
+    }
+    // Constraints in conflict may leave a pinned width free after all.
+    if (anyBroken) {
+        for (ViewEntry* entry : order_) {
+            if (!entry->widthPinned) continue;
+            entry->widthPinned = false;
+            measureIntrinsicSize(*entry);
+        }
+    }
 }
 
 bool LayoutEngine::refreshFixedFrames() {
@@ -456,6 +545,8 @@ void LayoutEngine::solve() {
     for (ViewEntry* entry : order_) {
         if (entry->fixed || !entry->widthDependent) continue;
         wrapping.push_back(entry);
+        // A pinned width comes out the same whatever its text's size.
+        if (entry->widthPinned) continue;
         setSize(*entry, 0, entry->intrinsic[0]);
         setSize(*entry, 1, entry->intrinsic[1]);
     }

@@ -13,7 +13,10 @@
 //
 // Text that wraps has a height that depends on its width. After solving,
 // each such view is measured at its solved width and the solver runs again
-// with that size (a second pass, repeated while the answer moves).
+// with that size (a second pass, repeated while the answer moves). When
+// required constraints fix such a view's width (pinned on both sides to one
+// view of fixed width, or a width of its own), the width cannot depend on
+// the text, so its one-line size is never measured.
 //
 // Fitting-size queries use a detached engine over the asking view's subtree
 // whose top view is free to take the size the constraints give it.
@@ -84,7 +87,11 @@ private:
     ViewEntry& entryFor(UIView& view, const UIView* parent);
     void includeWithAncestors(UIView& view);
     void syncFixedConstraints(ViewEntry& entry);
-    void syncIntrinsicConstraints(ViewEntry& entry);
+    void syncIntrinsicConstraints(ViewEntry& entry, const std::vector<std::shared_ptr<NSLayoutConstraint>>& usable);
+    void measureIntrinsicSize(ViewEntry& entry);
+    // Whether required constraints fix `view`'s width whatever its content.
+    bool widthFixedByRequired(UIView& view, const std::vector<std::shared_ptr<NSLayoutConstraint>>& usable,
+                              int depth) const;
     void syncConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
     void removeEntryConstraints(ViewEntry& entry);
     bool refreshFixedFrames();

@@ -191,6 +191,11 @@ void ZUVViedoTypeController::openVideo(const std::shared_ptr<ZUVViedoInfo>& vide
     auto play = ZUVPlayController::create();
     play->route = route;
     play->setInfoViedo(video);
+    play->setSource(sharedSelf());
+    std::weak_ptr<ZUVViedoTypeController> weak = sharedSelf();
+    play->DeleteVideoCompletion = [weak](int64_t vid) {
+        if (auto page = weak.lock()) page->deleteVideoByVid(vid);
+    };
     if (auto navigation = navigationController()) navigation->pushViewController(play, true);
     selectedIndexPath_ = indexPath;
     selectedVideo_ = video;

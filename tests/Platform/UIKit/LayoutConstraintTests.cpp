@@ -1,5 +1,11 @@
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "ConstraintMaker.h"
+#include "NSAttributedString.h"
 #include "NSLayoutConstraint.h"
+#include "TextLayoutEngine.h"
 #include "UIButton.h"
 #include "UIKitTest.h"
 #include "UILabel.h"
@@ -249,6 +255,46 @@ TEST_F(FeedRowTest, AFittingHeightMeasuresTheDescriptionAtItsWidth) {
     content->layoutIfNeeded();
     EXPECT_EQ(description->frame(), CGRectMake(10, 253.5, 280, 72));
     EXPECT_EQ(actions->frame(), CGRectMake(0, 335.5, 300, 40));
+}
+
+// The deterministic engine, noting each width a text is laid out at.
+class WidthRecordingEngine : public TextLayoutEngine {
+public:
+    FontMetrics metricsOfFont(const UIFont& font) override { return inner->metricsOfFont(font); }
+    std::shared_ptr<TextLayout> layout(const NSAttributedString& text, const TextLayoutOptions& options) override {
+        if (text.string() == recorded) widths.push_back(options.width);
+        return inner->layout(text, options);
+    }
+    std::shared_ptr<TextLayoutEngine> inner = TextLayoutEngine::fixed();
+    std::string recorded;
+    std::vector<double> widths;
+};
+
+TEST_F(FeedRowTest, ADescriptionPinnedOnBothSidesIsMeasuredOnlyAtItsWidth) {
+    auto engine = std::make_shared<WidthRecordingEngine>();
+    engine->recorded = words(10);
+    TextLayoutEngine::setCurrent(engine);
+    description->setText(words(10));
+    coverHeight.offset(178.5);
+
+    // The row's width holds the description's: no line of unbounded width.
+    content->setFrame(CGRectMake(0, 0, 300, fittingHeight(300)));
+    content->layoutIfNeeded();
+    EXPECT_EQ(description->frame(), CGRectMake(10, 253.5, 280, 72));
+    EXPECT_EQ(engine->widths, std::vector<double>{280});
+
+    content->setFrame(CGRectMake(0, 0, 345, fittingHeight(345)));
+    content->layoutIfNeeded();
+    EXPECT_EQ(description->frame(), CGRectMake(10, 253.5, 325, 54));
+    EXPECT_EQ(engine->widths, (std::vector<double>{280, 325}));
+
+    // A row free to take its width from its content needs the text's own.
+    engine->widths.clear();
+    CGSize free = content->systemLayoutSizeFittingSizeWithHorizontalFittingPriority(
+        CGSizeMake(0, 0), UILayoutPriorityFittingSizeLevel, UILayoutPriorityFittingSizeLevel);
+    EXPECT_EQ(free.height, 145 + 178.5 + 18) << "one line";
+    ASSERT_FALSE(engine->widths.empty());
+    EXPECT_EQ(engine->widths.front(), 0);
 }
 
 TEST_F(LayoutConstraintTest, AHeaderResizedByItsConstraints) {

@@ -79,6 +79,19 @@ TEST_F(CatalogueRepliesTest, TheHomePageComesFromTheCatalogueAndItsVideosAgreeWi
     }
     auto more = callKey("GetMoreVideoTypeList");
     EXPECT_EQ(more.result->dataOriginal.size(), categoryCount - HomeReplies::kSectionCategories);
+
+    // The today's picks screen pages through the newest videos; the page's
+    // own picks lead them.
+    auto deckReply = callKey("GetTodayRecommend", {{"from", 0}, {"cnt", 30}});
+    ASSERT_TRUE(deckReply.result->success);
+    const Json& deck = deckReply.result->dataOriginal;
+    ASSERT_GE(deck.size(), page["TodayRecommend"].size());
+    EXPECT_LE(deck.size(), 30u);
+    for (std::size_t i = 0; i < page["TodayRecommend"].size(); ++i)
+        EXPECT_EQ(deck[i]["vid"], page["TodayRecommend"][i]["vid"]);
+    auto later = callKey("GetTodayRecommend", {{"from", 2}, {"cnt", 1}});
+    ASSERT_EQ(later.result->dataOriginal.size(), 1u);
+    EXPECT_EQ(later.result->dataOriginal[0]["vid"], deck[2]["vid"]);
 }
 
 TEST_F(CatalogueRepliesTest, ASignedInViewerSeesWhatTheyDidAndOthersSeeTheCounts) {

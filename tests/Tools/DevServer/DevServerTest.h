@@ -63,12 +63,19 @@ protected:
 
     // One call by key through the client, run to its completion.
     Call callKey(const std::string& key, const Json& parameters = Json::object()) {
-        Call call;
-        ZUVDataManager::sharedDataManager()->getDataFromKey(key, parameters, call.completion());
+        // The record lives as long as the request: a reply that comes only
+        // after this call has given up must not write into a dead frame.
+        auto call = std::make_shared<Call>();
+        ZUVDataManager::sharedDataManager()->getDataFromKey(
+            key, parameters,
+            [call, record = call->completion()](bool exchanged, const std::shared_ptr<ZUVResult>& result,
+                                                 const std::shared_ptr<NSError>& error) {
+                record(exchanged, result, error);
+            });
         runUntilIdle();
-        EXPECT_EQ(call.completions, 1) << key;
-        if (!call.result) call.result = ZUVResult::create();
-        return call;
+        EXPECT_EQ(call->completions, 1) << key;
+        if (!call->result) call->result = ZUVResult::create();
+        return *call;
     }
 
     // A new account of the server, signed in on the client: its token

@@ -3,6 +3,7 @@
 #include "App/Ads/ZUVAdInfo.h"
 #include "Common/Base/ZUVCellIdentifier.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
 #include "UI/Home/Recommend/ZUVRecommendAdThemeFootHolderView.h"
 #include "UI/Home/Recommend/ZUVRecommendHeaderCell.h"
@@ -12,6 +13,7 @@
 #include "UI/Home/Recommend/ZUVRecommendMoreTypeHeaderView.h"
 #include "UI/Home/Recommend/ZUVRecommendReusableHeaderView.h"
 #include "UI/Home/Recommend/ZUVRecommendThemeCell.h"
+#include "UI/Home/TodayFeatures/ZUVTodayFeaturesViewController.h"
 #include "UI/Player/ZUVPlayController.h"
 #include "UICollectionViewFlowLayout.h"
 #include "UINavigationController.h"
@@ -167,7 +169,13 @@ std::shared_ptr<UICollectionReusableView> ZUVRecommendCellsController::viewForSu
             auto view = std::dynamic_pointer_cast<ZUVRecommendReusableHeaderView>(
                 collectionView->dequeueReusableSupplementaryViewOfKind(
                     kind, ZUVRecommendReusableHeaderView::kReuseIdentifier, indexPath));
-            if (view) view->setItem(sort);
+            if (view) {
+                view->setItem(sort);
+                view->buttonMore->setTag(kMoreButtonTagBase + section);
+                // A reused header keeps its one target.
+                view->buttonMore->removeTarget(nullptr, "", UIControlEventTouchUpInside);
+                view->buttonMore->addTarget(shared_from_this(), "viedoMoreClick:", UIControlEventTouchUpInside);
+            }
             return view;
         }
         auto view = std::dynamic_pointer_cast<ZUVRecommendAdThemeFootHolderView>(
@@ -222,4 +230,25 @@ std::optional<CGSize> ZUVRecommendCellsController::referenceSizeForFooterInSecti
     std::size_t more = model_->arraySortMore.size();
     if (more == 0 || more > kMaximumFooterChips) return CGSizeZero;
     return CGSizeMake(width, ZUVRecommendMoreTypeFooterView::heightMoreFoot());
+}
+
+bool ZUVRecommendCellsController::lookupAction(const std::string& name, ActionHandler* handler) {
+    static const ActionTable<ZUVRecommendCellsController> actions{
+        {"viedoMoreClick:", &ZUVRecommendCellsController::viedoMoreClick}};
+    return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
+}
+
+void ZUVRecommendCellsController::viedoMoreClick(const NSObjectPtr& sender) {
+    auto button = std::dynamic_pointer_cast<UIView>(sender);
+    if (!button) return;
+    const int64_t section = button->tag() - kMoreButtonTagBase;
+    auto sort = sortAt(section);
+    if (!sort || !sort->isTodayFeatured) return;
+    // The route is known before the screen loads, so its first event carries it.
+    const std::string route = "A01:501:" + FormatStatCode(501, section - kFirstSortSection) + ":" +
+                              FormatStatPosition("A07", sort->vtid) + ":102";
+    auto today = ZUVTodayFeaturesViewController::create();
+    today->route = route;
+    if (auto navigation = navigationController()) navigation->pushViewController(today, true);
+    ZUVStatisticData::defaltStat()->trackEvent("e3001", std::nullopt, route, route, Json{{"s0002", "A13"}});
 }

@@ -3,7 +3,9 @@
 // page load (ZUVRecommendControllerModel): the carousel, the topic strip,
 // today's picks and the category sections with their headers and footers,
 // and the further categories. It sizes the sections as the recommend page
-// does; a tapped video card opens the play screen, other taps do nothing; the home tab opens it until the
+// does; a tapped video card opens the play screen and the today's picks
+// more button the today's picks screen, other taps do nothing. The home
+// tab opens it until the
 // recommend page itself shows them.
 #include <memory>
 #include <optional>
@@ -54,7 +56,15 @@ public:
     std::optional<CGSize> referenceSizeForFooterInSection(const Collection& collectionView, const Layout& layout,
                                                           int64_t section) override;
 
+    // The more button of a section header (its tag is 100 + the section):
+    // today's picks open their own screen.
+    void viedoMoreClick(const NSObjectPtr& sender);
+
+protected:
+    bool lookupAction(const std::string& name, ActionHandler* handler) override;
+
 private:
+    static constexpr int64_t kMoreButtonTagBase = 100;
     // Sections: carousel, topics, one per entry of arraySortDatas, then
     // the further categories.
     static constexpr int64_t kSectionCarousel = 0;

@@ -365,6 +365,14 @@ TEST_F(CategoryPageTest, ATappedVideoOpensThePlayScreenWithItsRowRoute) {
     EXPECT_EQ(play->route, "A12#7:503");
     EXPECT_EQ(page->selectedIndexPath(), NSIndexPath::indexPathForItem(2, 0));
     EXPECT_EQ(eventRecords("e3001", "s0002"), (std::vector<std::string>{"<missing> A12#7:503 A12#7:503 A10"}));
+
+    // The play screen knows this page as its source and removes a deleted
+    // video here.
+    EXPECT_EQ(play->source(), page);
+    ASSERT_TRUE(play->DeleteVideoCompletion);
+    play->DeleteVideoCompletion(3003);
+    settle();
+    EXPECT_EQ(page->arrayViedos().size(), 3u);
 }
 
 // What a block or a delete on the play screen removes: the remembered entry

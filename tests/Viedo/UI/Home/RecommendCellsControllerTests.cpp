@@ -22,8 +22,10 @@
 #include "UI/Home/Recommend/ZUVRecommendMoreTypeHeaderView.h"
 #include "UI/Home/Recommend/ZUVRecommendReusableHeaderView.h"
 #include "UI/Home/Recommend/ZUVRecommendThemeCell.h"
+#include "UI/Home/TodayFeatures/ZUVTodayFeaturesViewController.h"
 #include "UIColor.h"
 #include "UIImage.h"
+#include "UINavigationController.h"
 #include "UIWindow.h"
 
 namespace {
@@ -159,6 +161,39 @@ TEST_F(RecommendCellsControllerTest, CarouselPicturesArriveThroughTheImageLoader
     ASSERT_NE(image, nullptr);
     EXPECT_DOUBLE_EQ(image->size().width * image->scale(), 40);
     EXPECT_DOUBLE_EQ(image->size().height * image->scale(), 20);
+}
+
+TEST_F(RecommendCellsControllerTest, TheTodaysPicksMoreButtonOpensTheTodaysPicksScreen) {
+    stubs->stub(RequestStubs::pathIs("/qvapi/GetTodayRecommend"), StubbedReply::json(Json{{"errcode", 0}, {"data", Json::array()}}));
+    stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json(Json{{"errcode", 0}}));
+    auto navigation = UINavigationController::createWithRootViewController(controller);
+    window->setRootViewController(navigation);
+    window->layoutIfNeeded();
+
+    // Other categories' more buttons are not this list's to answer.
+    auto music = std::dynamic_pointer_cast<ZUVRecommendReusableHeaderView>(
+        supplementary(UICollectionElementKindSectionHeader, 4));
+    ASSERT_NE(music, nullptr);
+    music->buttonMore->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    runUntilIdle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+
+    // A header reused for today's picks answers with the one target.
+    auto today = std::dynamic_pointer_cast<ZUVRecommendReusableHeaderView>(
+        supplementary(UICollectionElementKindSectionHeader, 2));
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->buttonMore->allTargets().size(), 1u);
+    today->buttonMore->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    advance(1);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto screen = std::dynamic_pointer_cast<ZUVTodayFeaturesViewController>(navigation->topViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->route, "A01:501:501:A07#0:102");
+    runUntilIdle();
+    bool asked = false;
+    for (const URLRequest& request : stubs->requests())
+        asked = asked || request.url.path() == "/qvapi/GetTodayRecommend";
+    EXPECT_TRUE(asked);
 }
 
 }  // namespace
