@@ -22,7 +22,9 @@
 #include "RefreshFooter.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/Rows/ZUVVideoRowsSync.h"
+#include "UI/Feed/ZUVFollowViedoCell.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
+#include "UI/Player/ZUVPlayerView.h"
 #include "UIColor.h"
 #include "UILabel.h"
 #include "UINavigationController.h"
@@ -34,6 +36,11 @@ namespace {
 
 constexpr const char* kTopicPath = "/qvapi/GetHomeTopicWithFirstPage";
 constexpr const char* kTopicVideosPath = "/qvapi/GetTopicVideos";
+
+// Where a view shows on the screen.
+CGRect topicOnScreen(const UIViewPtr& view) { return view->convertRectToView(view->bounds(), nullptr); }
+
+double topicAlphaOf(const UIColorPtr& color) { return color ? color->alpha() : 0; }
 
 class TopicPageTest : public StatisticTest {
 protected:
@@ -123,6 +130,15 @@ TEST_F(TopicPageTest, LoadsTheTopicThenPagesVideosWithTheTopicAds) {
     EXPECT_EQ(page->tableView()->tableFooterView(), nullptr);
     EXPECT_EQ(queriesOf(kTopicPath).size(), 1u);
 
+    // On Wi-Fi the first video plays by itself, right over its row's cover.
+    auto firstRow = std::dynamic_pointer_cast<ZUVFollowViedoCell>(
+        page->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)));
+    ASSERT_TRUE(firstRow);
+    auto player = ZUVPlayerView::sharedPlayerView();
+    EXPECT_EQ(player->superview(), firstRow->imageViewViedo()->superview());
+    EXPECT_EQ(topicOnScreen(player), topicOnScreen(firstRow->imageViewViedo()));
+    EXPECT_DOUBLE_EQ(player->frame().size.width, 375);
+
     auto footer = UIScrollView_Refresh::footer(*page->tableView());
     ASSERT_TRUE(footer);
     answerVideos(videos(3021, 2));
@@ -165,10 +181,6 @@ TEST_F(TopicPageTest, TwoFailedAttemptsShowThePlaceholderWhoseRetryTriesTwiceMor
     EXPECT_EQ(shown(), "v3001 v3002");
 }
 
-// Where the picture shows on screen, and the header's own place there.
-CGRect topicOnScreen(const UIViewPtr& view) { return view->convertRectToView(view->bounds(), nullptr); }
-
-double topicAlphaOf(const UIColorPtr& color) { return color ? color->alpha() : 0; }
 
 TEST_F(TopicPageTest, ThePictureFillsTheHeaderWhilePulledOrScrolledAndTheBarFadesIn) {
     answerTopic(videos(3001, 4), Json::array());
