@@ -23,7 +23,9 @@
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/Rows/ZUVVideoRowsSync.h"
 #include "UI/Feed/ZUVFollowViedoCell.h"
+#include "UI/Home/ZUVThemeCarouselCell.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
+#include "TextLayoutEngine.h"
 #include "UI/Player/ZUVPlayerView.h"
 #include "UIColor.h"
 #include "UILabel.h"
@@ -247,6 +249,30 @@ TEST_F(TopicPageTest, ThePictureFillsTheHeaderWhilePulledOrScrolledAndTheBarFade
     EXPECT_NEAR(green * 255, 0x27, 0.5);
     EXPECT_NEAR(blue * 255, 0x29, 0.5);
     EXPECT_EQ(bar->labelTitle()->text(), "旅行日记");
+}
+
+TEST_F(TopicPageTest, TheDescriptionIsCentredOnOneLineAndLeftAlignedOnMore) {
+    struct Case {
+        const char* des;
+        NSTextAlignment alignment;
+    };
+    const Case cases[] = {{"带上相机出发吧", NSTextAlignmentCenter},
+                          {"", NSTextAlignmentCenter},
+                          {"沿着海岸线一路向南，看日出日落，吃遍小镇上的每一家面馆，再把路上遇到的人和事都拍下来",
+                           NSTextAlignmentLeft}};
+    // The measurer of the tests and the app's own fonts.
+    for (auto engine : {TextLayoutEngine::fixed(), TextLayoutEngine::pango()}) {
+        TextLayoutEngine::setCurrent(engine);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.des);
+            auto cell = ZUVBaseCell::cellFromTableView<ZUVThemeCarouselCell>(nullptr);
+            auto topic = ZUVHomeTopicModel::create();
+            topic->des = c.des;
+            cell->setItem(topic);
+            EXPECT_EQ(cell->labelThemeDesc()->textAlignment(), c.alignment);
+            EXPECT_EQ(cell->labelThemeDesc()->text(), c.des);
+        }
+    }
 }
 
 }  // namespace
