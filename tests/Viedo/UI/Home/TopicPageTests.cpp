@@ -197,6 +197,8 @@ TEST_F(TopicPageTest, ThePictureFillsTheHeaderWhilePulledOrScrolledAndTheBarFade
     // At rest: the picture exactly covers the header; the bar shows only the shade.
     EXPECT_EQ(topicOnScreen(picture), topicOnScreen(header));
     EXPECT_DOUBLE_EQ(topicAlphaOf(bar->backgroundColor()), 0);
+    ASSERT_TRUE(page->imageViewMask()->image()) << "the shade behind the bar's items";
+    EXPECT_EQ(page->imageViewMask()->frame(), CGRectMake(0, 0, 375, 64));
     EXPECT_DOUBLE_EQ(page->imageViewMask()->alpha(), 1);
     EXPECT_DOUBLE_EQ(bar->titleView()->alpha(), 0);
 
