@@ -15,6 +15,7 @@
 #include "Common/Helpers/NotificationWrappers.h"
 #include "Common/Base/ZUVNavigationBar.h"
 #include "Common/Layout/UITableViewScaleView.h"
+#include "Common/Refresh/ZUVRefreshDownHeader.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "Finger.h"
 #include "LoopbackServer.h"
@@ -197,6 +198,7 @@ TEST_F(TopicPageTest, ThePictureFillsTheHeaderWhilePulledOrScrolledAndTheBarFade
     // At rest: the picture exactly covers the header; the bar shows only the shade.
     EXPECT_EQ(topicOnScreen(picture), topicOnScreen(header));
     EXPECT_DOUBLE_EQ(topicAlphaOf(bar->backgroundColor()), 0);
+    EXPECT_DOUBLE_EQ(page->refreshView()->center().x, 187.5) << "the pull-down spinner in the middle";
     ASSERT_TRUE(page->imageViewMask()->image()) << "the shade behind the bar's items";
     EXPECT_EQ(page->imageViewMask()->frame(), CGRectMake(0, 0, 375, 64));
     EXPECT_DOUBLE_EQ(page->imageViewMask()->alpha(), 1);
