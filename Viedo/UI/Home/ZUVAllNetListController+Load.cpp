@@ -1,14 +1,13 @@
 // The rank list page's requests and how their replies reach the table.
 #include "App/Ads/ZUVAdInfo.h"
-#include "App/Ads/ZUVResult+Ads.h"
 #include "Common/Helpers/Common.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVDataManager.h"
-#include "DispatchQueue.h"
 #include "UI/Home/Model/ZUVBangItem.h"
+#include "UI/Home/Rows/ZUVVideoRowsAds.h"
 #include "UI/Home/ZUVAllNetListController.h"
 #include "UI/Player/ZUVPlayerConfig.h"
 
@@ -93,14 +92,11 @@ void ZUVAllNetListController::applyReply(const std::shared_ptr<ZUVResult>& resul
     }
     Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
     std::weak_ptr<ZUVAllNetListController> weak = sharedSelf();
-    // The ad mixing reads only the reply.
-    DispatchQueue::global()->async([weak, result, videos = std::move(videos), firstPage] {
-        const bool replyHadVideos = !videos.empty();
-        Value::List rows = ZUVResult_Ads::getDataForAdinfoFromList(*result, videos, ZUVAdAreaRankList);
-        DispatchQueue::main()->async([weak, rows = std::move(rows), firstPage, replyHadVideos]() mutable {
-            if (auto self = weak.lock()) self->installPage(std::move(rows), firstPage, replyHadVideos);
-        });
-    });
+    ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaRankList,
+                                   [weak, firstPage](Value::List rows, bool replyHadVideos) {
+                                       if (auto self = weak.lock())
+                                           self->installPage(std::move(rows), firstPage, replyHadVideos);
+                                   });
 }
 
 void ZUVAllNetListController::installPage(Value::List rows, bool firstPage, bool replyHadVideos) {
