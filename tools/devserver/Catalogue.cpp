@@ -188,6 +188,13 @@ CataloguePerson* Catalogue::person(int64_t uid) { return findById(people_, &Cata
 const CatalogueVideo* Catalogue::video(int64_t vid) const { return const_cast<Catalogue*>(this)->video(vid); }
 CatalogueVideo* Catalogue::video(int64_t vid) { return findById(videos_, &CatalogueVideo::vid, vid); }
 
+bool Catalogue::removeVideo(int64_t vid) {
+    auto found = std::find_if(videos_.begin(), videos_.end(), [&](const CatalogueVideo& video) { return video.vid == vid; });
+    if (found == videos_.end()) return false;
+    videos_.erase(found);
+    return true;
+}
+
 const CatalogueCategory* Catalogue::category(int64_t vtid) const {
     return findById(const_cast<Catalogue*>(this)->categories_, &CatalogueCategory::vtid, vtid);
 }

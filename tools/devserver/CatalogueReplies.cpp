@@ -3,6 +3,7 @@
 #include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
+#include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
@@ -15,6 +16,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     AdReplies::registerReplies(table);
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);
+    PlayScreenReplies::registerReplies(table);
     VideoActionReplies::registerReplies(table);
     CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);

@@ -69,10 +69,10 @@ void ZUVPlayController::tapRewardVideoView(const std::shared_ptr<ZUVRewardVideoV
 void ZUVPlayController::buttonGiftList(const NSObjectPtr&) {
     if (!infoViedo_) return;
     auto weak = weakSelf();
-    UIViewController_Reward::rewrdObject(std::static_pointer_cast<UIViewController>(shared_from_this()), infoViedo_, [weak](bool rewarded) {
+    UIViewController_Reward::rewrdObject(*this, infoViedo_, [weak](bool rewarded) {
         auto self = weak.lock();
         if (!self || !rewarded) return;
-        auto panel = UIViewController_Reward::giftView(self);
+        auto panel = UIViewController_Reward::giftView(*self);
         if (panel && panel->selectedGift) self->rewardSuccessHandle(panel->selectedGift);
     });
     ZUVStatisticData::defaltStat()->trackEvent("e3001", std::nullopt, "A10:113", std::nullopt, nullptr);

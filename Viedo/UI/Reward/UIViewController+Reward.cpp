@@ -19,30 +19,29 @@ public:
     std::shared_ptr<ZUVGiftView> giftView;
 };
 
-std::shared_ptr<ZUVRewardFlowState> rewardFlowState(const std::shared_ptr<UIViewController>& controller) {
-    return controller ? controller->attachedValue(kRewardStateKey).objectAs<ZUVRewardFlowState>() : nullptr;
+std::shared_ptr<ZUVRewardFlowState> rewardFlowState(const UIViewController& controller) {
+    return controller.attachedValue(kRewardStateKey).objectAs<ZUVRewardFlowState>();
 }
 
 }  // namespace
 
 namespace UIViewController_Reward {
 
-void rewrdObject(const std::shared_ptr<UIViewController>& controller, const NSObjectPtr& object, Completion completion) {
-    if (!controller) return;
+void rewrdObject(UIViewController& controller, const NSObjectPtr& object, Completion completion) {
     auto state = ZUVRewardFlowState::create();
     state->rewardedObject = object;
     state->completion = std::move(completion);
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     state->giftView = ZUVGiftView::create(CGRectMake(0, screen.height, screen.width, kGiftViewHeight));
-    controller->setAttachedValue(kRewardStateKey, Value(state));
+    controller.setAttachedValue(kRewardStateKey, Value(state));
 }
 
-std::shared_ptr<ZUVGiftView> giftView(const std::shared_ptr<UIViewController>& controller) {
+std::shared_ptr<ZUVGiftView> giftView(const UIViewController& controller) {
     auto state = rewardFlowState(controller);
     return state ? state->giftView : nullptr;
 }
 
-Completion rewardCompletion(const std::shared_ptr<UIViewController>& controller) {
+Completion rewardCompletion(const UIViewController& controller) {
     auto state = rewardFlowState(controller);
     return state ? state->completion : Completion();
 }

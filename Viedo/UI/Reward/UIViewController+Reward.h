@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "NSObject.h"
+#include "UIViewController.h"
 
-class UIViewController;
 class ZUVGiftView;
 
 namespace UIViewController_Reward {
@@ -17,10 +17,10 @@ namespace UIViewController_Reward {
 using Completion = std::function<void(bool rewarded)>;
 
 // `object` is a ZUVPersonInfo or a ZUVViedoInfo; the completion may be empty.
-void rewrdObject(const std::shared_ptr<UIViewController>& controller, const NSObjectPtr& object, Completion completion);
+void rewrdObject(UIViewController& controller, const NSObjectPtr& object, Completion completion);
 // The panel of the last rewrdObject on `controller`; null before.
-std::shared_ptr<ZUVGiftView> giftView(const std::shared_ptr<UIViewController>& controller);
+std::shared_ptr<ZUVGiftView> giftView(const UIViewController& controller);
 // The completion kept by the last rewrdObject on `controller`; empty before.
-Completion rewardCompletion(const std::shared_ptr<UIViewController>& controller);
+Completion rewardCompletion(const UIViewController& controller);
 
 }  // namespace UIViewController_Reward

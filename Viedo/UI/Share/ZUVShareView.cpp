@@ -1,7 +1,6 @@
 #include "UI/Share/ZUVShareView.h"
 
 #include <atomic>
-#include <mutex>
 
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
@@ -9,12 +8,19 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "NSNotificationCenter.h"
 #include "Reachability.h"
+#include "SingletonRegistry.h"
 
 namespace {
 
 std::atomic<int64_t> panelsShown{0};
-std::mutex lastShownMutex;
-std::weak_ptr<ZUVShareView> lastShownPanel;
+
+// The panel on screen: it stays until the next one is shown, as a real
+// panel stays until it is closed.
+class ZUVShareViewShown : public NSObject {
+public:
+    static std::shared_ptr<ZUVShareViewShown> create() { return createObject<ZUVShareViewShown>(); }
+    std::shared_ptr<ZUVShareView> panel;
+};
 
 constexpr int64_t kShareBlockConfirmIndex = 1;
 
@@ -34,8 +40,7 @@ std::shared_ptr<ZUVShareView> ZUVShareView::createWithEventTypes(std::vector<ZUV
 
 void ZUVShareView::show() {
     ++panelsShown;
-    std::lock_guard lock(lastShownMutex);
-    lastShownPanel = std::static_pointer_cast<ZUVShareView>(shared_from_this());
+    SingletonRegistry::shared<ZUVShareViewShown>()->panel = std::static_pointer_cast<ZUVShareView>(shared_from_this());
 }
 
 void ZUVShareView::shareInfo(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShareType type) {
@@ -59,10 +64,7 @@ void ZUVShareView::shareInfo(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShare
 
 int64_t ZUVShareView::shownCount() { return panelsShown; }
 
-std::shared_ptr<ZUVShareView> ZUVShareView::lastShown() {
-    std::lock_guard lock(lastShownMutex);
-    return lastShownPanel.lock();
-}
+std::shared_ptr<ZUVShareView> ZUVShareView::lastShown() { return SingletonRegistry::shared<ZUVShareViewShown>()->panel; }
 
 void ZUVShareView::choose(ZUVShareType type) {
     if (event_) event_(type);
