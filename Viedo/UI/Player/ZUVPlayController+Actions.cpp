@@ -1,7 +1,7 @@
 // The actions on the play screen's video: the header play button, the mask's
 // place while the table scrolls, the foot bar's and the information row's
-// buttons. The action panel, sharing, rewards, the comment input, the small
-// window and buying come with their own work; their hooks are here.
+// buttons. The action panel, sharing, rewards, the small window and buying
+// come with their own work; their hooks are here.
 #include "Common/Helpers/NSURL+Encode.h"
 #include "ConstraintMaker.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
@@ -70,8 +70,6 @@ void ZUVPlayController::notification_playEndVideo() {
 void ZUVPlayController::clickReportButton() {}
 void ZUVPlayController::clickShareButton() {}
 void ZUVPlayController::clickGiftButton() {}
-void ZUVPlayController::buttonSendDiscuss() {}
-void ZUVPlayController::buttonTipIconClick(const NSObjectPtr&) {}
 void ZUVPlayController::loadRewardInfo() {}
 
 void ZUVPlayController::clickLikeVideo() {

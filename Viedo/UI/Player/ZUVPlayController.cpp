@@ -133,6 +133,7 @@ void ZUVPlayController::buildFootView() {
     footInputView_->setHidden(true);
     footInputView_->setPlaceHolder(std::nullopt);
     footInputView_->buttonTipIcon()->setHidden(true);
+    footInputView_->textViewInput()->setDelegate(std::weak_ptr<UITextViewDelegate>(self));
     footInputView_->buttonSend()->addTarget(self, "buttonSendDiscuss", UIControlEventTouchUpInside);
     footInputView_->buttonNumberLove()->buttonClick()->addTarget(self, "clickLikeVideo", UIControlEventTouchUpInside);
     footInputView_->buttonShare()->buttonClick()->addTarget(self, "clickShareButton", UIControlEventTouchUpInside);
@@ -157,9 +158,9 @@ void ZUVPlayController::buildNavigationBar() {
 void ZUVPlayController::addObservers() {
     auto center = NSNotificationCenter::defaultCenter();
     auto weak = weakSelf();
-    center->addObserver(this, kPlayFollowNotification, [weak](const auto&) {
+    center->addObserver(this, kPlayFollowNotification, [weak](const auto& notification) {
         // Follow changes elsewhere redraw this screen at its next appearance.
-        if (auto self = weak.lock()) self->modelController_->needReloadData = true;
+        if (auto self = weak.lock()) self->modelController_->changeFollowStatusNotification(notification, self->infoViedo_);
     });
     center->addObserver(this, kPlayShareNotification, [](const auto&) {});
     center->addObserver(this, ZUVLoginService::kLoginSuccessNotification, [weak](const auto&) {
@@ -315,6 +316,9 @@ bool ZUVPlayController::lookupAction(const std::string& name, ActionHandler* han
         {"buttonSendDiscuss", &ZUVPlayController::buttonSendDiscuss},
         {"buttonTipIconClick:", &ZUVPlayController::buttonTipIconClick},
         {"clickLikeViedoDiscuss:", &ZUVPlayController::clickLikeViedoDiscuss},
-        {"gestureLong:", &ZUVPlayController::gestureLong}};
+        {"gestureLong:", &ZUVPlayController::gestureLong},
+        {"gotoDiscussPersonInfo:", &ZUVPlayController::gotoDiscussPersonInfo},
+        {"refreshFooter", &ZUVPlayController::refreshFooter},
+        {"tapViewToDismissInput", &ZUVPlayController::tapViewToDismissInput}};
     return actions.find(this, name, handler) || UIPlayerViewController::lookupAction(name, handler);
 }
