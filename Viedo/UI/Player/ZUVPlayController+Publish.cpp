@@ -95,7 +95,7 @@ void ZUVPlayController::buttonSendDiscuss() {
                 ZUVProgressHUD::showErrorMessageWithStatus(kPublishFailedText);
             }
             ZUVStatisticData::defaltStat()->trackEvent("e3012", published ? "1" : "2",
-                                                       Json{{"s0004", std::to_string(vid)}});
+                                                       Json{{"s0004", vid}});
         });
 }
 

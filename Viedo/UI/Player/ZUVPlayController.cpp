@@ -99,6 +99,7 @@ void ZUVPlayController::buildTableView() {
     tableView_->registerClassForCellReuseIdentifier<ZUVPlayDiscussSubtitleCell>(
         ZUVBaseCell::cellBaseIdentifier<ZUVPlayDiscussSubtitleCell>());
     gestureLong_ = UILongPressGestureRecognizer::create(self, "gestureLong:");
+    gestureLong_->setDelegate(std::weak_ptr<UIGestureRecognizerDelegate>(self));
     tableView_->addGestureRecognizer(gestureLong_);
     view()->addSubview(tableView_);
 }
