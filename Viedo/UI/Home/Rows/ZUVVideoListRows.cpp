@@ -223,6 +223,9 @@ void ZUVVideoListRows::gotoPlayViedoIndexPath(NSIndexPath indexPath, bool autoPl
     auto cell = tableView ? std::dynamic_pointer_cast<ZUVFollowViedoCell>(tableView->cellForRowAtIndexPath(indexPath))
                           : nullptr;
     if (!cell) return;
+    // A row made by the reload that came just before has not laid out its
+    // subviews at the table's width yet; the player takes the cover's frame.
+    cell->layoutIfNeeded();
     auto cover = cell->imageViewViedo();
     page->playUrl(NSURL_Encode::URLWithEncodeString(video->mp4Url), cover->superview(), cover->frame(), 0, video->imgUrl, video,
                   autoPlay ? ZUVPlaySourceListAutoplay : ZUVPlaySourceUser);
