@@ -152,7 +152,9 @@ void Catalogue::addComments() {
     const auto& answers = CatalogueContent::replies();
     nextCommentId_ = kFirstCid;
     for (const auto& video : videos_) {
-        int64_t count = inRange(video.vid, 6, 0, 9);
+        // Every fourth video is talked about more than one page holds, so
+        // its comments page.
+        int64_t count = video.vid % 4 == 1 ? inRange(video.vid, 6, 24, 40) : inRange(video.vid, 6, 0, 9);
         for (int64_t i = 0; i < count; ++i) {
             // Every third comment is the uploader answering the one before.
             bool reply = i % 3 == 2;

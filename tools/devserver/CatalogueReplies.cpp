@@ -3,6 +3,7 @@
 #include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
+#include "ListReplies.h"
 #include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
 #include "ReplyTable.h"
@@ -20,4 +21,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     VideoActionReplies::registerReplies(table);
     CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);
+    ListReplies::registerReplies(table);
 }

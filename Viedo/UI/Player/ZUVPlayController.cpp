@@ -107,6 +107,7 @@ void ZUVPlayController::buildTableView() {
     tableView_->registerClassForCellReuseIdentifier<ZUVPlayDiscussSubtitleCell>(
         ZUVBaseCell::cellBaseIdentifier<ZUVPlayDiscussSubtitleCell>());
     gestureLong_ = UILongPressGestureRecognizer::create(self, "gestureLong:");
+    gestureLong_->setDelegate(std::weak_ptr<UIGestureRecognizerDelegate>(self));
     tableView_->addGestureRecognizer(gestureLong_);
     view()->addSubview(tableView_);
 }
@@ -141,6 +142,7 @@ void ZUVPlayController::buildFootView() {
     footInputView_->setHidden(true);
     footInputView_->setPlaceHolder(std::nullopt);
     footInputView_->buttonTipIcon()->setHidden(true);
+    footInputView_->textViewInput()->setDelegate(std::weak_ptr<UITextViewDelegate>(self));
     footInputView_->buttonSend()->addTarget(self, "buttonSendDiscuss", UIControlEventTouchUpInside);
     footInputView_->buttonNumberLove()->buttonClick()->addTarget(self, "clickLikeViedo:", UIControlEventTouchUpInside);
     footInputView_->buttonShare()->buttonClick()->addTarget(self, "buttonShareClick:", UIControlEventTouchUpInside);
@@ -165,9 +167,9 @@ void ZUVPlayController::buildNavigationBar() {
 void ZUVPlayController::addObservers() {
     auto center = NSNotificationCenter::defaultCenter();
     auto weak = weakSelf();
-    center->addObserver(this, kPlayFollowNotification, [weak](const auto&) {
+    center->addObserver(this, kPlayFollowNotification, [weak](const auto& notification) {
         // Follow changes elsewhere redraw this screen at its next appearance.
-        if (auto self = weak.lock()) self->modelController_->needReloadData = true;
+        if (auto self = weak.lock()) self->modelController_->changeFollowStatusNotification(notification, self->infoViedo_);
     });
     center->addObserver(this, kPlayShareNotification, [weak](const std::shared_ptr<NSNotification>& notification) {
         auto self = weak.lock();
@@ -321,6 +323,9 @@ bool ZUVPlayController::lookupAction(const std::string& name, ActionHandler* han
         {"buttonSendDiscuss", &ZUVPlayController::buttonSendDiscuss},
         {"buttonTipIconClick:", &ZUVPlayController::buttonTipIconClick},
         {"clickLikeViedoDiscuss:", &ZUVPlayController::clickLikeViedoDiscuss},
-        {"gestureLong:", &ZUVPlayController::gestureLong}};
+        {"gestureLong:", &ZUVPlayController::gestureLong},
+        {"gotoDiscussPersonInfo:", &ZUVPlayController::gotoDiscussPersonInfo},
+        {"refreshFooter", &ZUVPlayController::refreshFooter},
+        {"tapViewToDismissInput", &ZUVPlayController::tapViewToDismissInput}};
     return actions.find(this, name, handler) || UIPlayerViewController::lookupAction(name, handler);
 }

@@ -16,9 +16,11 @@
 //
 // Split by purpose: the view tree and lifecycle (ZUVPlayController.cpp), the
 // table (+Table), loading and applying the reply (+Loading), the comment
-// rows (+Discuss), the actions on the video and the action panel
-// (+VideoActions), the reward strip and tipping (+Rewards), the player's
-// place with the small window (+SmallWindow) and buying (+Purchase).
+// rows (+Discuss), the comment input with its quick-comment panel (+Input),
+// publishing and paging comments (+Publish), the actions on the video and
+// the action panel (+VideoActions), the reward strip and tipping (+Rewards),
+// the player's place with the small window (+SmallWindow) and buying
+// (+Purchase).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,7 @@
 
 #include "Common/Alert/ZUVAlertDelegate.h"
 #include "NSIndexPath.h"
+#include "UI/Player/Discuss/ZUVDiscussTipsViewDelegate.h"
 #include "UI/Player/Discuss/ZUVPlayDiscussCell.h"
 #include "UI/Player/UIPlayerViewController.h"
 #include "UI/Player/ZUVPlayControllerModel.h"
@@ -37,10 +40,14 @@
 #include "UI/Share/ZUVShareView.h"
 #include "UITableView.h"
 #include "UITableViewDataSource.h"
+#include "UIGestureRecognizerDelegate.h"
 #include "UITableViewDelegate.h"
+#include "UITextViewDelegate.h"
+#include "UTF16.h"
 #include "Value.h"
 
 class UILongPressGestureRecognizer;
+class ZUVDiscussTipsView;
 class ZUVLoadFailedView;
 class ZUVNavigationBar;
 class ZUVPlayVideoFootView;
@@ -53,6 +60,9 @@ class ZUVViedoInfo;
 class ZUVPlayController : public UIPlayerViewController,
                           public UITableViewDataSource,
                           public UITableViewDelegate,
+                          public UITextViewDelegate,
+                          public UIGestureRecognizerDelegate,
+                          public ZUVDiscussTipsViewDelegate,
                           public ZUVPlayViedoMaskViewDelegate,
                           public ZUVPlayerHost,
                           public ZUVRewardVideoViewDelegate {
@@ -77,6 +87,21 @@ public:
     // The hot layout shows exactly this many hot comments.
     static constexpr std::size_t kHotCommentCount = 3;
     static constexpr std::size_t kFirstCommentPage = 10;
+    static constexpr int64_t kCommentPageSize = 20;
+    // Comments whose escaped text reaches this many UTF-16 units are refused.
+    static constexpr std::size_t kCommentLengthLimit = 400;
+    static constexpr double kTipsPanelDesignHeight = 250;
+    static constexpr double kInputCloseDuration = 0.3;
+    static constexpr double kTextViewMinimumHeight = 30;
+    static constexpr int kTextViewMaximumLines = 4;
+    static constexpr const char* kMutedEditingText = "禁言中，如有问题，请联系官方人员。";
+    static constexpr const char* kMutedSendingText = "你已经被禁言，如有问题，请联系官方人员。";
+    static constexpr const char* kEmptyCommentText = "请输入有效的内容";
+    static constexpr const char* kLongCommentText = "评论太长了";
+    static constexpr const char* kIllegalCommentText = "您输入包含敏感词";
+    static constexpr const char* kPublishingText = "评论中...";
+    static constexpr const char* kPublishedText = "评论成功";
+    static constexpr const char* kPublishFailedText = "评论失败";
     enum Section : int64_t { SectionInfo = 0, SectionRelated = 1, SectionDiscussTitle = 2, SectionDiscuss = 3 };
 
     static std::shared_ptr<ZUVPlayController> create() { return createObject<ZUVPlayController>(); }
@@ -178,8 +203,35 @@ public:
     void deleteDiscussContentSuccess(const std::shared_ptr<ZUVViedoDiscuss>& discuss);
     void notificationHideMenu();
     void gestureLong(const NSObjectPtr& sender);
-    // The load-more footer.
+    // Avatar or nickname of a comment: the commenter's centre.
+    void gotoDiscussPersonInfo(const NSObjectPtr& sender);
+    // The load-more footer: the next page of latest comments.
     void refreshFooter();
+    // Every recogniser here may run together with the others.
+    bool shouldRecognizeSimultaneouslyWithGestureRecognizer(
+        const std::shared_ptr<UIGestureRecognizer>& gestureRecognizer,
+        const std::shared_ptr<UIGestureRecognizer>& otherGestureRecognizer) override;
+
+    // --- Comment input -------------------------------------------------------
+
+    // The selected range of the text view when the quick-comment panel
+    // opened; a picked phrase replaces it.
+    NSRange rangeInput;
+    bool showingTipView = false;
+    bool textViewShouldBeginEditing(const std::shared_ptr<UITextView>& textView) override;
+    void textViewDidEndEditing(const std::shared_ptr<UITextView>& textView) override;
+    void textViewDidChange(const std::shared_ptr<UITextView>& textView) override;
+    void keyboardWillShowHeight(double height, double duration) override;
+    void keyboardWillHidden() override;
+    // The tap-dismiss view's tap and pan, and sending: the input closes.
+    void tapViewToDismissInput();
+    void discussTipsViewSelected(const std::string& text) override;
+    // Made on first use.
+    const std::shared_ptr<ZUVDiscussTipsView>& tipDiscussView();
+    const UIViewPtr& viewTapDismiss();
+    // After "PublishComment" succeeded: the new comment first, then the
+    // video again with its first comments.
+    void publishDiscussSuccess(const std::string& content);
 
     // --- Actions on the video (+VideoActions) -------------------------------
 
@@ -294,6 +346,11 @@ private:
     // After a purchase: the mask shows the record again, and autoplay.
     void showPurchasedVideo();
     std::weak_ptr<ZUVPlayController> weakSelf();
+    // The input's helpers (+Input, +Publish).
+    void addTapDismissView();
+    void placeTipsPanel(bool up);
+    void placeFootBottom(double offset);
+    void refetchAfterPublish();
 
     std::shared_ptr<ZUVViedoInfo> infoViedo_;
     std::weak_ptr<UIViewController> source_;
@@ -310,5 +367,7 @@ private:
     std::shared_ptr<ZUVLoadFailedView> loadFailedView_;
     std::shared_ptr<ZUVRewardVideoView> rewardVideoView_;
     std::shared_ptr<UILongPressGestureRecognizer> gestureLong_;
+    std::shared_ptr<ZUVDiscussTipsView> tipDiscussView_;
+    UIViewPtr viewTapDismiss_;
     UIViewPtr downloadNoticeView_;
 };
