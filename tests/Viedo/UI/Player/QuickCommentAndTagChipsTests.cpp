@@ -58,7 +58,7 @@ TEST_F(QuickCommentTest, NoPhrasesOfItsOwnGiveTheSevenDefaultsAndTheFirstGoesOut
     tips->setArrayItems({});
     EXPECT_EQ(log->phrases, std::vector<std::string>{"厉害了，Word的哥！"});
     EXPECT_EQ(tips->pickView()->numberOfRowsInComponent(0), 7);
-    EXPECT_EQ(rowText(6), "裤子都脱了你就给我看这个？");
+    EXPECT_EQ(rowText(1), "蓝瘦！香菇！");
     EXPECT_DOUBLE_EQ(tips->pickView()->rowSizeForComponent(0).width, 355);
     EXPECT_DOUBLE_EQ(tips->pickView()->rowSizeForComponent(0).height,
                      std::max(ZUVCommonDefine::changeHeight(55), 40.0));
