@@ -117,6 +117,8 @@ TEST_F(TagChipsTest, ChipsAreTheirTextPlusTwentyAtLeastFortyAndATapOpensTheTagLi
     EXPECT_DOUBLE_EQ(first->frame().size.height, 30);
     EXPECT_DOUBLE_EQ(CGRectGetMinX(second->frame()), 40 + 10) << "ten apart";
 
+    stubs->stub(RequestStubs::pathIs("/qvapi/GetVideoListOfLabel"),
+                StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
     Finger().tap(second);
     advance(1);
     auto list = top<ZUVVideoListTagController>();
