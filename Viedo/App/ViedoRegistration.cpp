@@ -7,6 +7,7 @@
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
+#include "UI/Reward/Model/ZUVResult+Reward.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
@@ -19,4 +20,5 @@ void registerResultTransforms() {
     ZUVResult_Ads::registerAdResultTransforms();
     ZUVResult_Home::registerHomeResultTransforms();
     ZUVResult_Player::registerPlayerResultTransforms();
+    ZUVResult_Reward::registerRewardResultTransforms();
 }

@@ -152,7 +152,9 @@ void Catalogue::addComments() {
     const auto& answers = CatalogueContent::replies();
     nextCommentId_ = kFirstCid;
     for (const auto& video : videos_) {
-        int64_t count = inRange(video.vid, 6, 0, 9);
+        // Every fourth video is talked about more than one page holds, so
+        // its comments page.
+        int64_t count = video.vid % 4 == 1 ? inRange(video.vid, 6, 24, 40) : inRange(video.vid, 6, 0, 9);
         for (int64_t i = 0; i < count; ++i) {
             // Every third comment is the uploader answering the one before.
             bool reply = i % 3 == 2;
@@ -187,6 +189,13 @@ const CataloguePerson* Catalogue::person(int64_t uid) const { return const_cast<
 CataloguePerson* Catalogue::person(int64_t uid) { return findById(people_, &CataloguePerson::uid, uid); }
 const CatalogueVideo* Catalogue::video(int64_t vid) const { return const_cast<Catalogue*>(this)->video(vid); }
 CatalogueVideo* Catalogue::video(int64_t vid) { return findById(videos_, &CatalogueVideo::vid, vid); }
+
+bool Catalogue::removeVideo(int64_t vid) {
+    auto found = std::find_if(videos_.begin(), videos_.end(), [&](const CatalogueVideo& video) { return video.vid == vid; });
+    if (found == videos_.end()) return false;
+    videos_.erase(found);
+    return true;
+}
 
 const CatalogueCategory* Catalogue::category(int64_t vtid) const {
     return findById(const_cast<Catalogue*>(this)->categories_, &CatalogueCategory::vtid, vtid);

@@ -117,6 +117,9 @@ public:
     const CatalogueRankList* rankList(int64_t bid) const;
     const CatalogueComment* comment(int64_t cid) const;
     const SampleClip& clipOf(const CatalogueVideo& video) const { return clips()[video.clip]; }
+    // Takes a video out for good (its uploader deleted it); lists and
+    // lookups no longer find it. Answers whether it was there.
+    bool removeVideo(int64_t vid);
 
     // Newest first.
     std::vector<const CatalogueVideo*> videosInCategory(int64_t vtid) const;

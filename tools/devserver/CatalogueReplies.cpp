@@ -4,6 +4,7 @@
 #include "HomeReplies.h"
 #include "InterestReplies.h"
 #include "ListReplies.h"
+#include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
 #include "RankReplies.h"
 #include "ReplyTable.h"
@@ -17,6 +18,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     AdReplies::registerReplies(table);
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);
+    PlayScreenReplies::registerReplies(table);
     VideoActionReplies::registerReplies(table);
     CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);

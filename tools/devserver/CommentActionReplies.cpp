@@ -1,7 +1,11 @@
 #include "CommentActionReplies.h"
 
+#include <string>
+
 #include "DevServerReplies.h"
+#include "JsonValue.h"
 #include "ReplyParameters.h"
+#include "UTF16.h"
 
 namespace {
 
@@ -31,6 +35,27 @@ Json deleteComment(const ReplyContext& context) {
     return DevServerReplies::success(nullptr);
 }
 
+Json publishComment(const ReplyContext& context) {
+    using namespace CommentActionReplies;
+    if (context.viewer == 0) return commentRefusal(kSignInNeeded, "请先登录");
+    const int64_t vid = ReplyParameters::integer(context.parameters, "vid");
+    if (!context.catalogue.video(vid)) return commentRefusal(kUnknownVideo, "视频不存在");
+    const Json& content = JsonValue::member(context.parameters, "content");
+    const std::string text = content.is_string() ? content.get<std::string>() : std::string();
+    if (text.find_first_not_of(" \n") == std::string::npos || UTF16::length(text) >= kLongestComment)
+        return commentRefusal(kMalformedComment, "评论内容不对");
+    const int64_t parent = ReplyParameters::integer(context.parameters, "pid");
+    if (parent != 0) {
+        const CatalogueComment* answered = context.catalogue.comment(parent);
+        if (!answered || answered->deleted || answered->vid != vid)
+            return commentRefusal(kUnknownComment, "评论不存在");
+    }
+    const CatalogueComment* added =
+        context.catalogue.addComment(vid, context.viewer, text, parent, static_cast<int64_t>(context.now));
+    if (!added) return commentRefusal(kUnknownComment, "评论不存在");
+    return DevServerReplies::success(context.json().comment(*added));
+}
+
 }  // namespace
 
 namespace CommentActionReplies {
@@ -39,6 +64,7 @@ void registerReplies(ReplyTable& table) {
     table.add("LikeComment", [](const ReplyContext& context) { return changeCommentLike(context, true); });
     table.add("UnLikeComment", [](const ReplyContext& context) { return changeCommentLike(context, false); });
     table.add("DeleteVideoComment", deleteComment);
+    table.add("PublishComment", publishComment);
 }
 
 }  // namespace CommentActionReplies

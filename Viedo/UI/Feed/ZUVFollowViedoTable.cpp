@@ -20,18 +20,11 @@
 namespace {
 
 void feedTableAttachIndexPath(NSObject& control, NSIndexPath indexPath) {
-    NSObject_prama::setParameter(control, Value(Json{{"section", indexPath.section}, {"row", indexPath.row}}));
+    NSObject_prama::setIndexPathParameter(control, indexPath);
 }
 
 std::optional<NSIndexPath> feedTableIndexPathOf(const NSObjectPtr& sender) {
-    if (!sender) return std::nullopt;
-    Value parameter = NSObject_prama::parameter(*sender);
-    if (!parameter.isJson()) return std::nullopt;
-    const Json& path = parameter.json();
-    if (!path.is_object() || !path.value("row", Json()).is_number_integer() ||
-        !path.value("section", Json()).is_number_integer())
-        return std::nullopt;
-    return NSIndexPath::indexPathForRow(path["row"].get<int64_t>(), path["section"].get<int64_t>());
+    return NSObject_prama::indexPathParameter(sender);
 }
 
 // Follow and favour need an account; without one the sign-in pop-up shows.

@@ -6,7 +6,6 @@
 #include "UI/Home/Model/ZUVHomePageModel.h"
 #include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/Home/Recommend/ZUVRecommendCellsController.h"
-#include "UI/Player/ZUVPlayerStandInController.h"
 #include "UIButton.h"
 #include "UIColor.h"
 #include "UINavigationController.h"
@@ -30,7 +29,6 @@ std::shared_ptr<UIButton> standInButton(const NSObjectPtr& target, const char* t
 void ZUVRecommendController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
     // Placed where the home tab had them: the page starts 64 points down.
-    view()->addSubview(standInButton(shared_from_this(), ZUVPlayerStandInController::kTitle, "openPlayerStandIn", 136));
     view()->addSubview(
         standInButton(shared_from_this(), ZUVRecommendCellsController::kTitle, "openRecommendCells", 196));
     model_ = ZUVRecommendControllerModel::create();
@@ -60,17 +58,12 @@ void ZUVRecommendController::loginSuccess() {
     if (empty) refreshHeader();
 }
 
-void ZUVRecommendController::openPlayerStandIn() {
-    if (auto navigation = navigationController()) navigation->pushViewController(ZUVPlayerStandInController::create(), true);
-}
-
 void ZUVRecommendController::openRecommendCells() {
     if (auto navigation = navigationController()) navigation->pushViewController(ZUVRecommendCellsController::create(), true);
 }
 
 bool ZUVRecommendController::lookupAction(const std::string& name, ActionHandler* handler) {
     static const ActionTable<ZUVRecommendController> actions{
-        {"openPlayerStandIn", &ZUVRecommendController::openPlayerStandIn},
         {"openRecommendCells", &ZUVRecommendController::openRecommendCells}};
     return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
 }

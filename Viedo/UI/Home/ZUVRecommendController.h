@@ -21,7 +21,6 @@ public:
 
     void viewDidLoad() override;
     // Pushes the screen that plays the home page's picks.
-    void openPlayerStandIn();
     // Pushes the list of the recommend page's cells.
     void openRecommendCells();
     // The home tab was tapped again on this page: it loads again.

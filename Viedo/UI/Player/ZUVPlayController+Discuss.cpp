@@ -3,18 +3,24 @@
 // finished delete changes on the screen.
 #include <algorithm>
 
+#include "App/Router/ZUVJumpTool.h"
 #include "Common/Helpers/NSObject+prama.h"
 #include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Player/Foot/ZUVPlayVideoFootView.h"
 #include "UI/Player/ZUVPlayController.h"
 #include "UILongPressGestureRecognizer.h"
 #include "UIMenuController.h"
+#include "UITapGestureRecognizer.h"
 #include "UITextView.h"
 
 namespace {
+
+constexpr uint64_t kDiscussVisitorType = 7;
 
 Json discussRowParameter(NSIndexPath indexPath) { return Json{{"section", indexPath.section}, {"row", indexPath.row}}; }
 
@@ -40,6 +46,29 @@ void ZUVPlayController::configureDiscussCell(const std::shared_ptr<ZUVPlayDiscus
     auto self = std::static_pointer_cast<ZUVPlayController>(shared_from_this());
     button->removeTarget(self, "clickLikeViedoDiscuss:", UIControlEventTouchUpInside);
     button->addTarget(self, "clickLikeViedoDiscuss:", UIControlEventTouchUpInside);
+    // Avatar and nickname open the commenter's centre; a reused row keeps
+    // its recogniser and gets the new row.
+    for (const UIViewPtr& person : {UIViewPtr(cell->imageViewIcon()), UIViewPtr(cell->labelName())}) {
+        person->setUserInteractionEnabled(true);
+        NSObject_prama::setParameter(*person, Value(discussRowParameter(indexPath)));
+        if (person->gestureRecognizers().empty())
+            person->addGestureRecognizer(UITapGestureRecognizer::create(self, "gotoDiscussPersonInfo:"));
+    }
+}
+
+void ZUVPlayController::gotoDiscussPersonInfo(const NSObjectPtr& sender) {
+    auto recognizer = std::dynamic_pointer_cast<UIGestureRecognizer>(sender);
+    auto indexPath = discussRowFromParameter(recognizer ? recognizer->view() : nullptr);
+    if (!indexPath || indexPath->section != SectionDiscuss) return;
+    auto discuss = discussForRow(indexPath->row);
+    if (!discuss || discuss->type == kDiscussVisitorType) return;
+    // One's own comment opens nothing.
+    if (discuss->uid == ZUVLoginToken::getAccountId()) return;
+    gotoPlayNormal();
+    changeMaskViewSuperView();
+    ZUVJumpTool::shareInstance()->jumpToUserCenter(
+        ZUVJumpTool::getCurrentNaviVc(), ZUVPersonInfo::otherInfoUid(discuss->uid, discuss->head, discuss->nick),
+        Value());
 }
 
 void ZUVPlayController::clickLikeViedoDiscuss(const NSObjectPtr& sender) {
@@ -164,7 +193,3 @@ void ZUVPlayController::deleteDiscussContentSuccess(const std::shared_ptr<ZUVVie
         UIScrollView_ZUVRefresh::stopRefreshFooterResetNoData(*tableView_);
     }
 }
-
-// Further pages of comments come with the comment list's own work; the
-// footer only ends its loading here.
-void ZUVPlayController::refreshFooter() { UIScrollView_ZUVRefresh::stopRefreshFooter(*tableView_); }

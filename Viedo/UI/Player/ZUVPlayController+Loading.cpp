@@ -45,7 +45,7 @@ void ZUVPlayController::beginLoadVideoInfo() {
                 self->loadAdinfo();
             }
         });
-    loadRewardInfo();
+    getVideoRewardInfoLists();
 }
 
 // A related screen whose video is gone (or did not load) goes away again,

@@ -2,6 +2,7 @@
 // the reward strip), the related strip, the comment title and the comments;
 // and the push of a related video.
 #include "App/ZUVBaseNavigationController.h"
+#include "Common/Helpers/NSObject+prama.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
@@ -15,6 +16,7 @@
 #include "UI/Player/ZUVPlayViedoInfoLoadingCell.h"
 #include "UI/Reward/ZUVRewardVideoView.h"
 #include "UINavigationController.h"
+#include "UITapGestureRecognizer.h"
 #include "UITableView+TemplateLayoutCell.h"
 
 namespace {
@@ -109,7 +111,6 @@ UITableViewCellPtr ZUVPlayController::infoSectionCell(NSIndexPath indexPath) {
         auto cell = tableView_->dequeueReusableCellWithIdentifier(kPlayRewardCellIdentifier);
         if (!cell) cell = ZUVBaseCell::create(kPlayRewardCellIdentifier);
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
-        if (!rewardVideoView_) rewardVideoView_ = ZUVRewardVideoView::create();
         rewardVideoView_->setFrame(CGRectMake(0, 0, tableView_->bounds().size.width, kRewardRowHeight));
         if (rewardVideoView_->superview() != cell->contentView()) cell->contentView()->addSubview(rewardVideoView_);
         rewardVideoView_->setRewardInfoArr(rewardInfos);
@@ -122,11 +123,17 @@ UITableViewCellPtr ZUVPlayController::infoSectionCell(NSIndexPath indexPath) {
     const bool followed = infoViedo_ && infoViedo_->followFlag();
     strip->showButtonFollow(!own && !followed, !own && followed && infoViedo_->followBecauseOneClick);
     auto self = std::static_pointer_cast<ZUVPlayController>(shared_from_this());
-    strip->buttonFollow()->removeTarget(self, "clickFollowButton", UIControlEventTouchUpInside);
-    strip->buttonFollow()->addTarget(self, "clickFollowButton", UIControlEventTouchUpInside);
+    NSObject_prama::setIndexPathParameter(*strip->buttonFollow(), indexPath);
+    strip->buttonFollow()->removeTarget(self, "buttonAddFollowClick:", UIControlEventTouchUpInside);
+    strip->buttonFollow()->addTarget(self, "buttonAddFollowClick:", UIControlEventTouchUpInside);
+    // The avatar opens the uploader's centre; a reused row keeps its one tap.
+    auto avatar = strip->imageViewIcon();
+    avatar->setUserInteractionEnabled(true);
+    for (const auto& recognizer : std::vector(avatar->gestureRecognizers())) avatar->removeGestureRecognizer(recognizer);
+    avatar->addGestureRecognizer(UITapGestureRecognizer::create(self, "gotoVideoPersonInfo"));
     auto weak = weakSelf();
     strip->viewCollection()->setBlockClick([weak](const auto&) {
-        if (auto controller = weak.lock()) controller->clickFavorButton();
+        if (auto controller = weak.lock()) controller->clickLoveViedo();
     });
     return cell;
 }

@@ -35,8 +35,6 @@ namespace {
 
 constexpr const char* kPlayFollowNotification = "KeyNotification_FollowUnFollow";
 constexpr const char* kPlayShareNotification = "KeyNotification_ShareVideoSuccess";
-constexpr const char* kPlayDownloadNotification = "ZUVNotification_didStartDownload";
-constexpr const char* kPlayBlackNotification = "addBlack";
 
 CGSize playScreenSize() { return UIScreen::mainScreen()->bounds().size; }
 
@@ -74,7 +72,17 @@ void ZUVPlayController::viewDidLoad() {
         make.bottom.equalTo(footInputView_->mas_top());
     });
     buildNavigationBar();
+    buildRewardVideoView();
     addObservers();
+}
+
+void ZUVPlayController::buildRewardVideoView() {
+    rewardVideoView_ = ZUVRewardVideoView::create(CGRectMake(0, 0, playScreenSize().width, kRewardRowHeight));
+    rewardVideoView_->setDuration(kRewardScrollInterval);
+    rewardVideoView_->setIsAutoScroll(true);
+    rewardVideoView_->setMode(1);
+    rewardVideoView_->setDelegate(std::weak_ptr<ZUVRewardVideoViewDelegate>(
+        std::static_pointer_cast<ZUVPlayController>(shared_from_this())));
 }
 
 void ZUVPlayController::buildTableView() {
@@ -99,6 +107,7 @@ void ZUVPlayController::buildTableView() {
     tableView_->registerClassForCellReuseIdentifier<ZUVPlayDiscussSubtitleCell>(
         ZUVBaseCell::cellBaseIdentifier<ZUVPlayDiscussSubtitleCell>());
     gestureLong_ = UILongPressGestureRecognizer::create(self, "gestureLong:");
+    gestureLong_->setDelegate(std::weak_ptr<UIGestureRecognizerDelegate>(self));
     tableView_->addGestureRecognizer(gestureLong_);
     view()->addSubview(tableView_);
 }
@@ -133,11 +142,12 @@ void ZUVPlayController::buildFootView() {
     footInputView_->setHidden(true);
     footInputView_->setPlaceHolder(std::nullopt);
     footInputView_->buttonTipIcon()->setHidden(true);
+    footInputView_->textViewInput()->setDelegate(std::weak_ptr<UITextViewDelegate>(self));
     footInputView_->buttonSend()->addTarget(self, "buttonSendDiscuss", UIControlEventTouchUpInside);
-    footInputView_->buttonNumberLove()->buttonClick()->addTarget(self, "clickLikeVideo", UIControlEventTouchUpInside);
-    footInputView_->buttonShare()->buttonClick()->addTarget(self, "clickShareButton", UIControlEventTouchUpInside);
+    footInputView_->buttonNumberLove()->buttonClick()->addTarget(self, "clickLikeViedo:", UIControlEventTouchUpInside);
+    footInputView_->buttonShare()->buttonClick()->addTarget(self, "buttonShareClick:", UIControlEventTouchUpInside);
     footInputView_->buttonTipIcon()->addTarget(self, "buttonTipIconClick:", UIControlEventTouchUpInside);
-    footInputView_->giftButton()->addTarget(self, "clickGiftButton", UIControlEventTouchUpInside);
+    footInputView_->giftButton()->addTarget(self, "buttonGiftList:", UIControlEventTouchUpInside);
     view()->addSubview(footInputView_);
     footInputView_->mas_makeConstraints([&](ConstraintMaker& make) {
         (make.left | make.right | make.bottom).equalTo(view());
@@ -157,18 +167,23 @@ void ZUVPlayController::buildNavigationBar() {
 void ZUVPlayController::addObservers() {
     auto center = NSNotificationCenter::defaultCenter();
     auto weak = weakSelf();
-    center->addObserver(this, kPlayFollowNotification, [weak](const auto&) {
+    center->addObserver(this, kPlayFollowNotification, [weak](const auto& notification) {
         // Follow changes elsewhere redraw this screen at its next appearance.
-        if (auto self = weak.lock()) self->modelController_->needReloadData = true;
+        if (auto self = weak.lock()) self->modelController_->changeFollowStatusNotification(notification, self->infoViedo_);
     });
-    center->addObserver(this, kPlayShareNotification, [](const auto&) {});
-    center->addObserver(this, ZUVLoginService::kLoginSuccessNotification, [weak](const auto&) {
-        // Signing in may make a priced video the viewer's own or bought.
+    center->addObserver(this, kPlayShareNotification, [weak](const std::shared_ptr<NSNotification>& notification) {
         auto self = weak.lock();
-        if (self && self->infoViedo_) self->viedomaskView_->setItem(self->infoViedo_);
+        if (self && notification) self->notificationShareSuccess(notification->userInfoValue("vid"));
     });
-    center->addObserver(this, kPlayDownloadNotification, [](const auto&) {});
-    center->addObserver(this, kPlayBlackNotification, [](const auto&) {});
+    center->addObserver(this, ZUVLoginService::kLoginSuccessNotification, [weak](const auto&) {
+        if (auto self = weak.lock()) self->notification_loginsuccess();
+    });
+    center->addObserver(this, ZUVShareView::kDidStartDownloadNotification, [weak](const auto&) {
+        if (auto self = weak.lock()) self->downloadNotify();
+    });
+    center->addObserver(this, ZUVShareView::kAddBlackNotification, [weak](const auto&) {
+        if (auto self = weak.lock()) self->notificationAddBlack();
+    });
     center->addObserver(this, UIMenuControllerWillHideMenuNotification, [weak](const auto&) {
         if (auto self = weak.lock()) self->notificationHideMenu();
     });
@@ -191,7 +206,7 @@ void ZUVPlayController::setNotExistVideo(bool gone) {
         navBar_->addRightBauttonWithCustomView(nullptr);
         return;
     }
-    navBar_->addRightImage(UIImage::imageNamed("report"), "clickReportButton");
+    navBar_->addRightImage(UIImage::imageNamed("report"), "reportViedo");
     if (infoViedo_ && infoViedo_->price >= 1) {
         if (auto left = navBar_->leftView()) left->setAlpha(1);
         if (auto right = navBar_->rightView()) right->setAlpha(1);
@@ -293,28 +308,24 @@ void ZUVPlayController::backAction() {
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
-void ZUVPlayController::clickedButtonAtIndex(const std::shared_ptr<ZUVAlert>& alertView, int64_t index) {
-    if (alertView && alertView->message() == kBlackListedText) {
-        if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
-        return;
-    }
-    UIPlayerViewController::clickedButtonAtIndex(alertView, index);
-}
-
 void ZUVPlayController::reloadUIData() { tableView_->reloadData(); }
 
 bool ZUVPlayController::lookupAction(const std::string& name, ActionHandler* handler) {
     static const ActionTable<ZUVPlayController> actions{
         {"backAction", &ZUVPlayController::backAction},
-        {"clickReportButton", &ZUVPlayController::clickReportButton},
+        {"reportViedo", &ZUVPlayController::reportViedo},
         {"clickHeaderPlayViedo", &ZUVPlayController::clickHeaderPlayViedo},
-        {"clickLikeVideo", &ZUVPlayController::clickLikeVideo},
-        {"clickShareButton", &ZUVPlayController::clickShareButton},
-        {"clickGiftButton", &ZUVPlayController::clickGiftButton},
-        {"clickFollowButton", &ZUVPlayController::clickFollowButton},
+        {"clickLikeViedo:", &ZUVPlayController::clickLikeViedo},
+        {"buttonShareClick:", &ZUVPlayController::buttonShareClick},
+        {"buttonGiftList:", &ZUVPlayController::buttonGiftList},
+        {"buttonAddFollowClick:", &ZUVPlayController::buttonAddFollowClick},
+        {"gotoVideoPersonInfo", &ZUVPlayController::gotoVideoPersonInfo},
         {"buttonSendDiscuss", &ZUVPlayController::buttonSendDiscuss},
         {"buttonTipIconClick:", &ZUVPlayController::buttonTipIconClick},
         {"clickLikeViedoDiscuss:", &ZUVPlayController::clickLikeViedoDiscuss},
-        {"gestureLong:", &ZUVPlayController::gestureLong}};
+        {"gestureLong:", &ZUVPlayController::gestureLong},
+        {"gotoDiscussPersonInfo:", &ZUVPlayController::gotoDiscussPersonInfo},
+        {"refreshFooter", &ZUVPlayController::refreshFooter},
+        {"tapViewToDismissInput", &ZUVPlayController::tapViewToDismissInput}};
     return actions.find(this, name, handler) || UIPlayerViewController::lookupAction(name, handler);
 }

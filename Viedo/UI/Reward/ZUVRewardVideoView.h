@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UIView.h"
+#include "Value.h"
 
 class ZUVRewardVideoView;
 
@@ -22,14 +23,19 @@ public:
     }
 
     void setDuration(double seconds) { duration_ = seconds; }
+    double duration() const { return duration_; }
     void setIsAutoScroll(bool autoScroll) { isAutoScroll_ = autoScroll; }
+    bool isAutoScroll() const { return isAutoScroll_; }
     // 1: vertical.
     void setMode(int64_t mode) { mode_ = mode; }
+    int64_t mode() const { return mode_; }
     void setDelegate(std::weak_ptr<ZUVRewardVideoViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<ZUVRewardVideoViewDelegate> delegate() const { return delegate_.lock(); }
     // The pages: first a list of top entries, then single entries.
-    void setRewardInfoArr(std::vector<NSObjectPtr> pages) { pages_ = std::move(pages); }
-    const std::vector<NSObjectPtr>& rewardInfoArr() const { return pages_; }
+    void setRewardInfoArr(Value::List pages) { pages_ = std::move(pages); }
+    const Value::List& rewardInfoArr() const { return pages_; }
     void setTotalReawardPerson(int64_t total) { total_ = total; }
+    int64_t totalReawardPerson() const { return total_; }
     // Stops the paging timer (the host's release).
     void invalidateTimer() {}
 
@@ -38,6 +44,6 @@ private:
     bool isAutoScroll_ = false;
     int64_t mode_ = 0;
     std::weak_ptr<ZUVRewardVideoViewDelegate> delegate_;
-    std::vector<NSObjectPtr> pages_;
+    Value::List pages_;
     int64_t total_ = 0;
 };

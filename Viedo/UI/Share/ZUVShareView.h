@@ -1,11 +1,15 @@
 #pragma once
-// The share panel: a row of share targets and a row holding copy link; the
-// event block receives the tapped ZUVShareType. shareInfo carries out a
-// choice for a video. For now the panel records that it was shown and a
-// choice does nothing yet.
+// The share panel: a row of share targets and a row of actions (copy link
+// alone, or the types a caller gives); the event block receives the tapped
+// ZUVShareType. shareInfo carries out a choice for a video. For now the
+// panel records that it was shown and draws nothing; of the choices only
+// the entry checks (no network, a paid video's share refused) and the
+// block confirmation are carried out, the shares, copy link and download
+// come with the share panel's own work.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "NSObject.h"
 
@@ -28,17 +32,40 @@ class ZUVShareView : public NSObject {
 public:
     using Event = std::function<void(ZUVShareType type)>;
 
+    static constexpr const char* kNoNetworkText = "网络异常，请检查网络！";
+    static constexpr const char* kPaidShareText = "付费视频不支持分享~";
+    static constexpr const char* kBlockTitle = "屏蔽视频";
+    static constexpr const char* kBlockMessage = "屏蔽后您将看不到这个视频";
+    // Posted with no object once a video was blocked.
+    static constexpr const char* kAddBlackNotification = "addBlack";
+    // Posted with no object right before a download starts.
+    static constexpr const char* kDidStartDownloadNotification = "ZUVNotification_didStartDownload";
+
+    // The usual panel: the action row holds copy link only.
     static std::shared_ptr<ZUVShareView> create(Event event);
+    // The action row holds `types`, in that order.
+    static std::shared_ptr<ZUVShareView> createWithEventTypes(std::vector<ZUVShareType> types, Event event);
+    // Below 6: a share target or copy link.
+    static bool isShareType(int64_t type) { return type >= 0 && type < ZUVShareTypeReport; }
+
+    const std::vector<ZUVShareType>& arrayEvents() const { return arrayEvents_; }
+    // Dims the share types (set before show).
+    void setDisEnableShare(bool disEnable) { disEnableShare_ = disEnable; }
+    bool disEnableShare() const { return disEnableShare_; }
 
     // Over the key window.
     void show();
     static void shareInfo(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShareType type);
 
-    // How many panels were shown in this run (until the real panel exists).
+    // How many panels were shown in this run, and the last one (until the
+    // real panel exists).
     static int64_t shownCount();
+    static std::shared_ptr<ZUVShareView> lastShown();
     // Hands `type` to the panel's block as a tap would.
     void choose(ZUVShareType type);
 
 private:
     Event event_;
+    std::vector<ZUVShareType> arrayEvents_;
+    bool disEnableShare_ = false;
 };

@@ -1,7 +1,8 @@
-// Liking and deleting comments from the play screen's comment row against
-// the local server: the catalogue keeps each change, so the video read again
-// shows the like and leaves the deleted comment out (its reply quotes it as
-// deleted), and a visitor or someone else's comment is refused.
+// Writing, liking and deleting comments from the play screen against the
+// local server: the catalogue keeps each change, so the video read again
+// shows the new comment first, the like, and leaves the deleted comment out
+// (its reply quotes it as deleted), and a visitor, someone else's comment or
+// a malformed text is refused.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,6 +103,62 @@ TEST_F(CommentActionRepliesTest, AVisitorAndSomeoneElsesCommentAreRefused) {
               CommentActionReplies::kNotTheAuthor);
     EXPECT_EQ(callKey("UnLikeComment", {{"cid", -1}, {"token", token}}).result->errcode,
               CommentActionReplies::kUnknownComment);
+}
+
+TEST_F(CommentActionRepliesTest, APublishedReplyComesBackFirstWithItsTextAndParent) {
+    const int64_t account = signInNewAccount();
+    const std::string token = ZUVLoginToken::getToken().value_or("");
+    auto before = loadVideo();
+    ASSERT_TRUE(before && !before->commentList.empty());
+    const auto answered = before->commentList.front();
+    const std::string escaped = "好看[/d83dde00/]";
+    auto call = callKey("PublishComment",
+                        {{"vid", vid}, {"content", escaped}, {"pid", answered->cid}, {"videoProgress", 3}, {"token", token}});
+    ASSERT_TRUE(call.result->success) << call.result->dataResponse.dump();
+
+    auto after = loadVideo();
+    ASSERT_FALSE(after->commentList.empty());
+    auto mine = after->commentList.front();
+    EXPECT_EQ(mine->content, escaped);
+    EXPECT_EQ(mine->uid, account);
+    ASSERT_TRUE(mine->hasParentDiscuss());
+    EXPECT_EQ(mine->parentDiscuss->cid, answered->cid);
+    EXPECT_EQ(after->commentCount, before->commentCount + 1);
+    auto page = callKey("GetVideoCommentList", {{"vid", vid}, {"from", 0}, {"cnt", 1}});
+    ASSERT_TRUE(page.result->data.isList());
+    EXPECT_EQ(page.result->data.list().at(0).objectAs<ZUVViedoDiscuss>()->cid, mine->cid);
+}
+
+TEST_F(CommentActionRepliesTest, APublishWithoutAccountVideoTextOrAParentOfTheVideoIsRefused) {
+    EXPECT_EQ(callKey("PublishComment", {{"vid", vid}, {"content", "好"}}).result->errcode,
+              CommentActionReplies::kSignInNeeded);
+    signInNewAccount();
+    const std::string token = ZUVLoginToken::getToken().value_or("");
+    const int64_t otherVideosComment = server->withCatalogue([&](Catalogue& catalogue) {
+        for (const CatalogueVideo& video : catalogue.videos())
+            if (video.vid != vid && !catalogue.commentsOf(video.vid).empty())
+                return catalogue.commentsOf(video.vid).front()->cid;
+        return int64_t{0};
+    });
+    struct Case {
+        Json parameters;
+        int64_t errcode;
+    };
+    const Case cases[] = {
+        {{{"vid", 999999999}, {"content", "好"}}, CommentActionReplies::kUnknownVideo},
+        {{{"vid", vid}, {"content", " \n "}}, CommentActionReplies::kMalformedComment},
+        {{{"vid", vid}}, CommentActionReplies::kMalformedComment},
+        {{{"vid", vid}, {"content", std::string(400, 'a')}}, CommentActionReplies::kMalformedComment},
+        {{{"vid", vid}, {"content", "好"}, {"pid", otherVideosComment}}, CommentActionReplies::kUnknownComment},
+    };
+    const std::size_t comments = loadVideo()->commentCount;
+    for (auto check : cases) {
+        check.parameters["token"] = token;
+        EXPECT_EQ(callKey("PublishComment", check.parameters).result->errcode, check.errcode) << check.parameters.dump();
+    }
+    EXPECT_EQ(static_cast<std::size_t>(loadVideo()->commentCount), comments);
+    EXPECT_TRUE(callKey("PublishComment", {{"vid", vid}, {"content", std::string(399, 'a')}, {"token", token}})
+                    .result->success);
 }
 
 }  // namespace

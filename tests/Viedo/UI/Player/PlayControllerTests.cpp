@@ -17,6 +17,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "NSNotificationCenter.h"
 #include "PlayScreenReply.h"
+#include "PlayScreenTest.h"
 #include "Reachability.h"
 #include "UI/Player/Discuss/ZUVPlayDiscussCell.h"
 #include "UI/Player/Foot/ZUVPlayVideoFootView.h"
@@ -33,63 +34,7 @@
 
 namespace {
 
-constexpr double kReplyDelay = 1;
-
-class PlayControllerTest : public RouterTestFixture {
-protected:
-    void SetUp() override {
-        RouterTestFixture::SetUp();
-        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
-        // Covers, avatars and the videos themselves are not there.
-        stubs->stub(RequestStubs::urlStartsWith("http://127.0.0.1:9/"),
-                    StubbedReply::failure(URLErrorKind::CannotConnectToHost));
-        stubs->stub(RequestStubs::pathIs("/qvapi/GetAdInfoForVideo"), StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
-        NSNotificationCenter::defaultCenter()->addObserver(this, KeyNotification_PlayStop_ZUVPlayerConfig,
-                                                           [this](const auto&) { ++playerStops; });
-    }
-
-    void TearDown() override {
-        NSNotificationCenter::defaultCenter()->removeObserver(this);
-        if (SingletonRegistry::exists<ZUVPlayerView>()) ZUVPlayerView::sharedPlayerView()->stop();
-        RouterTestFixture::TearDown();
-    }
-
-    // The next "GetVideoInfoWithFirstPage" answers this after kReplyDelay.
-    void answerVideo(const Json& reply) {
-        StubbedReply stubbed = StubbedReply::json(reply);
-        stubbed.delay = kReplyDelay;
-        stubs->stub(RequestStubs::pathIs("/qvapi/GetVideoInfoWithFirstPage"), stubbed);
-    }
-
-    // A screen for a record holding the id and the size only, pushed from the list.
-    std::shared_ptr<ZUVPlayController> openFromList(int64_t vid = 3001) {
-        auto video = ZUVViedoInfo::create();
-        video->vid = vid;
-        video->width = 640;
-        video->height = 360;
-        video->mp4Url = "http://127.0.0.1:9/media/" + std::to_string(vid) + ".mp4";
-        auto play = ZUVPlayController::create();
-        play->setInfoViedo(video);
-        play->route = "A01";
-        navigation->pushViewController(play, true);
-        advance(0.5);
-        return play;
-    }
-
-    int64_t sections(const std::shared_ptr<ZUVPlayController>& play) {
-        return play->numberOfSectionsInTableView(play->tableView());
-    }
-    int64_t rows(const std::shared_ptr<ZUVPlayController>& play, int64_t section) {
-        return play->numberOfRowsInSection(play->tableView(), section);
-    }
-    template <class Cell>
-    std::shared_ptr<Cell> cellAt(const std::shared_ptr<ZUVPlayController>& play, int64_t section, int64_t row) {
-        return std::dynamic_pointer_cast<Cell>(
-            play->cellForRowAtIndexPath(play->tableView(), NSIndexPath::indexPathForRow(row, section)));
-    }
-
-    int playerStops = 0;
-};
+using PlayControllerTest = PlayScreenTest;
 
 TEST_F(PlayControllerTest, TheLoadingRowThenTheFourSectionsOfAFullReply) {
     PlayScreenReply reply;

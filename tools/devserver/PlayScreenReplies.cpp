@@ -1,0 +1,87 @@
+#include "PlayScreenReplies.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "DevServerReplies.h"
+#include "ReplyParameters.h"
+
+namespace {
+
+struct RewardGift {
+    int64_t giftid;
+    const char* name;
+    int64_t price;
+};
+
+constexpr std::array<RewardGift, 4> kRewardGifts{{{1, "鲜花", 1}, {2, "掌声", 2}, {3, "蛋糕", 5}, {4, "跑车", 20}}};
+// Up to this many people tip one video.
+constexpr std::size_t kMaximumRewarders = 9;
+
+Json refusalReply(int64_t errcode, const char* message) {
+    return {{"errcode", errcode}, {"errmsg", message}, {"data", nullptr}};
+}
+
+Json videoRewards(const ReplyContext& context) {
+    const int64_t vid = ReplyParameters::integer(context.parameters, "vid");
+    auto page = ReplyParameters::page(context.parameters);
+    auto rewards = PlayScreenReplies::rewardsOf(context.catalogue, vid);
+    Json list = Json::array();
+    for (std::size_t i = page.from; i < rewards.size() && list.size() < page.count; ++i) {
+        const auto& reward = rewards[i];
+        const CataloguePerson* person = context.catalogue.person(reward.uid);
+        list.push_back({{"uid", reward.uid},
+                        {"head", context.links.avatar(reward.uid)},
+                        {"nick", person ? person->nick : std::string()},
+                        {"price", reward.price},
+                        {"type", reward.giftid},
+                        {"state", 0},
+                        {"giftDes", std::string("送出了") + reward.giftName},
+                        {"giftImg", ""}});
+    }
+    return DevServerReplies::success(
+        {{"vid", vid}, {"rewardList", std::move(list)}, {"total", static_cast<int64_t>(rewards.size())}});
+}
+
+Json deleteVideos(const ReplyContext& context) {
+    if (context.viewer == 0) return refusalReply(PlayScreenReplies::kSignInNeeded, "请先登录");
+    const auto vids = ReplyParameters::ids(context.parameters, "vids");
+    if (vids.empty()) return refusalReply(PlayScreenReplies::kNotYours, "视频不存在");
+    for (int64_t vid : vids) {
+        const CatalogueVideo* video = context.catalogue.video(vid);
+        if (!video || video->uploader != context.viewer) return refusalReply(PlayScreenReplies::kNotYours, "视频不存在");
+    }
+    for (int64_t vid : vids) context.catalogue.removeVideo(vid);
+    return DevServerReplies::success(nullptr);
+}
+
+}  // namespace
+
+namespace PlayScreenReplies {
+
+std::vector<VideoReward> rewardsOf(const Catalogue& catalogue, int64_t vid) {
+    std::vector<VideoReward> rewards;
+    const CatalogueVideo* video = catalogue.video(vid);
+    const auto& people = catalogue.people();
+    if (!video || people.empty()) return rewards;
+    // Every third video has no rewards; the others one to nine.
+    if (vid % 3 == 0) return rewards;
+    const std::size_t count = 1 + static_cast<std::size_t>(vid % kMaximumRewarders);
+    for (std::size_t k = 0; k < count && k < people.size(); ++k) {
+        const CataloguePerson& person = people[(static_cast<std::size_t>(vid) + k * 5) % people.size()];
+        if (person.uid == video->uploader) continue;
+        const RewardGift& gift = kRewardGifts[(static_cast<std::size_t>(vid) + k) % kRewardGifts.size()];
+        const int64_t times = 1 + static_cast<int64_t>((vid + static_cast<int64_t>(k)) % 4);
+        rewards.push_back({person.uid, gift.price * times, gift.giftid, gift.name});
+    }
+    std::stable_sort(rewards.begin(), rewards.end(), [](const auto& a, const auto& b) { return a.price > b.price; });
+    return rewards;
+}
+
+void registerReplies(ReplyTable& table) {
+    table.add("GetVideoRewards", videoRewards);
+    table.add("DeleteViedo", deleteVideos);
+}
+
+}  // namespace PlayScreenReplies
