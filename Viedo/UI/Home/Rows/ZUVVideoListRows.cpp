@@ -304,7 +304,7 @@ void ZUVVideoListRows::buttonRewardClick(const NSObjectPtr& sender) {
     auto path = listRowsIndexPathOf(sender);
     auto page = page_.lock();
     if (!path || !page) return;
-    if (NSObjectPtr record = recordAt(*path)) UIViewController_Reward::rewrdObject(page, record, [](bool) {});
+    if (NSObjectPtr record = recordAt(*path)) UIViewController_Reward::rewrdObject(*page, record, [](bool) {});
 }
 
 void ZUVVideoListRows::gotoScanPerson(const std::shared_ptr<ZUVViedoInfo>& video) {
