@@ -35,7 +35,7 @@ protected:
         web = Sandbox::temporaryDirectory() + "/web";
         writeFile(fixtures + "/GetUserNewestWinInfo.json",
                   R"({"data": {"issue": 7, "img": "{webSiteBase}/static/img/a.png"}})");
-        writeFile(fixtures + "/PublishComment.json", R"({"errcode": 0, "errmsg": "评论成功", "data": {"cid": 9}})");
+        writeFile(fixtures + "/Feedback.json", R"({"errcode": 0, "errmsg": "提交成功", "data": {"cid": 9}})");
         writeFile(fixtures + "/LoginByToken.json", R"({"data": {"type": 7, "showLive": 1, "UpType": 0}})");
         writeFile(fixtures + "/LoginByPhone.json", R"({"data": {"nick": "开发用户", "head": "{webSiteBase}/a.png"}})");
         writeFile(fixtures + "/LoginByThirdparty.json", R"({"data": {"nick": "开发用户", "sign": "本地"}})");
