@@ -165,9 +165,11 @@ void LayoutEngine::isolationChanged(UIView& view) {
 }
 
 bool LayoutEngine::owns(const UIView& view) const {
+    // A view that lays out alone is held at its frame here; only what it
+    // holds is outside.
     for (const UIView* at = &view; at; at = at->superview().get()) {
         if (at == &root_) return true;
-        if (at->laysOutSubtreeAlone()) return false;
+        if (at != &view && at->laysOutSubtreeAlone()) return false;
     }
     return false;
 }

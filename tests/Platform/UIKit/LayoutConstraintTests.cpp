@@ -417,6 +417,12 @@ TEST_F(LayoutConstraintTest, AViewThatComesBackIsMeasuredAgain) {
 TEST_F(LayoutConstraintTest, ACellsConstraintsAreSolvedApartFromTheTreeAroundIt) {
     // A cell placed by frame keeps its subtree to itself: laying out the
     // tree lays out what is inside it, at its frame wherever it moves.
+    // A pass solves before the cell's own layoutSubviews sizes its content
+    // view, so a resize shows after the next pass.
+    auto layOut = [&] {
+        root->layoutIfNeeded();
+        root->layoutIfNeeded();
+    };
     auto cell = UITableViewCell::create(UITableViewCellStyleDefault, "row");
     EXPECT_TRUE(cell->laysOutSubtreeAlone());
     auto count = makeLabel("123");
@@ -430,13 +436,13 @@ TEST_F(LayoutConstraintTest, ACellsConstraintsAreSolvedApartFromTheTreeAroundIt)
         make.top.equalTo(cell->mas_bottom()).offset(4);  // the cell itself may be named
         make.left.equalTo(root).offset(10);
     });
-    root->layoutIfNeeded();
+    layOut();
     EXPECT_EQ(count->frame(), CGRectMake(360, 32, 15, 12));
     EXPECT_EQ(below->frame(), CGRectMake(10, 148, 10, 12));
 
     cell->setFrame(CGRectMake(0, 200, 300, 60));
     count->setText("12345");
-    root->layoutIfNeeded();
+    layOut();
     EXPECT_EQ(count->frame(), CGRectMake(275, 48, 25, 12));
     EXPECT_EQ(below->frame(), CGRectMake(10, 264, 10, 12));
 
@@ -446,7 +452,7 @@ TEST_F(LayoutConstraintTest, ACellsConstraintsAreSolvedApartFromTheTreeAroundIt)
     cell->layoutIfNeeded();
     EXPECT_EQ(count->frame(), CGRectMake(295, 48, 5, 12));
     root->insertSubviewAtIndex(cell, 0);
-    root->layoutIfNeeded();
+    layOut();
     EXPECT_EQ(below->frame(), CGRectMake(10, 264, 10, 12));
 
     // Placed by constraints instead, it joins the tree around it.
@@ -455,7 +461,7 @@ TEST_F(LayoutConstraintTest, ACellsConstraintsAreSolvedApartFromTheTreeAroundIt)
         make.size.equalTo(CGSizeMake(100, 30));
     });
     EXPECT_FALSE(cell->laysOutSubtreeAlone());
-    root->layoutIfNeeded();
+    layOut();
     EXPECT_EQ(cell->frame(), CGRectMake(0, 0, 100, 30));
     EXPECT_EQ(count->frame(), CGRectMake(95, 18, 5, 12));
     EXPECT_EQ(below->frame(), CGRectMake(10, 34, 10, 12));
