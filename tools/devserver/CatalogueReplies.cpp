@@ -3,7 +3,9 @@
 #include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
+#include "ListReplies.h"
 #include "PlayerReplies.h"
+#include "RankReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
 #include "VideoActionReplies.h"
@@ -18,4 +20,6 @@ void registerCatalogueReplies(ReplyTable& table) {
     VideoActionReplies::registerReplies(table);
     CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);
+    ListReplies::registerReplies(table);
+    RankReplies::registerReplies(table);
 }

@@ -14,6 +14,7 @@
 #include "UI/Home/Recommend/ZUVRecommendReusableHeaderView.h"
 #include "UI/Home/Recommend/ZUVRecommendThemeCell.h"
 #include "UI/Home/TodayFeatures/ZUVTodayFeaturesViewController.h"
+#include "UI/Home/ZUVThemeCarouselController.h"
 #include "UI/Player/ZUVPlayController.h"
 #include "UICollectionViewFlowLayout.h"
 #include "UINavigationController.h"
@@ -111,7 +112,14 @@ UICollectionViewCellPtr ZUVRecommendCellsController::cellForItemAtIndexPath(
     if (indexPath.section == kSectionTopics) {
         auto cell = std::dynamic_pointer_cast<ZUVRecommendThemeCell>(collectionView->dequeueReusableCellWithReuseIdentifier(
             ZUVBaseCollectionCell::cellBaseIdentifier<ZUVRecommendThemeCell>(), indexPath));
-        if (cell) cell->viewTheme->setItems(model_->arrayThemeDatas);
+        if (cell) {
+            cell->viewTheme->setItems(model_->arrayThemeDatas);
+            std::weak_ptr<ZUVRecommendCellsController> weak =
+                std::static_pointer_cast<ZUVRecommendCellsController>(shared_from_this());
+            cell->viewTheme->blockDidSelect = [weak](const std::shared_ptr<ZUVHomeTopicModel>& topic) {
+                if (auto self = weak.lock()) self->openTopic(topic);
+            };
+        }
         return cell;
     }
     if (sortAt(indexPath.section)) return videoCard(collectionView, indexPath);
@@ -143,6 +151,14 @@ UICollectionViewCellPtr ZUVRecommendCellsController::videoCard(const std::shared
         cell->imageViewIcon->setUserInteractionEnabled(true);
     }
     return cell;
+}
+
+void ZUVRecommendCellsController::openTopic(const std::shared_ptr<ZUVHomeTopicModel>& topic) {
+    auto navigation = navigationController();
+    if (!topic || !navigation) return;
+    auto page = ZUVThemeCarouselController::create();
+    page->setInfoTopic(topic);
+    navigation->pushViewController(page, true);
 }
 
 void ZUVRecommendCellsController::didSelectItemAtIndexPath(const std::shared_ptr<UICollectionView>&,

@@ -3,8 +3,9 @@
 // page load (ZUVRecommendControllerModel): the carousel, the topic strip,
 // today's picks and the category sections with their headers and footers,
 // and the further categories. It sizes the sections as the recommend page
-// does; a tapped video card opens the play screen and the today's picks
-// more button the today's picks screen, other taps do nothing. The home
+// does; a tapped video card opens the play screen, a tapped topic its
+// topic page and the today's picks more button the today's picks screen;
+// other taps do nothing. The home
 // tab opens it until the
 // recommend page itself shows them.
 #include <memory>
@@ -18,6 +19,7 @@
 #include "UICollectionViewDelegateFlowLayout.h"
 
 class ZUVHomeSort;
+class ZUVHomeTopicModel;
 
 class ZUVRecommendCellsController : public ZUVBaseViewController,
                                     public UICollectionViewDataSource,
@@ -59,6 +61,8 @@ public:
     // The more button of a section header (its tag is 100 + the section):
     // today's picks open their own screen.
     void viedoMoreClick(const NSObjectPtr& sender);
+    // A topic of the topic strip opens its topic page.
+    void openTopic(const std::shared_ptr<ZUVHomeTopicModel>& topic);
 
 protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;

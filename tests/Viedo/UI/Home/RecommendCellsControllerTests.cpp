@@ -9,6 +9,7 @@
 
 #include "../../DataCenter/Network/ApiClientTest.h"
 #include "Common/Carousel/UIPageItemView.h"
+#include "Finger.h"
 #include "HomeFixtures.h"
 #include "Reachability.h"
 #include "TextLayoutEngine.h"
@@ -23,6 +24,8 @@
 #include "UI/Home/Recommend/ZUVRecommendReusableHeaderView.h"
 #include "UI/Home/Recommend/ZUVRecommendThemeCell.h"
 #include "UI/Home/TodayFeatures/ZUVTodayFeaturesViewController.h"
+#include "UI/Home/ZUVThemeCarouselController.h"
+#include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UIColor.h"
 #include "UIImage.h"
 #include "UINavigationController.h"
@@ -193,6 +196,33 @@ TEST_F(RecommendCellsControllerTest, TheTodaysPicksMoreButtonOpensTheTodaysPicks
     bool asked = false;
     for (const URLRequest& request : stubs->requests())
         asked = asked || request.url.path() == "/qvapi/GetTodayRecommend";
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(RecommendCellsControllerTest, ATappedTopicOpensItsTopicPage) {
+    stubs->stub(RequestStubs::pathIs("/qvapi/GetHomeTopicWithFirstPage"),
+                StubbedReply::json(Json{{"errcode", -1}, {"errmsg", "busy"}}));
+    stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json(Json{{"errcode", 0}}));
+    auto navigation = UINavigationController::createWithRootViewController(controller);
+    window->setRootViewController(navigation);
+    window->layoutIfNeeded();
+
+    auto strip = std::dynamic_pointer_cast<ZUVRecommendThemeCell>(cell(1, 0));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_GE(strip->viewTheme->items().size(), 2u);
+    auto topic = strip->viewTheme->items()[1];
+    auto picture = strip->viewTheme->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(1, 0));
+    ASSERT_NE(picture, nullptr);
+    Finger().tap(picture);
+    advance(1);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto page = std::dynamic_pointer_cast<ZUVThemeCarouselController>(navigation->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->infoTopic(), topic);
+    bool asked = false;
+    for (const URLRequest& request : stubs->requests())
+        asked = asked || (request.url.path() == "/qvapi/GetHomeTopicWithFirstPage" &&
+                          request.url.query().find("tid=" + std::to_string(topic->tid)) != std::string::npos);
     EXPECT_TRUE(asked);
 }
 
