@@ -6,6 +6,7 @@ std::shared_ptr<UICollectionViewCell> UICollectionViewCell::create(CGRect frame)
 
 bool UICollectionViewCell::initWithFrame(CGRect frame) {
     if (!UICollectionReusableView::initWithFrame(frame)) return false;
+    setLaysOutSubtreeAlone(true);
     contentView_ = UIView::create(bounds());
     contentView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     addSubview(contentView_);

@@ -30,11 +30,16 @@ Relation relationFor(NSLayoutRelation relation) {
     return Relation::Equal;
 }
 
-// The top view of the tree. A superview that can still be reached is owned
+// The top view of the tree: its real top, or the nearest view that lays
+// out its subtree alone. A superview that can still be reached is owned
 // elsewhere, so the plain pointer stays good while the caller works.
 UIView* topmost(UIView& view) {
     UIView* top = &view;
-    while (auto parent = top->superview()) top = parent.get();
+    while (!top->laysOutSubtreeAlone()) {
+        auto parent = top->superview();
+        if (!parent) break;
+        top = parent.get();
+    }
     return top;
 }
 
@@ -112,13 +117,31 @@ bool subtreeHasConstraints(const UIView& view) {
 
 }  // namespace
 
+void LayoutEngine::parentTreeNeedsUpdate(UIView& view) {
+    if (auto parent = view.superview()) {
+        if (auto* engine = existingEngineForTreeOf(*parent)) engine->setNeedsUpdate();
+    }
+}
+
 void LayoutEngine::viewWillMove(UIView& view) {
+    // A view that lays out alone keeps its engine wherever it goes; the
+    // tree it leaves reads itself again.
+    if (view.laysOutSubtreeAlone()) {
+        parentTreeNeedsUpdate(view);
+        return;
+    }
     // A top view that joins a tree hands its constraints to that tree's engine.
     view.layoutEngine_.reset();
     if (auto* engine = existingEngineForTreeOf(view)) engine->setNeedsUpdate();
 }
 
 void LayoutEngine::viewDidMove(UIView& view) {
+    if (view.laysOutSubtreeAlone()) {
+        parentTreeNeedsUpdate(view);
+        if (view.layoutEngine_) view.layoutEngine_->setNeedsUpdate();
+        else if (subtreeHasConstraints(view)) engineForTreeOf(view).setNeedsUpdate();
+        return;
+    }
     if (auto* engine = existingEngineForTreeOf(view)) {
         // A subtree that comes back (a reused cell) may have changed its
         // texts and images while away, where no engine heard of it.
@@ -127,6 +150,28 @@ void LayoutEngine::viewDidMove(UIView& view) {
     } else if (subtreeHasConstraints(view)) {
         engineForTreeOf(view).setNeedsUpdate();
     }
+}
+
+void LayoutEngine::isolationChanged(UIView& view) {
+    if (!view.superview()) return;  // a top view keeps its engine either way
+    parentTreeNeedsUpdate(view);
+    if (view.laysOutSubtreeAlone()) {
+        if (subtreeHasConstraints(view)) engineForTreeOf(view).setNeedsUpdate();
+        return;
+    }
+    // The subtree joins the tree around it.
+    view.layoutEngine_.reset();
+    if (subtreeHasConstraints(view)) engineForTreeOf(view).setNeedsUpdate();
+}
+
+bool LayoutEngine::owns(const UIView& view) const {
+    // A view that lays out alone is held at its frame here; only what it
+    // holds is outside.
+    for (const UIView* at = &view; at; at = at->superview().get()) {
+        if (at == &root_) return true;
+        if (at != &view && at->laysOutSubtreeAlone()) return false;
+    }
+    return false;
 }
 
 void LayoutEngine::forgetIntrinsicSizes(const UIView& view) {
@@ -449,12 +494,14 @@ void LayoutEngine::update() {
         stack.pop_back();
         for (const auto& constraint : view->constraints_) {
             auto second = constraint->secondItem();
-            if (constraint->hasSecondItem() && (!second || !second->isDescendantOfView(&root_))) continue;
+            if (constraint->hasSecondItem() && (!second || !owns(*second))) continue;
             includeWithAncestors(*view);
             if (second) includeWithAncestors(*second);
             usable.push_back(constraint);
         }
-        for (const auto& subview : view->subviews_) stack.push_back(subview.get());
+        for (const auto& subview : view->subviews_) {
+            if (!subview->laysOutSubtreeAlone()) stack.push_back(subview.get());
+        }
     }
 
     // What went away goes first, so that it cannot conflict with what came.

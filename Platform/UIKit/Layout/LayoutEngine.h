@@ -18,6 +18,10 @@
 // view of fixed width, or a width of its own), the width cannot depend on
 // the text, so its one-line size is never measured.
 //
+// A view that lays out its subtree alone (a cell) is a tree of its own
+// here: its engine stays with it, and the tree around it holds it at its
+// frame without reading what is inside.
+//
 // Fitting-size queries use a detached engine over the asking view's subtree
 // whose top view is free to take the size the constraints give it.
 //
@@ -62,6 +66,8 @@ public:
     // `view` moved between trees: both trees read their constraints again.
     static void viewWillMove(UIView& view);
     static void viewDidMove(UIView& view);
+    // `view` started or stopped laying out its subtree alone.
+    static void isolationChanged(UIView& view);
 
 private:
     using Variable = LayoutSolver::Variable;
@@ -72,6 +78,10 @@ private:
 
     // The subtree's intrinsic sizes are measured again at the next layout.
     void forgetIntrinsicSizes(const UIView& view);
+    static void parentTreeNeedsUpdate(UIView& view);
+    // Whether `view` is in this engine's tree (not inside a view that lays
+    // out alone).
+    bool owns(const UIView& view) const;
 
     UIView& root_;
     LayoutSolver solver_;

@@ -7,8 +7,18 @@
 
 void UIView::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
     if (translates == translatesAutoresizingMask_) return;
+    bool wasAlone = laysOutSubtreeAlone();
     translatesAutoresizingMask_ = translates;
+    if (wasAlone != laysOutSubtreeAlone()) LayoutEngine::isolationChanged(*this);
     if (auto* engine = LayoutEngine::existingEngineForTreeOf(*this)) engine->setNeedsUpdate();
+    setNeedsLayout();
+}
+
+void UIView::setLaysOutSubtreeAlone(bool alone) {
+    if (alone == laysOutSubtreeAlone_) return;
+    bool wasAlone = laysOutSubtreeAlone();
+    laysOutSubtreeAlone_ = alone;
+    if (wasAlone != laysOutSubtreeAlone()) LayoutEngine::isolationChanged(*this);
     setNeedsLayout();
 }
 

@@ -58,6 +58,7 @@ std::shared_ptr<UITableViewCell> UITableViewCell::create(UITableViewCellStyle st
 
 bool UITableViewCell::initWithFrame(CGRect frame) {
     if (!UIView::initWithFrame(frame)) return false;
+    setLaysOutSubtreeAlone(true);
     setBackgroundColor(UIColor::whiteColor());
     contentView_ = UIView::create(bounds());
     addSubview(contentView_);

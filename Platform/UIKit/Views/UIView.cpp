@@ -380,7 +380,11 @@ void UIView::layoutSubtreeIfNeeded() {
         layoutSubviews();
         if (controller) controller->viewDidLayoutSubviews();
     }
-    for (const auto& subview : subviews()) subview->layoutSubtreeIfNeeded();
+    for (const auto& subview : subviews()) {
+        // Its constraints are solved apart, before its own layoutSubviews.
+        if (subview->laysOutSubtreeAlone()) subview->layoutIfNeeded();
+        else subview->layoutSubtreeIfNeeded();
+    }
 }
 
 CGSize UIView::sizeThatFits(CGSize) const {

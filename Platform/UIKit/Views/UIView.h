@@ -153,6 +153,12 @@ public:
     // solver does not move them.
     bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
     void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+    // A view that its container places by frame (a table or collection
+    // cell) has its subtree's constraints solved on their own, apart from
+    // the rest of the tree: nothing outside can move what is inside, so a
+    // cell coming into view does not grow the screen's solver. Constraints
+    // that cross its edge are not supported.
+    bool laysOutSubtreeAlone() const { return laysOutSubtreeAlone_ && translatesAutoresizingMask_; }
     // The active constraints whose first item is this view.
     const std::vector<NSLayoutConstraintPtr>& constraints() const { return constraints_; }
     void addConstraint(const NSLayoutConstraintPtr& constraint);  // activates it
@@ -257,6 +263,8 @@ protected:
     virtual CALayerPtr makeLayer() { return CALayer::layer(); }
     std::shared_ptr<UIWindow> responderWindow() const override { return window(); }
     UIViewPtr sharedView() const;
+    // For views placed by frame whose subtree is self-contained (cells).
+    void setLaysOutSubtreeAlone(bool alone);
 
 private:
     friend class UIViewController;
@@ -279,6 +287,7 @@ private:
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
     bool translatesAutoresizingMask_ = true;
+    bool laysOutSubtreeAlone_ = false;
     UILayoutPriority contentHugging_[2] = {UILayoutPriorityDefaultLow, UILayoutPriorityDefaultLow};
     UILayoutPriority compressionResistance_[2] = {UILayoutPriorityDefaultHigh, UILayoutPriorityDefaultHigh};
     std::vector<NSLayoutConstraintPtr> constraints_;

@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "NSCalendar.h"
 #include "NSDateFormatter.h"
+#include "NSLocale.h"
+#include "NSTimeZone.h"
 
 namespace {
 constexpr double kMinute = 60;
@@ -293,10 +297,22 @@ std::string formattedExactRelativeDate(NSDate date) {
 }
 
 std::string formattedDateWithFormatString(NSDate date, std::string_view format) {
-    auto formatter = formatterWithPattern(format);
-    formatter->setAMSymbol("am");
-    formatter->setPMSymbol("pm");
-    return formatter->stringFromDate(date);
+    // Making a formatter is far dearer than using one (ICU builds its
+    // pattern, symbols and calendar), and lists format a date per row: each
+    // thread keeps one per pattern, locale and time zone.
+    constexpr std::size_t kMostFormatters = 32;
+    thread_local std::map<std::string, std::shared_ptr<NSDateFormatter>> formatters;
+    std::string key = std::string(format) + '\n' + NSLocale::currentLocale().localeIdentifier() + '\n' +
+                      NSTimeZone::defaultTimeZone().name();
+    auto found = formatters.find(key);
+    if (found == formatters.end()) {
+        if (formatters.size() >= kMostFormatters) formatters.clear();
+        auto formatter = formatterWithPattern(format);
+        formatter->setAMSymbol("am");
+        formatter->setPMSymbol("pm");
+        found = formatters.emplace(std::move(key), std::move(formatter)).first;
+    }
+    return found->second->stringFromDate(date);
 }
 
 std::string formattedDate(NSDate date) { return formattedDateWithFormatString(date, "EEE, d MMM 'at' h:mma"); }

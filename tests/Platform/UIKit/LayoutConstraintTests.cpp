@@ -9,6 +9,7 @@
 #include "UIButton.h"
 #include "UIKitTest.h"
 #include "UILabel.h"
+#include "UITableViewCell.h"
 #include "UIWindow.h"
 
 namespace {
@@ -411,6 +412,59 @@ TEST_F(LayoutConstraintTest, AViewThatComesBackIsMeasuredAgain) {
     root->layoutIfNeeded();
     EXPECT_EQ(title->frame(), CGRectMake(0, 0, 40, 12));
     EXPECT_EQ(number->frame(), CGRectMake(170, 0, 30, 12));
+}
+
+TEST_F(LayoutConstraintTest, ACellsConstraintsAreSolvedApartFromTheTreeAroundIt) {
+    // A cell placed by frame keeps its subtree to itself: laying out the
+    // tree lays out what is inside it, at its frame wherever it moves.
+    // A pass solves before the cell's own layoutSubviews sizes its content
+    // view, so a resize shows after the next pass.
+    auto layOut = [&] {
+        root->layoutIfNeeded();
+        root->layoutIfNeeded();
+    };
+    auto cell = UITableViewCell::create(UITableViewCellStyleDefault, "row");
+    EXPECT_TRUE(cell->laysOutSubtreeAlone());
+    auto count = makeLabel("123");
+    cell->contentView()->addSubview(count);
+    count->mas_makeConstraints([&](ConstraintMaker& make) { (make.right | make.bottom).equalTo(cell->contentView()); });
+    cell->setFrame(CGRectMake(0, 100, 375, 44));
+    root->addSubview(cell);
+    auto below = makeLabel("ab");
+    root->addSubview(below);
+    below->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top.equalTo(cell->mas_bottom()).offset(4);  // the cell itself may be named
+        make.left.equalTo(root).offset(10);
+    });
+    layOut();
+    EXPECT_EQ(count->frame(), CGRectMake(360, 32, 15, 12));
+    EXPECT_EQ(below->frame(), CGRectMake(10, 148, 10, 12));
+
+    cell->setFrame(CGRectMake(0, 200, 300, 60));
+    count->setText("12345");
+    layOut();
+    EXPECT_EQ(count->frame(), CGRectMake(275, 48, 25, 12));
+    EXPECT_EQ(below->frame(), CGRectMake(10, 264, 10, 12));
+
+    // Out of the tree and back, as a table reuses it.
+    cell->removeFromSuperview();
+    count->setText("1");
+    cell->layoutIfNeeded();
+    EXPECT_EQ(count->frame(), CGRectMake(295, 48, 5, 12));
+    root->insertSubviewAtIndex(cell, 0);
+    layOut();
+    EXPECT_EQ(below->frame(), CGRectMake(10, 264, 10, 12));
+
+    // Placed by constraints instead, it joins the tree around it.
+    cell->mas_makeConstraints([&](ConstraintMaker& make) {
+        (make.left | make.top).equalTo(root);
+        make.size.equalTo(CGSizeMake(100, 30));
+    });
+    EXPECT_FALSE(cell->laysOutSubtreeAlone());
+    layOut();
+    EXPECT_EQ(cell->frame(), CGRectMake(0, 0, 100, 30));
+    EXPECT_EQ(count->frame(), CGRectMake(95, 18, 5, 12));
+    EXPECT_EQ(below->frame(), CGRectMake(10, 34, 10, 12));
 }
 
 }  // namespace

@@ -85,9 +85,11 @@ void ZUVTodayFeaturesCollectionViewCell::buildHeader() {
     titleLabel->setText("多万LOL");
     content->addSubview(titleLabel);
     titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.top.equalTo(avatarView->mas_top()).offset(2);
+        // 16 high rather than the designed 12, centred where the design
+        // puts it, so the 12-point glyphs are not cut.
+        make.top.equalTo(avatarView->mas_top());
         make.left.equalTo(avatarView->mas_right()).offset(5);
-        make.size.equalTo(CGSizeMake(100, 12));
+        make.size.equalTo(CGSizeMake(100, 16));
     });
 
     timeLabel = UILabel::create();
@@ -96,7 +98,7 @@ void ZUVTodayFeaturesCollectionViewCell::buildHeader() {
     timeLabel->setText("03-12 16:49  9999万次播放");
     content->addSubview(timeLabel);
     timeLabel->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.top.equalTo(titleLabel->mas_bottom()).offset(5);
+        make.top.equalTo(titleLabel->mas_bottom()).offset(3);
         make.left.equalTo(avatarView->mas_right()).offset(5);
         // A little taller than the designed 10 so the 11-point text is not cut.
         make.size.equalTo(CGSizeMake(190, 13));

@@ -1,10 +1,13 @@
 // The today's picks screen against a loopback API server: the load builds
 // the deck and the ruler, a broken load ends in the network-failed state
-// with a retry, and the heart of a card stands only when the server
-// accepted it (a refusal and a broken exchange both show their toast and
-// give the heart back, leaving the record as it was).
+// with a retry, the heart of a card stands only when the server accepted
+// it (a refusal and a broken exchange both show their toast and give the
+// heart back, leaving the record as it was), and play in a card plays a
+// served clip over the card's cover.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +20,11 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "LoopbackServer.h"
 #include "NSNotificationCenter.h"
+#include "Reachability.h"
+#include "SampleMedia.h"
 #include "ToastHUD.h"
+#include "UI/Player/ZUVPlayerView.h"
+#include "UsageAnalytics.h"
 #include "UI/Home/TodayFeatures/ZUVTodayFeaturesCollectionViewCell.h"
 #include "UI/Home/TodayFeatures/ZUVTodayFeaturesViewController.h"
 #include "UINavigationController.h"
@@ -92,6 +99,34 @@ protected:
         std::size_t count = 0;
         for (const auto& request : server.requests()) count += request.path == "/qvapi/" + key;
         return count;
+    }
+    // A short served clip (90 x 160, 3 s) and its address.
+    std::string serveClip(const std::string& path) {
+        SampleMediaOptions options;
+        options.width = 90;
+        options.height = 160;
+        options.durationSeconds = 3;
+        options.framesPerSecond = 10;
+        options.keyFrameIntervalSeconds = 1;
+        std::shared_ptr<NSError> error;
+        const std::string file = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
+        EXPECT_FALSE(file.empty()) << (error ? error->localizedDescription() : "");
+        LoopbackServer::Reply reply;
+        reply.headers.set("Content-Type", "video/mp4");
+        std::ifstream in(file, std::ios::binary);
+        reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        server.reply("GET", path, reply);
+        return server.url(path);
+    }
+    // The analytics queries of one event that reached the server.
+    std::vector<QueryPairs> statisticsEvents(const std::string& code) const {
+        std::vector<QueryPairs> found;
+        for (const auto& request : server.requests()) {
+            if (request.path != "/qvapi/Statistics") continue;
+            auto pairs = queryPairs(request.query);
+            if (queryValue(pairs, "e") == code) found.push_back(std::move(pairs));
+        }
+        return found;
     }
     std::string lastQuery(const std::string& key) const {
         std::string query;
@@ -251,6 +286,76 @@ TEST_F(TodayFeaturesScreenTest, SignedOutTheHeartSendsNothingAndStaysAsItWas) {
     EXPECT_EQ(sentCount("VideoFavor"), 0u);
     EXPECT_FALSE(card(0)->likeBtn->isSelected());
     EXPECT_EQ(heartTitle(0), "10");
+}
+
+TEST_F(TodayFeaturesScreenTest, PlayInACardPlaysItsVideoOverTheCoverAndIsReported) {
+    Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
+    Json picks = Json::parse(sixPicks());
+    picks["data"][1]["mp4Url"] = serveClip("/media/pick 2.mp4");
+    answer("GetTodayRecommend", picks.dump());
+    open();
+    screen->route = "A01";
+    // The second card centred: the deck is one pitch (375 - 30) along.
+    deck()->setContentOffset(CGPointMake(345, 0));
+    window->layoutIfNeeded();
+    auto shown = card(1);
+    ASSERT_TRUE(shown);
+    const auto video = screen->viewModel->videoInfoList[1];
+    const std::size_t usageBefore = UsageAnalytics::shared()->events().size();
+    shown->playButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    runUntilIdle();
+    advance(ZUVPlayerView::kBufferingRetrySeconds);
+
+    auto player = ZUVPlayerView::sharedPlayerView();
+    EXPECT_EQ(player->superview(), deck()) << "the player lies in the deck and scrolls with it";
+    // Over the cover of the enlarged card: 325 wide at scale 1.05, centred
+    // on the card's middle (25 + 345 + 325 / 2 in the deck).
+    const CGRect cover = shown->videoView->convertRectToView(shown->videoView->bounds(), deck());
+    EXPECT_EQ(player->frame(), cover);
+    EXPECT_NEAR(CGRectGetMidX(player->frame()), 532.5, 0.01);
+    EXPECT_NEAR(player->frame().size.width, 325 * 1.05, 0.01);
+    ASSERT_TRUE(player->urlViedo());
+    EXPECT_EQ(player->urlViedo()->absoluteString(), server.url("/media/pick%202.mp4"));
+    EXPECT_EQ(player->infoPlay(), video);
+    EXPECT_EQ(player->sourceVideo, uint64_t(ZUVPlaySourceUser));
+    EXPECT_EQ(player->state(), ZUVPlayerStatePlaying);
+
+    const auto plays = statisticsEvents("e3007");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(queryValue(plays[0], "v"), "7002");
+    EXPECT_EQ(queryValue(plays[0], "pos"), "A13:502:103");
+    EXPECT_EQ(queryValue(plays[0], "route"), "A01_A13:502:103");
+    const auto usage = UsageAnalytics::shared()->events();
+    ASSERT_EQ(usage.size(), usageBefore + 1);
+    EXPECT_EQ(usage.back().eventId, "UMe3007");
+    EXPECT_EQ(usage.back().label, "");
+
+    // The deck coming to rest pauses the card's play.
+    screen->scrollViewDidEndDecelerating(deck());
+    runUntilIdle();
+    EXPECT_EQ(player->state(), ZUVPlayerStatePaused);
+    player->stop();
+    runUntilIdle();
+}
+
+TEST_F(TodayFeaturesScreenTest, TheRulerAndTheDeckComeToRestOnTheSameDay) {
+    answer("GetTodayRecommend", sixPicks());
+    open();
+    auto ruler = screen->scrollView.lock();
+    ASSERT_TRUE(ruler);
+    // The ruler let go a little past day 1: it settles on the day, and the
+    // deck centres that day's first card (item 4, four pitches along).
+    ruler->setContentOffset(CGPointMake(100, 0));
+    screen->scrollViewDidEndDecelerating(ruler);
+    advance(1);
+    EXPECT_EQ(ruler->contentOffset().x, 94);
+    EXPECT_EQ(deck()->contentOffset().x, 4 * 345);
+
+    // The deck at rest on card 1 brings the ruler back to day 0.
+    deck()->setContentOffset(CGPointMake(345, 0));
+    screen->scrollViewDidEndDecelerating(deck());
+    advance(1);
+    EXPECT_EQ(ruler->contentOffset().x, 0);
 }
 
 TEST_F(TodayFeaturesScreenTest, FavoursMadeElsewhereReachTheDeckOnTheNextAppearance) {
