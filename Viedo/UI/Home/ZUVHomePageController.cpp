@@ -16,6 +16,7 @@
 #include "UI/Home/Sort/ZUVSortCollectionCell.h"
 #include "UI/Home/ZUVViedoTypeController.h"
 #include "UI/Live/ZUVOneLiveController.h"
+#include "UI/Player/ZUVPlayerStandInButton.h"
 #include "UI/Player/ZUVPlayerView.h"
 #include "UICollectionViewFlowLayout.h"
 #include "UIColor.h"
@@ -40,6 +41,7 @@ void ZUVHomePageController::viewDidLoad() {
     barSort_->bar()->setItems({ZUVBarItem::itemJingXuan()});
     barSort_->bar()->setSelectIndex(0);
     configDuobaoButton();
+    ZUVPlayerStandInButton::addTo(view());
 }
 
 void ZUVHomePageController::configView() {
