@@ -3,6 +3,7 @@
 #include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
+#include "ListReplies.h"
 #include "PlayerReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
@@ -18,4 +19,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     VideoActionReplies::registerReplies(table);
     CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);
+    ListReplies::registerReplies(table);
 }

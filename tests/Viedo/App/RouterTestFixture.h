@@ -12,6 +12,7 @@
 #include "DataCenter/DB/ZUVDatabaseManager.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "RequestStubs.h"
 #include "ToastHUD.h"
 #include "UILabel.h"
 #include "UIWindow.h"
@@ -21,6 +22,10 @@ protected:
     void SetUp() override {
         AppConfigTest::SetUp();
         registerViedoClasses();
+        // Screens these tests open may be a topic page, which loads its topic;
+        // refused, so the page keeps the record its opener gave it.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetHomeTopicWithFirstPage"),
+                   StubbedReply::json(Json{{"errcode", -1}, {"errmsg", "busy"}}));
         ASSERT_TRUE(ZUVDatabaseManager::currentManager()->databaseQueue());
         first = UIViewController::create();
         navigation = ZUVBaseNavigationController::createWithRootViewController(first);

@@ -235,7 +235,7 @@ TEST_F(RouterTest, PushMessagesOpenTheirScreensOnTheWindowsNavigationController)
     advance(1);
     EXPECT_TRUE(top<ZUVMySnatchTreasureController>());
     EXPECT_EQ(liveHistoryRows(), 1u);
-    EXPECT_EQ(eventQueries(ZUVJumpTool::kLiveRoomEvent).size(), 1u);
+    EXPECT_EQ(eventQueries(ZUVJumpTool::kLiveRoomEvent).size(), 2u) << "the topic page's visit and the live room's";
 
     ZUVPushMessage::openPage({{"page_key", 4}, {"data", {{"uid", 40}}}});
     advance(0.1);

@@ -44,6 +44,9 @@ protected:
 
     void SetUp() override {
         LoginServiceTestFixture::SetUp();
+        // A splash ad may open a topic page, which loads its topic.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetHomeTopicWithFirstPage"),
+                   StubbedReply::json(Json{{"errcode", -1}, {"errmsg", "busy"}}));
         NSBundle::mainBundle()->setInfoValue("CFBundleShortVersionString", "2.1.0");
         ZUVLoginToken::setLoginToken(kToken, kUid);
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);

@@ -1,0 +1,290 @@
+#include "UI/Home/ZUVVideoListTagController.h"
+
+#include "App/Ads/ZUVAdInfo.h"
+#include "App/Ads/ZUVResult+Ads.h"
+#include "Common/Base/ZUVHolderView.h"
+#include "Common/Base/ZUVNavigationBar.h"
+#include "Common/Helpers/NotificationWrappers.h"
+#include "Common/Helpers/UIColor+Extend.h"
+#include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "ConstraintMaker.h"
+#include "DataCenter/Model/ZUVVideoLabel.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "DispatchQueue.h"
+#include "UI/Home/Rows/ZUVVideoListRows.h"
+#include "UI/Home/Rows/ZUVVideoRowsSync.h"
+#include "UI/Home/ZUVVideoListTagControllerModel.h"
+#include "UI/Player/ZUVPlayerConfig.h"
+#include "UIScreen.h"
+
+namespace {
+
+constexpr double kTagListTop = 64;
+// The holder leaves room for the bar and the tab bar.
+constexpr double kTagHolderMargin = 64 + 49;
+
+int64_t tagListVideoCount(const Value::List& rows) {
+    int64_t count = 0;
+    for (const Value& row : rows)
+        if (row.objectAs<ZUVViedoInfo>()) ++count;
+    return count;
+}
+
+}  // namespace
+
+ZUVVideoListTagController::~ZUVVideoListTagController() {
+    for (const char* name :
+         {ZUVVideoRowsSync::kCountFavorNotification, ZUVVideoRowsSync::kCountCommentNotification,
+          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification})
+        RemoveNotificationObserver(this, name);
+}
+
+std::shared_ptr<ZUVVideoListTagController> ZUVVideoListTagController::sharedSelf() {
+    return std::static_pointer_cast<ZUVVideoListTagController>(shared_from_this());
+}
+
+bool ZUVVideoListTagController::lookupAction(const std::string& name, ActionHandler* handler) {
+    static const ActionTable<ZUVVideoListTagController> actions{
+        {"refreshHeader", &ZUVVideoListTagController::refreshHeader},
+        {"refreshFooter", &ZUVVideoListTagController::refreshFooter},
+        {"changeFavorStatusNumber:", &ZUVVideoListTagController::changeFavorStatusNumber},
+        {"changeDiscussNumber:", &ZUVVideoListTagController::changeDiscussNumber},
+        {"changeFollowStatusNotification:", &ZUVVideoListTagController::changeFollowStatusNotification},
+        {"notification_ShareVideoSuccess:", &ZUVVideoListTagController::notification_ShareVideoSuccess}};
+    return actions.find(this, name, handler) || UIPlayerViewController::lookupAction(name, handler);
+}
+
+void ZUVVideoListTagController::viewDidLoad() {
+    UIPlayerViewController::viewDidLoad();
+    modelController_ = ZUVVideoListTagControllerModel::create();
+    std::weak_ptr<ZUVVideoListTagControllerModel> model = modelController_;
+    rows_ = ZUVVideoListRows::create(
+        sharedSelf(),
+        [model]() -> Value::List* {
+            auto held = model.lock();
+            return held ? &held->arrayItems : nullptr;
+        },
+        ZUVVideoListRowsStyle{0, kPlayPageCode, false, true});
+    configView();
+    configNavBar();
+    addNotification();
+    UIScrollView_ZUVRefresh::configRefreshHeaderTarget(*tableView_, shared_from_this(), "refreshHeader");
+}
+
+void ZUVVideoListTagController::configView() {
+    tableView_ = UITableView::create(CGRectZero, UITableViewStylePlain);
+    tableView_->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    tableView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(0xFFFFFF));
+    tableView_->setClipsToBounds(false);
+    auto self = sharedSelf();
+    tableView_->setDataSource(std::weak_ptr<UITableViewDataSource>(self));
+    tableView_->setDelegate(std::weak_ptr<UITableViewDelegate>(self));
+    view()->addSubview(tableView_);
+    auto root = view();
+    tableView_->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top.equalTo(root).offset(kTagListTop);
+        make.left.equalTo(root);
+        make.right.equalTo(root);
+        make.bottom.equalTo(root);
+    });
+    ZUVVideoListRows::registerCells(*tableView_);
+    configAutoPlayTableView(tableView_);
+}
+
+void ZUVVideoListTagController::configNavBar() {
+    auto navigationBar = bar();
+    navigationBar->setBackgroundColor(UIColor::clearColor());
+    navigationBar->addBlurveEffect();
+    addZUVNavigationBar();
+    addZUVNavigationBar_Back();
+    navigationBar->setTitle("#" + (labelItem_ ? labelItem_->label : std::string()) + "#");
+}
+
+void ZUVVideoListTagController::addNotification() {
+    auto self = shared_from_this();
+    AddNotificationObserver(self, "changeFavorStatusNumber:", ZUVVideoRowsSync::kCountFavorNotification);
+    AddNotificationObserver(self, "changeDiscussNumber:", ZUVVideoRowsSync::kCountCommentNotification);
+    AddNotificationObserver(self, "changeFollowStatusNotification:", ZUVVideoRowsSync::kFollowUnFollowNotification);
+    AddNotificationObserver(self, "notification_ShareVideoSuccess:", ZUVVideoRowsSync::kShareVideoSuccessNotification);
+}
+
+void ZUVVideoListTagController::viewWillAppear(bool animated) {
+    UIPlayerViewController::viewWillAppear(animated);
+    eventViewWillAppear();
+}
+
+void ZUVVideoListTagController::eventViewWillAppear() {
+    if (!modelController_ || !tableView_) return;
+    if (!modelController_->hasLoadInfo) {
+        UIScrollView_ZUVRefresh::beginHeaderRefresh(*tableView_);
+        return;
+    }
+    if (modelController_->needReloadData) {
+        modelController_->needReloadData = false;
+        tableView_->reloadData();
+    }
+}
+
+// --- Loading
+
+void ZUVVideoListTagController::refreshHeader() {
+    if (holderViewNetFailed_) holderViewNetFailed_->removeFromSuperview();
+    getViedoListDatasFromIsFirstPage(true);
+}
+
+void ZUVVideoListTagController::refreshFooter() { getViedoListDatasFromIsFirstPage(false); }
+
+void ZUVVideoListTagController::getViedoListDatasFromIsFirstPage(bool firstPage) {
+    if (firstPage) UIScrollView_ZUVRefresh::stopRefreshFooterResetNoData(*tableView_);
+    const int64_t from = firstPage ? 0 : tagListVideoCount(modelController_->arrayItems);
+    Json parameters = {{"from", from},
+                       {"cnt", kPageCount},
+                       {"label_id", labelItem_ ? labelItem_->label_id : static_cast<uint32_t>(0)}};
+    AddLoginToken(parameters);
+    std::weak_ptr<ZUVVideoListTagController> weak = sharedSelf();
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        kApiKey, parameters,
+        [weak, firstPage](bool exchanged, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (exchanged && result && result->success) {
+                self->pauseRemove();
+                self->getVideoList(result, firstPage);
+                self->modelController_->hasLoadInfo = true;
+                return;
+            }
+            self->configShowSuccess(false, firstPage);
+            self->endLoading(firstPage);
+        });
+}
+
+void ZUVVideoListTagController::endLoading(bool firstPage) {
+    if (firstPage)
+        UIScrollView_ZUVRefresh::stopRefreshHeader(*tableView_);
+    else
+        UIScrollView_ZUVRefresh::stopRefreshFooter(*tableView_);
+}
+
+void ZUVVideoListTagController::getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage) {
+    if (!result->data.isNull() && !result->data.isList()) {
+        configShowSuccess(false, firstPage);
+        endLoading(firstPage);
+        return;
+    }
+    Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
+    std::weak_ptr<ZUVVideoListTagController> weak = sharedSelf();
+    DispatchQueue::global()->async([weak, result, videos = std::move(videos), firstPage] {
+        const bool replyHadVideos = !videos.empty();
+        Value::List entries = ZUVResult_Ads::getDataForAdinfoFromList(*result, videos, ZUVAdAreaFollowVideos);
+        DispatchQueue::main()->async([weak, entries = std::move(entries), firstPage, replyHadVideos]() mutable {
+            if (auto self = weak.lock()) self->installPage(std::move(entries), firstPage, replyHadVideos);
+        });
+    });
+}
+
+void ZUVVideoListTagController::installPage(Value::List entries, bool firstPage, bool replyHadVideos) {
+    Value::List& items = modelController_->arrayItems;
+    if (firstPage) {
+        items = std::move(entries);
+        if (!items.empty()) {
+            pauseRemove();
+            UIScrollView_ZUVRefresh::configRefreshFootTarget(*tableView_, shared_from_this(), "refreshFooter");
+        }
+        configShowSuccess(true, true);
+        UIScrollView_ZUVRefresh::stopRefreshHeader(*tableView_);
+        return;
+    }
+    items.insert(items.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    configShowSuccess(true, false);
+    if (replyHadVideos)
+        UIScrollView_ZUVRefresh::stopRefreshFooter(*tableView_);
+    else
+        UIScrollView_ZUVRefresh::stopRefreshFooterNoData(*tableView_);
+}
+
+void ZUVVideoListTagController::configShowSuccess(bool success, bool firstPage) {
+    const bool emptyFirstPage = success && firstPage && modelController_->arrayItems.empty();
+    if (!emptyFirstPage) pauseRemove();
+    tableView_->reloadData();
+    if (success || !modelController_->arrayItems.empty()) {
+        tableView_->setTableFooterView(nullptr);
+    } else {
+        if (!holderViewNetFailed_) {
+            const CGRect screen = UIScreen::mainScreen()->bounds();
+            holderViewNetFailed_ = ZUVHolderView::holderViewNetFailedWithFrame(
+                CGRectMake(0, 0, screen.size.width, screen.size.height - kTagHolderMargin));
+            std::weak_ptr<ZUVVideoListTagController> weak = sharedSelf();
+            holderViewNetFailed_->blockButtonEvent = [weak] {
+                auto self = weak.lock();
+                if (self && self->tableView_) UIScrollView_ZUVRefresh::beginHeaderRefresh(*self->tableView_);
+            };
+        }
+        tableView_->setTableFooterView(holderViewNetFailed_);
+    }
+    if (success && firstPage && !modelController_->arrayItems.empty() && ZUVPlayerConfig::isAutoPlay())
+        compareContentOffset(CGPointZero);
+}
+
+// --- Rows
+
+int64_t ZUVVideoListTagController::numberOfRowsInSection(const std::shared_ptr<UITableView>&, int64_t) {
+    return rows_ ? rows_->numberOfRows() : 0;
+}
+
+UITableViewCellPtr ZUVVideoListTagController::cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                                                    NSIndexPath indexPath) {
+    return rows_->cellForRowAtIndexPath(tableView, indexPath);
+}
+
+double ZUVVideoListTagController::heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                                          NSIndexPath indexPath) {
+    return rows_->heightForRowAtIndexPath(tableView, indexPath);
+}
+
+void ZUVVideoListTagController::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                                        NSIndexPath indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    rows_->didSelectRowAtIndexPath(indexPath);
+}
+
+void ZUVVideoListTagController::gotoPlayViedoIndexPath(NSIndexPath indexPath, bool autoPlay) {
+    if (rows_) rows_->gotoPlayViedoIndexPath(indexPath, autoPlay);
+}
+
+// --- Notifications
+
+void ZUVVideoListTagController::changeFavorStatusNumber(const NSObjectPtr& notification) {
+    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
+        ZUVVideoRowsSync::onMainQueue([model = modelController_, note] { model->changeFavorStatusNumber(*note); });
+}
+
+void ZUVVideoListTagController::changeDiscussNumber(const NSObjectPtr& notification) {
+    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
+        ZUVVideoRowsSync::onMainQueue([model = modelController_, note] { model->changeDiscussNumber(*note); });
+}
+
+void ZUVVideoListTagController::changeFollowStatusNotification(const NSObjectPtr& notification) {
+    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
+        ZUVVideoRowsSync::onMainQueue([model = modelController_, note] { model->changeFollowStatusNotification(*note); });
+}
+
+void ZUVVideoListTagController::notification_ShareVideoSuccess(const NSObjectPtr& notification) {
+    auto note = std::dynamic_pointer_cast<NSNotification>(notification);
+    if (!note) return;
+    std::weak_ptr<ZUVVideoListTagController> weak = sharedSelf();
+    ZUVVideoRowsSync::onMainQueue([weak, note] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->modelController_->notification_ShareVideoSuccess(*note, [weak] {
+            if (auto page = weak.lock()) page->notificationShareVideoSuccess();
+        });
+    });
+}
+
+void ZUVVideoListTagController::notificationShareVideoSuccess() {
+    if (!modelController_->needReloadData) return;
+    modelController_->needReloadData = false;
+    tableView_->reloadData();
+}
