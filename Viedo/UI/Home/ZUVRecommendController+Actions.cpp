@@ -1,5 +1,7 @@
 // The recommend page's taps, each with its analytics event, and the
 // change-a-batch request of a category section.
+#include <algorithm>
+
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVAdThemeView.h"
 #include "App/Ads/ZUVLiveRoomLookup.h"
