@@ -66,8 +66,8 @@ bool recommendPageShown() {
     if (!tabs || tabs->viewControllers().empty()) return false;
     auto home = std::dynamic_pointer_cast<ZUVHomePageController>(tabs->viewControllers().front());
     auto page = home ? home->controllerRecommend() : nullptr;
-    return page && page->modelController() && page->modelController()->arraySortDatas.size() > 1 &&
-           page->collectView() && page->collectView()->window();
+    return page && page->hasRequestData() && page->modelController() &&
+           !page->modelController()->arraySortDatas.empty() && page->collectView();
 }
 
 // What the app's main does, until the recommend page is laid out.
