@@ -5,6 +5,7 @@
 #include "InterestReplies.h"
 #include "ListReplies.h"
 #include "PlayerReplies.h"
+#include "RankReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
 #include "VideoActionReplies.h"
@@ -20,4 +21,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);
     ListReplies::registerReplies(table);
+    RankReplies::registerReplies(table);
 }

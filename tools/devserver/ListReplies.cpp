@@ -16,11 +16,15 @@ std::vector<const CatalogueVideo*> topicVideoList(const ReplyContext& context, c
     return videos;
 }
 
+}  // namespace
+
+namespace ListReplies {
+
 // The page's ad after its second video, when the page has one.
 Json listPageAds(const ReplyContext& context, const std::vector<const CatalogueVideo*>& page, int64_t adid,
                  int64_t area) {
     Json ads = Json::array();
-    if (page.size() <= ListReplies::kAdAfter) return ads;
+    if (page.size() <= kAdAfter) return ads;
     const std::string picture = HomeReplies::adPicture(context);
     ads.push_back({{"adid", adid},
                    {"title", "本地推广：更多好看的视频"},
@@ -30,13 +34,9 @@ Json listPageAds(const ReplyContext& context, const std::vector<const CatalogueV
                    {"logoUrl", picture},
                    {"goUrl", HomeReplies::startPage(context)},
                    {"area", area},
-                   {"y", page[ListReplies::kAdAfter]->vid}});
+                   {"y", page[kAdAfter]->vid}});
     return ads;
 }
-
-}  // namespace
-
-namespace ListReplies {
 
 Json topicWithFirstPage(const ReplyContext& context) {
     const CatalogueTopic* topic = context.catalogue.topic(ReplyParameters::integer(context.parameters, "tid"));

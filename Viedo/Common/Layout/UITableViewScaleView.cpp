@@ -55,7 +55,11 @@ void UITableViewScaleView::headerViewForScrollViewOffset(CGPoint offset) {
                                              header.size.height + pulled));
         setClipsToBounds(false);
     }
-    double pictureHeight = std::max(header.size.height + moreHeight_, heightBefore);
+    // The picture fills the scroll view as it is now: sized from the
+    // height before the move alone, it would trail a pull by one step and
+    // leave a strip of the table under the picture.
+    double pictureHeight =
+        std::max({header.size.height + moreHeight_, heightBefore, backScrollView_->frame().size.height});
     imageView_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(pictureHeight); });
     backScrollView_->layoutIfNeeded();
 }

@@ -1,10 +1,13 @@
 #include "UI/Home/ZUVThemeCarouselCell.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
-#include "DataCenter/Helpers/NSString+Extension.h"
 #include "NSAttributedString.h"
+#include "NSString+Drawing.h"
 #include "NSParagraphStyle.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UIScreen.h"
@@ -61,10 +64,18 @@ void ZUVThemeCarouselCell::setItem(const NSObjectPtr& item) {
     auto font = MakeSystemFont(15);
     auto style = NSParagraphStyle::create();
     style->lineSpacing = kThemeLineSpacing;
-    const double height = NSString_Extension::sizeWithFont(text, font, themeDescWidth()).height;
-    style->alignment = height <= kOneLineHeight ? NSTextAlignmentCenter : NSTextAlignmentLeft;
-    labelThemeDesc_->setAttributedText(
-        NSAttributedString::create(text, {{NSFontAttributeName, Value(font)}, {NSParagraphStyleAttributeName, Value(style)}}));
+    NSAttributes attributes{{NSFontAttributeName, Value(font)}, {NSParagraphStyleAttributeName, Value(style)}};
+    auto heightOf = [&](const std::string& sample) {
+        return NSString_Drawing::boundingRectWithSize(sample,
+                                                      CGSizeMake(themeDescWidth(), std::numeric_limits<double>::max()),
+                                                      NSStringDrawingUsesLineFragmentOrigin, attributes)
+            .size.height;
+    };
+    // One line is centred. Where the font's one line is taller than the
+    // usual 20 pt, one line of it still counts as one line.
+    const double oneLine = std::max(kOneLineHeight, heightOf("一"));
+    style->alignment = heightOf(text) <= oneLine ? NSTextAlignmentCenter : NSTextAlignmentLeft;
+    labelThemeDesc_->setAttributedText(NSAttributedString::create(text, attributes));
     labelThemeDesc_->setTextAlignment(style->alignment);
     layoutIfNeeded();
 }

@@ -13,7 +13,8 @@ class ZUVHomeTopicModel;
 class ZUVThemeCarouselCell : public ZUVBaseCell {
 public:
     static constexpr const char* kIdentifier = "_cellId_ZUVThemeCarouselCell";
-    // The height of one line of the description at its font and spacing.
+    // A description at most this high (or one line of its font, when that
+    // is higher) is centred.
     static constexpr double kOneLineHeight = 20;
 
     bool initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;

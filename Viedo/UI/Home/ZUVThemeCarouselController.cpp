@@ -105,7 +105,9 @@ void ZUVThemeCarouselController::viewDidLoad() {
 
 void ZUVThemeCarouselController::configTable() {
     const double width = UIScreen::mainScreen()->bounds().size.width;
-    tableView_ = UITableView::create(CGRectZero, UITableViewStylePlain);
+    // Made at the view's size before its constraints are solved: the
+    // pull-down spinner centres itself on the table's width when made.
+    tableView_ = UITableView::create(view()->bounds(), UITableViewStylePlain);
     tableView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(0xF5F5F5));
     tableView_->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
     tableView_->setEstimatedRowHeight(width);

@@ -18,6 +18,7 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "NSNotificationCenter.h"
+#include "UI/Home/Rows/ZUVOpenedVideo.h"
 #include "UI/Player/ZUVPlayController.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
@@ -223,17 +224,9 @@ void ZUVViedoTypeController::handleAddingBlackList(const NSObjectPtr& sender) {
 
 void ZUVViedoTypeController::removeOpenedVideo(const std::shared_ptr<ZUVViedoInfo>& record, int64_t vid,
                                                bool animated) {
-    auto matches = [&](const Value& entry) {
-        auto video = entry.objectAs<ZUVViedoInfo>();
-        return video && ((record && video == record) || (vid > 0 && video->vid == vid));
-    };
-    std::optional<std::size_t> index;
-    if (selectedIndexPath_ && selectedIndexPath_->item() >= 0 &&
-        static_cast<std::size_t>(selectedIndexPath_->item()) < arrayViedos_.size() &&
-        matches(arrayViedos_[static_cast<std::size_t>(selectedIndexPath_->item())]))
-        index = static_cast<std::size_t>(selectedIndexPath_->item());
-    for (std::size_t i = 0; !index && i < arrayViedos_.size(); ++i)
-        if (matches(arrayViedos_[i])) index = i;
+    std::optional<int64_t> remembered;
+    if (selectedIndexPath_) remembered = selectedIndexPath_->item();
+    const auto index = ZUVOpenedVideo::indexIn(arrayViedos_, remembered, record, vid);
     if (!index) return;
 
     arrayViedos_.erase(arrayViedos_.begin() + static_cast<std::ptrdiff_t>(*index));

@@ -186,10 +186,14 @@ void ZUVVideoListRows::didSelectRowAtIndexPath(NSIndexPath indexPath) {
         ZUVAdThemeView::gotoAdInfoShared(adinfo, page_.lock(), true);
         return;
     }
-    openVideo(std::dynamic_pointer_cast<ZUVViedoInfo>(record));
+    openVideo(indexPath, std::dynamic_pointer_cast<ZUVViedoInfo>(record));
 }
 
-void ZUVVideoListRows::openVideo(const std::shared_ptr<ZUVViedoInfo>& video) {
+void ZUVVideoListRows::openVideo(NSIndexPath indexPath, const std::shared_ptr<ZUVViedoInfo>& video) {
+    if (video && openVideo_) {
+        openVideo_(indexPath, video);
+        return;
+    }
     auto page = page_.lock();
     auto navigation = page ? page->navigationController() : nullptr;
     if (!video || !navigation) return;
@@ -207,10 +211,11 @@ void ZUVVideoListRows::clcikCellViedoPlay(const NSObjectPtr& sender) {
     if (!path) return;
     auto video = std::dynamic_pointer_cast<ZUVViedoInfo>(recordAt(*path));
     if (video && !video->canPlay()) {
-        openVideo(video);
+        openVideo(*path, video);
         return;
     }
-    gotoPlayViedoIndexPath(*path, false);
+    // Through the page's hook: a page may refuse to play.
+    if (auto page = page_.lock()) page->gotoPlayViedoIndexPath(*path, false);
 }
 
 void ZUVVideoListRows::gotoPlayViedoIndexPath(NSIndexPath indexPath, bool autoPlay) {
@@ -223,6 +228,9 @@ void ZUVVideoListRows::gotoPlayViedoIndexPath(NSIndexPath indexPath, bool autoPl
     auto cell = tableView ? std::dynamic_pointer_cast<ZUVFollowViedoCell>(tableView->cellForRowAtIndexPath(indexPath))
                           : nullptr;
     if (!cell) return;
+    // A row made by the reload that came just before has not laid out its
+    // subviews at the table's width yet; the player takes the cover's frame.
+    cell->layoutIfNeeded();
     auto cover = cell->imageViewViedo();
     page->playUrl(NSURL_Encode::URLWithEncodeString(video->mp4Url), cover->superview(), cover->frame(), 0, video->imgUrl, video,
                   autoPlay ? ZUVPlaySourceListAutoplay : ZUVPlaySourceUser);

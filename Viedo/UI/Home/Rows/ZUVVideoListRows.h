@@ -45,6 +45,11 @@ public:
     static std::shared_ptr<ZUVVideoListRows> create(const std::shared_ptr<UIPlayerViewController>& page,
                                                     RowsAccess rows, ZUVVideoListRowsStyle style);
 
+    using OpenVideo = std::function<void(NSIndexPath indexPath, const std::shared_ptr<ZUVViedoInfo>& video)>;
+    // When set, the page opens a tapped video itself (a row selection, or
+    // the play button of a video that cannot play in the row).
+    void setOpenVideo(OpenVideo block) { openVideo_ = std::move(block); }
+
     // Registers the video and ad row classes under their identifiers.
     static void registerCells(UITableView& tableView);
 
@@ -78,7 +83,7 @@ protected:
 private:
     void configureViedoCell(const std::shared_ptr<ZUVFollowViedoCell>& cell, NSIndexPath indexPath,
                             const std::shared_ptr<ZUVViedoInfo>& video);
-    void openVideo(const std::shared_ptr<ZUVViedoInfo>& video);
+    void openVideo(NSIndexPath indexPath, const std::shared_ptr<ZUVViedoInfo>& video);
     std::shared_ptr<ZUVFollowViedoCell> visibleVideoRow(NSIndexPath indexPath) const;
     std::function<void()> redrawRow(NSIndexPath indexPath, int64_t type);
     void sendPlayEvent(const std::shared_ptr<ZUVViedoInfo>& video, int64_t row);
@@ -87,4 +92,5 @@ private:
     std::weak_ptr<UITableView> tableView_;
     RowsAccess rows_;
     ZUVVideoListRowsStyle style_;
+    OpenVideo openVideo_;
 };

@@ -84,6 +84,9 @@ protected:
     void SetUp() override {
         AppConfigTest::SetUp();
         stubs->stub(RequestStubs::pathIs("/qvapi/JPushClick"), StubbedReply::json({{"errcode", 0}}));
+        // The lists tab asks for its rank lists when first shown; none here.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetBangList"),
+                    StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
     }
 
     // A new main screen on the window's root navigation controller, as the

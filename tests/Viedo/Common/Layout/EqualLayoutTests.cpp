@@ -184,9 +184,11 @@ TEST_F(ScaleViewTest, ThePictureStretchesOnAPullAndDriftsOnAPush) {
     header->headerViewForScrollViewOffset(CGPointMake(0, -50));
     EXPECT_EQ(back->frame(), CGRectMake(0, -50, 375, 264));
     EXPECT_FALSE(header->clipsToBounds());
-    EXPECT_DOUBLE_EQ(header->imageView()->frame().size.height, 234) << "the taller of the two, from before the pull";
+    EXPECT_DOUBLE_EQ(header->imageView()->frame().size.height, 264) << "fills the pulled scroll view at once";
     header->headerViewForScrollViewOffset(CGPointMake(0, -60));
-    EXPECT_DOUBLE_EQ(header->imageView()->frame().size.height, 264);
+    EXPECT_DOUBLE_EQ(header->imageView()->frame().size.height, 274);
+    header->headerViewForScrollViewOffset(CGPointMake(0, -10));
+    EXPECT_DOUBLE_EQ(header->imageView()->frame().size.height, 274) << "easing back, it keeps the taller height";
 
     header->headerViewForScrollViewOffset(CGPointMake(0, 100));
     EXPECT_NEAR(back->frame().origin.y, 80, 1e-5) << "0.8 in single precision";

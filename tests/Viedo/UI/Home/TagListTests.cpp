@@ -1,7 +1,8 @@
 // The tag list against a real server on 127.0.0.1: pages of videos with the
 // tag lists' ads, "from" counting videos only, the first load on every
 // appearance until a page loaded, the network-failure holder and its retry,
-// and the four notifications that keep the rows in step.
+// the four notifications that keep the rows in step, and what the row
+// controls and ad rows do.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
 #include "App/Ads/ZUVAdInfo.h"
+#include "App/Ads/ZUVFollowVideoAdinfoCell.h"
 #include "Common/Base/ZUVHolderView.h"
 #include "Common/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVVideoLabel.h"
@@ -20,10 +22,19 @@
 #include "RefreshHeader.h"
 #include "UI/Player/Info/ZUVViedoPersonInfoView.h"
 #include "UI/Feed/ZUVFollowViedoCell.h"
+#include "UI/Home/Rows/ZUVVideoListRows.h"
 #include "UI/Home/Rows/ZUVVideoRowsSync.h"
 #include "UI/Home/ZUVVideoListTagController.h"
 #include "UI/Home/ZUVVideoListTagControllerModel.h"
+#include "Common/PopView/ZUVPopTool.h"
+#include "UI/Account/ZUVLoginRegisterView.h"
+#include "UI/Feed/ZUVViedoActionView.h"
+#include "UI/Player/Foot/ZUVButtonView.h"
+#include "UI/Player/Info/ZUVCollectionVideoView.h"
+#include "UI/Player/ZUVPlayController.h"
+#include "ToastHUD.h"
 #include "UINavigationController.h"
+#include "UsageAnalytics.h"
 #include "UIScrollView+Refresh.h"
 #include "UIViewController.h"
 #include "UIWindow.h"
@@ -241,6 +252,76 @@ TEST_F(TagListTest, TheFourNotificationsKeepTheRowsInStep) {
     EXPECT_EQ(first->shareCount, 8);
     EXPECT_EQ(again->shareCount, 8);
     EXPECT_FALSE(model->needReloadData) << "the share reload ran at once";
+}
+
+TEST_F(TagListTest, RowControlsOpenRefuseOrPlayAndAdsReportOnceAndClose) {
+    // A free video with an ad after it, a paid one not bought, a bought one.
+    Json paid = video(3002);
+    paid["price"] = 5;
+    Json bought = video(3003);
+    bought["price"] = -5;
+    server.replyJson("GET", kTagListPath,
+                     Json{{"errcode", 0}, {"data", Json::array({video(3001), paid, bought})},
+                          {"adInfo", Json::array({ad(9061, 3001)})}}.dump());
+    openPage();
+    ASSERT_EQ(shown(), "v3001 a9061 v3002 v3003");
+    auto shownEvents = [] {
+        int count = 0;
+        for (const auto& event : UsageAnalytics::shared()->events()) count += event.eventId == "UMe3023";
+        return count;
+    };
+    EXPECT_EQ(shownEvents(), 1);
+    page->tableView()->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_EQ(shownEvents(), 1) << "an ad row made again reports no second time";
+
+    auto rowAt = [&](int64_t index) {
+        const NSIndexPath path = NSIndexPath::indexPathForRow(index, 0);
+        page->tableView()->scrollToRowAtIndexPath(path, UITableViewScrollPositionTop, false);
+        window->layoutIfNeeded();
+        return page->tableView()->cellForRowAtIndexPath(path);
+    };
+
+    // Sharing a bought video is refused like a paid one.
+    auto boughtRow = std::dynamic_pointer_cast<ZUVFollowViedoCell>(rowAt(3));
+    ASSERT_TRUE(boughtRow);
+    boughtRow->viewActions()->buttonShare()->buttonClick()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(ToastHUD::isVisible() ? ToastHUD::sharedHUD()->statusLabel()->text() : "",
+              ZUVVideoListRows::kPaidShareRefusedText);
+
+    // Favouring asks a signed-out user to sign in first.
+    boughtRow->infoPersonView()->viewCollection()->clickView();
+    settle();
+    bool signInShown = false;
+    if (auto container = ZUVPopTool::shareInstance()->containerView(); container && container->window())
+        for (const auto& view : container->subviews())
+            signInShown = signInShown || std::dynamic_pointer_cast<ZUVLoginRegisterView>(view) != nullptr;
+    EXPECT_TRUE(signInShown);
+    ZUVPopTool::shareInstance()->hideAnimated(false, nullptr);
+    settle();
+
+    // The play button of a paid video not bought opens the play screen,
+    // whose delete callback takes the video out of the list.
+    auto paidRow = std::dynamic_pointer_cast<ZUVFollowViedoCell>(rowAt(2));
+    ASSERT_TRUE(paidRow);
+    paidRow->buttonPlay()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    auto play = std::dynamic_pointer_cast<ZUVPlayController>(navigation->topViewController());
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->infoViedo(), videoAt(2));
+    ASSERT_TRUE(play->DeleteVideoCompletion);
+    play->DeleteVideoCompletion(3002);
+    navigation->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(shown(), "v3001 a9061 v3003");
+
+    // Closing the ad removes its row.
+    auto adRow = std::dynamic_pointer_cast<ZUVFollowVideoAdinfoCell>(rowAt(1));
+    ASSERT_TRUE(adRow);
+    adRow->closeAdShow();
+    settle();
+    EXPECT_EQ(shown(), "v3001 v3003");
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
 }
 
 }  // namespace
