@@ -11,6 +11,7 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
 #include "UI/Home/Model/ZUVRecommendControllerModel.h"
+#include "UI/Home/Model/ZUVRollModel.h"
 #include "UI/Home/Recommend/ZUVRecommendAdThemeFootHolderView.h"
 #include "UI/Home/Recommend/ZUVRecommendListCell.h"
 #include "UI/Home/Recommend/ZUVRecommendMoreTypeCell.h"
