@@ -14,6 +14,19 @@ std::vector<const CatalogueVideo*> firstOf(std::vector<const CatalogueVideo*> li
     return list;
 }
 
+// A fresh batch from `pool`: the videos the client does not show yet first,
+// then the shown ones, so that a small category still changes its order.
+std::vector<const CatalogueVideo*> freshBatch(const std::vector<const CatalogueVideo*>& pool,
+                                              const std::vector<int64_t>& shownIds, std::size_t count) {
+    std::set<int64_t> shown(shownIds.begin(), shownIds.end());
+    std::vector<const CatalogueVideo*> batch;
+    for (const CatalogueVideo* video : pool)
+        if (!shown.count(video->vid) && batch.size() < count) batch.push_back(video);
+    for (const CatalogueVideo* video : pool)
+        if (shown.count(video->vid) && batch.size() < count) batch.push_back(video);
+    return batch;
+}
+
 }  // namespace
 
 namespace HomeReplies {
@@ -115,6 +128,19 @@ Json todaysPicks(const ReplyContext& context) {
         context.json().videos(ReplyParameters::slice(context.catalogue.newestVideos(), page)));
 }
 
+Json moreVideosForType(const ReplyContext& context) {
+    const int64_t vtid = ReplyParameters::integer(context.parameters, "vtid");
+    auto batch = freshBatch(context.catalogue.videosInCategory(vtid), ReplyParameters::ids(context.parameters, "vids"),
+                            kSectionVideos);
+    return DevServerReplies::success({{"vinfoList", context.json().videos(batch)}});
+}
+
+Json moreTodaysPicks(const ReplyContext& context) {
+    auto batch = freshBatch(context.catalogue.newestVideos(), ReplyParameters::ids(context.parameters, "vids"),
+                            kTodaysPicks);
+    return DevServerReplies::success({{"vinfoList", context.json().videos(batch)}});
+}
+
 Json rollVideoUrls(const ReplyContext& context) {
     std::vector<const CatalogueVideo*> videos;
     for (int64_t vid : ReplyParameters::ids(context.parameters, "vids"))
@@ -130,6 +156,8 @@ void registerReplies(ReplyTable& table) {
     table.add("GetMoreVideoTypeList", moreVideoTypes);
     table.add("GetRollVideoUrl", rollVideoUrls);
     table.add("GetTodayRecommend", todaysPicks);
+    table.add("GetHomeMoreVideosForType", moreVideosForType);
+    table.add("GetMoreVideosForTodayRecommend", moreTodaysPicks);
 }
 
 }  // namespace HomeReplies

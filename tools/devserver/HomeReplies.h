@@ -5,8 +5,11 @@
 // ("GetAdInfoInTodayRecommend"), the footers promoted under the sections
 // ("GetRollListAfterTypes"), the further categories
 // ("GetMoreVideoTypeList"), the carousel's fresh stream addresses
-// ("GetRollVideoUrl") and the today's picks screen ("GetTodayRecommend":
-// the newest videos, a page of "from" and "cnt").
+// ("GetRollVideoUrl"), the today's picks screen ("GetTodayRecommend":
+// the newest videos, a page of "from" and "cnt") and the sections' new
+// batches ("GetHomeMoreVideosForType" of a category,
+// "GetMoreVideosForTodayRecommend" of the newest videos; those not in
+// "vids" first).
 #include <string>
 
 #include "ReplyTable.h"
@@ -46,6 +49,8 @@ Json todaysPicksAds(const ReplyContext& context);
 Json footersAfterTypes(const ReplyContext& context);
 Json moreVideoTypes(const ReplyContext& context);
 Json rollVideoUrls(const ReplyContext& context);
+Json moreVideosForType(const ReplyContext& context);
+Json moreTodaysPicks(const ReplyContext& context);
 
 void registerReplies(ReplyTable& table);
 

@@ -2,24 +2,19 @@
 
 #include <optional>
 
-#include "JsonParsing.h"
-#include "JsonValue.h"
 #include "UIColor.h"
 #include "UIImage.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
 #include "UITapGestureRecognizer.h"
 #include "App/Ads/ZUVAdInfo.h"
-#include "App/Router/ZUVJumpTool.h"
-#include "Common/Alert/ZUVAlert.h"
-#include "Common/HUD/ZUVProgressHUD.h"
+#include "App/Ads/ZUVLiveRoomLookup.h"
 #include "Common/Helpers/NSURL+Encode.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
-#include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
@@ -31,27 +26,11 @@ namespace {
 
 constexpr double kLineHeight = 0.5;
 constexpr uint32_t kLineColour = 0xE8E8E8;
-// Live partner statuses a room can be opened in.
-constexpr int64_t kLiveOnAir = 10;
-constexpr int64_t kLiveReplay = 11;
 
 std::string textOrEmpty(const std::string& text) { return NSNull_m::isNull(text) ? "" : text; }
 
 void trackItemOpened(const std::string& position, const std::string& item) {
     ZUVStatisticData::defaltStat()->trackEvent("e3001", std::nullopt, position, position, Json{{"s0002", item}});
-}
-
-// The room data of a look-up reply: data.liveData as an object, or as the
-// JSON text of one.
-std::optional<Json> liveDataOf(const ZUVResult& result) {
-    const Json& data = result.dataOriginal;
-    if (!data.is_object() || !data.contains("liveData")) return std::nullopt;
-    const Json& live = data["liveData"];
-    if (live.is_object()) return live;
-    if (!live.is_string()) return std::nullopt;
-    Json parsed = JsonParsing::parse(live.get<std::string>());
-    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-    return parsed;
 }
 
 }  // namespace
@@ -168,44 +147,17 @@ void ZUVCollectionFootAdThemeView::openLiveRoom(const std::string& position) {
         ZUVLoginRegisterView::show();
         return;
     }
-    ZUVProgressHUD::showProgressWithStatus(kLookupStatus);
     std::weak_ptr<ZUVCollectionFootAdThemeView> weakSelf =
         std::static_pointer_cast<ZUVCollectionFootAdThemeView>(shared_from_this());
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        "GetYzbMemberInfo", {{"memberid", JsonValue::integerFromText(info_->memberid)}},
-        [weakSelf, position](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
-            if (auto self = weakSelf.lock()) {
-                self->getDataForLiveRoomInfo(success, result, position);
-            } else {
-                // The footer went away with its page: only the indicator is left to end.
-                ZUVProgressHUD::dismissProgress();
-            }
-        });
+    ZUVLiveRoomLookup::lookUp(
+        info_->memberid,
+        [weakSelf]() -> std::shared_ptr<UINavigationController> {
+            auto self = weakSelf.lock();
+            auto host = self ? self->hostController() : nullptr;
+            return host ? host->navigationController() : nullptr;
+        },
+        position);
     trackItemOpened(position, "A26");
-}
-
-void ZUVCollectionFootAdThemeView::getDataForLiveRoomInfo(bool success, const std::shared_ptr<ZUVResult>& result,
-                                                          const std::string& position) {
-    if (!success || !result || !result->success) {
-        ZUVProgressHUD::dismissProgress();
-        ZUVProgressHUD::showErrorMessageWithStatus(kLookupFailed);
-        return;
-    }
-    auto live = liveDataOf(*result);
-    if (!live) {
-        ZUVProgressHUD::dismissProgress();
-        ZUVProgressHUD::showErrorMessageWithStatus(kLookupBroken);
-        return;
-    }
-    int64_t status = JsonValue::integerValue(JsonValue::member(*live, "status"));
-    ZUVProgressHUD::dismissProgress();
-    if (status == kLiveOnAir || status == kLiveReplay) {
-        auto host = hostController();
-        ZUVJumpTool::shareInstance()->jumpToYiLiveRoomWithInfo(*live, host ? host->navigationController() : nullptr,
-                                                               Value(position));
-    } else {
-        ZUVAlert::create(std::string(kRoomAlertTitle), std::string(kRoomAlertMessage), {}, {kRoomAlertButton})->show();
-    }
 }
 
 bool ZUVCollectionFootAdThemeView::lookupAction(const std::string& name, ActionHandler* handler) {

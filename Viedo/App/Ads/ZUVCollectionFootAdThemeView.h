@@ -15,20 +15,21 @@
 #include "UIView.h"
 #include "UIViewController.h"
 #include "App/Ads/ZUVAdThemeView.h"
+#include "App/Ads/ZUVLiveRoomLookup.h"
 
-class ZUVResult;
 class ZUVRollModel;
 
 class ZUVCollectionFootAdThemeView : public UICollectionReusableView {
 public:
     static constexpr double kSideInset = 6;
     static constexpr double kVerticalInset = 10;
-    static constexpr const char* kLookupStatus = " 查询房间信息中... ";
-    static constexpr const char* kLookupFailed = " 查询房间信息失败 ";
-    static constexpr const char* kLookupBroken = " 查询房间信息异常 ";
-    static constexpr const char* kRoomAlertTitle = "温馨提示";
-    static constexpr const char* kRoomAlertMessage = "查看该主播信息异常,稍后重试";
-    static constexpr const char* kRoomAlertButton = "确定";
+    // The live-room lookup's texts (ZUVLiveRoomLookup).
+    static constexpr const char* kLookupStatus = ZUVLiveRoomLookup::kLookupStatus;
+    static constexpr const char* kLookupFailed = ZUVLiveRoomLookup::kLookupFailed;
+    static constexpr const char* kLookupBroken = ZUVLiveRoomLookup::kLookupBroken;
+    static constexpr const char* kRoomAlertTitle = ZUVLiveRoomLookup::kRoomAlertTitle;
+    static constexpr const char* kRoomAlertMessage = ZUVLiveRoomLookup::kRoomAlertMessage;
+    static constexpr const char* kRoomAlertButton = ZUVLiveRoomLookup::kRoomAlertButton;
 
     static std::shared_ptr<ZUVCollectionFootAdThemeView> create(CGRect frame = CGRectZero);
     bool initWithFrame(CGRect frame) override;
@@ -43,8 +44,6 @@ public:
 
     // The banner's tap.
     void gotoAdEvent();
-    // The answer to a live-room look-up: the room, an alert or a toast.
-    void getDataForLiveRoomInfo(bool success, const std::shared_ptr<ZUVResult>& result, const std::string& position);
 
     std::shared_ptr<ZUVAdThemeView> adThemeView;
     std::shared_ptr<UIView> lineViewBottom;

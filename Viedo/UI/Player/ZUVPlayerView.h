@@ -143,6 +143,7 @@ public:
     bool isCloseVolume() const { return isCloseVolume_; }
     void setIsCloseVolume(bool closeVolume);
     bool isReadCloseVolume = false;  // the banner host applied the stored choice
+    bool isEarphoneLast = false;     // a headset was in when the banner play started
     // The network kind accepted for the current play.
     int64_t currentNetStatus = kNetworkNone;
 

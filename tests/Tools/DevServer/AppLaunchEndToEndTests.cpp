@@ -173,8 +173,11 @@ TEST_F(AppLaunchWithUpgradeOffer, AFreshSandboxPlaysTheGuideVideoUnderTheUpgrade
     auto main = shot("main.png");
     ASSERT_TRUE(main);
     EXPECT_FALSE(appLaunchIsGuideBlue(main->pixelAt(2 * 187, 2 * 100)));
-    CGPixel page = main->pixelAt(2 * 20, 2 * 400);  // the home tab's recommend page, white and undimmed
-    EXPECT_GT(std::min({page.red, page.green, page.blue}), 245);
+    // The home tab's recommend page, light and undimmed: the gap between its
+    // two columns of tiles and cards (white, or the light grey of a page
+    // still loading; the shade takes it far below).
+    CGPixel page = main->pixelAt(2 * 187, 2 * 400);
+    EXPECT_GT(std::min({page.red, page.green, page.blue}), 215);
 }
 
 }  // namespace

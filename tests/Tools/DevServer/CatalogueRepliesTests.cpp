@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +93,41 @@ TEST_F(CatalogueRepliesTest, TheHomePageComesFromTheCatalogueAndItsVideosAgreeWi
     auto later = callKey("GetTodayRecommend", {{"from", 2}, {"cnt", 1}});
     ASSERT_EQ(later.result->dataOriginal.size(), 1u);
     EXPECT_EQ(later.result->dataOriginal[0]["vid"], deck[2]["vid"]);
+}
+
+TEST_F(CatalogueRepliesTest, ANewBatchLeadsWithTheVideosNotShownYet) {
+    auto home = callKey("GetHomePage");
+    ASSERT_TRUE(home.result->success);
+    const Json& page = home.result->dataOriginal;
+    auto sections = callKey("GetHomeVideoTypes", {{"vids", idList(page["TodayRecommend"])}});
+    ASSERT_TRUE(sections.result->success);
+    const Json& section = sections.result->dataOriginal[0];
+    const int64_t vtid = section["vtid"];
+    const std::size_t inCategory =
+        server->withCatalogue([&](Catalogue& c) { return c.videosInCategory(vtid).size(); });
+
+    // The client's "vids": today's picks, then the section's own videos.
+    std::string shown = idList(page["TodayRecommend"]);
+    shown.pop_back();
+    shown += "," + idList(section["vinfoList"]).substr(1);
+    auto batch = callKey("GetHomeMoreVideosForType", {{"vids", shown}, {"vtid", vtid}});
+    ASSERT_TRUE(batch.result->success) << batch.result->dataResponse.dump();
+    const Json& videos = batch.result->dataOriginal["vinfoList"];
+    ASSERT_EQ(videos.size(), std::min(inCategory, HomeReplies::kSectionVideos));
+    std::set<int64_t> before;
+    for (const Json& video : section["vinfoList"]) before.insert(video["vid"].get<int64_t>());
+    const std::size_t unseen = inCategory - before.size();
+    for (std::size_t i = 0; i < videos.size(); ++i) {
+        EXPECT_EQ(videos[i]["labels"][0]["label_id"], vtid);
+        EXPECT_EQ(before.count(videos[i]["vid"].get<int64_t>()), i < unseen ? 0u : 1u) << i;
+    }
+
+    // Today's picks: the newest videos the client does not show come first.
+    auto today = callKey("GetMoreVideosForTodayRecommend", {{"vids", idList(page["TodayRecommend"])}});
+    ASSERT_TRUE(today.result->success);
+    const Json& picks = today.result->dataOriginal["vinfoList"];
+    ASSERT_FALSE(picks.empty());
+    for (const Json& pick : page["TodayRecommend"]) EXPECT_NE(pick["vid"], picks[0]["vid"]);
 }
 
 TEST_F(CatalogueRepliesTest, ASignedInViewerSeesWhatTheyDidAndOthersSeeTheCounts) {
