@@ -381,7 +381,9 @@ void ZUVHomePageController::viewDidAppearEvent() {
     } else {
         data->isShowControllerRecommend = false;
     }
-    if (!data->isShowControllerRecommend && recommend_) recommend_->stop();
+    if (!data->isShowControllerRecommend && recommend_ &&
+        ZUVPlayerView::sharedPlayerView()->controllerPlay() == recommend_)
+        recommend_->stop();
 }
 
 void ZUVHomePageController::viewDidDisappearEvent() {

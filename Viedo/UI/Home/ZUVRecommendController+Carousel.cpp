@@ -126,7 +126,10 @@ void ZUVRecommendController::scrollViewDidScroll(const std::shared_ptr<UIScrollV
     UIPlayerViewController::scrollViewDidScroll(scrollView);
     if (scrollView != collectView_) return;
     changeStatusForPageScroll();
-    if (!ZUVDataManager::sharedDataManager()->isShowControllerRecommend) stop();
+    // Out of sight, the page gives up its own carousel play; the shared
+    // player may be playing another screen's video, which stays.
+    if (!ZUVDataManager::sharedDataManager()->isShowControllerRecommend && playerView()->controllerPlay().get() == this)
+        stop();
 }
 
 void ZUVRecommendController::stop() {

@@ -65,6 +65,8 @@ protected:
         stubs->stub(RequestStubs::pathIs("/qvapi/YzbLoginSign"), StubbedReply::json({{"errcode", 0}}));
         // The home tab asks for its categories as soon as it shows.
         stubs->stub(RequestStubs::pathIs("/qvapi/GetHomePage"), StubbedReply::json({{"errcode", 0}}));
+        // A signed-in home page asks whether the user won a prize.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetUserNewestWinInfo"), StubbedReply::json({{"errcode", 0}}));
         // A play screen a test opens asks for its video, its ad and its rewarders.
         stubs->stub(RequestStubs::pathIs("/qvapi/GetVideoInfoWithFirstPage"), StubbedReply::json({{"errcode", 0}}));
         stubs->stub(RequestStubs::pathIs("/qvapi/GetAdInfoForVideo"), StubbedReply::json({{"errcode", 0}}));

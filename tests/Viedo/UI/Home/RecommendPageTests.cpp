@@ -86,7 +86,7 @@ protected:
         stubReply("GetRollVideoUrl", homeFixture("GetRollVideoUrl"));
         stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json(Json{{"errcode", 0}}));
         // The screens the taps open load their own content; not looked at here.
-        for (const char* key : {"GetVideoInfoWithFirstPage", "GetAdInfoForVideo", "GetHomeTopicWithFirstPage",
+        for (const char* key : {"GetVideoInfoWithFirstPage", "GetAdInfoForVideo", "GetVideoRewards", "GetHomeTopicWithFirstPage",
                                 "GetTopicVideos", "GetTodayRecommend"})
             failReply(key);
         // Every picture of the fixtures: 40 x 20 pixels of blue.
