@@ -22,6 +22,7 @@
 #include "DispatchQueue.h"
 #include "UI/Feed/ZUVFollowViedoCell.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
+#include "UI/Home/Rows/ZUVVideoRowsAds.h"
 #include "UI/Home/Rows/ZUVVideoListRows.h"
 #include "UI/Home/Rows/ZUVVideoRowsSync.h"
 #include "UI/Home/ZUVThemeCarouselCell.h"
@@ -197,11 +198,8 @@ void ZUVThemeCarouselController::getTopicInfo(const std::shared_ptr<ZUVResult>& 
     Value::List videos;
     for (const auto& video : topic->vinfoList) videos.push_back(Value(std::static_pointer_cast<NSObject>(video)));
     std::weak_ptr<ZUVThemeCarouselController> weak = sharedSelf();
-    DispatchQueue::global()->async([weak, result, topic, videos = std::move(videos)] {
-        Value::List entries = ZUVResult_Ads::getDataForAdinfoFromList(*result, videos, ZUVAdAreaTopic);
-        DispatchQueue::main()->async([weak, topic, entries = std::move(entries)]() mutable {
-            if (auto self = weak.lock()) self->installTopic(topic, std::move(entries));
-        });
+    ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaTopic, [weak, topic](Value::List entries, bool) {
+        if (auto self = weak.lock()) self->installTopic(topic, std::move(entries));
     });
 }
 
@@ -258,13 +256,11 @@ void ZUVThemeCarouselController::getPageTopicList(const std::shared_ptr<ZUVResul
     }
     Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
     std::weak_ptr<ZUVThemeCarouselController> weak = sharedSelf();
-    DispatchQueue::global()->async([weak, result, videos = std::move(videos), firstPage] {
-        const bool replyHadVideos = !videos.empty();
-        Value::List entries = ZUVResult_Ads::getDataForAdinfoFromList(*result, videos, ZUVAdAreaTopic);
-        DispatchQueue::main()->async([weak, entries = std::move(entries), firstPage, replyHadVideos]() mutable {
-            if (auto self = weak.lock()) self->installPage(std::move(entries), firstPage, replyHadVideos);
-        });
-    });
+    ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaTopic,
+                                   [weak, firstPage](Value::List entries, bool replyHadVideos) {
+                                       if (auto self = weak.lock())
+                                           self->installPage(std::move(entries), firstPage, replyHadVideos);
+                                   });
 }
 
 void ZUVThemeCarouselController::installPage(Value::List entries, bool firstPage, bool replyHadVideos) {

@@ -12,7 +12,7 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
-#include "DispatchQueue.h"
+#include "UI/Home/Rows/ZUVVideoRowsAds.h"
 #include "UI/Home/Rows/ZUVVideoListRows.h"
 #include "UI/Home/Rows/ZUVVideoRowsSync.h"
 #include "UI/Home/ZUVVideoListTagControllerModel.h"
@@ -175,13 +175,11 @@ void ZUVVideoListTagController::getVideoList(const std::shared_ptr<ZUVResult>& r
     }
     Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
     std::weak_ptr<ZUVVideoListTagController> weak = sharedSelf();
-    DispatchQueue::global()->async([weak, result, videos = std::move(videos), firstPage] {
-        const bool replyHadVideos = !videos.empty();
-        Value::List entries = ZUVResult_Ads::getDataForAdinfoFromList(*result, videos, ZUVAdAreaFollowVideos);
-        DispatchQueue::main()->async([weak, entries = std::move(entries), firstPage, replyHadVideos]() mutable {
-            if (auto self = weak.lock()) self->installPage(std::move(entries), firstPage, replyHadVideos);
-        });
-    });
+    ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaFollowVideos,
+                                   [weak, firstPage](Value::List entries, bool replyHadVideos) {
+                                       if (auto self = weak.lock())
+                                           self->installPage(std::move(entries), firstPage, replyHadVideos);
+                                   });
 }
 
 void ZUVVideoListTagController::installPage(Value::List entries, bool firstPage, bool replyHadVideos) {
