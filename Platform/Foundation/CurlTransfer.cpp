@@ -205,7 +205,8 @@ void CurlTransfer::deliverResponse() {
     std::optional<NSURL> url;
     if (effective && request_->url.absoluteString() != effective) url = NSURL::URLWithString(effective);
     URLResponse& response = head_.response();
-    response.url = url ? std::move(*url) : request_->url;
+    if (url) response.url = std::move(*url);
+    else response.url = request_->url;
     response.expectedContentLength = URLResponse::contentLength(response.headers);
     expectedLength_ = response.expectedContentLength;
     report_.response = std::move(response);
