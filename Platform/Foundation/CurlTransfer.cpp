@@ -264,7 +264,10 @@ int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl
 
 TransferReport CurlTransfer::takeReport() {
     TransferReport report = std::move(report_);
-    report_ = TransferReport();
+    // Emptied in place: a moved-from report may keep its parts.
+    report_.response.reset();
+    report_.data.clear();
+    report_.progress.reset();
     return report;
 }
 

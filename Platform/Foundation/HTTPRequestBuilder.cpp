@@ -115,7 +115,10 @@ std::optional<URLRequest> HTTPRequestBuilder::requestWithMethod(const std::strin
         return std::nullopt;
     }
     // Made in place and returned as it is, so the request is not moved.
-    std::optional<URLRequest> request(std::in_place, std::move(*url), cachePolicy, timeoutInterval);
+    std::optional<URLRequest> request(std::in_place);
+    request->url = std::move(*url);
+    request->cachePolicy = cachePolicy;
+    request->timeoutInterval = timeoutInterval;
     request->httpMethod = method;
     request->allowsCacheStorage = allowsCacheStorage;
     request->headers = defaultHeaders_;
