@@ -42,6 +42,11 @@ bool hasValidCharacters(std::string_view text) {
     return true;
 }
 
+// One pass over the text (find_first_of looks up the set once per byte).
+bool hasBracket(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; });
+}
+
 // ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) before the first ":".
 std::size_t schemeLength(std::string_view text) {
     if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return 0;
@@ -101,7 +106,7 @@ bool NSURL::parse(std::string_view text) {
             url.host_ = std::string(authority.substr(0, colon));
             if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
         }
-        if (url.host_.find_first_of("[]") != std::string::npos) return false;
+        if (hasBracket(url.host_)) return false;
         if (!portText.empty()) {
             if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
                                                     [](unsigned char c) { return std::isdigit(c); }))
@@ -113,7 +118,7 @@ bool NSURL::parse(std::string_view text) {
         }
     }
     // Brackets belong to IPv6 hosts; queries keep them for "key[]" names.
-    if (rest.find_first_of("[]") != std::string_view::npos) return false;
+    if (hasBracket(rest)) return false;
     url.path_ = std::string(rest);
     if ((url.isHTTP() || url.isHTTPS()) && url.host_.empty()) return false;
     return true;
@@ -160,9 +165,9 @@ bool NSURL::isHTTPS() const {
 }
 
 bool NSURL::isLoopback() const {
-    std::string host = asciiLowercased(host_);
-    if (host == "localhost" || host == "::1") return true;
+    if (equalsIgnoringASCIICase(host_, "localhost") || host_ == "::1") return true;
+    // Letters make no IPv4 address in any case, so the host is read as it is.
     in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
+    if (inet_pton(AF_INET, host_.c_str(), &address) != 1) return false;
     return (ntohl(address.s_addr) >> 24) == 127;
 }
