@@ -46,20 +46,9 @@ int main(int argc, char** argv) {
     LaunchHarness::Sandbox sandbox;
     if (!sandbox.start(argv[0], "quavel-launch")) return 1;
     httplib::Client client("127.0.0.1", sandbox.server().port());
-    LaunchHarness::Rounds rounds;
-    for (int i = 0; i < launches; ++i) {
-        auto launch = sandbox.launch(argv[0]);
-        auto empty = sandbox.emptyProcess(argv[0]);
-        auto start = LaunchHarness::SteadyClock::now();
-        double cpuBefore = LaunchHarness::threadCpuMilliseconds();
-        auto reply = client.Post("/qvapi/LoginByToken", "{\"token\":\"\"}", "application/json");
-        rounds.workWall.push_back(reply ? LaunchHarness::millisecondsSince(start) : -1);
-        rounds.workCpu.push_back(LaunchHarness::threadCpuMilliseconds() - cpuBefore);
-        rounds.launchWall.push_back(launch.wallMs);
-        rounds.launchCpu.push_back(launch.cpuMs);
-        rounds.emptyWall.push_back(empty.wallMs);
-        rounds.emptyCpu.push_back(empty.cpuMs);
-    }
+    auto rounds = LaunchHarness::runRounds(sandbox, argv[0], launches, [&] {
+        return static_cast<bool>(client.Post("/qvapi/LoginByToken", "{\"token\":\"\"}", "application/json"));
+    });
     if (rounds.failed()) {
         std::fprintf(stderr, "a launch did not reach the main screen, or the login failed\n");
         return 1;

@@ -254,4 +254,24 @@ struct Rounds {
     }
 };
 
+// `launches` rounds of a launch, an empty process and `work` (the
+// baseline's own work, timed here on this thread; false when it failed).
+inline Rounds runRounds(const Sandbox& sandbox, const char* self, int launches, const std::function<bool()>& work) {
+    Rounds rounds;
+    for (int i = 0; i < launches; ++i) {
+        ChildRun launch = sandbox.launch(self);
+        ChildRun empty = sandbox.emptyProcess(self);
+        auto start = SteadyClock::now();
+        double cpuBefore = threadCpuMilliseconds();
+        bool worked = work();
+        rounds.workWall.push_back(worked ? millisecondsSince(start) : -1);
+        rounds.workCpu.push_back(threadCpuMilliseconds() - cpuBefore);
+        rounds.launchWall.push_back(launch.wallMs);
+        rounds.launchCpu.push_back(launch.cpuMs);
+        rounds.emptyWall.push_back(empty.wallMs);
+        rounds.emptyCpu.push_back(empty.cpuMs);
+    }
+    return rounds;
+}
+
 }  // namespace LaunchHarness

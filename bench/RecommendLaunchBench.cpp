@@ -111,20 +111,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the local server did not answer the recommend requests\n");
         return 1;
     }
-    LaunchHarness::Rounds rounds;
-    for (int i = 0; i < launches; ++i) {
-        auto launch = sandbox.launch(argv[0]);
-        auto empty = sandbox.emptyProcess(argv[0]);
-        auto start = LaunchHarness::SteadyClock::now();
-        double cpuBefore = LaunchHarness::threadCpuMilliseconds();
-        bool loaded = curlRecommendLoad(curl, apiBase);
-        rounds.workWall.push_back(loaded ? LaunchHarness::millisecondsSince(start) : -1);
-        rounds.workCpu.push_back(LaunchHarness::threadCpuMilliseconds() - cpuBefore);
-        rounds.launchWall.push_back(launch.wallMs);
-        rounds.launchCpu.push_back(launch.cpuMs);
-        rounds.emptyWall.push_back(empty.wallMs);
-        rounds.emptyCpu.push_back(empty.cpuMs);
-    }
+    auto rounds =
+        LaunchHarness::runRounds(sandbox, argv[0], launches, [&] { return curlRecommendLoad(curl, apiBase); });
     curl_easy_cleanup(curl);
     if (rounds.failed()) {
         std::fprintf(stderr, "a launch did not reach the recommend page, or a request failed\n");
