@@ -52,8 +52,7 @@ struct OpenedScreen {
         Json parsed = Json::parse(text, nullptr, false);
         result->errcode = parsed.value("errcode", 0);
         result->success = result->errcode == 0;
-        result->dataOriginal = parsed["data"];
-        result->dataResponse = std::move(parsed);
+        result->keepReply(std::move(parsed));
         result->selectorAnalysis = "changeVideoDetailsData";
         result->runTransform();
 
