@@ -7,55 +7,24 @@
 //
 // The floor also counts starting an empty process (this same program,
 // leaving at once): no launch of a new process goes below it. Each launch
-// is a new process (fork and exec) with a sandbox that has seen one launch
-// before; it reports through a pipe the moment the home tab's recommend
+// is a new process with a sandbox that has seen one launch before
+// (bench/LaunchHarness.h); it reports the moment the home tab's recommend
 // page has shown its first full load and the window is laid out.
 //
 //   bench_RecommendLaunchBench [launches]
 #include <curl/curl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include "App/ViedoRegistration.h"
-#include "AppSettingsFile.h"
-#include "ClassRegistry.h"
 #include "DataCenter/Network/ZUVCookieGetRequestBuilder.h"
-#include "DevServer.h"
-#include "NSRunLoop.h"
-#include "ProcessMemory.h"
-#include "PropertyList.h"
-#include "TextLayoutEngine.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
+#include "LaunchHarness.h"
 #include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/Home/ZUVHomePageController.h"
 #include "UI/Home/ZUVRecommendController.h"
-#include "UIApplication.h"
-#include "UIApplicationDelegate.h"
 #include "UINavigationController.h"
-#include "UIScreen.h"
 #include "UITabBarController.h"
 #include "UIWindow.h"
 
 namespace {
-
-using SteadyClock = std::chrono::steady_clock;
-
-double millisecondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-}
-
-void report(int fd) {
-    char done = 1;
-    if (write(fd, &done, 1) != 1) std::_Exit(3);
-}
 
 // The home tab's recommend page once its first full load is shown.
 bool recommendPageShown() {
@@ -70,52 +39,11 @@ bool recommendPageShown() {
            !page->modelController()->arraySortDatas.empty() && page->collectView();
 }
 
-// What the app's main does, until the recommend page is laid out.
-[[noreturn]] void launchApp(int fd) {
-    ProcessMemory::keepFreedMemory();
-    registerViedoClasses();
-    registerResultTransforms();
-    TextLayoutEngine::preparePangoInBackground();
-    auto& loop = NSRunLoop::mainRunLoop();
-    loop.bindToCurrentThread();
-    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
-    UIScreen::mainScreen()->setScale(2);
-    auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(ClassRegistry::create("AppDelegate"));
-    if (!delegate) std::_Exit(2);
-    loop.addBeforeWaitingObserver([fd] {
-        if (!recommendPageShown()) return;
-        UIApplication::sharedApplication()->layoutWindowsIfNeeded();
-        report(fd);
-        std::_Exit(0);
-    });
-    UIApplication::sharedApplication()->launch(delegate);
-    loop.runFor(30);
-    std::_Exit(1);  // no recommend page within 30 s
-}
-
-// Starts this program again with `mode`; answers the milliseconds until it
-// reported, or a negative number when it failed.
-double timeChild(const char* self, const std::string& mode, const std::string& home, const std::string& settings) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    auto start = SteadyClock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        setenv("QUAVEL_HOME", home.c_str(), 1);
-        setenv("QUAVEL_SETTINGS", settings.c_str(), 1);
-        std::string fd = std::to_string(pipeFds[1]);
-        execl(self, self, mode.c_str(), fd.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    close(pipeFds[1]);
-    char done = 0;
-    ssize_t got = read(pipeFds[0], &done, 1);
-    double elapsed = millisecondsSince(start);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return got == 1 ? elapsed : -1;
+// Where the launch's time went, on the child's error output.
+void printMilestones(double mainAt) {
+    auto t = ZUVStatisticTime::sharedStatisticTime();
+    fprintf(stderr, "MILESTONES tokenEnd %.1f launchEnd %.1f recommendLaidOut %.1f\n", (t->tokenEndTs - mainAt) * 1000,
+            (t->launchEndTs - mainAt) * 1000, (Clock::wallTime() - mainAt) * 1000);
 }
 
 size_t appendReply(char* data, size_t size, size_t count, void* reply) {
@@ -161,83 +89,49 @@ bool curlRecommendLoad(CURL* curl, const std::string& apiBase) {
     return true;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-Json readJson(const std::string& path) {
-    std::ifstream in(path);
-    return Json::parse(in, nullptr, false);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--empty") {
-        report(std::atoi(argv[2]));
-        std::_Exit(0);
-    }
-    if (argc == 3 && std::string(argv[1]) == "--launch") launchApp(std::atoi(argv[2]));
+    LaunchHarness::runChildMode(argc, argv, {recommendPageShown, printMilestones});
     int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
 
-    Json settings = readJson(QUAVEL_SOURCE_DIR "/config/development.json");
-    auto table = PropertyList::readFile(QUAVEL_SOURCE_DIR "/Resources/RequestConfig.plist");
-    if (!settings.is_object() || !table) {
-        std::fprintf(stderr, "the development settings or the API table cannot be read\n");
-        return 1;
-    }
-    DevServer server(DevServer::Options{*table, settings.value("requestSignSalt", ""),
-                                        QUAVEL_SOURCE_DIR "/tools/devserver/fixtures", ""});
-    if (!server.start()) return 1;
-    char folderTemplate[] = "/tmp/quavel-recommend-XXXXXX";
-    if (!mkdtemp(folderTemplate)) return 1;
-    const std::filesystem::path folder = folderTemplate;
-    const std::string settingsPath = (folder / "settings.json").string();
-    const Json pointed = AppSettingsFile::pointedAt(settings, server.webSiteBase());
-    AppSettingsFile::write(settingsPath, pointed);
-    const std::string home = (folder / "home").string();
-    std::filesystem::create_directories(home);
+    LaunchHarness::Sandbox sandbox;
+    if (!sandbox.start(argv[0], "quavel-recommend")) return 1;
     // This process signs its own requests with the same settings, in a
     // sandbox of its own.
-    const std::string ownHome = (folder / "bench").string();
+    const std::string ownHome = (sandbox.folder() / "bench").string();
     std::filesystem::create_directories(ownHome);
     setenv("QUAVEL_HOME", ownHome.c_str(), 1);
-    setenv("QUAVEL_SETTINGS", settingsPath.c_str(), 1);
-    const std::string apiBase = pointed.value("apiBaseProduction", "");
+    setenv("QUAVEL_SETTINGS", sandbox.settingsPath().c_str(), 1);
+    const std::string apiBase = sandbox.settings().value("apiBaseProduction", "");
 
-    double first = timeChild(argv[0], "--launch", home, settingsPath);  // the sandbox's first launch
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURL* curl = curl_easy_init();
     if (!curlRecommendLoad(curl, apiBase)) {  // warm: the connection and the catalogue's replies
         std::fprintf(stderr, "the local server did not answer the recommend requests\n");
         return 1;
     }
-    std::vector<double> launched, empty, loads;
+    LaunchHarness::Rounds rounds;
     for (int i = 0; i < launches; ++i) {
-        launched.push_back(timeChild(argv[0], "--launch", home, settingsPath));
-        empty.push_back(timeChild(argv[0], "--empty", home, settingsPath));
-        auto start = SteadyClock::now();
-        loads.push_back(curlRecommendLoad(curl, apiBase) ? millisecondsSince(start) : -1);
+        auto launch = sandbox.launch(argv[0]);
+        auto empty = sandbox.emptyProcess(argv[0]);
+        auto start = LaunchHarness::SteadyClock::now();
+        double cpuBefore = LaunchHarness::threadCpuMilliseconds();
+        bool loaded = curlRecommendLoad(curl, apiBase);
+        rounds.workWall.push_back(loaded ? LaunchHarness::millisecondsSince(start) : -1);
+        rounds.workCpu.push_back(LaunchHarness::threadCpuMilliseconds() - cpuBefore);
+        rounds.launchWall.push_back(launch.wallMs);
+        rounds.launchCpu.push_back(launch.cpuMs);
+        rounds.emptyWall.push_back(empty.wallMs);
+        rounds.emptyCpu.push_back(empty.cpuMs);
     }
     curl_easy_cleanup(curl);
-    server.stop();
-    std::filesystem::remove_all(folder);
-    auto failed = [](const std::vector<double>& values) {
-        return std::any_of(values.begin(), values.end(), [](double ms) { return ms < 0; });
-    };
-    if (failed(launched) || failed(loads)) {
+    if (rounds.failed()) {
         std::fprintf(stderr, "a launch did not reach the recommend page, or a request failed\n");
         return 1;
     }
-
-    double launch = median(launched), process = median(empty), load = median(loads);
-    double floor = process + load;
-    std::printf("first launch of a sandbox             %8.1f ms (guide video included)\n", first);
-    std::printf("launch to recommend page laid out     %8.1f ms (median of %d)\n", launch, launches);
-    std::printf("empty process started                 %8.1f ms\n", process);
-    std::printf("5 requests with libcurl, parsed       %8.1f ms\n", load);
-    std::printf("launch / (empty process + requests)   %8.2f    goal <= 1.5 (%s)\n", launch / floor,
-                launch / floor <= 1.5 ? "met" : "MISSED");
+    std::printf("first launch of a sandbox                %8.1f ms (guide video included)\n",
+                sandbox.firstLaunch().wallMs);
+    rounds.print("RecommendLaunchBench", "launch to recommend page laid out", "5 requests with libcurl, parsed", 1.5);
     return 0;
 }

@@ -205,7 +205,8 @@ void CurlTransfer::deliverResponse() {
     std::optional<NSURL> url;
     if (effective && request_->url.absoluteString() != effective) url = NSURL::URLWithString(effective);
     URLResponse& response = head_.response();
-    response.url = url ? std::move(*url) : request_->url;
+    if (url) response.url = std::move(*url);
+    else response.url = request_->url;
     response.expectedContentLength = URLResponse::contentLength(response.headers);
     expectedLength_ = response.expectedContentLength;
     report_.response = std::move(response);
@@ -263,7 +264,10 @@ int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl
 
 TransferReport CurlTransfer::takeReport() {
     TransferReport report = std::move(report_);
-    report_ = TransferReport();
+    // Emptied in place: a moved-from report may keep its parts.
+    report_.response.reset();
+    report_.data.clear();
+    report_.progress.reset();
     return report;
 }
 

@@ -52,7 +52,7 @@ std::shared_ptr<URLSessionDataTask> HTTPClient::dataTaskWithHTTPMethod(const std
     return startDataTask(std::move(*request), nullptr, std::move(success), std::move(failure));
 }
 
-std::shared_ptr<URLSessionDataTask> HTTPClient::startDataTask(URLRequest request,
+std::shared_ptr<URLSessionDataTask> HTTPClient::startDataTask(URLRequest&& request,
                                                               ProgressHandler uploadProgress, Success success,
                                                               Failure failure) {
     // The blocks get the task; it is alive whenever they run, so a weak

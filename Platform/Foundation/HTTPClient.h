@@ -73,7 +73,7 @@ public:
                                                                     URLSessionDownloadTask::Completion completion);
 
 private:
-    std::shared_ptr<URLSessionDataTask> startDataTask(URLRequest request, ProgressHandler uploadProgress,
+    std::shared_ptr<URLSessionDataTask> startDataTask(URLRequest&& request, ProgressHandler uploadProgress,
                                                       Success success, Failure failure);
     static void failLater(Failure failure, std::shared_ptr<NSError> error);
 

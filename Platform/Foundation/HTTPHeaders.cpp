@@ -8,21 +8,21 @@ HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields) {
     for (const auto& [name, value] : fields) set(name, value);
 }
 
-std::vector<HTTPHeaders::Field>::iterator HTTPHeaders::find(std::string_view name) {
+std::vector<HTTPHeaders::Field>::iterator HTTPHeaders::fieldNamed(std::string_view name) {
     return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringASCIICase(f.first, name); });
 }
 
-std::vector<HTTPHeaders::Field>::const_iterator HTTPHeaders::find(std::string_view name) const {
+std::vector<HTTPHeaders::Field>::const_iterator HTTPHeaders::fieldNamed(std::string_view name) const {
     return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringASCIICase(f.first, name); });
 }
 
 void HTTPHeaders::set(std::string_view name, std::string value) {
-    if (auto it = find(name); it != fields_.end()) it->second = std::move(value);
+    if (auto it = fieldNamed(name); it != fields_.end()) it->second = std::move(value);
     else fields_.emplace_back(std::string(name), std::move(value));
 }
 
 void HTTPHeaders::add(std::string_view name, std::string_view value) {
-    if (auto it = find(name); it != fields_.end()) {
+    if (auto it = fieldNamed(name); it != fields_.end()) {
         it->second += ", ";
         it->second += value;
     } else {
@@ -31,10 +31,15 @@ void HTTPHeaders::add(std::string_view name, std::string_view value) {
 }
 
 void HTTPHeaders::remove(std::string_view name) {
-    if (auto it = find(name); it != fields_.end()) fields_.erase(it);
+    if (auto it = fieldNamed(name); it != fields_.end()) fields_.erase(it);
 }
 
 std::optional<std::string> HTTPHeaders::value(std::string_view name) const {
-    if (auto it = find(name); it != fields_.end()) return it->second;
+    if (const std::string* found = find(name)) return *found;
     return std::nullopt;
+}
+
+const std::string* HTTPHeaders::find(std::string_view name) const {
+    auto it = fieldNamed(name);
+    return it != fields_.end() ? &it->second : nullptr;
 }

@@ -26,15 +26,18 @@ public:
     void reserve(size_t fields) { fields_.reserve(fields); }
 
     std::optional<std::string> value(std::string_view name) const;
-    bool contains(std::string_view name) const { return value(name).has_value(); }
+    // The field's value where it is kept (no copy); null when absent. Valid
+    // until the fields change.
+    const std::string* find(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
     const std::vector<Field>& fields() const { return fields_; }
     bool empty() const { return fields_.empty(); }
 
     bool operator==(const HTTPHeaders& other) const = default;
 
 private:
-    std::vector<Field>::iterator find(std::string_view name);
-    std::vector<Field>::const_iterator find(std::string_view name) const;
+    std::vector<Field>::iterator fieldNamed(std::string_view name);
+    std::vector<Field>::const_iterator fieldNamed(std::string_view name) const;
 
     std::vector<Field> fields_;
 };

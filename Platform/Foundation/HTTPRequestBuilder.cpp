@@ -1,5 +1,9 @@
 #include "HTTPRequestBuilder.h"
 
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
 #include "JsonValue.h"
 #include "MultipartFormData.h"
 #include "PercentEscaping.h"
@@ -7,15 +11,32 @@
 
 namespace {
 
-void flatten(const std::string& name, const Json& value, std::vector<HTTPRequestBuilder::QueryPair>& pairs) {
+// Calls `visit(name, leaf)` for each pair of the query encoding, in order:
+// `name` is the pair's name (unescaped), `leaf` its value, neither an object
+// nor an array. One name buffer grows and shrinks on the way, so no name is
+// made per pair.
+template <class Visit>
+void forEachPair(std::string& name, const Json& value, Visit& visit) {
     if (value.is_object()) {
-        for (const auto& [key, item] : value.items()) flatten(name.empty() ? key : name + "[" + key + "]", item, pairs);
+        std::size_t mark = name.size();
+        for (const auto& [key, item] : value.items()) {
+            if (mark == 0) {
+                name += key;
+            } else {
+                name += '[';
+                name += key;
+                name += ']';
+            }
+            forEachPair(name, item, visit);
+            name.resize(mark);
+        }
     } else if (value.is_array()) {
-        for (const auto& item : value) flatten(name + "[]", item, pairs);
-    } else if (value.is_null()) {
-        pairs.emplace_back(name, std::nullopt);
+        std::size_t mark = name.size();
+        name += "[]";
+        for (const auto& item : value) forEachPair(name, item, visit);
+        name.resize(mark);
     } else {
-        pairs.emplace_back(name, JsonValue::stringValue(value));
+        visit(std::as_const(name), value);
     }
 }
 
@@ -24,17 +45,20 @@ bool usesQuery(const std::string& method) {
 }
 
 // The URL text with the query added before any fragment.
-std::string withQuery(const std::string& urlText, const std::string& query) {
-    std::string text = urlText;
-    std::string fragment;
-    if (auto hash = text.find('#'); hash != std::string::npos) {
+std::string withQuery(std::string_view urlText, std::string_view query) {
+    std::string_view text = urlText;
+    std::string_view fragment;
+    if (auto hash = text.find('#'); hash != std::string_view::npos) {
         fragment = text.substr(hash);
-        text.erase(hash);
+        text = text.substr(0, hash);
     }
-    const char* joint = "&";
-    if (text.find('?') == std::string::npos) joint = "?";
+    std::string_view joint = "&";
+    if (text.find('?') == std::string_view::npos) joint = "?";
     else if (text.back() == '?' || text.back() == '&') joint = "";
-    return text + joint + query + fragment;
+    std::string joined;
+    joined.reserve(text.size() + joint.size() + query.size() + fragment.size());
+    joined.append(text).append(joint).append(query).append(fragment);
+    return joined;
 }
 
 }  // namespace
@@ -50,17 +74,30 @@ void HTTPRequestBuilder::setValueForHTTPHeaderField(std::string value, std::stri
 
 std::vector<HTTPRequestBuilder::QueryPair> HTTPRequestBuilder::queryPairs(const Json& parameters) {
     std::vector<QueryPair> pairs;
-    if (parameters.is_object()) flatten("", parameters, pairs);
+    if (!parameters.is_object()) return pairs;
+    std::string name;
+    auto keep = [&](const std::string& pairName, const Json& leaf) {
+        if (leaf.is_null()) pairs.emplace_back(pairName, std::nullopt);
+        else pairs.emplace_back(pairName, JsonValue::stringValue(leaf));
+    };
+    forEachPair(name, parameters, keep);
     return pairs;
 }
 
 std::string HTTPRequestBuilder::queryString(const Json& parameters) {
     std::string query;
-    for (const auto& [name, value] : queryPairs(parameters)) {
+    if (!parameters.is_object()) return query;
+    std::string name;
+    // Escaped and joined straight into the query.
+    auto append = [&](const std::string& pairName, const Json& leaf) {
         if (!query.empty()) query += '&';
-        query += PercentEscaping::escapeQueryComponent(name);
-        if (value) query += "=" + PercentEscaping::escapeQueryComponent(*value);
-    }
+        PercentEscaping::appendEscapedQueryComponent(query, pairName);
+        if (leaf.is_null()) return;
+        query += '=';
+        if (leaf.is_string()) PercentEscaping::appendEscapedQueryComponent(query, leaf.get_ref<const std::string&>());
+        else PercentEscaping::appendEscapedQueryComponent(query, JsonValue::stringValue(leaf));
+    };
+    forEachPair(name, parameters, append);
     return query;
 }
 
@@ -71,17 +108,21 @@ std::optional<URLRequest> HTTPRequestBuilder::requestWithMethod(const std::strin
     std::string query = inQuery ? queryString(parameters) : std::string();
     // Escaped pairs keep a valid URL valid and an invalid one invalid (an
     // empty text aside), so the whole text is parsed once.
-    auto url = urlText.empty() ? std::nullopt
-                               : NSURL::URLWithString(query.empty() ? urlText : withQuery(urlText, query));
+    std::optional<NSURL> url;
+    if (!urlText.empty()) url = NSURL::URLWithString(query.empty() ? std::string_view(urlText) : withQuery(urlText, query));
     if (!url) {
         if (error) *error = URLError::make(URLErrorKind::BadURL, urlText);
         return std::nullopt;
     }
-    URLRequest request(std::move(*url), cachePolicy, timeoutInterval);
-    request.httpMethod = method;
-    request.allowsCacheStorage = allowsCacheStorage;
-    request.headers = defaultHeaders_;
-    if (!parameters.is_null() && !inQuery) encodeBody(request, parameters);
+    // Made in place and returned as it is, so the request is not moved.
+    std::optional<URLRequest> request(std::in_place);
+    request->url = std::move(*url);
+    request->cachePolicy = cachePolicy;
+    request->timeoutInterval = timeoutInterval;
+    request->httpMethod = method;
+    request->allowsCacheStorage = allowsCacheStorage;
+    request->headers = defaultHeaders_;
+    if (!parameters.is_null() && !inQuery) encodeBody(*request, parameters);
     return request;
 }
 

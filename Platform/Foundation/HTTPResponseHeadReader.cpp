@@ -34,7 +34,7 @@ bool HTTPResponseHeadReader::readLine(std::string_view rawLine) {
     std::string_view line = withoutLineBreak(rawLine);
     if (line.starts_with("HTTP/")) {
         // A new reply begins (after an interim reply or a redirect).
-        response_ = URLResponse();
+        if (response_.statusCode != 0 || !response_.headers.empty()) response_ = URLResponse();
         response_.statusCode = statusCodeOf(line);
         response_.headers.reserve(kUsualHeadFields);
         return false;

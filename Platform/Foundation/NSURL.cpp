@@ -42,6 +42,11 @@ bool hasValidCharacters(std::string_view text) {
     return true;
 }
 
+// One pass over the text (find_first_of looks up the set once per byte).
+bool hasBracket(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; });
+}
+
 // ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) before the first ":".
 std::size_t schemeLength(std::string_view text) {
     if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return 0;
@@ -57,8 +62,15 @@ std::size_t schemeLength(std::string_view text) {
 }  // namespace
 
 std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
-    if (text.empty() || !hasValidCharacters(text)) return std::nullopt;
-    NSURL url;
+    // One return of one named value, so the URL is made in place.
+    std::optional<NSURL> url(std::in_place);
+    if (!url->parse(text)) url.reset();
+    return url;
+}
+
+bool NSURL::parse(std::string_view text) {
+    NSURL& url = *this;
+    if (text.empty() || !hasValidCharacters(text)) return false;
     url.text_ = std::string(text);
 
     std::string_view rest = text;
@@ -68,7 +80,7 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
     }
     if (auto hash = rest.find('#'); hash != std::string_view::npos) {
         url.fragment_ = std::string(rest.substr(hash + 1));
-        if (url.fragment_.find('#') != std::string::npos) return std::nullopt;
+        if (url.fragment_.find('#') != std::string::npos) return false;
         rest = rest.substr(0, hash);
     }
     if (auto question = rest.find('?'); question != std::string_view::npos) {
@@ -84,32 +96,32 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
         std::string_view portText;
         if (!authority.empty() && authority[0] == '[') {
             auto close = authority.find(']');
-            if (close == std::string_view::npos) return std::nullopt;
+            if (close == std::string_view::npos) return false;
             url.host_ = std::string(authority.substr(1, close - 1));
             std::string_view after = authority.substr(close + 1);
-            if (!after.empty() && after[0] != ':') return std::nullopt;
+            if (!after.empty() && after[0] != ':') return false;
             if (!after.empty()) portText = after.substr(1);
         } else {
             auto colon = authority.rfind(':');
             url.host_ = std::string(authority.substr(0, colon));
             if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
         }
-        if (url.host_.find_first_of("[]") != std::string::npos) return std::nullopt;
+        if (hasBracket(url.host_)) return false;
         if (!portText.empty()) {
             if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
                                                     [](unsigned char c) { return std::isdigit(c); }))
-                return std::nullopt;
+                return false;
             int port = 0;
             std::from_chars(portText.data(), portText.data() + portText.size(), port);
-            if (port > 65535) return std::nullopt;
+            if (port > 65535) return false;
             url.port_ = port;
         }
     }
     // Brackets belong to IPv6 hosts; queries keep them for "key[]" names.
-    if (rest.find_first_of("[]") != std::string_view::npos) return std::nullopt;
+    if (hasBracket(rest)) return false;
     url.path_ = std::string(rest);
-    if ((url.isHTTP() || url.isHTTPS()) && url.host_.empty()) return std::nullopt;
-    return url;
+    if ((url.isHTTP() || url.isHTTPS()) && url.host_.empty()) return false;
+    return true;
 }
 
 NSURL NSURL::fileURLWithPath(std::string_view path) {
@@ -153,9 +165,9 @@ bool NSURL::isHTTPS() const {
 }
 
 bool NSURL::isLoopback() const {
-    std::string host = asciiLowercased(host_);
-    if (host == "localhost" || host == "::1") return true;
+    if (equalsIgnoringASCIICase(host_, "localhost") || host_ == "::1") return true;
+    // Letters make no IPv4 address in any case, so the host is read as it is.
     in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
+    if (inet_pton(AF_INET, host_.c_str(), &address) != 1) return false;
     return (ntohl(address.s_addr) >> 24) == 127;
 }

@@ -47,6 +47,9 @@ public:
     bool operator==(const NSURL& other) const { return text_ == other.text_; }
 
 private:
+    // Fills this empty URL from `text`; false when it is not a URL.
+    bool parse(std::string_view text);
+
     std::string text_;
     std::string scheme_;
     std::string host_;

@@ -90,8 +90,15 @@ void NetworkThread::run() {
             int endedCounted = 0;
             for (Running& running : ended) endedCounted += std::exchange(running.counted, false) ? 1 : 0;
             NSRunLoop::mainRunLoop().enqueueEndingActivities(
-                [deliveries = std::move(deliveries)] {
-                    for (const auto& deliver : deliveries) deliver();
+                [deliveries = std::move(deliveries)]() mutable {
+                    for (Delivery& delivery : deliveries) {
+                        auto listener = delivery.listener.lock();
+                        if (!listener) continue;
+                        if (delivery.outcome)
+                            listener->transferEnded(std::move(delivery.report), std::move(*delivery.outcome));
+                        else
+                            listener->transferReported(std::move(delivery.report));
+                    }
                 },
                 endedCounted);
         }
@@ -138,11 +145,10 @@ void NetworkThread::finishDone(Deliveries& deliveries, std::vector<Running>& end
         curl_multi_remove_handle(multi_, it->second.transfer->handle());
         Running& running = ended.emplace_back(std::move(it->second));
         running_.erase(it);
-        TransferOutcome outcome = running.transfer->finish(code);
-        deliveries.push_back([listener = running.listener, report = running.transfer->takeReport(),
-                              outcome = std::move(outcome)]() mutable {
-            if (auto alive = listener.lock()) alive->transferEnded(std::move(report), std::move(outcome));
-        });
+        Delivery& delivery = deliveries.emplace_back();
+        delivery.listener = running.listener;
+        delivery.outcome = running.transfer->finish(code);
+        delivery.report = running.transfer->takeReport();
     }
 }
 
@@ -157,9 +163,7 @@ long NetworkThread::takeReports(Steady::time_point now, Deliveries& deliveries) 
             continue;
         }
         took = true;
-        deliveries.push_back([listener = running.listener, report = running.transfer->takeReport()]() mutable {
-            if (auto alive = listener.lock()) alive->transferReported(std::move(report));
-        });
+        deliveries.push_back({running.listener, running.transfer->takeReport(), std::nullopt});
     }
     if (took) {
         nextReports_ = now + realSeconds(kReportInterval);

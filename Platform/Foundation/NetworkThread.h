@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -66,7 +67,14 @@ private:
         Steady::time_point reportsFrom;
         bool counted = true;  // counted as in-flight work on the main run loop
     };
-    using Deliveries = std::vector<std::function<void()>>;
+    // What goes to one listener on the main queue: a report, or the end
+    // with its outcome. A batch of these is one main-queue block.
+    struct Delivery {
+        std::weak_ptr<TransferListener> listener;
+        TransferReport report;
+        std::optional<TransferOutcome> outcome;  // set when the transfer ended
+    };
+    using Deliveries = std::vector<Delivery>;
 
     void run();
     void takeHandedOver();

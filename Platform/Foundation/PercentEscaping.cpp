@@ -33,10 +33,9 @@ bool isExcludedFromURL(unsigned char c) {
 }
 
 template <class Keep>
-std::string escapeExcept(std::string_view text, Keep keep) {
+void appendEscapedExcept(std::string& escaped, std::string_view text, Keep keep) {
     static const char* hex = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
+    escaped.reserve(escaped.size() + text.size());
     for (unsigned char c : text) {
         if (keep(c)) {
             escaped += static_cast<char>(c);
@@ -46,6 +45,12 @@ std::string escapeExcept(std::string_view text, Keep keep) {
             escaped += hex[c & 0x0F];
         }
     }
+}
+
+template <class Keep>
+std::string escapeExcept(std::string_view text, Keep keep) {
+    std::string escaped;
+    appendEscapedExcept(escaped, text, keep);
     return escaped;
 }
 
@@ -66,6 +71,10 @@ std::string escapeURLText(std::string_view text) {
 
 std::string escapeQueryComponent(std::string_view text) {
     return escapeExcept(text, isUnreserved);
+}
+
+void appendEscapedQueryComponent(std::string& out, std::string_view text) {
+    appendEscapedExcept(out, text, isUnreserved);
 }
 
 std::string escapePath(std::string_view text) {

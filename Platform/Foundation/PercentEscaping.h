@@ -17,6 +17,8 @@ std::string escapeURLText(std::string_view text);
 // A query key or value: everything but the RFC 3986 unreserved characters
 // (A-Z a-z 0-9 - . _ ~) is escaped.
 std::string escapeQueryComponent(std::string_view text);
+// The same escaping, added to the end of `out` (a query built in place).
+void appendEscapedQueryComponent(std::string& out, std::string_view text);
 
 // A path: unreserved characters, the sub-delimiters ! $ & ' ( ) * + , ; =
 // and : @ / stay; everything else is escaped.

@@ -7,7 +7,7 @@ class TransferListener {
 public:
     virtual ~TransferListener() = default;
     // What the transfer reported since its last report.
-    virtual void transferReported(TransferReport report) = 0;
+    virtual void transferReported(TransferReport&& report) = 0;
     // Its end, with what it had not reported yet.
-    virtual void transferEnded(TransferReport report, TransferOutcome outcome) = 0;
+    virtual void transferEnded(TransferReport&& report, TransferOutcome&& outcome) = 0;
 };

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+#include <system_error>
 
 #include "ASCIICase.h"
 #include "SafeFileName.h"
@@ -42,12 +46,20 @@ std::string URLResponse::suggestedFilename() const {
 }
 
 int64_t URLResponse::contentLength(const HTTPHeaders& headers) {
-    auto text = headers.value("Content-Length");
-    if (!text) return -1;
-    try {
-        long long value = std::stoll(*text);
-        return value >= 0 ? value : -1;
-    } catch (...) {
-        return -1;  // not a number: the length is unknown
-    }
+    const std::string* field = headers.find("Content-Length");
+    if (!field) return -1;
+    // Read as strtoll reads it: leading white space, a sign, then digits up
+    // to the first other character. Not a number, too large or negative:
+    // the length is unknown.
+    std::string_view text = *field;
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    bool negative = false;
+    if (start < text.size() && (text[start] == '+' || text[start] == '-')) negative = text[start++] == '-';
+    if (start == text.size() || !std::isdigit(static_cast<unsigned char>(text[start]))) return -1;
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    (void)end;
+    if (error != std::errc()) return -1;
+    return negative && value != 0 ? -1 : value;
 }

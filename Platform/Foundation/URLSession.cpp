@@ -52,7 +52,7 @@ URLSession::~URLSession() {
 }
 
 template <class Task>
-std::shared_ptr<Task> URLSession::adopt(std::shared_ptr<Task> task, URLRequest request) {
+std::shared_ptr<Task> URLSession::adopt(std::shared_ptr<Task> task, URLRequest&& request) {
     uint64_t identifier;
     {
         std::lock_guard lock(mutex_);
@@ -70,12 +70,12 @@ std::shared_ptr<URLSessionDataTask> URLSession::dataTaskWithRequest(URLRequest r
 std::shared_ptr<URLSessionDownloadTask> URLSession::downloadTaskWithRequest(
     const URLRequest& request, URLSessionDownloadTask::Destination destination,
     URLSessionDownloadTask::Completion completion) {
-    return adopt(URLSessionDownloadTask::create(std::move(destination), std::move(completion)), request);
+    return adopt(URLSessionDownloadTask::create(std::move(destination), std::move(completion)), URLRequest(request));
 }
 
 std::shared_ptr<URLSessionStreamingTask> URLSession::startStreamingRequest(const URLRequest& request,
                                                                            URLStreamingHandlers handlers) {
-    auto task = adopt(URLSessionStreamingTask::create(std::move(handlers)), request);
+    auto task = adopt(URLSessionStreamingTask::create(std::move(handlers)), URLRequest(request));
     task->resume();
     return task;
 }

@@ -79,7 +79,7 @@ private:
     friend class URLSessionTask;
 
     template <class Task>
-    std::shared_ptr<Task> adopt(std::shared_ptr<Task> task, URLRequest request);
+    std::shared_ptr<Task> adopt(std::shared_ptr<Task> task, URLRequest&& request);
     void start(const std::shared_ptr<URLSessionTask>& task);
     void startTransfer(const std::shared_ptr<URLSessionTask>& task);
     void answerFromStubs(const std::shared_ptr<URLSessionTask>& task);

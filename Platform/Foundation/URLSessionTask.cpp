@@ -4,7 +4,7 @@
 #include "URLError.h"
 #include "URLSession.h"
 
-void URLSessionTask::setUp(const std::shared_ptr<URLSession>& session, uint64_t identifier, URLRequest request) {
+void URLSessionTask::setUp(const std::shared_ptr<URLSession>& session, uint64_t identifier, URLRequest&& request) {
     session_ = session;
     identifier_ = identifier;
     request_ = std::make_shared<const URLRequest>(std::move(request));
@@ -30,23 +30,23 @@ void URLSessionTask::cancel() {
     NSRunLoop::mainRunLoop().enqueue([self] { self->completeCancelled(); });
 }
 
-void URLSessionTask::transferReported(TransferReport report) {
+void URLSessionTask::transferReported(TransferReport&& report) {
     deliverReport(std::move(report));
 }
 
-void URLSessionTask::transferEnded(TransferReport report, TransferOutcome outcome) {
+void URLSessionTask::transferEnded(TransferReport&& report, TransferOutcome&& outcome) {
     applyReport(std::move(report));
     URLSession::finish(std::static_pointer_cast<URLSessionTask>(shared_from_this()), std::move(outcome.error),
                        std::move(outcome.body), /*mayCache=*/true);
 }
 
-void URLSessionTask::deliverReport(TransferReport report) {
+void URLSessionTask::deliverReport(TransferReport&& report) {
     if (isOver()) return;
     restartTimeout();
     applyReport(std::move(report));
 }
 
-void URLSessionTask::applyReport(TransferReport report) {
+void URLSessionTask::applyReport(TransferReport&& report) {
     // Each handler may cancel the task; nothing is reported after that.
     if (isOver()) return;
     if (report.response) {

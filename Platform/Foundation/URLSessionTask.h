@@ -79,17 +79,17 @@ protected:
 private:
     friend class URLSession;
 
-    void setUp(const std::shared_ptr<URLSession>& session, uint64_t identifier, URLRequest request);
+    void setUp(const std::shared_ptr<URLSession>& session, uint64_t identifier, URLRequest&& request);
     const std::shared_ptr<const URLRequest>& sharedRequest() const { return request_; }
     // What its transfer on the network thread tells it (TransferListener.h).
-    void transferReported(TransferReport report) override;
-    void transferEnded(TransferReport report, TransferOutcome outcome) override;
+    void transferReported(TransferReport&& report) override;
+    void transferEnded(TransferReport&& report, TransferOutcome&& outcome) override;
     // Main-thread deliveries of what the transfer reported (its head, body
     // pieces, then its counts); dropped once the task has ended or was
     // cancelled, even half-way through. A report on the way restarts the
     // time-out; one that comes with the end does not.
-    void deliverReport(TransferReport report);
-    void applyReport(TransferReport report);
+    void deliverReport(TransferReport&& report);
+    void applyReport(TransferReport&& report);
     void complete(std::shared_ptr<NSError> error, std::string body);
     void completeCancelled();
     bool isOver() const { return completed_ || cancelRequested_; }

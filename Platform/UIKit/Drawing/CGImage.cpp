@@ -31,12 +31,15 @@ void givePooledPixels(void* data) {
     pixels->pool->give(pixels->memory, pixels->bytes);
 }
 
-// A surface of `width` x `height` over memory from `pool`, not cleared; null
-// when there is no memory.
-cairo_surface_t* pooledSurface(int width, int height, const std::shared_ptr<PixelMemoryPool>& pool) {
+// A surface of `width` x `height` over memory from `pool` (with
+// `slackBytes` more past its last row), not cleared; null when there is no
+// memory.
+cairo_surface_t* pooledSurface(int width, int height, std::size_t slackBytes,
+                               const std::shared_ptr<PixelMemoryPool>& pool) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    if (stride <= 0 || static_cast<std::size_t>(height) > SIZE_MAX / static_cast<std::size_t>(stride)) return nullptr;
-    std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (stride <= 0 || static_cast<std::size_t>(height) > (SIZE_MAX - slackBytes) / static_cast<std::size_t>(stride))
+        return nullptr;
+    std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) + slackBytes;
     auto* pixels = new PooledPixels{pool, pool->take(bytes), bytes};
     cairo_surface_t* surface =
         pixels->memory ? cairo_image_surface_create_for_data(pixels->memory, CAIRO_FORMAT_ARGB32, width, height, stride)
@@ -50,15 +53,16 @@ cairo_surface_t* pooledSurface(int width, int height, const std::shared_ptr<Pixe
     return surface;
 }
 
-}  // namespace
-
-CGImagePtr CGImage::makeBlank(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
-    // Every maker writes every pixel, so the memory is not cleared first
-    // (a screen's worth of clearing is a good part of a decode).
+// A surface of `width` x `height` over memory of its own (with `slackBytes`
+// more past its last row), freed with it. Every maker writes every pixel, so
+// the memory is not cleared first (a screen's worth of clearing is a good
+// part of a decode).
+cairo_surface_t* ownedSurface(int width, int height, std::size_t slackBytes) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    if (stride <= 0 || static_cast<std::size_t>(height) > SIZE_MAX / static_cast<std::size_t>(stride)) return nullptr;
-    auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
+    if (stride <= 0 || static_cast<std::size_t>(height) > (SIZE_MAX - slackBytes) / static_cast<std::size_t>(stride))
+        return nullptr;
+    auto* pixels =
+        static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height + slackBytes));
     if (!pixels) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
@@ -67,7 +71,20 @@ CGImagePtr CGImage::makeBlank(int width, int height) {
         std::free(pixels);
         return nullptr;
     }
-    return adoptSurface(surface, width, height);
+    return surface;
+}
+
+// Room past the last row of a bitmap that a writer fills in place: vector
+// writers such as the video scaler store whole 64-byte blocks, so a row
+// whose bytes are not a multiple of 64 is overrun at its end.
+constexpr std::size_t kWriteSlackBytes = 64;
+
+}  // namespace
+
+CGImagePtr CGImage::makeBlank(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    cairo_surface_t* surface = ownedSurface(width, height, 0);
+    return surface ? adoptSurface(surface, width, height) : nullptr;
 }
 
 CGImagePtr CGImage::adoptSurface(cairo_surface_t* surface, int width, int height) {
@@ -136,10 +153,10 @@ CGImagePtr CGImage::createByWriting(int width, int height,
                                    const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write,
                                    const std::shared_ptr<PixelMemoryPool>& pool) {
     CGImagePtr image;
-    if (!pool) {
-        image = makeBlank(width, height);
-    } else if (width > 0 && height > 0) {
-        if (cairo_surface_t* surface = pooledSurface(width, height, pool)) image = adoptSurface(surface, width, height);
+    if (width > 0 && height > 0) {
+        cairo_surface_t* surface = pool ? pooledSurface(width, height, kWriteSlackBytes, pool)
+                                        : ownedSurface(width, height, kWriteSlackBytes);
+        if (surface) image = adoptSurface(surface, width, height);
     }
     if (!image) return nullptr;
     write(cairo_image_surface_get_data(image->surface_), cairo_image_surface_get_stride(image->surface_));

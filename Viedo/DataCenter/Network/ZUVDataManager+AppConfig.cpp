@@ -57,7 +57,9 @@ Json ZUVDataManager::loginByTokenParameters() {
 }
 
 void ZUVDataManager::getAppConfigInfoForever(bool force) {
-    DispatchQueue::global()->async([weak = weakSelf(), force] {
+    // Later, on the main queue: the reply handler writes the same flags and
+    // counter there, so they are never touched from two threads.
+    DispatchQueue::main()->async([weak = weakSelf(), force] {
         auto self = weak.lock();
         if (!self) return;
         if (!force) {

@@ -7,15 +7,18 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "HTTPClient.h"
+#include "HTTPRequestBuilder.h"
 #include "JSONReplyReader.h"
 #include "JSONRequestBuilder.h"
 #include "JsonBytes.h"
 #include "LoopbackServer.h"
 #include "MultipartFormData.h"
 #include "NSRunLoop.h"
+#include "PercentEscaping.h"
 #include "QuavelTest.h"
 #include "Sandbox.h"
 #include "URLError.h"
@@ -91,13 +94,38 @@ TEST_F(HTTPClientTest, QueryEncodingIsDocumentedAndDeterministic) {
          "v=-12&w=1e%2B20&x=18446744073709551615&y=2"},
         {{{"t", "a=b/c?d~e_f.g-h"}}, "t=a%3Db%2Fc%3Fd~e_f.g-h"},
         {{{"no", false}, {"yes", true}}, "no=0&yes=1"},
+        {{{"k", nullptr}, {"l", 1}}, "k&l=1"},  // a null value writes the key alone
+        {{{"tags", {1, "a b"}}}, "tags%5B%5D=1&tags%5B%5D=a%20b"},
+        {{{"list", {{{"id", 1}}, {{"id", 2}}}}}, "list%5B%5D%5Bid%5D=1&list%5B%5D%5Bid%5D=2"},
+        {{{"m", {{"n", {{"o", {nullptr, "p"}}}}}}}, "m%5Bn%5D%5Bo%5D%5B%5D&m%5Bn%5D%5Bo%5D%5B%5D=p"},
+        {{{"", {{"x", 1}}}}, "x=1"},  // an empty key adds no brackets around its children
     };
-    for (const auto& c : cases) EXPECT_EQ(HTTPRequestBuilder::queryString(c.parameters), c.query) << c.parameters.dump();
+    for (const auto& c : cases) {
+        EXPECT_EQ(HTTPRequestBuilder::queryString(c.parameters), c.query) << c.parameters.dump();
+        // The unescaped pairs (multipart fields) are the same pairs, in the same order.
+        std::string joined;
+        for (const auto& [name, value] : HTTPRequestBuilder::queryPairs(c.parameters)) {
+            if (!joined.empty()) joined += '&';
+            joined += PercentEscaping::escapeQueryComponent(name);
+            if (value) joined += "=" + PercentEscaping::escapeQueryComponent(*value);
+        }
+        EXPECT_EQ(joined, c.query) << c.parameters.dump();
+    }
 
     auto builder = HTTPRequestBuilder::create();
     auto request = builder->requestWithMethod("GET", "https://h/p?x=1#frag", {{"a", 1}}, nullptr);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->url.absoluteString(), "https://h/p?x=1&a=1#frag");
+    for (const auto& [url, withQuery] : std::vector<std::pair<std::string, std::string>>{
+             {"https://h/p", "https://h/p?a=1"},
+             {"https://h/p?", "https://h/p?a=1"},
+             {"https://h/p?x=1&", "https://h/p?x=1&a=1"},
+             {"https://h/p#f", "https://h/p?a=1#f"},
+         }) {
+        auto built = builder->requestWithMethod("GET", url, {{"a", 1}}, nullptr);
+        ASSERT_TRUE(built) << url;
+        EXPECT_EQ(built->url.absoluteString(), withQuery);
+    }
     std::shared_ptr<NSError> error;
     EXPECT_FALSE(builder->requestWithMethod("GET", "https://h/a b", {}, &error));
     EXPECT_TRUE(URLError::isKind(error, URLErrorKind::BadURL));

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "HTTPHeaders.h"
 #include "HTTPResponseHeadReader.h"
+#include "URLResponse.h"
 
 namespace {
 
@@ -60,6 +62,35 @@ TEST(HTTPResponseHeadReaderTest, FieldsLoseTheirLineBreakAndLeadingSpaceAndRepea
     EXPECT_EQ(headers.value("Set-Cookie"), "a=1, b=2 ");
     EXPECT_EQ(headers.value("X-Empty"), "");
     EXPECT_EQ(headers.fields().size(), 2u);
+}
+
+TEST(HTTPResponseHeadReaderTest, TheAnnouncedLengthIsANumberOrUnknown) {
+    struct Case {
+        std::optional<std::string> field;
+        int64_t length;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, -1},
+        {"29", 29},
+        {" \t29", 29},  // leading white space is skipped
+        {"+29", 29},
+        {"29 ", 29},
+        {"12abc", 12},  // the number up to the first other character
+        {"0", 0},
+        {"-0", 0},
+        {"-5", -1},
+        {"+-5", -1},
+        {"", -1},
+        {"abc", -1},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", -1},  // too large
+        {"99999999999999999999", -1},
+    };
+    for (const auto& c : cases) {
+        HTTPHeaders headers;
+        if (c.field) headers.set("content-length", *c.field);
+        EXPECT_EQ(URLResponse::contentLength(headers), c.length) << c.field.value_or("(absent)");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -197,6 +198,26 @@ TEST_F(ImageTest, BitmapsWrittenInPlaceKeepTheirRows) {
     EXPECT_EQ(image->pixelAt(2, 0), kRed);
     EXPECT_EQ(image->pixelAt(1, 1), (CGPixel{0, 0, 255, 128}));
     EXPECT_EQ(CGImage::createByWriting(0, 2, [](std::uint8_t*, int) { FAIL() << "nothing to write"; }), nullptr);
+}
+
+TEST_F(ImageTest, BitmapsWrittenInPlaceTakeWholeBlockStoresPastTheirRows) {
+    // A vector writer stores each row in whole 64-byte blocks: 90 pixels
+    // (360 bytes) end inside the sixth block, so the last row's stores run
+    // 24 bytes past the image's pixels.
+    constexpr int kWidth = 90, kHeight = 3;
+    auto writeInBlocks = [](std::uint8_t* pixels, int bytesPerRow) {
+        for (int y = 0; y < kHeight; ++y) {
+            const int blocks = (kWidth * 4 + 63) / 64;
+            for (int block = 0; block < blocks; ++block)
+                std::memset(pixels + y * bytesPerRow + block * 64, 0xFF, 64);
+        }
+    };
+    auto pool = std::make_shared<PixelMemoryPool>(100000);
+    for (const auto& from : {std::shared_ptr<PixelMemoryPool>(), pool}) {
+        auto image = CGImage::createByWriting(kWidth, kHeight, writeInBlocks, from);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelAt(kWidth - 1, kHeight - 1), (CGPixel{255, 255, 255, 255}));
+    }
 }
 
 TEST_F(ImageTest, BitmapsWrittenInPlaceReuseTheMemoryOfReleasedOnes) {

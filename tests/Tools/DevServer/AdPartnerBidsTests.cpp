@@ -46,6 +46,7 @@ TEST_F(AdPartnerBidsTest, TheClientsBidWinsACatalogueCoverWithTrackingTheServerA
     ASSERT_EQ(won->clickUrls.size(), 1u);
 
     httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(60, 0);  // a clip is made on its first request: slow on a busy machine
     for (const std::string& url : {won->kpAdImgUrl, won->kpAdGoUrl, won->showUrls[0], won->clickUrls[0]}) {
         auto parsed = NSURL::URLWithString(url);
         ASSERT_TRUE(parsed) << url;

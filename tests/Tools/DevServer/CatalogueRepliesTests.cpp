@@ -203,6 +203,7 @@ TEST_F(CatalogueRepliesTest, AVideoIsItsClipServedWithByteRangesAndItsCoverAStil
     ASSERT_EQ(picks.size(), 2u);
     ASSERT_NE(picks[0].coverSecond, picks[1].coverSecond);
     httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(60, 0);  // a clip is made on its first request: slow on a busy machine
     const std::string path = "/media/video/" + std::to_string(picks[0].vid) + ".mp4";
 
     auto whole = client.Get(path.c_str());

@@ -30,6 +30,7 @@ TEST_F(SplashAdRepliesTest, TheLaunchListBringsTwoAdsWithTheirPicturesCached) {
     // time after which the client's idle check stops waiting for a server;
     // asked for once here, the server answers the prefetch at once.
     httplib::Client client("127.0.0.1", server->port());
+    client.set_read_timeout(60, 0);  // a clip is made on its first request: slow on a busy machine
     for (const Json& ad : list) {
         auto picture = client.Get(NSURL::URLWithString(ad["kpAdImgUrl"].get<std::string>())->path().c_str());
         ASSERT_TRUE(picture);

@@ -59,8 +59,10 @@ void ZUVViedoPersonInfoView::buildViews() {
     labelName_->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left.equalTo(imageViewIcon_->mas_right()).offset(8);
         make.right.lessThanOrEqualTo(viewCollection_->mas_left()).offset(-37);
-        make.top.equalTo(self).offset(2);
-        make.height.equalTo(13);
+        // A 13-pt line centred 8.5 pt below the top, drawn in a taller label:
+        // the CJK font's 12-pt line does not fit 13 pt.
+        make.centerY.equalTo(self->mas_top()).offset(8.5);
+        make.height.equalTo(18);
     });
 
     imageViewUserVIP_ = UIImageView::create();
@@ -86,8 +88,10 @@ void ZUVViedoPersonInfoView::buildViews() {
     labelTime_->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left.equalTo(labelName_);
         make.right.equalTo(labelNumberPlay_->mas_left()).offset(-10);
-        make.bottom.equalTo(self);
-        make.height.equalTo(12);
+        // A 12-pt line ending at the bottom, drawn in a taller label on the
+        // same centre line: the CJK font's 11-pt line does not fit 12 pt.
+        make.centerY.equalTo(self->mas_bottom()).offset(-6);
+        make.height.equalTo(16);
     });
     labelNumberPlay_->mas_makeConstraints([&](ConstraintMaker& make) { make.centerY.equalTo(labelTime_); });
 }

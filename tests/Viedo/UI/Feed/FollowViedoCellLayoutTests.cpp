@@ -119,6 +119,25 @@ TEST_F(FollowViedoCellLayoutTest, TheCoverFollowsTheVideosShapeAndTheMarksSitOnI
     EXPECT_EQ(row->listImageView()->frame(), CGRectMake(10, 60, 30, 41));
 }
 
+TEST_F(FollowViedoCellLayoutTest, TheStripsNameAndDateLinesFitTheirFontOnTheirCentreLines) {
+    row->setItem(video);
+    row->setFrame(CGRectMake(0, 0, 375, measuredHeight(video)));
+    layOut();
+    // The name's line centred 8.5 pt below the strip's top, the date's 6 pt
+    // above its bottom, each label as tall as its font's line at least, so
+    // neither text is cut at its foot.
+    struct Case {
+        std::shared_ptr<UILabel> label;
+        double centreY;
+    };
+    const double stripHeight = strip()->frame().size.height;
+    for (const Case& c : {Case{strip()->labelName(), 8.5}, Case{strip()->labelTime(), stripHeight - 6}}) {
+        CGRect frame = c.label->frame();
+        EXPECT_DOUBLE_EQ(CGRectGetMidY(frame), c.centreY) << c.label->text();
+        EXPECT_GE(frame.size.height, c.label->font()->lineHeight()) << c.label->text();
+    }
+}
+
 TEST_F(FollowViedoCellLayoutTest, FillingShowsTheRecordAndIgnoresOtherObjects) {
     video->vipFlag = true;
     video->playCount = 12345;

@@ -1,0 +1,257 @@
+#pragma once
+// What the launch benchmarks share: the local server in the benchmark's own
+// process with a sandbox pointed at it, the app's launch in a child process
+// (fork and exec of the same program) that reports through a pipe the
+// moment it reached what the benchmark waits for, and the figures of each
+// child: wall time from the fork to its report, CPU time of every one of its
+// threads until it left.
+//
+// The sandbox is prepared by one launch before any is measured, as a
+// person's later starts find it: the font scan cached, the token stored,
+// the version's first start recorded and the interest question, which a
+// later start would otherwise ask once, answered.
+//
+// A benchmark's main calls LaunchHarness::runChildMode first: in a child it
+// never returns.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App/Interest/ZUVCustomInterestModel.h"
+#include "App/ViedoRegistration.h"
+#include "AppSettingsFile.h"
+#include "ClassRegistry.h"
+#include "Clock.h"
+#include "DevServer.h"
+#include "Json.h"
+#include "NSRunLoop.h"
+#include "ProcessMemory.h"
+#include "PropertyList.h"
+#include "TextLayoutEngine.h"
+#include "UIApplication.h"
+#include "UIApplicationDelegate.h"
+#include "UIScreen.h"
+
+namespace LaunchHarness {
+
+using SteadyClock = std::chrono::steady_clock;
+
+inline double millisecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// CPU time of the calling thread alone, in milliseconds: the benchmark's
+// own process also runs the server's threads, which neither side counts.
+inline double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// What a launch waits for, checked each time the main run loop is about to
+// wait; `reached` is called once the window is laid out, with the wall clock
+// of the child's main.
+struct LaunchEnd {
+    std::function<bool()> shown;
+    std::function<void(double mainAt)> reached = nullptr;
+};
+
+inline void report(int fd) {
+    char done = 1;
+    if (write(fd, &done, 1) != 1) std::_Exit(3);
+}
+
+// What the app's main does, until `end` is shown; `prepare` also answers
+// the interest question for the later launches.
+[[noreturn]] inline void launchApp(int fd, const LaunchEnd& end, bool prepare) {
+    double mainAt = Clock::wallTime();
+    ProcessMemory::keepFreedMemory();
+    registerViedoClasses();
+    registerResultTransforms();
+    TextLayoutEngine::preparePangoInBackground();
+    auto& loop = NSRunLoop::mainRunLoop();
+    loop.bindToCurrentThread();
+    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
+    UIScreen::mainScreen()->setScale(2);
+    auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(ClassRegistry::create("AppDelegate"));
+    if (!delegate) std::_Exit(2);
+    loop.addBeforeWaitingObserver([fd, mainAt, end, prepare] {
+        if (!end.shown()) return;
+        UIApplication::sharedApplication()->layoutWindowsIfNeeded();
+        if (end.reached) end.reached(mainAt);
+        if (prepare) ZUVCustomInterestModel::configCustomInterestShow();
+        report(fd);
+        std::_Exit(0);
+    });
+    UIApplication::sharedApplication()->launch(delegate);
+    loop.runFor(30);
+    std::_Exit(1);  // not shown within 30 s
+}
+
+// In a child started by timeChild, does its work and leaves; otherwise
+// returns.
+inline void runChildMode(int argc, char** argv, const LaunchEnd& end) {
+    if (argc != 3) return;
+    std::string mode = argv[1];
+    int fd = std::atoi(argv[2]);
+    if (mode == "--empty") {
+        report(fd);
+        std::_Exit(0);
+    }
+    if (mode == "--launch" || mode == "--prepare") launchApp(fd, end, mode == "--prepare");
+}
+
+struct ChildRun {
+    double wallMs = -1;  // fork to report; negative: it did not report
+    double cpuMs = 0;  // every thread of the child, until it left
+    bool reported() const { return wallMs >= 0; }
+};
+
+// Starts this program again with `mode` ("--empty", "--launch" or
+// "--prepare") in `home`.
+inline ChildRun timeChild(const char* self, const std::string& mode, const std::string& home,
+                          const std::string& settings) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    auto start = SteadyClock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        setenv("QUAVEL_HOME", home.c_str(), 1);
+        setenv("QUAVEL_SETTINGS", settings.c_str(), 1);
+        std::string fd = std::to_string(pipeFds[1]);
+        execl(self, self, mode.c_str(), fd.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    close(pipeFds[1]);
+    char done = 0;
+    ssize_t got = read(pipeFds[0], &done, 1);
+    ChildRun run;
+    if (got == 1) run.wallMs = millisecondsSince(start);
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return run;
+}
+
+// The local server, the settings pointing at it and the sandbox the
+// launches share, in a temporary folder removed at the end.
+class Sandbox {
+public:
+    // False, with a message, when the settings, the API table or the server
+    // cannot be had or the preparing launch did not reach its end.
+    bool start(const char* self, const std::string& folderPrefix) {
+        Json settings = readJson(QUAVEL_SOURCE_DIR "/config/development.json");
+        auto table = PropertyList::readFile(QUAVEL_SOURCE_DIR "/Resources/RequestConfig.plist");
+        if (!settings.is_object() || !table) {
+            std::fprintf(stderr, "the development settings or the API table cannot be read\n");
+            return false;
+        }
+        DevServer::Options options;
+        options.requestConfig = *table;
+        options.signSalt = settings.value("requestSignSalt", "");
+        options.fixturesFolder = QUAVEL_SOURCE_DIR "/tools/devserver/fixtures";
+        options.mediaFolder = QUAVEL_DEVSERVER_MEDIA_DIR;
+        server_ = std::make_unique<DevServer>(options);
+        if (!server_->start()) {
+            std::fprintf(stderr, "the local server did not start\n");
+            return false;
+        }
+        std::string folderTemplate = "/tmp/" + folderPrefix + "-XXXXXX";
+        if (!mkdtemp(folderTemplate.data())) return false;
+        folder_ = folderTemplate;
+        settingsPath_ = (folder_ / "settings.json").string();
+        pointed_ = AppSettingsFile::pointedAt(settings, server_->webSiteBase());
+        AppSettingsFile::write(settingsPath_, pointed_);
+        home_ = (folder_ / "home").string();
+        std::filesystem::create_directories(home_);
+        firstLaunch_ = timeChild(self, "--prepare", home_, settingsPath_);
+        if (!firstLaunch_.reported()) {
+            std::fprintf(stderr, "the sandbox's first launch did not reach its end\n");
+            return false;
+        }
+        return true;
+    }
+
+    ~Sandbox() {
+        if (server_) server_->stop();
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    ChildRun launch(const char* self) const { return timeChild(self, "--launch", home_, settingsPath_); }
+    ChildRun emptyProcess(const char* self) const { return timeChild(self, "--empty", home_, settingsPath_); }
+
+    DevServer& server() { return *server_; }
+    const Json& settings() const { return pointed_; }  // as the launches read them
+    const std::string& settingsPath() const { return settingsPath_; }
+    const std::filesystem::path& folder() const { return folder_; }
+    const ChildRun& firstLaunch() const { return firstLaunch_; }
+
+private:
+    static Json readJson(const std::string& path) {
+        std::ifstream in(path);
+        return Json::parse(in, nullptr, false);
+    }
+
+    std::unique_ptr<DevServer> server_;
+    std::filesystem::path folder_;
+    std::string settingsPath_;
+    std::string home_;
+    Json pointed_;
+    ChildRun firstLaunch_;
+};
+
+// One round: a launch, an empty process and the baseline's own work; the
+// ratio launch / (empty process + work) per round, the median over rounds.
+struct Rounds {
+    std::vector<double> launchWall, launchCpu, emptyWall, emptyCpu, workWall, workCpu;
+
+    bool failed() const {
+        auto negative = [](double ms) { return ms < 0; };
+        return std::any_of(launchWall.begin(), launchWall.end(), negative) ||
+               std::any_of(workWall.begin(), workWall.end(), negative);
+    }
+
+    static double medianRatio(const std::vector<double>& measured, const std::vector<double>& first,
+                              const std::vector<double>& second) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < measured.size(); ++i) ratios.push_back(measured[i] / (first[i] + second[i]));
+        return median(ratios);
+    }
+
+    // The table's rows and the line bench/run.sh reads.
+    void print(const std::string& program, const std::string& figure, const std::string& workName,
+               double goal) const {
+        double wall = medianRatio(launchWall, emptyWall, workWall);
+        double cpu = medianRatio(launchCpu, emptyCpu, workCpu);
+        std::printf("%-40s %8.1f ms wall %8.1f ms CPU (median of %zu)\n", figure.c_str(), median(launchWall),
+                    median(launchCpu), launchWall.size());
+        std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", "empty process started", median(emptyWall),
+                    median(emptyCpu));
+        std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", workName.c_str(), median(workWall), median(workCpu));
+        std::printf("launch / (empty process + %s): wall %.2f, CPU %.2f, goal <= %.1f (%s)\n", workName.c_str(), wall,
+                    cpu, goal, wall <= goal ? "met" : "MISSED");
+        std::printf("RATIO\t%s\t%s\t%.3f\t%.3f\t%.2f\n", program.c_str(), figure.c_str(), wall, cpu, goal);
+    }
+};
+
+}  // namespace LaunchHarness
