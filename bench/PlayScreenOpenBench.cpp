@@ -5,6 +5,8 @@
 // and the table laid out for its first frame. Beside it, the least that
 // work needs: the same reply parsed with nlohmann alone, then the rows that
 // show on the first screen made, filled and laid out alone (goal <= 2x).
+// What the previous iteration left (the screen, the rows) is let go before
+// the timing on both sides: closing a screen is not part of opening one.
 //
 //   bench_PlayScreenOpenBench [--rounds=N]
 #include <stdlib.h>
@@ -43,13 +45,14 @@ std::string fullReply() {
 struct OpenedScreen {
     std::shared_ptr<ZUVPlayController> screen;
 
+    void close() { screen.reset(); }
+
     bool open(const std::string& text) {
         auto result = ZUVResult::create();
         Json parsed = Json::parse(text, nullptr, false);
         result->errcode = parsed.value("errcode", 0);
         result->success = result->errcode == 0;
-        result->dataOriginal = parsed["data"];
-        result->dataResponse = std::move(parsed);
+        result->keepReply(std::move(parsed));
         result->selectorAnalysis = "changeVideoDetailsData";
         result->runTransform();
 
@@ -77,6 +80,8 @@ struct VisibleRows {
         video = ZUVViedoInfo::recordFromDictionary(Json::parse(text)["data"]);
     }
 
+    void clear() { cells.clear(); }
+
     double place(const UITableViewCellPtr& cell, double top) {
         CGSize fitting = cell->contentView()->systemLayoutSizeFittingSizeWithHorizontalFittingPriority(
             CGSizeMake(375, 0), UILayoutPriorityRequired, UILayoutPriorityFittingSizeLevel);
@@ -89,7 +94,7 @@ struct VisibleRows {
     bool layOut(const std::string& text) {
         Json parsed = Json::parse(text, nullptr, false);
         if (!parsed.is_object()) return false;
-        cells.clear();
+        clear();
         double top = video->heightForVideoPlayView();
         auto info = ZUVBaseCell::cellFromTableView<ZUVPlayViedoInfoCell>(nullptr);
         info->setItem(video);
@@ -131,8 +136,8 @@ int main(int argc, char** argv) {
     OpenedScreen opened;
     VisibleRows rows(reply);
     BenchRatio::add({.figure = "open with a full reply to the first layout / nlohmann parse + visible rows",
-                     .measured = {.work = [&] { return opened.open(reply); }},
-                     .baseline = {.work = [&] { return rows.layOut(reply); }},
+                     .measured = {.work = [&] { return opened.open(reply); }, .setUp = [&] { opened.close(); }},
+                     .baseline = {.work = [&] { return rows.layOut(reply); }, .setUp = [&] { rows.clear(); }},
                      .goal = 2,
                      .iterations = 10});
     int status = BenchRatio::runAll(argc, argv, "PlayScreenOpenBench");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 
+#include "Clock.h"
 #include "Json.h"
 #include "JsonParsing.h"
 #include "Sandbox.h"
@@ -139,7 +140,7 @@ std::optional<DeviceFacts::InterfaceList> DeviceFacts::interfaceAddresses() cons
         if (fake) interfaces = facts_.systemInterfaces;
         names = facts_.interfaceNames;
     }
-    if (!fake) interfaces = readSystemInterfaces();
+    if (!fake) interfaces = currentSystemInterfaces();
     if (!interfaces) return std::nullopt;
     for (auto& address : *interfaces) {
         for (const auto& [phoneName, systemName] : names) {
@@ -150,6 +151,23 @@ std::optional<DeviceFacts::InterfaceList> DeviceFacts::interfaceAddresses() cons
         }
     }
     return interfaces;
+}
+
+std::optional<DeviceFacts::InterfaceList> DeviceFacts::currentSystemInterfaces() const {
+    const double now = Clock::monotonicTime();
+    std::lock_guard lock(mutex_);
+    if (!systemInterfacesReadAt_ || now - *systemInterfacesReadAt_ >= kSystemInterfacesLifetime ||
+        now < *systemInterfacesReadAt_) {
+        systemInterfaces_ = readSystemInterfaces();
+        systemInterfacesReadAt_ = now;
+        ++systemInterfaceReads_;
+    }
+    return systemInterfaces_;
+}
+
+std::size_t DeviceFacts::systemInterfaceReads() const {
+    std::lock_guard lock(mutex_);
+    return systemInterfaceReads_;
 }
 
 DeviceFacts::InterfaceNames DeviceFacts::interfaceNames() const { return read(&Facts::interfaceNames); }
@@ -196,14 +214,26 @@ void DeviceFacts::useRealSystemInterfaces() {
 // new one when there is none; a replacement is kept instead.
 std::string DeviceFacts::storedIdentifier(const std::string& key, std::optional<std::string> replacement) {
     std::lock_guard lock(mutex_);
+    // Another sandbox is another installation.
+    const std::string path = identifiersPath();
+    if (path != identifiersPath_) {
+        identifiersPath_ = path;
+        knownIdentifiers_.clear();
+    }
+    if (!replacement) {
+        if (auto known = knownIdentifiers_.find(key); known != knownIdentifiers_.end()) return known->second;
+    }
     Json identifiers = readIdentifiers();
     if (!replacement) {
         const auto it = identifiers.find(key);
-        if (it != identifiers.end() && it->is_string() && !it->get<std::string>().empty())
+        if (it != identifiers.end() && it->is_string() && !it->get<std::string>().empty()) {
+            knownIdentifiers_[key] = it->get<std::string>();
             return it->get<std::string>();
+        }
         replacement = makeUUID();
     }
     identifiers[key] = *replacement;
     writeIdentifiers(identifiers);
+    knownIdentifiers_[key] = *replacement;
     return *replacement;
 }

@@ -9,6 +9,7 @@
 // renamed to the phone's ("eth0" -> "en0", "wwan0" -> "pdp_ip0" by default)
 // so that code written for the phone's names finds them.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,13 +64,19 @@ public:
     std::optional<std::string> wifiName() const;
 
     // Upper-case UUID texts, made on first use and kept in the sandbox, so
-    // they are stable for one installation.
+    // they are stable for one installation. Each is read from the sandbox
+    // once (every statistics record asks for them).
     std::string vendorIdentifier();
     std::string advertisingIdentifier();
 
     // The interfaces' addresses in the system's order, names mapped to the
-    // phone's; nullopt when the system cannot list them.
+    // phone's; nullopt when the system cannot list them. The system's list
+    // is read again once it is `kSystemInterfacesLifetime` seconds old
+    // (monotonic clock): every statistics record asks for it.
     std::optional<InterfaceList> interfaceAddresses() const;
+    static constexpr double kSystemInterfacesLifetime = 5;
+    // How many times the system's list was read (tests).
+    std::size_t systemInterfaceReads() const;
     InterfaceNames interfaceNames() const;
 
     void setSystemName(std::string name);
@@ -118,7 +125,15 @@ private:
         facts_.*field = std::move(value);
     }
     std::string storedIdentifier(const std::string& key, std::optional<std::string> replacement);
+    std::optional<InterfaceList> currentSystemInterfaces() const;
 
     mutable std::mutex mutex_;
     Facts facts_;
+    // The system's interface list as last read, and when.
+    mutable std::optional<InterfaceList> systemInterfaces_;
+    mutable std::optional<double> systemInterfacesReadAt_;
+    mutable std::size_t systemInterfaceReads_ = 0;
+    // The identifiers known to be in the file at `identifiersPath_`.
+    std::string identifiersPath_;
+    std::map<std::string, std::string> knownIdentifiers_;
 };

@@ -57,7 +57,7 @@ bool Keychain::init() {
         if (!entry.is_object() || !entry.contains("value") || !entry.at("value").is_string()) continue;
         auto value = Base64::decode(entry.at("value").get<std::string>());
         if (!value) continue;
-        items_.push_back({attributesFromJson(entry), std::move(*value)});
+        items_.push_back({attributesFromJson(entry), std::move(*value), std::nullopt});
     }
     return true;
 }
@@ -72,7 +72,7 @@ bool Keychain::addItem(const KeychainAttributes& attributes, const std::vector<u
     std::lock_guard lock(mutex_);
     if (indexLocked(attributes) != items_.size()) return false;
     auto before = items_;
-    items_.push_back({attributes, value});
+    items_.push_back({attributes, value, std::nullopt});
     return commitLocked(std::move(before));
 }
 
@@ -82,6 +82,7 @@ bool Keychain::updateItem(const KeychainAttributes& attributes, const std::vecto
     if (index == items_.size()) return false;
     auto before = items_;
     items_[index].value = value;
+    items_[index].propertyList.reset();
     return commitLocked(std::move(before));
 }
 
@@ -89,8 +90,11 @@ bool Keychain::setItem(const KeychainAttributes& attributes, const std::vector<u
     std::lock_guard lock(mutex_);
     auto before = items_;
     size_t index = indexLocked(attributes);
-    if (index == items_.size()) items_.push_back({attributes, value});
-    else items_[index].value = value;
+    if (index == items_.size()) items_.push_back({attributes, value, std::nullopt});
+    else {
+        items_[index].value = value;
+        items_[index].propertyList.reset();
+    }
     return commitLocked(std::move(before));
 }
 
@@ -111,10 +115,16 @@ bool Keychain::deleteItem(const KeychainAttributes& attributes) {
 }
 
 Json Keychain::propertyListValue(const KeychainAttributes& attributes) const {
-    auto value = findItem(attributes);
-    if (!value) return Json::object();
-    auto list = PropertyList::parse(std::string_view(reinterpret_cast<const char*>(value->data()), value->size()));
-    return list ? *list : Json::object();
+    std::lock_guard lock(mutex_);
+    size_t index = indexLocked(attributes);
+    if (index == items_.size()) return Json::object();
+    const Item& item = items_[index];
+    if (!item.propertyList) {
+        auto list = PropertyList::parse(
+            std::string_view(reinterpret_cast<const char*>(item.value.data()), item.value.size()));
+        item.propertyList = list ? std::move(*list) : Json::object();
+    }
+    return *item.propertyList;
 }
 
 bool Keychain::setPropertyListValue(const KeychainAttributes& attributes, const Json& value) {

@@ -55,6 +55,9 @@ private:
     struct Item {
         KeychainAttributes attributes;
         std::vector<uint8_t> value;
+        // The value read as a property list, kept once read: every signed
+        // request reads the device id item. Dropped whenever the value changes.
+        mutable std::optional<Json> propertyList;
     };
 
     // The item's index, or items_.size() when there is none.

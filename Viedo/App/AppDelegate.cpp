@@ -289,7 +289,7 @@ void AppDelegate::applicationWillEnterForeground(UIApplication& application) {
     ZUVStatisticData::defaltStat()->trackEventCompletion(
         "e1001", std::nullopt, dimensions,
         [](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
-            if (success && result) ZUVLaunchAdvManager::sharedAdManager()->changeUpdateAdInfoList(result->dataOriginal);
+            if (success && result) ZUVLaunchAdvManager::sharedAdManager()->changeUpdateAdInfoList(result->dataOriginal());
         });
 }
 

@@ -47,7 +47,9 @@ double heightForCellWithIdentifier(const UITableViewPtr& tableView, const std::s
     double width = tableView->bounds().size.width;
     cell->setFrame(CGRectMake(0, 0, width, cell->frame().size.height));
     if (configuration) configuration(cell);
-    cell->layoutIfNeeded();
+    // The cell's own layout places its content view; the constraints inside
+    // are solved by the fitting query alone.
+    cell->layoutSubviews();
     double contentWidth = cell->contentView()->bounds().size.width;
     double height = cell->contentView()
                         ->systemLayoutSizeFittingSizeWithHorizontalFittingPriority(

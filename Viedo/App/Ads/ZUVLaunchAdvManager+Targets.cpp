@@ -119,9 +119,9 @@ void ZUVLaunchAdvManager::requestLiveRoomInfo() {
                 ZUVProgressHUD::showErrorMessageWithStatus(kLiveRoomFailedToast);
                 return;
             }
-            Json liveData = JsonValue::member(result->dataOriginal, "liveData");
+            Json liveData = JsonValue::member(result->dataOriginal(), "liveData");
             if (liveData.is_string()) liveData = JsonParsing::parse(liveData.get<std::string>());
-            if (!result->dataOriginal.is_object() || !liveData.is_object()) {
+            if (!result->dataOriginal().is_object() || !liveData.is_object()) {
                 ZUVProgressHUD::dismissProgress();
                 ZUVProgressHUD::showErrorMessageWithStatus(kLiveRoomAbnormalToast);
                 return;

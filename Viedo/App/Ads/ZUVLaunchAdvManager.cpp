@@ -112,7 +112,7 @@ void ZUVLaunchAdvManager::changeUpdateAdInfoList(const Json& data) {
         [weakSelf, listed](bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
             auto self = weakSelf.lock();
             if (!self || !exchanged || !result->success) return;
-            const Json& received = JsonValue::member(result->dataOriginal, "kpAdInfoList");
+            const Json& received = JsonValue::member(result->dataOriginal(), "kpAdInfoList");
             if (received.is_array()) self->applyFetchedAds(received, listed);
             auto userDefaults = NSUserDefaults::standardUserDefaults();
             userDefaults->setBool(true, kFirstGetKey);

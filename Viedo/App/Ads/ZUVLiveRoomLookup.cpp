@@ -25,7 +25,7 @@ std::optional<int64_t> memberIdNumber(const std::string& memberid) {
 }
 
 std::optional<Json> liveDataOf(const ZUVResult& result) {
-    const Json& data = result.dataOriginal;
+    const Json& data = result.dataOriginal();
     if (!data.is_object() || !data.contains("liveData")) return std::nullopt;
     const Json& live = data["liveData"];
     if (live.is_object()) return live;

@@ -43,17 +43,17 @@ void setDataFrom(ZUVResult& result, std::optional<Value::List> records) {
 namespace ZUVResult_Ads {
 
 void changeAdInfoListFromData(ZUVResult& result) {
-    const Json& adlist = JsonValue::member(result.dataOriginal, "adlist");
-    if (!result.dataOriginal.is_object() || !adlist.is_object()) return;
+    const Json& adlist = JsonValue::member(result.dataOriginal(), "adlist");
+    if (!result.dataOriginal().is_object() || !adlist.is_object()) return;
     setDataFrom(result, adRecords(JsonValue::member(adlist, "v")));
 }
 
 std::optional<Value::List> getDataForAdinfo(const ZUVResult& result) {
-    return adRecords(JsonValue::member(result.dataResponse, "adInfo"));
+    return adRecords(JsonValue::member(result.dataResponse(), "adInfo"));
 }
 
 std::optional<Value::List> getDataForAdinfo_fromData(const ZUVResult& result) {
-    return adRecords(JsonValue::member(JsonValue::member(result.dataResponse, "data"), "adInfo"));
+    return adRecords(JsonValue::member(JsonValue::member(result.dataResponse(), "data"), "adInfo"));
 }
 
 Value::List getDataForAdinfoFromListSource(const Value::List& videos, uint64_t area, const Value::List& source) {

@@ -77,12 +77,12 @@ void ZUVCustomInterestInterestController::refreshHeader() {
 }
 
 void ZUVCustomInterestInterestController::getDataSuccess(const ZUVResult& result) {
-    if (!result.dataOriginal.is_array()) {
+    if (!result.dataOriginal().is_array()) {
         arrayItems.reset();
         return;
     }
     std::vector<std::shared_ptr<ZUVCustomVtTypes>> items;
-    for (const Json& element : result.dataOriginal)
+    for (const Json& element : result.dataOriginal())
         if (auto item = ZUVCustomVtTypes::recordFromDictionary(element)) items.push_back(item);
     arrayItems = std::move(items);
 }

@@ -124,12 +124,12 @@ void ZUVLaunchController::loginWithToken(const std::optional<std::string>& token
                                      const std::shared_ptr<NSError>&) {
             auto self = weak.lock();
             if (!self) return;
-            bool hasData = success && result && result->dataOriginal.is_object();
+            bool hasData = success && result && result->dataOriginal().is_object();
             if (hasData && result->success) {
-                self->responseDataInfo(result->dataOriginal, false);
+                self->responseDataInfo(result->dataOriginal(), false);
                 ZUVDataManager::markFirstLoginByTokenDone();
             } else if (hasData && result->errcode == ZUVDataManager::kErrcodeBlackListedAccount) {
-                self->responseDataInfo(result->dataOriginal, true);
+                self->responseDataInfo(result->dataOriginal(), true);
             } else {
                 self->responseFailedIsAgain(isAgain);
             }

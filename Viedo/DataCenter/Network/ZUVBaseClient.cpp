@@ -166,17 +166,17 @@ void ZUVBaseClient::resultChangeObject(const Json& reply) {
         result->errcode = JsonValue::integerValue(JsonValue::member(parsed, "errcode"));
         result->success = result->errcode == 0;
         result->errmsg = JsonValue::member(parsed, "errmsg");
-        result->dataOriginal = JsonValue::member(parsed, "data");
         if (result->errcode == kErrcodeClockSkew) {
             double serverTime = JsonValue::doubleValue(JsonValue::member(parsed, "time"));
             ZUVLoginToken::setclientTimeAndServerTimeOffset(ZUVLoginToken::clockOffsetForServerTime(serverTime));
         }
+        result->keepReply(std::move(parsed));
     } else {
         result->success = false;
         result->errmsg = nullptr;
-        result->dataOriginal = reply;
+        result->setDataOriginal(reply);
+        result->setDataResponse(std::move(parsed));
     }
-    result->dataResponse = std::move(parsed);
     if (result->errcode == kErrcodeSignedOut) {
         ZUVLoginToken::signOut();
     }

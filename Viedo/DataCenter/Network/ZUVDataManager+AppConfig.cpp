@@ -29,8 +29,8 @@ constexpr double kAppConfigNetworkChangeDelay = 0.5;
 // A configuration of the token login: its reply's data when the exchange
 // and the server both succeeded and the data is an object.
 const Json* appConfigReplyData(bool success, const std::shared_ptr<ZUVResult>& result) {
-    if (!success || !result || !result->success || !result->dataOriginal.is_object()) return nullptr;
-    return &result->dataOriginal;
+    if (!success || !result || !result->success || !result->dataOriginal().is_object()) return nullptr;
+    return &result->dataOriginal();
 }
 
 }  // namespace

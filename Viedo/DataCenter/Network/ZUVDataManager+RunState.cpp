@@ -92,7 +92,7 @@ void ZUVDataManager::getThroughYiLiveUserSignInfoIsAgain(bool again) {
                        auto self = weak.lock();
                        // Another user signed in meanwhile: the data is not theirs.
                        if (!self || self->userId() != askedFor) return;
-                       if (success && result->success) self->handleSignInfo(result->dataOriginal);
+                       if (success && result->success) self->handleSignInfo(result->dataOriginal());
                        else if (!again) self->retryGetSignInfo();
                    });
 }

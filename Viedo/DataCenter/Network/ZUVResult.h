@@ -26,15 +26,29 @@ public:
     // The models the transform made.
     Value data;
     // The reply's "data"; for a reply that is no object, the reply itself.
-    Json dataOriginal;
+    const Json& dataOriginal() const { return *original_; }
     // The whole parsed reply.
-    Json dataResponse;
+    const Json& dataResponse() const { return *response_; }
+    // Keeps a parsed reply object once: dataResponse is the whole of it and
+    // dataOriginal its "data" (null when it has none), shared rather than
+    // copied, as a reply's data can be large.
+    void keepReply(Json parsed);
+    // Sets each on its own (a reply that is no object; fixtures).
+    void setDataOriginal(Json data);
+    void setDataResponse(Json parsed);
     // The name of the transform to run; empty for none.
     std::string selectorAnalysis;
 
     // Runs the transform registered under selectorAnalysis, if there is one.
     // A name nobody registered is ignored.
     void runTransform();
+
+private:
+    static const std::shared_ptr<const Json>& nullJson();
+
+    // Never null; both are read-only once set, so they may share one value.
+    std::shared_ptr<const Json> original_ = nullJson();
+    std::shared_ptr<const Json> response_ = nullJson();
 };
 
 // The completion of every API call: whether the exchange completed (for a

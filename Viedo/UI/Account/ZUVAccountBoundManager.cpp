@@ -87,8 +87,8 @@ void ZUVAccountBoundManager::handleBindReply(bool exchanged, const std::shared_p
         if (failure) failure(error ? error->code() : 0, type, true);
         return;
     }
-    if (result->success && result->dataOriginal.is_object()) {
-        if (auto myself = ZUVPersonInfo::getMyself()) myself->boundList = result->dataOriginal;
+    if (result->success && result->dataOriginal().is_object()) {
+        if (auto myself = ZUVPersonInfo::getMyself()) myself->boundList = result->dataOriginal();
         if (success) success();
         ZUVStatisticData::defaltStat()->trackEvent(kBindEvent, "1", Json{{"s0007", type}});
         return;

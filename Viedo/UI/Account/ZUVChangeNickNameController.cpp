@@ -155,7 +155,7 @@ void ZUVChangeNickNameController::sendNick(const std::string& nick) {
 
 void ZUVChangeNickNameController::handleReply(const ZUVResult& result, const std::string& nick) {
     if (result.success) {
-        const Json& data = result.dataOriginal;
+        const Json& data = result.dataOriginal();
         if (!data.is_object()) return;
         if (JsonValue::integerValue(JsonValue::member(data, "flag")) != 0) {
             ZUVProgressHUD::showErrorMessageWithStatus(kNickTakenToast);

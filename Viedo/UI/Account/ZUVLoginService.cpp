@@ -164,7 +164,7 @@ void ZUVLoginService::handleReply(const std::string& key, int64_t platform, bool
         signInRefused(result->errcode);
         return;
     }
-    const Json& data = result->dataOriginal;
+    const Json& data = result->dataOriginal();
     if (!data.is_object()) {
         signInFailed();
         return;

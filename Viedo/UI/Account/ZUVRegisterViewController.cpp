@@ -307,7 +307,7 @@ void ZUVRegisterViewController::handleRegisterReply(bool exchanged, const std::s
         handleByErrorCode(result->errcode);
         return;
     }
-    int64_t uid = JsonValue::integerValue(JsonValue::member(result->dataOriginal, "uid"));
+    int64_t uid = JsonValue::integerValue(JsonValue::member(result->dataOriginal(), "uid"));
     ZUVStatisticData::defaltStat()->trackEvent(kRegisterEvent, std::to_string(uid), Json{{"s0007", "0"}});
     // The sign-in service ends the HUD and tells the outcome.
     ZUVLoginService::shareInstance()->loginWithPhone(phone, password);

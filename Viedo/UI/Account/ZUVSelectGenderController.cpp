@@ -102,8 +102,8 @@ void ZUVSelectGenderController::handleReply(bool exchanged, const ZUVResult& res
     if (result.success) {
         if (auto myself = ZUVPersonInfo::getMyself()) myself->gender = sent;
         if (auto listener = delegate()) listener->selectGender(sent);
-        if (result.dataOriginal.is_object())
-            ZUVOneLiveSignInfo::resetYzbUserInfoWithsignedInfoDic(JsonValue::member(result.dataOriginal, "yzb_login_sign"));
+        if (result.dataOriginal().is_object())
+            ZUVOneLiveSignInfo::resetYzbUserInfoWithsignedInfoDic(JsonValue::member(result.dataOriginal(), "yzb_login_sign"));
     } else {
         ZUVProgressHUD::showErrorMessageWithStatus(kRefusedToast);
     }

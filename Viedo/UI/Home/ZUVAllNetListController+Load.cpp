@@ -22,7 +22,7 @@ int64_t rankListVideoCount(const Value::List& rows) {
 
 // A reply whose "data" is there but is no list.
 bool rankListDataNotAList(const ZUVResult& result) {
-    return !result.data.isList() && !result.dataOriginal.is_null();
+    return !result.data.isList() && !result.dataOriginal().is_null();
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ void ZUVListViewController::getBangList() {
             self->isNetFail_ = false;
             if (result->success) {
                 self->isBangListFail_ = false;
-                self->handelRequestResult(result->dataOriginal);
+                self->handelRequestResult(result->dataOriginal());
             } else {
                 self->isBangListFail_ = true;
                 self->handelRequestBangListFailNetFail();

@@ -91,9 +91,9 @@ void ZUVNotifyTool::requestNewNotifyMsg() {
         kCountApiKey, parameters, [weakSelf](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
             auto self = weakSelf.lock();
             if (!self || !success || !result || !result->success) return;
-            self->handelUnreadMsgRequestResult(result->dataOriginal);
-            if (result->dataResponse.is_object()) {
-                SaveLastUnreadPollTime(JsonValue::doubleValue(JsonValue::member(result->dataResponse, "time")));
+            self->handelUnreadMsgRequestResult(result->dataOriginal());
+            if (result->dataResponse().is_object()) {
+                SaveLastUnreadPollTime(JsonValue::doubleValue(JsonValue::member(result->dataResponse(), "time")));
             }
         });
 }

@@ -41,8 +41,8 @@ void ZUVPlayController::getVideoRewardInfoLists() {
             auto self = weak.lock();
             if (!self || !success || !result || !result->success) return;
             auto manager = ZUVRewardInfoManager::shareInstance();
-            if (result->dataOriginal.is_object()) {
-                manager->total = JsonValue::integerValue(JsonValue::member(result->dataOriginal, "total"));
+            if (result->dataOriginal().is_object()) {
+                manager->total = JsonValue::integerValue(JsonValue::member(result->dataOriginal(), "total"));
                 self->rewardVideoView_->setTotalReawardPerson(manager->total);
             }
             if (result->data.isList()) {

@@ -13,10 +13,10 @@ void ZUVCheckWinInfoTool::checkUserNewestWinInfo(WinBlock block) {
     ZUVDataManager::sharedDataManager()->getDataFromKey(
         kNewestWinApiKey, parameters,
         [block = std::move(block)](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
-            if (!success || !result || !result->success || !result->dataOriginal.is_object()) return;
-            int64_t issue = JsonValue::integerValue(JsonValue::member(result->dataOriginal, "issue"));
+            if (!success || !result || !result->success || !result->dataOriginal().is_object()) return;
+            int64_t issue = JsonValue::integerValue(JsonValue::member(result->dataOriginal(), "issue"));
             if (!checkIsneedAlertWithIssue(issue)) return;
-            auto prize = ZUVTreasureModel::recordFromDictionary(result->dataOriginal);
+            auto prize = ZUVTreasureModel::recordFromDictionary(result->dataOriginal());
             if (prize && block) block(prize);
         });
 }

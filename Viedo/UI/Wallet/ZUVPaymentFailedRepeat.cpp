@@ -81,7 +81,7 @@ void ZUVPaymentFailedRepeat::resend(const std::shared_ptr<ZUVProduct>& product) 
         [weakSelf, product](bool exchanged, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
             auto self = weakSelf.lock();
             if (!self || !exchanged || !result || !result->success) return;
-            self->valifyPurchaseSuccess(result->dataOriginal, product);
+            self->valifyPurchaseSuccess(result->dataOriginal(), product);
         });
 }
 

@@ -123,4 +123,40 @@ TEST_F(DeviceFactsTest, RealInterfacesIncludeTheLoopback) {
                             [](const InterfaceAddress& entry) { return entry.text() == "127.0.0.1"; }));
 }
 
+TEST_F(DeviceFactsTest, TheSystemInterfaceListIsReadAgainOnceItIsFiveSecondsOld) {
+    auto facts = DeviceFacts::shared();
+    facts->setInterfaceNames({{"en0", "lo"}});
+    ASSERT_TRUE(facts->interfaceAddresses());
+    EXPECT_EQ(facts->systemInterfaceReads(), 1u);
+    advance(DeviceFacts::kSystemInterfacesLifetime - 0.5);
+    auto kept = facts->interfaceAddresses();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(facts->systemInterfaceReads(), 1u);
+    // Names are mapped on every answer, so a new mapping shows at once.
+    EXPECT_TRUE(std::any_of(kept->begin(), kept->end(), [](const InterfaceAddress& entry) {
+        return entry.name == "en0" && entry.text() == "127.0.0.1";
+    }));
+    advance(0.5);
+    EXPECT_TRUE(facts->interfaceAddresses());
+    EXPECT_EQ(facts->systemInterfaceReads(), 2u);
+
+    // A faked list is answered as it stands, without reading the system.
+    facts->setSystemInterfaces(DeviceFacts::InterfaceList{address("eth0", "192.168.1.20")});
+    EXPECT_EQ(phoneInterfaces(*facts->interfaceAddresses()), std::vector<std::string>{});
+    EXPECT_EQ(facts->systemInterfaceReads(), 2u);
+}
+
+TEST_F(DeviceFactsTest, IdentifiersAreReadFromTheSandboxOnce) {
+    const std::string advertising = DeviceFacts::shared()->advertisingIdentifier();
+    const std::string vendor = DeviceFacts::shared()->vendorIdentifier();
+    std::filesystem::remove(Sandbox::libraryPath() + "/DeviceIdentifiers.json");
+    EXPECT_EQ(DeviceFacts::shared()->advertisingIdentifier(), advertising);
+    EXPECT_EQ(DeviceFacts::shared()->vendorIdentifier(), vendor);
+    // A replacement is what later questions get, and what the file keeps.
+    DeviceFacts::shared()->setAdvertisingIdentifier("00000000-0000-0000-0000-000000000001");
+    EXPECT_EQ(DeviceFacts::shared()->advertisingIdentifier(), "00000000-0000-0000-0000-000000000001");
+    SingletonRegistry::reset();
+    EXPECT_EQ(DeviceFacts::shared()->advertisingIdentifier(), "00000000-0000-0000-0000-000000000001");
+}
+
 }  // namespace

@@ -73,6 +73,36 @@ TEST_F(KeychainTest, TheDeviceIdentifierItemHoldsAnXmlPropertyList) {
     EXPECT_EQ(Keychain::sharedKeychain()->propertyListValue(item), Json::object());
 }
 
+TEST_F(KeychainTest, APropertyListReadAgainFollowsEveryChangeOfItsItem) {
+    auto keychain = Keychain::sharedKeychain();
+    auto item = Keychain::deviceIdentifierItem();
+    auto xml = [](const std::string& text) {
+        return bytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><string>" + text +
+                     "</string></plist>\n");
+    };
+    ASSERT_TRUE(keychain->setPropertyListValue(item, "first"));
+    EXPECT_EQ(keychain->propertyListValue(item), "first");
+    EXPECT_EQ(keychain->propertyListValue(item), "first");  // read again, unchanged
+
+    ASSERT_TRUE(keychain->setPropertyListValue(item, "second"));
+    EXPECT_EQ(keychain->propertyListValue(item), "second");
+    ASSERT_TRUE(keychain->updateItem(item, xml("third")));
+    EXPECT_EQ(keychain->propertyListValue(item), "third");
+    ASSERT_TRUE(keychain->setItem(item, xml("fourth")));
+    EXPECT_EQ(keychain->propertyListValue(item), "fourth");
+    ASSERT_TRUE(keychain->deleteItem(item));
+    EXPECT_EQ(keychain->propertyListValue(item), Json::object());
+    ASSERT_TRUE(keychain->addItem(item, xml("fifth")));
+    EXPECT_EQ(keychain->propertyListValue(item), "fifth");
+
+    // Another item keeps its own value.
+    KeychainAttributes other{"s", "a", "", "", "", ""};
+    ASSERT_TRUE(keychain->setPropertyListValue(other, "other"));
+    EXPECT_EQ(keychain->propertyListValue(other), "other");
+    EXPECT_EQ(keychain->propertyListValue(item), "fifth");
+    EXPECT_EQ(reloaded()->propertyListValue(item), "fifth");
+}
+
 TEST_F(KeychainTest, ConcurrentWritersKeepEveryItem) {
     auto keychain = Keychain::sharedKeychain();
     constexpr int kThreads = 4, kItemsEach = 10;

@@ -348,6 +348,31 @@ TEST_F(TableViewTest, TheTemplateCellMeasuresByConstraintsAndCachesPerRowThrough
     EXPECT_EQ(measurementCount(table), before + 2) << "reloadData forgets it";
 }
 
+TEST_F(TableViewTest, TheTemplateCellWrapsItsTextAtTheContentWidthTheAccessoryLeaves) {
+    auto table = makeTable();
+    table->registerClassForCellReuseIdentifier<WrappingTableCell>("wrap");
+    const std::string text(200, 'x');
+    auto configure = [&text](double accessoryWidth) {
+        return [&text, accessoryWidth](const UITableViewCellPtr& cell) {
+            auto row = std::static_pointer_cast<WrappingTableCell>(cell);
+            row->setAccessoryView(accessoryWidth > 0 ? UIView::create(CGRectMake(0, 0, accessoryWidth, 20)) : nullptr);
+            row->body->setText(text);
+        };
+    };
+    auto expected = [&text](double labelWidth) {
+        auto probe = UILabel::create();
+        probe->setNumberOfLines(0);
+        probe->setText(text);
+        return probe->sizeThatFits({labelWidth, 1e6}).height + 20 + 0.5;
+    };
+    using UITableView_TemplateLayoutCell::heightForCellWithIdentifier;
+    // 375 wide; an accessory of 60 takes 60 and a margin either side.
+    EXPECT_DOUBLE_EQ(heightForCellWithIdentifier(table, "wrap", configure(60)), expected(375 - 90 - 30));
+    EXPECT_DOUBLE_EQ(heightForCellWithIdentifier(table, "wrap", configure(0)), expected(375 - 30))
+        << "the same template, its accessory gone";
+    EXPECT_GT(expected(375 - 90 - 30), expected(375 - 30));
+}
+
 TEST_F(TableViewTest, DequeueingMakesRegisteredCellsOnlyAndReloadingARowAsksForItAgain) {
     auto table = makeTable();
     EXPECT_EQ(table->dequeueReusableCellWithIdentifier("unknown"), nullptr);

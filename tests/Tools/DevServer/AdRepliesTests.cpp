@@ -24,7 +24,7 @@ TEST_F(AdRepliesTest, AVideosAdPromotesTheNextVideoWithAWebOrAStoreTarget) {
     const MediaLinks links(server->webSiteBase());
     for (const CatalogueVideo& video : {first, second}) {
         auto call = callKey("GetAdInfoForVideo", {{"vid", video.vid}});
-        ASSERT_TRUE(call.result->success) << call.result->dataResponse.dump();
+        ASSERT_TRUE(call.result->success) << call.result->dataResponse().dump();
         const auto& ads = call.result->data.list();
         ASSERT_EQ(ads.size(), 1u);
         auto ad = ads[0].objectAs<ZUVAdInfo>();

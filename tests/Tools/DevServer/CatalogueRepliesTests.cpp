@@ -29,8 +29,8 @@ std::string idList(const Json& videos) {
 
 TEST_F(CatalogueRepliesTest, TheHomePageComesFromTheCatalogueAndItsVideosAgreeWithEveryOtherReply) {
     auto home = callKey("GetHomePage");
-    ASSERT_TRUE(home.result->success) << home.result->dataResponse.dump();
-    const Json& page = home.result->dataOriginal;
+    ASSERT_TRUE(home.result->success) << home.result->dataResponse().dump();
+    const Json& page = home.result->dataOriginal();
     const std::size_t categoryCount = server->withCatalogue([](Catalogue& c) { return c.categories().size(); });
     ASSERT_EQ(page["TodayRecommend"].size(), HomeReplies::kTodaysPicks);
     EXPECT_EQ(page["videoTypesAll"].size(), categoryCount);
@@ -60,13 +60,13 @@ TEST_F(CatalogueRepliesTest, TheHomePageComesFromTheCatalogueAndItsVideosAgreeWi
     // The carousel's address refresh answers the very same records.
     auto urls = callKey("GetRollVideoUrl", {{"vids", idList(page["TodayRecommend"])}});
     ASSERT_TRUE(urls.result->success);
-    EXPECT_EQ(urls.result->dataOriginal, page["TodayRecommend"]);
+    EXPECT_EQ(urls.result->dataOriginal(), page["TodayRecommend"]);
 
     // The category sections leave out today's picks; the rest of the
     // categories come as more.
     auto sections = callKey("GetHomeVideoTypes", {{"vids", idList(page["TodayRecommend"])}});
     ASSERT_TRUE(sections.result->success);
-    const Json& list = sections.result->dataOriginal;
+    const Json& list = sections.result->dataOriginal();
     ASSERT_EQ(list.size(), HomeReplies::kSectionCategories);
     std::set<int64_t> picks;
     for (const Json& video : page["TodayRecommend"]) picks.insert(video["vid"].get<int64_t>());
@@ -79,29 +79,29 @@ TEST_F(CatalogueRepliesTest, TheHomePageComesFromTheCatalogueAndItsVideosAgreeWi
         }
     }
     auto more = callKey("GetMoreVideoTypeList");
-    EXPECT_EQ(more.result->dataOriginal.size(), categoryCount - HomeReplies::kSectionCategories);
+    EXPECT_EQ(more.result->dataOriginal().size(), categoryCount - HomeReplies::kSectionCategories);
 
     // The today's picks screen pages through the newest videos; the page's
     // own picks lead them.
     auto deckReply = callKey("GetTodayRecommend", {{"from", 0}, {"cnt", 30}});
     ASSERT_TRUE(deckReply.result->success);
-    const Json& deck = deckReply.result->dataOriginal;
+    const Json& deck = deckReply.result->dataOriginal();
     ASSERT_GE(deck.size(), page["TodayRecommend"].size());
     EXPECT_LE(deck.size(), 30u);
     for (std::size_t i = 0; i < page["TodayRecommend"].size(); ++i)
         EXPECT_EQ(deck[i]["vid"], page["TodayRecommend"][i]["vid"]);
     auto later = callKey("GetTodayRecommend", {{"from", 2}, {"cnt", 1}});
-    ASSERT_EQ(later.result->dataOriginal.size(), 1u);
-    EXPECT_EQ(later.result->dataOriginal[0]["vid"], deck[2]["vid"]);
+    ASSERT_EQ(later.result->dataOriginal().size(), 1u);
+    EXPECT_EQ(later.result->dataOriginal()[0]["vid"], deck[2]["vid"]);
 }
 
 TEST_F(CatalogueRepliesTest, ANewBatchLeadsWithTheVideosNotShownYet) {
     auto home = callKey("GetHomePage");
     ASSERT_TRUE(home.result->success);
-    const Json& page = home.result->dataOriginal;
+    const Json& page = home.result->dataOriginal();
     auto sections = callKey("GetHomeVideoTypes", {{"vids", idList(page["TodayRecommend"])}});
     ASSERT_TRUE(sections.result->success);
-    const Json& section = sections.result->dataOriginal[0];
+    const Json& section = sections.result->dataOriginal()[0];
     const int64_t vtid = section["vtid"];
     const std::size_t inCategory =
         server->withCatalogue([&](Catalogue& c) { return c.videosInCategory(vtid).size(); });
@@ -111,8 +111,8 @@ TEST_F(CatalogueRepliesTest, ANewBatchLeadsWithTheVideosNotShownYet) {
     shown.pop_back();
     shown += "," + idList(section["vinfoList"]).substr(1);
     auto batch = callKey("GetHomeMoreVideosForType", {{"vids", shown}, {"vtid", vtid}});
-    ASSERT_TRUE(batch.result->success) << batch.result->dataResponse.dump();
-    const Json& videos = batch.result->dataOriginal["vinfoList"];
+    ASSERT_TRUE(batch.result->success) << batch.result->dataResponse().dump();
+    const Json& videos = batch.result->dataOriginal()["vinfoList"];
     ASSERT_EQ(videos.size(), std::min(inCategory, HomeReplies::kSectionVideos));
     std::set<int64_t> before;
     for (const Json& video : section["vinfoList"]) before.insert(video["vid"].get<int64_t>());
@@ -125,7 +125,7 @@ TEST_F(CatalogueRepliesTest, ANewBatchLeadsWithTheVideosNotShownYet) {
     // Today's picks: the newest videos the client does not show come first.
     auto today = callKey("GetMoreVideosForTodayRecommend", {{"vids", idList(page["TodayRecommend"])}});
     ASSERT_TRUE(today.result->success);
-    const Json& picks = today.result->dataOriginal["vinfoList"];
+    const Json& picks = today.result->dataOriginal()["vinfoList"];
     ASSERT_FALSE(picks.empty());
     for (const Json& pick : page["TodayRecommend"]) EXPECT_NE(pick["vid"], picks[0]["vid"]);
 }
@@ -133,8 +133,8 @@ TEST_F(CatalogueRepliesTest, ANewBatchLeadsWithTheVideosNotShownYet) {
 TEST_F(CatalogueRepliesTest, ASignedInViewerSeesWhatTheyDidAndOthersSeeTheCounts) {
     auto login = callKey("LoginByToken", {{"token", ""}});
     ASSERT_TRUE(login.result->success);
-    const std::string token = login.result->dataOriginal["token"];
-    const int64_t account = login.result->dataOriginal["uid"];
+    const std::string token = login.result->dataOriginal()["token"];
+    const int64_t account = login.result->dataOriginal()["uid"];
     const int64_t vid = server->withCatalogue([&](Catalogue& catalogue) {
         const CatalogueVideo& video = catalogue.videos()[5];
         catalogue.setLike(account, video.vid, true);
@@ -144,16 +144,16 @@ TEST_F(CatalogueRepliesTest, ASignedInViewerSeesWhatTheyDidAndOthersSeeTheCounts
 
     auto mine = callKey("GetRollVideoUrl", {{"vids", "[" + std::to_string(vid) + "]"}, {"token", token}});
     auto visitor = callKey("GetRollVideoUrl", {{"vids", std::to_string(vid)}});
-    ASSERT_EQ(mine.result->dataOriginal.size(), 1u);
-    ASSERT_EQ(visitor.result->dataOriginal.size(), 1u);
-    EXPECT_EQ(mine.result->dataOriginal[0]["likeFlag"], 1);
-    EXPECT_EQ(mine.result->dataOriginal[0]["userRelation"], 1);
-    EXPECT_EQ(visitor.result->dataOriginal[0]["likeFlag"], 0);
-    EXPECT_EQ(visitor.result->dataOriginal[0]["userRelation"], 0);
-    EXPECT_EQ(mine.result->dataOriginal[0]["likeCount"], visitor.result->dataOriginal[0]["likeCount"]);
+    ASSERT_EQ(mine.result->dataOriginal().size(), 1u);
+    ASSERT_EQ(visitor.result->dataOriginal().size(), 1u);
+    EXPECT_EQ(mine.result->dataOriginal()[0]["likeFlag"], 1);
+    EXPECT_EQ(mine.result->dataOriginal()[0]["userRelation"], 1);
+    EXPECT_EQ(visitor.result->dataOriginal()[0]["likeFlag"], 0);
+    EXPECT_EQ(visitor.result->dataOriginal()[0]["userRelation"], 0);
+    EXPECT_EQ(mine.result->dataOriginal()[0]["likeCount"], visitor.result->dataOriginal()[0]["likeCount"]);
     // Unknown and malformed ids are left out.
     auto odd = callKey("GetRollVideoUrl", {{"vids", "[1,x,-4," + std::to_string(vid) + "]"}});
-    EXPECT_EQ(odd.result->dataOriginal.size(), 1u);
+    EXPECT_EQ(odd.result->dataOriginal().size(), 1u);
 }
 
 TEST_F(CatalogueRepliesTest, AvatarsArePicturesServedWithByteRanges) {

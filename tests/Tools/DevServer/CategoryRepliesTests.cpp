@@ -45,7 +45,7 @@ TEST_F(CategoryRepliesTest, EachBatchIsAFewOfTheCategorysVideosInRandomOrderWith
         orders.insert(batch);
 
         // An ad after the second video; on the day's first visit one more on top.
-        const Json& ads = call.result->dataResponse["adInfo"];
+        const Json& ads = call.result->dataResponse()["adInfo"];
         ASSERT_EQ(ads.size(), round % 2 == 1 ? 2u : 1u);
         const Json& anchored = ads.back();
         EXPECT_EQ(anchored["adid"], CategoryReplies::kAnchoredAdId);
@@ -68,7 +68,7 @@ TEST_F(CategoryRepliesTest, EachBatchIsAFewOfTheCategorysVideosInRandomOrderWith
     EXPECT_TRUE(unknown.result->success);
     ASSERT_TRUE(unknown.result->data.isList());
     EXPECT_TRUE(unknown.result->data.list().empty());
-    EXPECT_TRUE(unknown.result->dataResponse["adInfo"].empty());
+    EXPECT_TRUE(unknown.result->dataResponse()["adInfo"].empty());
 }
 
 TEST_F(CategoryRepliesTest, ACategoryPageShowsItsCatalogueVideosWithTheTopAdFirst) {

@@ -114,7 +114,7 @@ TEST_F(CommentActionRepliesTest, APublishedReplyComesBackFirstWithItsTextAndPare
     const std::string escaped = "好看[/d83dde00/]";
     auto call = callKey("PublishComment",
                         {{"vid", vid}, {"content", escaped}, {"pid", answered->cid}, {"videoProgress", 3}, {"token", token}});
-    ASSERT_TRUE(call.result->success) << call.result->dataResponse.dump();
+    ASSERT_TRUE(call.result->success) << call.result->dataResponse().dump();
 
     auto after = loadVideo();
     ASSERT_FALSE(after->commentList.empty());

@@ -83,8 +83,8 @@ protected:
     int64_t signInNewAccount() {
         auto login = callKey("LoginByToken", {{"token", ""}});
         EXPECT_TRUE(login.result->success);
-        const int64_t account = login.result->dataOriginal.value("uid", int64_t{0});
-        ZUVLoginToken::setLoginToken(login.result->dataOriginal.value("token", ""), account);
+        const int64_t account = login.result->dataOriginal().value("uid", int64_t{0});
+        ZUVLoginToken::setLoginToken(login.result->dataOriginal().value("token", ""), account);
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
         auto myself = ZUVPersonInfo::create();
         myself->uid = account;

@@ -37,22 +37,22 @@ namespace {
 TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
     auto get = callKey("GetUserNewestWinInfo", {{"cnt", 20}, {"name", "精选 a&b"}});
     EXPECT_TRUE(get.success);
-    EXPECT_TRUE(get.result->success) << get.result->dataResponse.dump();
+    EXPECT_TRUE(get.result->success) << get.result->dataResponse().dump();
     // "{webSiteBase}" in a fixture names this server.
-    EXPECT_EQ(get.result->dataOriginal["img"], server->webSiteBase() + "/static/img/a.png");
+    EXPECT_EQ(get.result->dataOriginal()["img"], server->webSiteBase() + "/static/img/a.png");
     // Each reply carries the server's time.
-    EXPECT_EQ(get.result->dataResponse["time"], static_cast<int64_t>(Clock::wallTime()));
+    EXPECT_EQ(get.result->dataResponse()["time"], static_cast<int64_t>(Clock::wallTime()));
 
     // A JSON POST signs its body too; a fixture holding the whole reply is sent as it is.
     auto post = callKey("Feedback", {{"content", "好看"}, {"contact", "a@b.c"}});
-    EXPECT_TRUE(post.result->success) << post.result->dataResponse.dump();
+    EXPECT_TRUE(post.result->success) << post.result->dataResponse().dump();
     EXPECT_EQ(post.result->errmsg, "提交成功");
-    EXPECT_EQ(post.result->dataOriginal, Json({{"cid", 9}}));
+    EXPECT_EQ(post.result->dataOriginal(), Json({{"cid", 9}}));
 
     // A path without a fixture answers empty data.
     auto missing = callKey("GetGiftList");
     EXPECT_TRUE(missing.result->success);
-    EXPECT_EQ(missing.result->dataOriginal, Json::object());
+    EXPECT_EQ(missing.result->dataOriginal(), Json::object());
 
     // Off-table paths: the analytics GET with its escaped query, and a
     // multipart upload, which signs only its URL.
@@ -65,8 +65,8 @@ TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
                                                       upload.completion());
     runUntilIdle();
     ASSERT_TRUE(statistics.result && upload.result);
-    EXPECT_TRUE(statistics.result->success) << statistics.result->dataResponse.dump();
-    EXPECT_TRUE(upload.result->success) << upload.result->dataResponse.dump();
+    EXPECT_TRUE(statistics.result->success) << statistics.result->dataResponse().dump();
+    EXPECT_TRUE(upload.result->success) << upload.result->dataResponse().dump();
 }
 
 TEST_F(DevServerTest, RequestsWithoutAValidSignatureAreRefused) {
@@ -127,7 +127,7 @@ TEST_F(DevServerTest, TheSettingsUpgradeOfferRidesOnTheLaunchConfiguration) {
 
     auto login = callKey("LoginByToken", {{"token", ""}});
     ASSERT_TRUE(login.result->success);
-    const Json& data = login.result->dataOriginal;
+    const Json& data = login.result->dataOriginal();
     EXPECT_EQ(data["UpType"], 1);
     EXPECT_EQ(data["IosNearestVerUrl"], server->webSiteBase() + "/app/upgrade/index.html");
     EXPECT_EQ(data["UpTips"], "新版本");
@@ -141,8 +141,8 @@ TEST_F(DevServerTest, TheSettingsUpgradeOfferRidesOnTheLaunchConfiguration) {
 
 TEST_F(DevServerTest, LoginByTokenIssuesTokensAndRemembersThem) {
     auto first = callKey("LoginByToken", {{"token", ""}, {"version", "1.0.0"}, {"platform", 0}});
-    ASSERT_TRUE(first.result->success) << first.result->dataResponse.dump();
-    const Json& issued = first.result->dataOriginal;
+    ASSERT_TRUE(first.result->success) << first.result->dataResponse().dump();
+    const Json& issued = first.result->dataOriginal();
     ASSERT_TRUE(issued.contains("token"));
     std::string token = issued["token"].get<std::string>();
     EXPECT_EQ(token.size(), 32u);
@@ -153,14 +153,14 @@ TEST_F(DevServerTest, LoginByTokenIssuesTokensAndRemembersThem) {
     EXPECT_TRUE(server->tokenSessions().knows(token));
 
     auto again = callKey("LoginByToken", {{"token", token}});
-    EXPECT_EQ(again.result->dataOriginal["token"], token);
-    EXPECT_EQ(again.result->dataOriginal["uid"], 100001);
+    EXPECT_EQ(again.result->dataOriginal()["token"], token);
+    EXPECT_EQ(again.result->dataOriginal()["uid"], 100001);
 
     auto stranger = callKey("LoginByToken", {{"token", "0123abcd"}});
     EXPECT_TRUE(stranger.result->success);
-    EXPECT_FALSE(stranger.result->dataOriginal.contains("token"));
-    EXPECT_EQ(stranger.result->dataOriginal["uid"], 0);
-    EXPECT_EQ(stranger.result->dataOriginal["type"], 7);
+    EXPECT_FALSE(stranger.result->dataOriginal().contains("token"));
+    EXPECT_EQ(stranger.result->dataOriginal()["uid"], 0);
+    EXPECT_EQ(stranger.result->dataOriginal()["type"], 7);
     EXPECT_FALSE(server->tokenSessions().knows("0123abcd"));
 }
 
@@ -172,29 +172,29 @@ TEST_F(DevServerTest, OnlyTheDevelopmentAccountsSignInAndKeepTheirAccount) {
               AccountSignIns::kWrongPassword);
 
     auto phone = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", digest}});
-    ASSERT_TRUE(phone.result->success) << phone.result->dataResponse.dump();
-    const Json& account = phone.result->dataOriginal;
+    ASSERT_TRUE(phone.result->success) << phone.result->dataResponse().dump();
+    const Json& account = phone.result->dataOriginal();
     EXPECT_EQ(account["uid"], TokenSessions::kFirstAccountId);
     EXPECT_EQ(account["type"], 0);
     EXPECT_EQ(account["head"], server->webSiteBase() + "/a.png");
     EXPECT_TRUE(server->tokenSessions().knows(account["token"].get<std::string>()));
     auto byToken = callKey("LoginByToken", {{"token", account["token"]}});
-    EXPECT_EQ(byToken.result->dataOriginal["uid"], TokenSessions::kFirstAccountId) << "the token logs in again";
+    EXPECT_EQ(byToken.result->dataOriginal()["uid"], TokenSessions::kFirstAccountId) << "the token logs in again";
     auto phoneAgain = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", digest}});
-    EXPECT_EQ(phoneAgain.result->dataOriginal["uid"], TokenSessions::kFirstAccountId);
-    EXPECT_NE(phoneAgain.result->dataOriginal["token"], account["token"]) << "a fresh token per sign-in";
+    EXPECT_EQ(phoneAgain.result->dataOriginal()["uid"], TokenSessions::kFirstAccountId);
+    EXPECT_NE(phoneAgain.result->dataOriginal()["token"], account["token"]) << "a fresh token per sign-in";
 
     const Json partner = {{"type", 2}, {"tpuid", kDevPartnerUid}, {"nick", "小红"}, {"gender", 2}, {"age", 0}};
     auto first = callKey("LoginByThirdparty", partner);
-    ASSERT_TRUE(first.result->success) << first.result->dataResponse.dump();
-    EXPECT_EQ(first.result->dataOriginal["new"], 1);
-    EXPECT_EQ(first.result->dataOriginal["type"], 2);
-    EXPECT_EQ(first.result->dataOriginal["nick"], "小红");
-    EXPECT_EQ(first.result->dataOriginal["sign"], "本地");
-    EXPECT_EQ(first.result->dataOriginal["uid"], TokenSessions::kFirstAccountId + 1);
+    ASSERT_TRUE(first.result->success) << first.result->dataResponse().dump();
+    EXPECT_EQ(first.result->dataOriginal()["new"], 1);
+    EXPECT_EQ(first.result->dataOriginal()["type"], 2);
+    EXPECT_EQ(first.result->dataOriginal()["nick"], "小红");
+    EXPECT_EQ(first.result->dataOriginal()["sign"], "本地");
+    EXPECT_EQ(first.result->dataOriginal()["uid"], TokenSessions::kFirstAccountId + 1);
     auto second = callKey("LoginByThirdparty", partner);
-    EXPECT_EQ(second.result->dataOriginal["new"], 0);
-    EXPECT_EQ(second.result->dataOriginal["uid"], TokenSessions::kFirstAccountId + 1);
+    EXPECT_EQ(second.result->dataOriginal()["new"], 0);
+    EXPECT_EQ(second.result->dataOriginal()["uid"], TokenSessions::kFirstAccountId + 1);
     for (const Json& refused : {Json{{"type", 2}, {"tpuid", "partner-2"}}, Json{{"type", 7}, {"tpuid", kDevPartnerUid}},
                                 Json{{"type", 1}}}) {
         EXPECT_EQ(callKey("LoginByThirdparty", refused).result->errcode, AccountSignIns::kUnknownPartnerAccount)
@@ -232,7 +232,7 @@ TEST_F(DevServerTest, AStaleClockGetsTheServerTimeAndTheClientCatchesUp) {
     ZUVLoginToken::setclientTimeAndServerTimeOffset(-1000);
     auto stale = callKey("GetHomePage");
     EXPECT_EQ(stale.result->errcode, DevServerReplies::kClockSkew);
-    EXPECT_EQ(stale.result->dataResponse["time"], kDefaultStartDate);
+    EXPECT_EQ(stale.result->dataResponse()["time"], kDefaultStartDate);
     EXPECT_EQ(ZUVLoginToken::getClientTimeAndServerTimeOffset(), 0);
 
     EXPECT_TRUE(callKey("GetHomePage").result->success);
@@ -267,8 +267,8 @@ TEST_F(DevServerTest, ARegisteredPhoneSignsInWithItsPassword) {
         << "no code was asked for";
 
     auto sent = callKey("SendPhoneCode", {{"phone", phone}, {"type", 1}});
-    ASSERT_TRUE(sent.result->success) << sent.result->dataResponse.dump();
-    EXPECT_EQ(sent.result->dataResponse.dump().find(kDevSmsCode), std::string::npos) << "the code is not echoed";
+    ASSERT_TRUE(sent.result->success) << sent.result->dataResponse().dump();
+    EXPECT_EQ(sent.result->dataResponse().dump().find(kDevSmsCode), std::string::npos) << "the code is not echoed";
     EXPECT_EQ(callKey("SendPhoneCode", {{"phone", phone}, {"type", 1}}).result->errcode,
               AccountSignIns::kTooFrequent);
     EXPECT_EQ(callKey("RegisterByPhone", {{"phone", phone}, {"pwd", digest}, {"code", "1357"}}).result->errcode,
@@ -278,8 +278,8 @@ TEST_F(DevServerTest, ARegisteredPhoneSignsInWithItsPassword) {
         << "the password arrives only as its digest";
 
     auto registered = callKey("RegisterByPhone", {{"phone", phone}, {"pwd", digest}, {"code", kDevSmsCode}});
-    ASSERT_TRUE(registered.result->success) << registered.result->dataResponse.dump();
-    EXPECT_EQ(registered.result->dataOriginal["uid"], TokenSessions::kFirstAccountId);
+    ASSERT_TRUE(registered.result->success) << registered.result->dataResponse().dump();
+    EXPECT_EQ(registered.result->dataOriginal()["uid"], TokenSessions::kFirstAccountId);
     EXPECT_EQ(callKey("RegisterByPhone", {{"phone", phone}, {"pwd", digest}, {"code", kDevSmsCode}}).result->errcode,
               AccountSignIns::kPhoneTaken);
     advance(AccountSignIns::kCodeInterval);
@@ -289,7 +289,7 @@ TEST_F(DevServerTest, ARegisteredPhoneSignsInWithItsPassword) {
               AccountSignIns::kWrongPassword);
     auto signedIn = callKey("LoginByPhone", {{"phone", phone}, {"pwd", digest}});
     ASSERT_TRUE(signedIn.result->success);
-    EXPECT_EQ(signedIn.result->dataOriginal["uid"], TokenSessions::kFirstAccountId) << "the registered account";
+    EXPECT_EQ(signedIn.result->dataOriginal()["uid"], TokenSessions::kFirstAccountId) << "the registered account";
 }
 
 TEST_F(DevServerTest, APasswordIsResetWithACodeOfItsOwnKind) {
@@ -321,37 +321,37 @@ TEST_F(DevServerTest, BindingNeedsTheTokenAndAnswersTheBoundKinds) {
               AccountSignIns::kNotSignedIn);
     auto signedIn = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", Digest::md5Hex(kDevPassword)}});
     ASSERT_TRUE(signedIn.result->success);
-    std::string token = signedIn.result->dataOriginal["token"].get<std::string>();
-    Json account = signedIn.result->dataOriginal["uid"];
-    EXPECT_EQ(signedIn.result->dataOriginal["boundList"], Json({{"phone", 1}, {"qq", 0}, {"weixin", 0}, {"weibo", 0}}))
+    std::string token = signedIn.result->dataOriginal()["token"].get<std::string>();
+    Json account = signedIn.result->dataOriginal()["uid"];
+    EXPECT_EQ(signedIn.result->dataOriginal()["boundList"], Json({{"phone", 1}, {"qq", 0}, {"weixin", 0}, {"weibo", 0}}))
         << "signed in by its phone";
 
     auto social = callKey("BindAccount", {{"token", token}, {"type", 2}, {"bindId", kDevPartnerUid}});
-    ASSERT_TRUE(social.result->success) << social.result->dataResponse.dump();
-    EXPECT_EQ(social.result->dataOriginal, Json({{"phone", 1}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
+    ASSERT_TRUE(social.result->success) << social.result->dataResponse().dump();
+    EXPECT_EQ(social.result->dataOriginal(), Json({{"phone", 1}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
     auto byPartner = callKey("LoginByThirdparty", {{"type", 2}, {"tpuid", kDevPartnerUid}});
     ASSERT_TRUE(byPartner.result->success);
-    EXPECT_EQ(byPartner.result->dataOriginal["uid"], account) << "the bound partner user signs in to the account";
-    EXPECT_EQ(byPartner.result->dataOriginal["new"], 0);
+    EXPECT_EQ(byPartner.result->dataOriginal()["uid"], account) << "the bound partner user signs in to the account";
+    EXPECT_EQ(byPartner.result->dataOriginal()["new"], 0);
 
     Json bindPhone = {{"token", token}, {"type", 0}, {"bindId", phone}, {"yzm", kDevSmsCode}, {"pwd", digest}};
     EXPECT_EQ(callKey("BindAccount", bindPhone).result->errcode, AccountSignIns::kWrongCode);
     ASSERT_TRUE(callKey("SendPhoneCode", {{"phone", phone}, {"type", 1}}).result->success);
     auto bound = callKey("BindAccount", bindPhone);
-    ASSERT_TRUE(bound.result->success) << bound.result->dataResponse.dump();
-    EXPECT_EQ(bound.result->dataOriginal["phone"], 1);
-    EXPECT_EQ(bound.result->dataOriginal["weixin"], 1);
+    ASSERT_TRUE(bound.result->success) << bound.result->dataResponse().dump();
+    EXPECT_EQ(bound.result->dataOriginal()["phone"], 1);
+    EXPECT_EQ(bound.result->dataOriginal()["weixin"], 1);
     auto byPhone = callKey("LoginByPhone", {{"phone", phone}, {"pwd", digest}});
     ASSERT_TRUE(byPhone.result->success);
-    EXPECT_EQ(byPhone.result->dataOriginal["uid"], account) << "the bound phone signs in to the account";
+    EXPECT_EQ(byPhone.result->dataOriginal()["uid"], account) << "the bound phone signs in to the account";
     auto byToken = callKey("LoginByToken", {{"token", token}});
     ASSERT_TRUE(byToken.result->success);
-    EXPECT_EQ(byToken.result->dataOriginal["boundList"], Json({{"phone", 1}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
+    EXPECT_EQ(byToken.result->dataOriginal()["boundList"], Json({{"phone", 1}, {"qq", 0}, {"weixin", 1}, {"weibo", 0}}));
 
     // Another account cannot take the same partner user.
     auto other = callKey("LoginByThirdparty", {{"type", 1}, {"tpuid", kDevPartnerUid}});
     ASSERT_TRUE(other.result->success);
-    EXPECT_EQ(callKey("BindAccount", {{"token", other.result->dataOriginal["token"]}, {"type", 2},
+    EXPECT_EQ(callKey("BindAccount", {{"token", other.result->dataOriginal()["token"]}, {"type", 2},
                                       {"bindId", kDevPartnerUid}})
                   .result->errcode,
               AccountSignIns::kBoundElsewhere);

@@ -13,8 +13,8 @@ using InterestRepliesTest = DevServerTest;
 
 TEST_F(InterestRepliesTest, EveryCategoryIsOfferedAndOnlyASignedInUserLikesKnownOnes) {
     auto types = callKey("GetVideoTypes", {{"myuid", 0}});
-    ASSERT_TRUE(types.result->success) << types.result->dataResponse.dump();
-    const Json& list = types.result->dataOriginal;
+    ASSERT_TRUE(types.result->success) << types.result->dataResponse().dump();
+    const Json& list = types.result->dataOriginal();
     const std::size_t categoryCount = server->withCatalogue([](Catalogue& c) { return c.categories().size(); });
     ASSERT_EQ(list.size(), categoryCount);
     const int64_t first = list[0]["vtid"];
@@ -25,12 +25,12 @@ TEST_F(InterestRepliesTest, EveryCategoryIsOfferedAndOnlyASignedInUserLikesKnown
 
     auto login = callKey("LoginByToken", {{"token", ""}});
     ASSERT_TRUE(login.result->success);
-    const std::string token = login.result->dataOriginal["token"];
+    const std::string token = login.result->dataOriginal()["token"];
     const std::string vtids = "[" + std::to_string(first) + "," + std::to_string(second) + "]";
 
     auto liked = callKey("LikeVideoType", {{"vtids", vtids}, {"token", token}});
-    ASSERT_TRUE(liked.result->success) << liked.result->dataResponse.dump();
-    EXPECT_EQ(liked.result->dataOriginal["vtids"], Json::array({first, second}));
+    ASSERT_TRUE(liked.result->success) << liked.result->dataResponse().dump();
+    EXPECT_EQ(liked.result->dataOriginal()["vtids"], Json::array({first, second}));
 
     auto visitor = callKey("LikeVideoType", {{"vtids", vtids}});
     EXPECT_EQ(visitor.result->errcode, InterestReplies::kNotSignedIn);

@@ -40,7 +40,7 @@ TEST_F(ListRepliesTest, ATopicComesWithItsFirstVideosAndLaterPagesByOffset) {
     std::vector<int64_t> firstVids;
     for (const auto& video : record->vinfoList) firstVids.push_back(video->vid);
     EXPECT_EQ(firstVids, std::vector<int64_t>(topic.vids.begin(), topic.vids.begin() + firstVids.size()));
-    const Json& ads = first.result->dataResponse["adInfo"];
+    const Json& ads = first.result->dataResponse()["adInfo"];
     ASSERT_EQ(ads.size(), 1u);
     EXPECT_EQ(ads[0]["area"], ZUVAdAreaTopic);
     EXPECT_EQ(ads[0]["y"], topic.vids[ListReplies::kAdAfter]);
@@ -69,7 +69,7 @@ TEST_F(ListRepliesTest, ALabelListsTheVideosCarryingItWithTheTagListAd) {
     std::vector<int64_t> expected(category.second.begin(),
                                   category.second.begin() + std::min<std::size_t>(20, category.second.size()));
     EXPECT_EQ(listVids(page.result->data), expected);
-    const Json& ads = page.result->dataResponse["adInfo"];
+    const Json& ads = page.result->dataResponse()["adInfo"];
     ASSERT_EQ(ads.size(), 1u);
     EXPECT_EQ(ads[0]["area"], ZUVAdAreaFollowVideos);
     EXPECT_EQ(ads[0]["y"], expected[ListReplies::kAdAfter]);
@@ -77,7 +77,7 @@ TEST_F(ListRepliesTest, ALabelListsTheVideosCarryingItWithTheTagListAd) {
     auto none = callKey("GetVideoListOfLabel", {{"label_id", 987654}, {"from", 0}, {"cnt", 20}});
     EXPECT_TRUE(none.result->success);
     EXPECT_TRUE(listVids(none.result->data).empty());
-    EXPECT_TRUE(none.result->dataResponse["adInfo"].empty());
+    EXPECT_TRUE(none.result->dataResponse()["adInfo"].empty());
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(PlayScreenEndToEndTest, OnlyTheUploaderDeletesAndRewardsPageByOffset) {
     auto all = server->withCatalogue([&](Catalogue& catalogue) { return PlayScreenReplies::rewardsOf(catalogue, tipped); });
     auto page = callKey("GetVideoRewards", {{"vid", tipped}, {"from", 2}, {"cnt", 2}});
     ASSERT_TRUE(page.result->success);
-    EXPECT_EQ(page.result->dataOriginal["total"], static_cast<int64_t>(all.size()));
+    EXPECT_EQ(page.result->dataOriginal()["total"], static_cast<int64_t>(all.size()));
     ASSERT_TRUE(page.result->data.isList());
     ASSERT_EQ(page.result->data.list().size(), 2u);
     EXPECT_EQ(page.result->data.list()[0].objectAs<ZUVRewardInfo>()->rewardPersonInfo->uid, all[2].uid);

@@ -53,7 +53,7 @@ TEST_F(PlayerRepliesTest, TheVideoComesWithItsNewestCommentsAndItsCategorysOther
     const int64_t vid = catalogueVideo(2, false);
     ASSERT_GT(vid, 0);
     auto call = callKey("GetVideoInfoWithFirstPage", {{"vid", vid}});
-    ASSERT_TRUE(call.result->success) << call.result->dataResponse.dump();
+    ASSERT_TRUE(call.result->success) << call.result->dataResponse().dump();
     auto video = call.result->data.objectAs<ZUVViedoInfo>();
     ASSERT_TRUE(video);
     EXPECT_EQ(video->vid, vid);
@@ -121,12 +121,12 @@ TEST_F(PlayerRepliesTest, ThePriceCheckAnswersTheBalanceAndWhatIsMissing) {
 
     auto enough = callKey("GetRechargeMoneyToPlayVideo", {{"vid", cheap}, {"token", token}});
     EXPECT_EQ(enough.result->errcode, 0);
-    EXPECT_EQ(enough.result->dataOriginal["biAmount"], Catalogue::kStartingCoins);
+    EXPECT_EQ(enough.result->dataOriginal()["biAmount"], Catalogue::kStartingCoins);
 
     auto tooLow = callKey("GetRechargeMoneyToPlayVideo", {{"vid", dear}, {"token", token}});
     EXPECT_EQ(tooLow.result->errcode, PlayerReplies::kBalanceTooLow);
-    EXPECT_EQ(tooLow.result->dataOriginal["biAmount"], Catalogue::kStartingCoins);
-    EXPECT_DOUBLE_EQ(tooLow.result->dataOriginal["needMoney"].get<double>(),
+    EXPECT_EQ(tooLow.result->dataOriginal()["biAmount"], Catalogue::kStartingCoins);
+    EXPECT_DOUBLE_EQ(tooLow.result->dataOriginal()["needMoney"].get<double>(),
                      static_cast<double>(dearPrice - Catalogue::kStartingCoins) / PlayerReplies::kCoinsPerYuan);
 
     // The uploader, a richer account, free and unknown videos pass; a visitor has no coins.
@@ -143,7 +143,7 @@ TEST_F(PlayerRepliesTest, ThePriceCheckAnswersTheBalanceAndWhatIsMissing) {
     EXPECT_EQ(callKey("GetRechargeMoneyToPlayVideo", {{"vid", 999999999}, {"token", token}}).result->errcode, 0);
     auto visitor = callKey("GetRechargeMoneyToPlayVideo", {{"vid", cheap}});
     EXPECT_EQ(visitor.result->errcode, PlayerReplies::kBalanceTooLow);
-    EXPECT_EQ(visitor.result->dataOriginal["biAmount"], 0);
+    EXPECT_EQ(visitor.result->dataOriginal()["biAmount"], 0);
 }
 
 TEST_F(PlayerRepliesTest, APurchasePaysWithTheAccountsCoinsOnce) {
@@ -154,11 +154,11 @@ TEST_F(PlayerRepliesTest, APurchasePaysWithTheAccountsCoinsOnce) {
     const int64_t cheapPrice = server->withCatalogue([&](Catalogue& catalogue) { return catalogue.video(cheap)->price; });
 
     auto bought = callKey("BuyVideo", {{"vid", cheap}, {"token", token}});
-    EXPECT_EQ(bought.result->errcode, 0) << bought.result->dataResponse.dump();
-    EXPECT_EQ(bought.result->dataOriginal["biAmount"], Catalogue::kStartingCoins - cheapPrice);
+    EXPECT_EQ(bought.result->errcode, 0) << bought.result->dataResponse().dump();
+    EXPECT_EQ(bought.result->dataOriginal()["biAmount"], Catalogue::kStartingCoins - cheapPrice);
     // The next sign-in tells the same balance.
     auto login = callKey("LoginByToken", {{"token", token}});
-    EXPECT_EQ(login.result->dataOriginal["biAmount"], Catalogue::kStartingCoins - cheapPrice);
+    EXPECT_EQ(login.result->dataOriginal()["biAmount"], Catalogue::kStartingCoins - cheapPrice);
     // The buyer sees what it cost as a negative price; others still see the price.
     auto mine = callKey("GetVideoInfoWithFirstPage", {{"vid", cheap}, {"token", token}});
     auto others = callKey("GetVideoInfoWithFirstPage", {{"vid", cheap}});
@@ -183,7 +183,7 @@ TEST_F(PlayerRepliesTest, APurchasePaysWithTheAccountsCoinsOnce) {
         if (*c.token) parameters["token"] = token;
         auto call = callKey("BuyVideo", parameters);
         EXPECT_EQ(call.result->errcode, c.errcode);
-        EXPECT_EQ(call.result->dataOriginal["biAmount"],
+        EXPECT_EQ(call.result->dataOriginal()["biAmount"],
                   *c.token ? Catalogue::kStartingCoins - cheapPrice : 0);
     }
 }

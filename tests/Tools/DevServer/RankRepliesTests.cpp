@@ -27,7 +27,7 @@ TEST_F(RankRepliesTest, TheRankListsAndTheirVideosInRankOrderByPage) {
     ASSERT_GE(lists.size(), 2u);
     auto listed = callKey("GetBangList");
     ASSERT_TRUE(listed.result->success);
-    const Json& data = listed.result->dataOriginal;
+    const Json& data = listed.result->dataOriginal();
     ASSERT_EQ(data.size(), lists.size());
     for (std::size_t i = 0; i < lists.size(); ++i) {
         EXPECT_EQ(data[i]["bid"], lists[i].bid);
@@ -50,7 +50,7 @@ TEST_F(RankRepliesTest, TheRankListsAndTheirVideosInRankOrderByPage) {
             std::vector<int64_t> page;
             for (const Value& entry : call.result->data.list()) page.push_back(entry.objectAs<ZUVViedoInfo>()->vid);
             paged.insert(paged.end(), page.begin(), page.end());
-            const Json& ads = call.result->dataResponse["adInfo"];
+            const Json& ads = call.result->dataResponse()["adInfo"];
             if (page.size() > 1) {
                 ASSERT_EQ(ads.size(), 1u);
                 EXPECT_EQ(ads[0]["area"], ZUVAdAreaRankList);

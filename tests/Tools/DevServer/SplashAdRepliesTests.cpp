@@ -19,8 +19,8 @@ using SplashAdRepliesTest = DevServerTest;
 
 TEST_F(SplashAdRepliesTest, TheLaunchListBringsTwoAdsWithTheirPicturesCached) {
     auto ads = callKey("GetKpAdInfo", {{"firstStartup", 1}, {"kpIdList", "[802,801,99]"}});
-    ASSERT_TRUE(ads.result->success) << ads.result->dataResponse.dump();
-    const Json& list = ads.result->dataOriginal["kpAdInfoList"];
+    ASSERT_TRUE(ads.result->success) << ads.result->dataResponse().dump();
+    const Json& list = ads.result->dataOriginal()["kpAdInfoList"];
     ASSERT_EQ(list.size(), 2u) << "unknown ids are left out";
     EXPECT_EQ(list[0]["kpAdId"], SplashAdReplies::kTopicAdId);
     EXPECT_EQ(list[0]["kpAdTopicId"], SplashAdReplies::kAdTopic);

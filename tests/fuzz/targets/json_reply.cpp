@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->resultChangeObject(reply);
     ZUVBaseClient::recordAPIRequestServeResult(reply, kReplyURL, false);
     int budget = kRecordBudget;
-    makeRecordsWithin(client->result()->dataOriginal, 0, budget);
+    makeRecordsWithin(client->result()->dataOriginal(), 0, budget);
 
     for (const auto& name : ZUVResultTransforms::registeredNames()) {
         auto transformed = ZUVBaseClient::create();

@@ -33,8 +33,8 @@ void otherShape(ZUVResult& result, OtherShape rule) {
 template <class Record>
 ZUVResultTransforms::Transform listFromData(OtherShape rule) {
     return [rule](ZUVResult& result) {
-        if (result.dataOriginal.is_array())
-            result.data = recordList<Record>(result.dataOriginal);
+        if (result.dataOriginal().is_array())
+            result.data = recordList<Record>(result.dataOriginal());
         else
             otherShape(result, rule);
     };
@@ -44,8 +44,8 @@ ZUVResultTransforms::Transform listFromData(OtherShape rule) {
 template <class Record>
 ZUVResultTransforms::Transform listFromMember(std::string key, OtherShape rule) {
     return [key = std::move(key), rule](ZUVResult& result) {
-        const Json& array = JsonValue::member(result.dataOriginal, key);
-        if (result.dataOriginal.is_object() && array.is_array())
+        const Json& array = JsonValue::member(result.dataOriginal(), key);
+        if (result.dataOriginal().is_object() && array.is_array())
             result.data = recordList<Record>(array);
         else
             otherShape(result, rule);
@@ -56,8 +56,8 @@ ZUVResultTransforms::Transform listFromMember(std::string key, OtherShape rule) 
 template <class Record>
 ZUVResultTransforms::Transform recordFromData(OtherShape rule) {
     return [rule](ZUVResult& result) {
-        if (result.dataOriginal.is_object())
-            result.data = Value(JsonRecord::recordFromJson<Record>(result.dataOriginal));
+        if (result.dataOriginal().is_object())
+            result.data = Value(JsonRecord::recordFromJson<Record>(result.dataOriginal()));
         else
             otherShape(result, rule);
     };

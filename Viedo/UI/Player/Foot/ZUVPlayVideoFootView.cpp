@@ -28,6 +28,18 @@ constexpr double kFootTextViewHeight = 30;
 
 double footScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
+// The send button's backgrounds, drawn once: every play screen shows them and
+// an image never changes once made.
+const UIImagePtr& footSendEnabledBackground() {
+    static const UIImagePtr image = UIImage_m::imageWithColor(UIColor_Extend::colorWithRGBHex(0xE6453C));
+    return image;
+}
+
+const UIImagePtr& footSendDisabledBackground() {
+    static const UIImagePtr image = UIImage_m::imageWithColor(UIColor_Extend::colorWithRGBHex(0xD9D9D9));
+    return image;
+}
+
 // Positions of the three right edges against the bar's right edge
 // (positive: beyond it, off screen) and the text view's width.
 struct FootMode {
@@ -89,11 +101,9 @@ const std::shared_ptr<UIButton>& ZUVPlayVideoFootView::buttonSend() {
         buttonSend_->setTitle(kSendTitle, UIControlStateNormal);
         buttonSend_->titleLabel()->setFont(MakeSystemFont(14));
         buttonSend_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-        buttonSend_->setBackgroundImage(UIImage_m::imageWithColor(UIColor_Extend::colorWithRGBHex(0xE6453C)),
-                                        UIControlStateNormal);
+        buttonSend_->setBackgroundImage(footSendEnabledBackground(), UIControlStateNormal);
         buttonSend_->setTitleColor(UIColor_Extend::colorWithRGBHex(0x999999), UIControlStateDisabled);
-        buttonSend_->setBackgroundImage(UIImage_m::imageWithColor(UIColor_Extend::colorWithRGBHex(0xD9D9D9)),
-                                        UIControlStateDisabled);
+        buttonSend_->setBackgroundImage(footSendDisabledBackground(), UIControlStateDisabled);
         buttonSend_->layer()->setCornerRadius(5);
         buttonSend_->setClipsToBounds(true);
     }

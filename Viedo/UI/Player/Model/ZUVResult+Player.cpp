@@ -17,16 +17,16 @@ Value recordList(const Json& array) {
 }
 
 void changeVideoDetailsData(ZUVResult& result) {
-    if (result.dataOriginal.is_object())
-        result.data = Value(JsonRecord::recordFromJson<ZUVViedoInfo>(result.dataOriginal));
+    if (result.dataOriginal().is_object())
+        result.data = Value(JsonRecord::recordFromJson<ZUVViedoInfo>(result.dataOriginal()));
 }
 
 void changeVideoDetailsMoreData(ZUVResult& result) {
-    if (result.dataOriginal.is_array()) result.data = recordList<ZUVViedoInfo>(result.dataOriginal);
+    if (result.dataOriginal().is_array()) result.data = recordList<ZUVViedoInfo>(result.dataOriginal());
 }
 
 void changeVideoRelsaseCommentData(ZUVResult& result) {
-    result.data = result.dataOriginal.is_array() ? recordList<ZUVViedoDiscuss>(result.dataOriginal) : Value();
+    result.data = result.dataOriginal().is_array() ? recordList<ZUVViedoDiscuss>(result.dataOriginal()) : Value();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace ZUVPaidViewingReply {
 
 bool takeBalance(bool exchanged, const ZUVResult* result) {
     if (!exchanged || !result) return false;
-    const Json& balance = JsonValue::member(result->dataOriginal, "biAmount");
+    const Json& balance = JsonValue::member(result->dataOriginal(), "biAmount");
     auto myself = ZUVPersonInfo::getMyself();
     if (balance.is_null() || !myself) return false;
     myself->biAmount = JsonValue::integerValue(balance);
@@ -16,7 +16,7 @@ bool takeBalance(bool exchanged, const ZUVResult* result) {
 }
 
 double needMoney(const ZUVResult& result) {
-    const Json& money = JsonValue::member(result.dataOriginal, "needMoney");
+    const Json& money = JsonValue::member(result.dataOriginal(), "needMoney");
     return money.is_null() ? kDefaultNeedMoney : JsonValue::doubleValue(money);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 void handleGetVidepRewardsResult(ZUVResult& result) {
     result.data = Value();
-    const Json& data = result.dataOriginal;
+    const Json& data = result.dataOriginal();
     if (!data.is_object()) return;
     auto list = data.find("rewardList");
     if (list == data.end() || !list->is_array()) return;

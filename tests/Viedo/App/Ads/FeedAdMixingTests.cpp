@@ -26,8 +26,8 @@ constexpr uint64_t kRankList = ZUVAdAreaRankList;
 std::shared_ptr<ZUVResult> replyResult(const Json& reply) {
     auto result = ZUVResult::create();
     result->success = true;
-    result->dataResponse = reply;
-    result->dataOriginal = reply.is_object() && reply.contains("data") ? reply["data"] : reply;
+    result->setDataResponse(reply);
+    result->setDataOriginal(reply.is_object() && reply.contains("data") ? reply["data"] : reply);
     return result;
 }
 

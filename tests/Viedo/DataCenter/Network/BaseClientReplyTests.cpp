@@ -40,9 +40,29 @@ TEST_F(BaseClientReplyTest, TheReplyStepReadsAnyReplyWithoutTrustingIt) {
         EXPECT_EQ(result.success, c.success) << c.reply.dump();
         EXPECT_EQ(result.errcode, c.errcode) << c.reply.dump();
         EXPECT_EQ(result.errmsg, c.errmsg) << c.reply.dump();
-        EXPECT_EQ(result.dataOriginal, c.dataOriginal) << c.reply.dump();
+        EXPECT_EQ(result.dataOriginal(), c.dataOriginal) << c.reply.dump();
         EXPECT_TRUE(result.data.isNull());
     }
+}
+
+TEST_F(BaseClientReplyTest, TheReplyIsKeptOnceWithItsDataSharedNotCopied) {
+    auto client = ZUVBaseClient::create();
+    client->resultChangeObject(JsonBytes::fromBytes(R"({"errcode":0,"time":9,"data":{"list":[1,2,3]}})"));
+    auto result = client->result();
+    EXPECT_EQ(result->dataResponse(), (Json{{"errcode", 0}, {"time", 9}, {"data", {{"list", {1, 2, 3}}}}}));
+    EXPECT_EQ(&result->dataOriginal(), &result->dataResponse().at("data"));
+
+    // The data outlives every other holder of the reply.
+    Json data = result->dataOriginal();
+    client.reset();
+    EXPECT_EQ(result->dataOriginal(), data);
+
+    // Set on their own, each keeps its own value.
+    result->setDataResponse({{"errcode", 1}});
+    EXPECT_EQ(result->dataOriginal(), data);
+    result->setDataOriginal("text");
+    EXPECT_EQ(result->dataOriginal(), "text");
+    EXPECT_EQ(result->dataResponse(), (Json{{"errcode", 1}}));
 }
 
 TEST_F(BaseClientReplyTest, ErrcodeMinusSevenSignsTheUserOutBeforeTheCompletion) {

@@ -47,7 +47,7 @@ TEST_F(DataManagerCallTest, TheTransformRunsBeforeTheCompletionAlsoAfterAFailure
     std::vector<std::string> order;
     ZUVResultTransforms::registerTransform("changeHomePageData", [&order](ZUVResult& result) {
         order.push_back("transform");
-        result.data = Value(JsonValue::stringValue(JsonValue::member(result.dataOriginal, "title")));
+        result.data = Value(JsonValue::stringValue(JsonValue::member(result.dataOriginal(), "title")));
     });
     Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
     struct Case {
@@ -192,7 +192,7 @@ TEST_F(DataManagerCallTest, OnlyCacheEntriesAreAnsweredFromTheCacheAfterAFailure
         ASSERT_EQ(call.completions, 1) << c.key;
         EXPECT_EQ(call.success, c.answeredFromCache) << c.key;
         EXPECT_EQ(call.result->success, c.answeredFromCache) << c.key;
-        EXPECT_EQ(call.result->dataOriginal, c.answeredFromCache ? Json("old") : Json()) << c.key;
+        EXPECT_EQ(call.result->dataOriginal(), c.answeredFromCache ? Json("old") : Json()) << c.key;
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(DataManagerCallTest, ACacheEntryAsksTheCacheFirstWhileTheNetworkIsNotKnow
     runUntilIdle();
     ASSERT_EQ(second.completions, 1);
     EXPECT_TRUE(second.success);
-    EXPECT_EQ(second.result->dataOriginal, 1);
+    EXPECT_EQ(second.result->dataOriginal(), 1);
     EXPECT_EQ(stubs->requests().size(), 1u);  // the network was not asked
 }
 
@@ -240,7 +240,7 @@ TEST_F(DataManagerCallTest, AdTrackingUrlsGoWithoutTheCookieAndKeepTheRawReply) 
     ASSERT_EQ(call.completions, 1);
     EXPECT_TRUE(call.success);
     EXPECT_FALSE(call.result->success);
-    EXPECT_EQ(JsonBytes::toBytes(call.result->dataOriginal), "OK");
+    EXPECT_EQ(JsonBytes::toBytes(call.result->dataOriginal()), "OK");
     URLRequest request = lastRequest();
     EXPECT_EQ(request.url.absoluteString(), url);
     EXPECT_FALSE(request.valueForHTTPHeaderField("Cookie"));
@@ -291,7 +291,7 @@ TEST_F(DataManagerCallTest, AReplyNested100000DeepIsAFailedCallNotAStackOverflow
     auto client = ZUVBaseClient::create();
     client->resultChangeObject(JsonBytes::fromBytes(nested));
     EXPECT_FALSE(client->result()->success);
-    EXPECT_TRUE(client->result()->dataResponse.is_null());
+    EXPECT_TRUE(client->result()->dataResponse().is_null());
 }
 
 TEST_F(DataManagerCallTest, TheCrashPostIsASignedPostWhateverTheTableSays) {

@@ -49,7 +49,7 @@ TEST_F(SignedRequestWireTest, GetAndJsonPostArriveSignedOverWhatWasSent) {
     ASSERT_EQ(get.completions, 1);
     ASSERT_EQ(post.completions, 1);
     EXPECT_TRUE(get.result->success);
-    EXPECT_EQ(get.result->dataOriginal, Json({{"n", 1}}));
+    EXPECT_EQ(get.result->dataOriginal(), Json({{"n", 1}}));
     EXPECT_TRUE(post.result->success);
 
     ASSERT_EQ(server.requestCount(), 2u);

@@ -26,8 +26,7 @@ inline std::shared_ptr<ZUVResult> transformed(const std::string& transform, cons
                                               const Value& before = Value()) {
     auto result = ZUVResult::create();
     result->success = true;
-    result->dataResponse = {{"errcode", 0}, {"data", data}};
-    result->dataOriginal = data;
+    result->keepReply({{"errcode", 0}, {"data", data}});
     result->data = before;
     if (auto run = ZUVResultTransforms::transformNamed(transform)) run(*result);
     return result;

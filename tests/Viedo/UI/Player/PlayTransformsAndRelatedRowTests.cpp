@@ -36,8 +36,7 @@ protected:
     static std::shared_ptr<ZUVResult> transformed(const std::string& name, const Json& data) {
         auto result = ZUVResult::create();
         result->success = true;
-        result->dataResponse = {{"errcode", 0}, {"data", data}};
-        result->dataOriginal = data;
+        result->keepReply({{"errcode", 0}, {"data", data}});
         if (auto run = ZUVResultTransforms::transformNamed(name)) run(*result);
         return result;
     }
@@ -102,7 +101,7 @@ TEST_F(PlayTransformsTest, TheListTransformsKeepOrderSkipWhatMapsToNothingAndRef
 
     // A comment page of another shape clears what the result held.
     auto result = ZUVResult::create();
-    result->dataOriginal = Json::object();
+    result->setDataOriginal(Json::object());
     result->data = Value("before");
     ZUVResultTransforms::transformNamed("changeVideoRelsaseCommentData")(*result);
     EXPECT_TRUE(result->data.isNull());

@@ -12,6 +12,8 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Player/Foot/ZUVButtonView.h"
 #include "UI/Player/Foot/ZUVPlayVideoFootView.h"
+#include "CGImage.h"
+#include "UIImage.h"
 #include "UIImageView.h"
 
 namespace {
@@ -91,6 +93,20 @@ TEST_F(PlayVideoFootViewTest, TheBarSwitchesBetweenBrowsingAndTyping) {
     EXPECT_EQ(bar->baseViewButtons()->alpha(), 1);
     EXPECT_DOUBLE_EQ(CGRectGetMaxX(bar->baseViewButtons()->frame()), 375);
     EXPECT_DOUBLE_EQ(CGRectGetMaxX(bar->baseViewInput()->frame()), 375 - w);
+}
+
+TEST_F(PlayVideoFootViewTest, TheSendButtonIsRedAndGreyWhenDisabledOnEveryBar) {
+    auto second = ZUVPlayVideoFootView::create();
+    for (const auto& button : {bar->buttonSend(), second->buttonSend()}) {
+        auto normal = button->backgroundImageForState(UIControlStateNormal);
+        auto disabled = button->backgroundImageForState(UIControlStateDisabled);
+        ASSERT_TRUE(normal && disabled);
+        EXPECT_EQ(normal->cgImage()->pixelAt(0, 0), (CGPixel{0xE6, 0x45, 0x3C, 0xFF}));
+        EXPECT_EQ(disabled->cgImage()->pixelAt(0, 0), (CGPixel{0xD9, 0xD9, 0xD9, 0xFF}));
+    }
+    // Drawn once, shared by every bar.
+    EXPECT_EQ(bar->buttonSend()->backgroundImageForState(UIControlStateNormal),
+              second->buttonSend()->backgroundImageForState(UIControlStateNormal));
 }
 
 TEST_F(PlayVideoFootViewTest, ThePlaceholderDefaultsByVisitorAndTakesGivenText) {

@@ -27,7 +27,7 @@ protected:
     static std::shared_ptr<ZUVResult> rewardsReply(const Json& data) {
         auto result = ZUVResult::create();
         result->success = true;
-        result->dataOriginal = data;
+        result->setDataOriginal(data);
         result->data = Value("before");
         ZUVResultTransforms::transformNamed("handleGetVidepRewardsResult")(*result);
         return result;
