@@ -61,6 +61,15 @@ protected:
         stubs = RequestStubs::shared();
     }
 
+    // The JSON bodies sent to a key through the request stubs, oldest first.
+    std::vector<Json> bodiesSentTo(const std::string& key) const {
+        std::vector<Json> bodies;
+        for (const auto& request : stubs->requests())
+            if (request.url.path() == "/qvapi/" + key)
+                bodies.push_back(Json::parse(request.body.readAll().value_or("null"), nullptr, false));
+        return bodies;
+    }
+
     // The device id the keychain holds (empty before the first request).
     static std::string storedDeviceId() {
         Json stored = Keychain::sharedKeychain()->propertyListValue(Keychain::deviceIdentifierItem());

@@ -53,15 +53,6 @@ protected:
         stubs->stub(RequestStubs::pathIs("/qvapi/" + key), reply);
     }
 
-    // The JSON bodies sent to a key, oldest first.
-    std::vector<Json> bodiesSentTo(const std::string& key) {
-        std::vector<Json> bodies;
-        for (const auto& request : stubs->requests())
-            if (request.url.path() == "/qvapi/" + key)
-                bodies.push_back(Json::parse(request.body.readAll().value_or("null"), nullptr, false));
-        return bodies;
-    }
-
     // The toast on screen; empty when none is.
     static std::string toast() { return ToastHUD::isVisible() ? ToastHUD::sharedHUD()->statusLabel()->text() : ""; }
     static bool loadingShown() { return ZUVProgressHUD::createHud()->superview() != nullptr; }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
+#include "LoopbackPageTest.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "Common/Base/ZUVLoadFailedView.h"
 #include "Common/Base/ZUVLoadNothingView.h"
@@ -33,23 +33,11 @@ namespace {
 
 constexpr const char* kListPath = "/qvapi/GetRandomVideoListOfType";
 
-class CategoryPageTest : public StatisticTest {
+class CategoryPageTest : public LoopbackPageTest {
 protected:
-    void SetUp() override {
-        StatisticTest::SetUp();
-        stubs.reset();  // the wire, not the stubs
-        setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
-        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
-        server.replyJson("GET", "/qvapi/Statistics", R"({"errcode":0})");
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        advance(5);
-        window = nullptr;
+    void releasePages() override {
         navigation = nullptr;
         page = nullptr;
-        StatisticTest::TearDown();
     }
 
     static Json video(int64_t vid) {
@@ -153,8 +141,6 @@ protected:
         settle();
     }
 
-    LoopbackServer server;
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> navigation;
     std::shared_ptr<ZUVViedoTypeController> page;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
+#include "LoopbackPageTest.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "LoopbackServer.h"
@@ -17,25 +17,11 @@
 #include "UIWindow.h"
 #include "Value.h"
 
-class RankListTest : public StatisticTest {
+class RankListTest : public LoopbackPageTest {
 protected:
     static constexpr const char* kBangListPath = "/qvapi/GetBangList";
     static constexpr const char* kBangVideosPath = "/qvapi/GetBangVideos";
 
-    void SetUp() override {
-        StatisticTest::SetUp();
-        stubs.reset();  // the wire, not the stubs
-        setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
-        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
-        server.replyJson("GET", "/qvapi/Statistics", R"({"errcode":0})");
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        advance(5);
-        window = nullptr;
-        StatisticTest::TearDown();
-    }
 
     static Json video(int64_t vid, int64_t uid = 20001) {
         return {{"vid", vid},          {"uid", uid},        {"userNick", "up"}, {"width", 720},
@@ -117,6 +103,4 @@ protected:
         return text;
     }
 
-    LoopbackServer server;
-    std::shared_ptr<UIWindow> window;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
+#include "LoopbackPageTest.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVFollowVideoAdinfoCell.h"
 #include "Common/Base/ZUVHolderView.h"
@@ -43,23 +43,11 @@ namespace {
 
 constexpr const char* kTagListPath = "/qvapi/GetVideoListOfLabel";
 
-class TagListTest : public StatisticTest {
+class TagListTest : public LoopbackPageTest {
 protected:
-    void SetUp() override {
-        StatisticTest::SetUp();
-        stubs.reset();  // the wire, not the stubs
-        setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
-        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
-        server.replyJson("GET", "/qvapi/Statistics", R"({"errcode":0})");
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        advance(5);
-        window = nullptr;
+    void releasePages() override {
         navigation = nullptr;
         page = nullptr;
-        StatisticTest::TearDown();
     }
 
     static Json video(int64_t vid, int64_t uid = 20001) {
@@ -127,8 +115,6 @@ protected:
     }
     std::shared_ptr<RefreshFooter> footer() { return UIScrollView_Refresh::footer(*page->tableView()); }
 
-    LoopbackServer server;
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> navigation;
     std::shared_ptr<ZUVVideoListTagController> page;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
+#include "LoopbackPageTest.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "Common/Base/ZUVLoadFailedView.h"
 #include "Common/Helpers/NotificationWrappers.h"
@@ -45,23 +45,11 @@ CGRect topicOnScreen(const UIViewPtr& view) { return view->convertRectToView(vie
 
 double topicAlphaOf(const UIColorPtr& color) { return color ? color->alpha() : 0; }
 
-class TopicPageTest : public StatisticTest {
+class TopicPageTest : public LoopbackPageTest {
 protected:
-    void SetUp() override {
-        StatisticTest::SetUp();
-        stubs.reset();
-        setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
-        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
-        server.replyJson("GET", "/qvapi/Statistics", R"({"errcode":0})");
-        window = UIWindow::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        advance(5);
-        window = nullptr;
+    void releasePages() override {
         navigation = nullptr;
         page = nullptr;
-        StatisticTest::TearDown();
     }
 
     static Json video(int64_t vid) {
@@ -115,8 +103,6 @@ protected:
         return text;
     }
 
-    LoopbackServer server;
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<UINavigationController> navigation;
     std::shared_ptr<ZUVThemeCarouselController> page;
 };

@@ -87,14 +87,6 @@ protected:
         runUntilIdle();
     }
 
-    std::vector<Json> bodiesSentTo(const std::string& key) const {
-        std::vector<Json> bodies;
-        for (const auto& request : stubs->requests())
-            if (request.url.path() == "/qvapi/" + key)
-                bodies.push_back(Json::parse(request.body.readAll().value_or("null"), nullptr, false));
-        return bodies;
-    }
-
     std::vector<StatisticTest::QueryPairs> queriesSentTo(const std::string& key) const {
         std::vector<StatisticTest::QueryPairs> queries;
         for (const auto& request : stubs->requests())

@@ -102,15 +102,6 @@ protected:
         return true;
     }
 
-    // The JSON bodies sent to a key, oldest first.
-    std::vector<Json> bodiesSentTo(const std::string& key) const {
-        std::vector<Json> bodies;
-        for (const auto& request : stubs->requests())
-            if (request.url.path() == "/qvapi/" + key)
-                bodies.push_back(Json::parse(request.body.readAll().value_or("null"), nullptr, false));
-        return bodies;
-    }
-
     // Signs `uid` in with a stored token, so the data centre's login id is it.
     void signInAccount(int64_t uid) {
         signIn(uid);
