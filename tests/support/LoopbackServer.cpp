@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <fstream>
 
 namespace {
 
@@ -126,6 +128,17 @@ void LoopbackServer::replyJson(const std::string& method, const std::string& pat
     answer.headers.set("Content-Type", "application/json");
     answer.body = jsonText;
     reply(method, path, std::move(answer));
+}
+
+std::string LoopbackServer::replyFile(const std::string& path, const std::string& file,
+                                     const std::string& contentType) {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << file;
+    Reply answer;
+    answer.headers.set("Content-Type", contentType);
+    answer.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    reply("GET", path, std::move(answer));
+    return url(path);
 }
 
 std::vector<LoopbackServer::RecordedRequest> LoopbackServer::requests() const {

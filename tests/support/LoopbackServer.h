@@ -76,6 +76,9 @@ public:
 
     void reply(const std::string& method, const std::string& path, Reply reply);
     void replyJson(const std::string& method, const std::string& path, const std::string& jsonText, int status = 200);
+    // Answers GET `path` with the bytes of `file` (a test fails when it
+    // cannot be read) and returns the path's URL.
+    std::string replyFile(const std::string& path, const std::string& file, const std::string& contentType);
     // Answers the next request of that method and path only, before the
     // standing reply; several queue up and are used in order.
     void replyOnce(const std::string& method, const std::string& path, Reply reply);

@@ -6,8 +6,6 @@
 // served clip over the card's cover.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,12 +109,7 @@ protected:
         std::shared_ptr<NSError> error;
         const std::string file = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
         EXPECT_FALSE(file.empty()) << (error ? error->localizedDescription() : "");
-        LoopbackServer::Reply reply;
-        reply.headers.set("Content-Type", "video/mp4");
-        std::ifstream in(file, std::ios::binary);
-        reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        server.reply("GET", path, reply);
-        return server.url(path);
+        return server.replyFile(path, file, "video/mp4");
     }
     // The analytics queries of one event that reached the server.
     std::vector<QueryPairs> statisticsEvents(const std::string& code) const {

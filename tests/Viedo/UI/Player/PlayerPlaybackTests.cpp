@@ -1,3 +1,7 @@
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "PlayerViewTest.h"
 
 namespace {

@@ -2,9 +2,7 @@
 // The fixture of the shared player's tests: sample clips served by a
 // loopback server, a key window whose root screen hosts the player the way
 // every host installs it, Wi-Fi, and readers of the alerts on screen.
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,12 +68,7 @@ protected:
         std::shared_ptr<NSError> error;
         std::string file = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
         EXPECT_FALSE(file.empty()) << (error ? error->localizedDescription() : "");
-        LoopbackServer::Reply reply;
-        reply.headers.set("Content-Type", "video/mp4");
-        std::ifstream in(file, std::ios::binary);
-        reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        server.reply("GET", path, reply);
-        return *NSURL::URLWithString(server.url(path));
+        return *NSURL::URLWithString(server.replyFile(path, file, "video/mp4"));
     }
 
     // A video record whose clip is served.
