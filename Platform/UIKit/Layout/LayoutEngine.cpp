@@ -647,13 +647,23 @@ void LayoutEngine::layout() {
     }
 }
 
+void LayoutEngine::prepareFittingQuery(CGSize target, UILayoutPriority horizontal, UILayoutPriority vertical) {
+    fitting_ = true;
+    fittingTarget_ = target;
+    if (horizontal != fittingPriority_[0] || vertical != fittingPriority_[1]) {
+        fittingPriority_[0] = horizontal;
+        fittingPriority_[1] = vertical;
+        if (auto it = views_.find(&root_); it != views_.end()) removeEntryConstraints(*it->second);
+    }
+    forgetIntrinsicSizes(root_);
+    needsUpdate_ = true;
+}
+
 CGSize LayoutEngine::fittingSize(UIView& view, CGSize target, UILayoutPriority horizontalPriority,
                                  UILayoutPriority verticalPriority) {
-    LayoutEngine engine(view);
-    engine.fitting_ = true;
-    engine.fittingTarget_ = target;
-    engine.fittingPriority_[0] = horizontalPriority;
-    engine.fittingPriority_[1] = verticalPriority;
+    if (!view.fittingEngine_) view.fittingEngine_ = std::make_unique<LayoutEngine>(view);
+    LayoutEngine& engine = *view.fittingEngine_;
+    engine.prepareFittingQuery(target, horizontalPriority, verticalPriority);
     engine.update();
     engine.solve();
     const ViewEntry& root = *engine.views_.at(&view);

@@ -23,7 +23,9 @@
 // frame without reading what is inside.
 //
 // Fitting-size queries use a detached engine over the asking view's subtree
-// whose top view is free to take the size the constraints give it.
+// whose top view is free to take the size the constraints give it. The
+// asking view keeps that engine, so that a view measured again (a template
+// cell measuring row after row) hands the solver only what changed.
 //
 // Main thread only, like the views.
 #include <memory>
@@ -94,6 +96,9 @@ private:
     UILayoutPriority fittingPriority_[2] = {UILayoutPriorityFittingSizeLevel, UILayoutPriorityFittingSizeLevel};
 
     void update();
+    // Readies a kept fitting engine for a new query: texts and images may
+    // have changed unheard, and new priorities need new size constraints.
+    void prepareFittingQuery(CGSize target, UILayoutPriority horizontal, UILayoutPriority vertical);
     ViewEntry& entryFor(UIView& view, const UIView* parent);
     void includeWithAncestors(UIView& view);
     void syncFixedConstraints(ViewEntry& entry);

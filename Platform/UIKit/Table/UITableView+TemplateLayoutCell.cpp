@@ -1,9 +1,12 @@
 #include "UITableView+TemplateLayoutCell.h"
 
 #include <map>
+#include <typeindex>
+#include <utility>
 
 #include "LayoutAttribute.h"
 #include "Log.h"
+#include "SingletonRegistry.h"
 #include "UIScreen.h"
 
 namespace {
@@ -27,6 +30,32 @@ std::shared_ptr<TemplateLayoutStore> storeOf(const UITableViewPtr& tableView) {
     return store;
 }
 
+// Templates of cells registered by class, shared by every table that
+// registers the same class under the same identifier: a screen opened again
+// measures with the templates (and their solved constraints) of the last one.
+class SharedTemplateCells : public NSObject {
+public:
+    static std::shared_ptr<SharedTemplateCells> create() { return createObject<SharedTemplateCells>(); }
+
+    std::map<std::pair<std::type_index, std::string>, UITableViewCellPtr> cells;
+};
+
+// The template for `identifier` on `tableView`, made when missing (null
+// when nothing is registered for it).
+UITableViewCellPtr templateCell(const UITableViewPtr& tableView, TemplateLayoutStore& store,
+                                const std::string& identifier) {
+    if (auto cellClass = tableView->registeredCellClass(identifier)) {
+        auto shared = SingletonRegistry::shared<SharedTemplateCells>();
+        auto& cell = shared->cells[{*cellClass, identifier}];
+        if (!cell) cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+        return cell;
+    }
+    if (auto it = store.templates.find(identifier); it != store.templates.end()) return it->second;
+    auto cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    if (cell) store.templates[identifier] = cell;
+    return cell;
+}
+
 }  // namespace
 
 namespace UITableView_TemplateLayoutCell {
@@ -35,11 +64,9 @@ double heightForCellWithIdentifier(const UITableViewPtr& tableView, const std::s
                                    const Configuration& configuration) {
     if (!tableView || identifier.empty()) return 0;
     auto store = storeOf(tableView);
-    auto& cell = store->templates[identifier];
-    if (!cell) cell = tableView->dequeueReusableCellWithIdentifier(identifier);
+    auto cell = templateCell(tableView, *store, identifier);
     if (!cell) {
         Log::error("UITableView: no template cell for the identifier \"{}\"; register its class first", identifier);
-        store->templates.erase(identifier);
         return 0;
     }
     ++store->measurements;

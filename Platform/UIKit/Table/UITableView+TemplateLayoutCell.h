@@ -1,6 +1,8 @@
 #pragma once
 // Row heights measured on a template cell: a cell of the identifier's class,
-// kept aside per table and identifier (never shown), is set up by the same
+// kept aside (never shown; one per class and identifier for every table that
+// registers that class, one per table for a cell a factory makes, as the
+// factory may differ), is set up by the same
 // configuration as the shown cell, given the table's width, and asked for
 // the height its constraints need (its content view's fitting size at that
 // width; a cell without constraints answers sizeThatFits). The separator

@@ -111,6 +111,13 @@ void UITableView::setBackgroundView(const UIViewPtr& view) {
 
 void UITableView::registerCellFactory(const std::string& identifier, ReuseQueue<UITableViewCell>::Factory factory) {
     cellQueue_.registerFactory(identifier, std::move(factory));
+    cellClasses_.erase(identifier);
+}
+
+std::optional<std::type_index> UITableView::registeredCellClass(const std::string& identifier) const {
+    auto it = cellClasses_.find(identifier);
+    if (it == cellClasses_.end()) return std::nullopt;
+    return it->second;
 }
 
 UITableViewCellPtr UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {

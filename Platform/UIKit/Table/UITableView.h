@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "NSIndexPath.h"
@@ -106,8 +107,11 @@ public:
         registerCellFactory(identifier, [](const std::string& reuseIdentifier) -> UITableViewCellPtr {
             return createObject<T>([&](T& cell) { return cell.initWithStyle(UITableViewCellStyleDefault, reuseIdentifier); });
         });
+        cellClasses_.insert_or_assign(identifier, std::type_index(typeid(T)));
     }
     void registerCellFactory(const std::string& identifier, ReuseQueue<UITableViewCell>::Factory factory);
+    // The class registered for `identifier` (none when a factory stands for it).
+    std::optional<std::type_index> registeredCellClass(const std::string& identifier) const;
     template <class T>
     void registerClassForHeaderFooterViewReuseIdentifier(const std::string& identifier) {
         headerFooterQueue_.registerFactory(identifier, [](const std::string& reuseIdentifier) {
@@ -207,6 +211,7 @@ private:
     std::map<int64_t, UIViewPtr> visibleHeaders_;
     std::map<int64_t, UIViewPtr> visibleFooters_;
     ReuseQueue<UITableViewCell> cellQueue_;
+    std::map<std::string, std::type_index> cellClasses_;
     ReuseQueue<UITableViewHeaderFooterView> headerFooterQueue_;
     int updateDepth_ = 0;
     TableUpdates pendingUpdates_;

@@ -293,6 +293,7 @@ private:
     std::vector<NSLayoutConstraintPtr> constraints_;
     std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
     std::unique_ptr<LayoutEngine> layoutEngine_;  // on the top view of a tree with constraints
+    std::unique_ptr<LayoutEngine> fittingEngine_;  // answers this view's fitting-size queries
 
     // Changes the layer through `change`; inside an animation block the
     // named key paths animate from what was on screen.
