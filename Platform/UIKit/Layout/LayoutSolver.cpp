@@ -25,6 +25,7 @@ double weightForPriority(double priority) {
 // Rows ---------------------------------------------------------------------
 
 double LayoutSolver::Row::coefficientFor(Symbol symbol) const {
+    if (!mayContain(symbol)) return 0;
     for (const auto& cell : cells) {
         if (cell.symbol == symbol) return cell.coefficient;
     }
@@ -32,13 +33,17 @@ double LayoutSolver::Row::coefficientFor(Symbol symbol) const {
 }
 
 void LayoutSolver::Row::add(Symbol symbol, double coefficient) {
-    for (auto it = cells.begin(); it != cells.end(); ++it) {
-        if (it->symbol != symbol) continue;
-        it->coefficient += coefficient;
-        if (nearZero(it->coefficient)) cells.erase(it);
-        return;
+    if (mayContain(symbol)) {
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            if (it->symbol != symbol) continue;
+            it->coefficient += coefficient;
+            if (nearZero(it->coefficient)) cells.erase(it);
+            return;
+        }
     }
-    if (!nearZero(coefficient)) cells.push_back({symbol, coefficient});
+    if (nearZero(coefficient)) return;
+    cells.push_back({symbol, coefficient});
+    symbolBits |= bitOf(symbol);
 }
 
 void LayoutSolver::Row::addRow(const Row& other, double coefficient) {
@@ -47,6 +52,7 @@ void LayoutSolver::Row::addRow(const Row& other, double coefficient) {
 }
 
 void LayoutSolver::Row::remove(Symbol symbol) {
+    if (!mayContain(symbol)) return;
     for (auto it = cells.begin(); it != cells.end(); ++it) {
         if (it->symbol == symbol) {
             cells.erase(it);

@@ -58,6 +58,13 @@ private:
     struct Row {
         double constant = 0;
         std::vector<Cell> cells;
+        // One bit per symbol modulo 64, set for every symbol that entered
+        // the row: a clear bit rules the symbol out without a scan, which
+        // is what most rows answer when one symbol is substituted.
+        uint64_t symbolBits = 0;
+
+        static uint64_t bitOf(Symbol symbol) { return uint64_t{1} << (static_cast<uint32_t>(symbol) & 63); }
+        bool mayContain(Symbol symbol) const { return (symbolBits & bitOf(symbol)) != 0; }
 
         double coefficientFor(Symbol symbol) const;
         void add(Symbol symbol, double coefficient);
