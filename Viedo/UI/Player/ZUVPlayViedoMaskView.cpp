@@ -139,10 +139,16 @@ void ZUVPlayViedoMaskView::buildViews() {
     imageViewLoading_->setClipsToBounds(true);
     imageViewLoading_->setHidden(true);
     viewBaseHolder_->addSubview(imageViewLoading_);
+}
 
+const std::shared_ptr<ZUVPlayPayView>& ZUVPlayViedoMaskView::viewBasePay() {
+    if (viewBasePay_) return viewBasePay_;
+    // Most videos are free: the price panel is made when a video first
+    // needs it, in its place just above the holder.
+    auto self = std::static_pointer_cast<UIView>(shared_from_this());
     viewBasePay_ = ZUVPlayPayView::create();
     viewBasePay_->setHidden(true);
-    addSubview(viewBasePay_);
+    insertSubviewAboveSubview(viewBasePay_, viewBaseHolder_);
     viewBasePay_->mas_makeConstraints([&](ConstraintMaker& make) {
         (make.left | make.top | make.bottom).equalTo(self);
         make.width.equalTo(screenWidth());
@@ -150,6 +156,11 @@ void ZUVPlayViedoMaskView::buildViews() {
     viewBasePay_->buttonGoPlay()->addTarget(self, "clickGoPlay", UIControlEventTouchUpInside);
     viewBasePay_->buttonSurePlay()->addTarget(self, "buttonSurePlayClick", UIControlEventTouchUpInside);
     viewBasePay_->buttonSureError()->addTarget(self, "buttonSureClickedError", UIControlEventTouchUpInside);
+    if (item_) {
+        viewBasePay_->setVid(item_->vid);
+        viewBasePay_->configShowMoneyCount(item_->price);
+    }
+    return viewBasePay_;
 }
 
 void ZUVPlayViedoMaskView::layoutSubviews() {
@@ -164,13 +175,16 @@ void ZUVPlayViedoMaskView::setItem(const NSObjectPtr& object) {
     auto item = std::dynamic_pointer_cast<ZUVViedoInfo>(object);
     if (!item) return;
     item_ = item;
-    viewBasePay_->setVid(item->vid);
 
     bool uploaderWatching = ZUVLoginToken::getLoginState() &&
                             static_cast<int64_t>(ZUVDataManager::sharedDataManager()->userId()) == item->uid;
     bool playable = item->price <= 0 || uploaderWatching;
     viewBaseHolder_->setHidden(!playable);
-    viewBasePay_->setHidden(playable);
+    if (viewBasePay_ || !playable) {
+        viewBasePay()->setVid(item->vid);
+        viewBasePay_->setHidden(playable);
+        viewBasePay_->configShowMoneyCount(item->price);
+    }
 
     if (item->price == 0) {
         imageViewPlay_->setImage(UIImage::imageNamed("play_hud"));
@@ -180,7 +194,6 @@ void ZUVPlayViedoMaskView::setItem(const NSObjectPtr& object) {
         labelHasPayed_->setHidden(false);
     }
 
-    viewBasePay_->configShowMoneyCount(item->price);
     UIImageView_RetryLoad::loadImageWithURL_Retry(imageViewViedo_, NSURL_Encode::URLWithEncodeString(item->imgUrl),
                                                   UIImage::imageNamed("placeholder_viedo"));
 
@@ -230,11 +243,11 @@ void ZUVPlayViedoMaskView::payingViewEventRequestSuccess(bool success, const std
         return;
     }
     // A failed check does not stop the flow: the purchase itself decides.
-    viewBasePay_->showConfirmView(true, true);
+    viewBasePay()->showConfirmView(true, true);
 }
 
 void ZUVPlayViedoMaskView::buttonSureClickedError() {
-    viewBasePay_->showConfirmView(false, true);
+    viewBasePay()->showConfirmView(false, true);
     track("e3029", vidText(item_), "A10:112");
 }
 
@@ -264,7 +277,7 @@ void ZUVPlayViedoMaskView::buttonSurePlayClick() {
 // --- The overlay.
 
 void ZUVPlayViedoMaskView::setPayViewLeft(double left) {
-    viewBasePay_->mas_updateConstraints([&](ConstraintMaker& make) {
+    viewBasePay()->mas_updateConstraints([&](ConstraintMaker& make) {
         make.left.equalTo(std::static_pointer_cast<UIView>(shared_from_this())).offset(left);
     });
 }
@@ -329,7 +342,7 @@ void ZUVPlayViedoMaskView::payingViewEventHasPayedDesc(PayedBlock block, const s
         paying->imageViewLoad()->setImage(UIImage::imageNamed("paysuccess"));
         paying->labelDesc()->setText(desc);
     }
-    viewBasePay_->showConfirmView(false, false);
+    viewBasePay()->showConfirmView(false, false);
     auto self = std::static_pointer_cast<ZUVPlayViedoMaskView>(shared_from_this());
     DispatchQueue::main()->after(kEndingPause, [self, paying, block = std::move(block)] {
         UIView::animateWithDuration(
@@ -340,7 +353,7 @@ void ZUVPlayViedoMaskView::payingViewEventHasPayedDesc(PayedBlock block, const s
             [self, paying, block](bool) {
                 self->showPayingView(false, false, [self, paying, block] {
                     self->viewBaseHolder_->setHidden(false);
-                    self->viewBasePay_->setHidden(true);
+                    self->viewBasePay()->setHidden(true);
                     if (paying) {
                         paying->setAlpha(1);
                         paying->contentView()->setAlpha(1);
@@ -358,7 +371,7 @@ void ZUVPlayViedoMaskView::payingViewEventHasPayedDesc(PayedBlock block, const s
 void ZUVPlayViedoMaskView::payingViewEventFailedBalanceLess(bool balanceLess, int64_t price, double money,
                                                             const std::string& errorMsg) {
     if (viewPaying_) viewPaying_->stopLoading();
-    viewBasePay_->showConfirmView(false, false);
+    viewBasePay()->showConfirmView(false, false);
     showPayingView(false, false, [this] {
         bool hadOverlay = viewPaying_ != nullptr;
         removePayingView();

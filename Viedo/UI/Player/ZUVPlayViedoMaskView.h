@@ -73,7 +73,8 @@ public:
     const std::shared_ptr<UIButton>& buttonPlay() const { return buttonPlay_; }
     const std::shared_ptr<UILabel>& labelViedoDuration() const { return labelViedoDuration_; }
     const std::shared_ptr<ZUVPlayImageLoadingView>& imageViewLoading() const { return imageViewLoading_; }
-    const std::shared_ptr<ZUVPlayPayView>& viewBasePay() const { return viewBasePay_; }
+    // The price panel, made on first use.
+    const std::shared_ptr<ZUVPlayPayView>& viewBasePay();
     const std::shared_ptr<ZUVPlayPayingView>& viewPaying() const { return viewPaying_; }
     const std::shared_ptr<UIImageView>& imageViewPlay() const { return imageViewPlay_; }
     const std::shared_ptr<UILabel>& labelHasPayed() const { return labelHasPayed_; }
