@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +297,73 @@ TEST_F(FeedRowTest, ADescriptionPinnedOnBothSidesIsMeasuredOnlyAtItsWidth) {
     EXPECT_EQ(free.height, 145 + 178.5 + 18) << "one line";
     ASSERT_FALSE(engine->widths.empty());
     EXPECT_EQ(engine->widths.front(), 0);
+}
+
+TEST_F(LayoutConstraintTest, AViewAskedForItsFittingSizeAgainAnswersAsAFreshOneWould) {
+    // A card: a title over a wrapping body, a badge beside the title.
+    struct Card {
+        UIViewPtr content = UIView::create(CGRectMake(0, 0, 375, 44));
+        std::shared_ptr<UILabel> title = makeLabel("标题");
+        std::shared_ptr<UILabel> body = makeLabel("");
+        UIViewPtr badge = UIView::create();
+        Constraint badgeWidth, bodyTop;
+
+        Card() {
+            body->setNumberOfLines(0);
+            for (const auto& view : {static_cast<UIViewPtr>(title), static_cast<UIViewPtr>(body), badge})
+                content->addSubview(view);
+            title->mas_makeConstraints([&](ConstraintMaker& make) {
+                (make.left | make.top).equalTo(content).offset(10);
+            });
+            badge->mas_makeConstraints([&](ConstraintMaker& make) {
+                make.left.equalTo(title->mas_right()).offset(5);
+                make.centerY.equalTo(title);
+                badgeWidth = make.width.equalTo(20);
+                make.height.equalTo(14);
+            });
+            body->mas_makeConstraints([&](ConstraintMaker& make) {
+                make.left.equalTo(content).offset(10);
+                make.right.equalTo(content).offset(-10);
+                bodyTop = make.top.equalTo(title->mas_bottom()).offset(6);
+                make.bottom.equalTo(content).offset(-10);
+            });
+        }
+        CGSize fit(CGSize target, UILayoutPriority horizontal) {
+            return content->systemLayoutSizeFittingSizeWithHorizontalFittingPriority(target, horizontal,
+                                                                                     UILayoutPriorityFittingSizeLevel);
+        }
+    };
+    struct Step {
+        const char* name;
+        std::function<void(Card&)> change;
+        CGSize target;
+        UILayoutPriority horizontal;
+    };
+    const std::vector<Step> steps = {
+        {"first", [](Card&) {}, {375, 0}, UILayoutPriorityRequired},
+        {"longer body", [](Card& card) { card.body->setText(std::string(180, 'x')); }, {375, 0}, UILayoutPriorityRequired},
+        {"narrower", [](Card&) {}, {200, 0}, UILayoutPriorityRequired},
+        {"constants", [](Card& card) { card.badgeWidth.offset(60); card.bodyTop.offset(20); }, {200, 0}, UILayoutPriorityRequired},
+        {"free width", [](Card&) {}, {0, 0}, UILayoutPriorityFittingSizeLevel},
+        {"badge gone", [](Card& card) { card.badge->removeFromSuperview(); }, {300, 0}, UILayoutPriorityRequired},
+        {"body remade", [](Card& card) {
+             card.body->mas_remakeConstraints([&](ConstraintMaker& make) {
+                 (make.left | make.right).equalTo(card.content);
+                 make.top.equalTo(card.title->mas_bottom());
+                 make.bottom.equalTo(card.content).offset(-40);
+             });
+         }, {300, 0}, UILayoutPriorityRequired},
+        {"shorter text", [](Card& card) { card.body->setText("短"); card.title->setText("一个更长的标题"); }, {300, 0},
+         UILayoutPriorityRequired},
+    };
+    Card asked;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        steps[k].change(asked);
+        CGSize again = asked.fit(steps[k].target, steps[k].horizontal);
+        Card fresh;
+        for (std::size_t i = 0; i <= k; ++i) steps[i].change(fresh);
+        EXPECT_EQ(again, fresh.fit(steps[k].target, steps[k].horizontal)) << steps[k].name;
+    }
 }
 
 TEST_F(LayoutConstraintTest, AHeaderResizedByItsConstraints) {

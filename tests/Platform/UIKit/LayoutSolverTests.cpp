@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "LayoutSolver.h"
 
@@ -161,6 +162,40 @@ TEST(LayoutSolverTest, RemovingAConstraintReturnsToTheSolutionWithoutIt) {
     EXPECT_DOUBLE_EQ(solver.value(height), 30);
     solver.removeConstraint(pinned);  // twice is harmless
     EXPECT_DOUBLE_EQ(solver.value(top), 64);
+}
+
+TEST(LayoutSolverTest, ALongChainSolvesAndChangesAsAShortOneDoes) {
+    // Hundreds of symbols, so that many share a row's quick membership bit.
+    constexpr int kBoxes = 200;
+    auto gap = [](int i) { return static_cast<double>(i % 7); };
+    LayoutSolver solver;
+    std::vector<LayoutSolver::Variable> x;
+    for (int i = 0; i < kBoxes; ++i) x.push_back(solver.addVariable());
+    solver.addConstraint(plus(x[0], -10), Relation::Equal, 1000);
+    std::vector<LayoutSolver::ConstraintId> links;
+    for (int i = 1; i < kBoxes; ++i) {
+        links.push_back(solver.addConstraint(minus(x[i], x[i - 1], -gap(i)), Relation::Equal, 1000));
+        // A weak pull towards the start that the links always override.
+        solver.addConstraint(plus(x[i], 0), Relation::Equal, 10);
+    }
+    auto expectChain = [&](int from, double start, const char* step) {
+        double at = start;
+        for (int i = from; i < kBoxes; ++i) {
+            if (i > from) at += gap(i);
+            ASSERT_NEAR(solver.value(x[i]), at, 1e-6) << step << ", box " << i;
+        }
+    };
+    expectChain(0, 10, "built");
+
+    ASSERT_TRUE(solver.setConstant(links[99], -50));  // box 100 now 50 after box 99
+    double box99 = solver.value(x[99]);
+    EXPECT_NEAR(solver.value(x[100]), box99 + 50, 1e-6);
+    ASSERT_NEAR(box99, 10 + [&] { double sum = 0; for (int i = 1; i < 100; ++i) sum += gap(i); return sum; }(), 1e-6);
+
+    solver.removeConstraint(links[149]);  // box 150 loses its link
+    solver.addConstraint(plus(x[150], -1000), Relation::Equal, 1000);
+    expectChain(150, 1000, "cut at 150");
+    EXPECT_NEAR(solver.value(x[149]) - solver.value(x[148]), gap(149), 1e-6) << "the part before the cut holds";
 }
 
 }  // namespace

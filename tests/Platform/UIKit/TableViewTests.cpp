@@ -373,6 +373,68 @@ TEST_F(TableViewTest, TheTemplateCellWrapsItsTextAtTheContentWidthTheAccessoryLe
     EXPECT_GT(expected(375 - 90 - 30), expected(375 - 30));
 }
 
+// The wrapping cell with twice its margins: another class under the same name.
+class RoomyWrappingTableCell : public WrappingTableCell {
+public:
+    bool initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override {
+        if (!WrappingTableCell::initWithStyle(style, reuseIdentifier)) return false;
+        body->mas_updateConstraints([&](ConstraintMaker& make) {
+            make.top.equalTo(contentView()).offset(20);
+            make.bottom.equalTo(contentView()).offset(-20);
+        });
+        return true;
+    }
+};
+
+TEST_F(TableViewTest, TablesRegisteringOneClassShareItsTemplateAndOtherCellsKeepTheirOwn) {
+    using UITableView_TemplateLayoutCell::heightForCellWithIdentifier;
+    const std::string text(120, 'x');
+    auto configure = [&text](const UITableViewCellPtr& cell) {
+        std::static_pointer_cast<WrappingTableCell>(cell)->body->setText(text);
+    };
+    auto expected = [&text](double labelWidth, double margins) {
+        auto probe = UILabel::create();
+        probe->setNumberOfLines(0);
+        probe->setText(text);
+        return probe->sizeThatFits({labelWidth, 1e6}).height + margins + 0.5;
+    };
+    // Cells the registered factories made: the tables have no rows, so only templates.
+    rows->heights = {std::vector<double>{}};
+    auto made = [](const UITableViewPtr& table) { return table->cellsMadeByFactories(); };
+    auto first = makeTable();
+    first->registerClassForCellReuseIdentifier<WrappingTableCell>("wrap");
+    ASSERT_EQ(made(first), 0u);
+    EXPECT_DOUBLE_EQ(heightForCellWithIdentifier(first, "wrap", configure), expected(375 - 30, 20));
+    EXPECT_EQ(made(first), 1u);
+
+    // A narrower table of the same class measures with that template at its own width.
+    auto second = makeTable();
+    second->setFrame(CGRectMake(0, 0, 200, 667));
+    second->registerClassForCellReuseIdentifier<WrappingTableCell>("wrap");
+    EXPECT_DOUBLE_EQ(heightForCellWithIdentifier(second, "wrap", configure), expected(200 - 30, 20));
+    EXPECT_EQ(made(second), 0u) << "the first table's template served";
+    EXPECT_GT(expected(200 - 30, 20), expected(375 - 30, 20));
+
+    // Another class under the same identifier has a template of its own.
+    auto roomy = makeTable();
+    roomy->registerClassForCellReuseIdentifier<RoomyWrappingTableCell>("wrap");
+    EXPECT_DOUBLE_EQ(heightForCellWithIdentifier(roomy, "wrap", configure), expected(375 - 30, 40));
+    EXPECT_EQ(made(roomy), 1u);
+
+    // A factory may make anything, so each table keeps the template it made.
+    auto factory = [](const std::string& identifier) -> UITableViewCellPtr {
+        return createObject<WrappingTableCell>(
+            [&](WrappingTableCell& cell) { return cell.initWithStyle(UITableViewCellStyleDefault, identifier); });
+    };
+    for (const auto& table : {first, second}) {
+        table->registerCellFactory("made", factory);
+        heightForCellWithIdentifier(table, "made", configure);
+        heightForCellWithIdentifier(table, "made", configure);
+    }
+    EXPECT_EQ(made(first), 2u);
+    EXPECT_EQ(made(second), 1u);
+}
+
 TEST_F(TableViewTest, DequeueingMakesRegisteredCellsOnlyAndReloadingARowAsksForItAgain) {
     auto table = makeTable();
     EXPECT_EQ(table->dequeueReusableCellWithIdentifier("unknown"), nullptr);

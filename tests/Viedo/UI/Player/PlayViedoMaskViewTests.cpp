@@ -3,6 +3,7 @@
 // and the purchase answered by stubs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -180,6 +181,38 @@ TEST_F(PlayViedoMaskViewTest, FreeBoughtAndUploaderVideosShowThePlayLayerAndPric
     mask->setItem(nullptr);
     mask->setItem(ZUVPersonInfo::create());
     EXPECT_EQ(mask->item(), shown);
+}
+
+TEST_F(PlayViedoMaskViewTest, ThePricePanelIsMadeForTheFirstPricedVideoInItsPlaceAboveTheHolder) {
+    auto pricePanels = [&] {
+        auto views = mask->subviews();
+        return std::count_if(views.begin(), views.end(), [](const UIViewPtr& view) {
+            return std::dynamic_pointer_cast<ZUVPlayPayView>(view) != nullptr;
+        });
+    };
+    mask->setItem(video(0));
+    EXPECT_EQ(pricePanels(), 0) << "a free video needs no price panel";
+
+    // A view laid over the mask later (the player back from its small
+    // window) stays above the panel.
+    auto player = UIView::create();
+    mask->addSubview(player);
+    mask->setItem(video(kPrice));
+    ASSERT_EQ(pricePanels(), 1);
+    const auto views = mask->subviews();
+    auto holder = std::find(views.begin(), views.end(), mask->viewBaseHolder());
+    ASSERT_NE(holder, views.end());
+    ASSERT_NE(holder + 1, views.end());
+    EXPECT_EQ(*(holder + 1), mask->viewBasePay());
+    EXPECT_EQ(views.back(), player);
+    EXPECT_EQ(mask->viewBasePay()->price(), kPrice);
+    window->layoutIfNeeded();
+    EXPECT_EQ(mask->viewBasePay()->frame(), CGRectMake(0, 0, 375, 211)) << "placed over the whole mask";
+
+    mask->setItem(video(0));
+    EXPECT_EQ(pricePanels(), 1);
+    EXPECT_FALSE(payViewShown());
+    EXPECT_EQ(mask->viewBasePay()->price(), 0);
 }
 
 TEST_F(PlayViedoMaskViewTest, LoadingHidesThePlayButtonAndCentresTheIndicator) {
