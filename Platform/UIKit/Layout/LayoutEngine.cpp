@@ -547,13 +547,18 @@ void LayoutEngine::update() {
         }
         // The top view of a fitting query keeps its origin but not its size.
         if (fixed || isRoot) syncFixedConstraints(*entry);
-        if (!fixed) syncIntrinsicConstraints(*entry, usable);
     }
 
     bool anyBroken = false;
     for (const auto& constraint : usable) {
         syncConstraint(constraint);
         anyBroken = anyBroken || constraints_[constraint.get()].broken;
+    }
+    // Intrinsic sizes come last: added before, they would make the sizes
+    // basic in the solver, and most constraints after them could then enter
+    // only through an artificial variable, which costs a second simplex.
+    for (ViewEntry* entry : order_) {
+        if (!entry->fixed) syncIntrinsicConstraints(*entry, usable);
     }
     // Constraints in conflict may leave a pinned width free after all.
     if (anyBroken) {
