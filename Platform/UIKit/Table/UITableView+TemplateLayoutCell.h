@@ -1,14 +1,14 @@
 #pragma once
 // Row heights measured on a template cell: a cell of the identifier's class,
-// kept aside (never shown; one per class and identifier for every table that
-// registers that class, one per table for a cell a factory makes, as the
-// factory may differ), is set up by the same
-// configuration as the shown cell, given the table's width, and asked for
-// the height its constraints need (its content view's fitting size at that
+// kept aside and never shown, is set up by the same configuration as the
+// shown cell, given the table's width, and asked for the height its
+// constraints need (its content view's fitting size at that
 // width; a cell without constraints answers sizeThatFits). The separator
 // adds its hairline. The cached forms measure once: per row (the value
 // moves with the row through inserts and deletes; reloadData forgets it) or
-// per key (kept until invalidated).
+// per key (kept until invalidated). Every table that registers one class
+// under one identifier shares that class's template; a cell a factory makes
+// has a template per table, as each table's factory may make another kind.
 #include <functional>
 #include <memory>
 #include <string>
