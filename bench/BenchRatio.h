@@ -38,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "Median.h"
+
 namespace BenchRatio {
 
 struct Side {
@@ -115,13 +117,6 @@ inline void registerSide(const Comparison& comparison, const Side& side, const c
         ->Iterations(comparison.iterations)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
-}
-
-inline double median(std::vector<double> values) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 inline std::string duration(double seconds) {
@@ -218,16 +213,16 @@ inline int runAll(int argc, char** argv, const std::string& program) {
             cpuRatios.push_back(measured->second.cpuSeconds / baseline->second.cpuSeconds);
         }
         if (wallRatios.empty()) continue;  // filtered out
-        double wall = detail::median(wallRatios);
-        double cpu = detail::median(cpuRatios);
+        double wall = median(wallRatios);
+        double cpu = median(cpuRatios);
         char range[32], goal[16];
         std::snprintf(range, sizeof range, "%.2f (%.2f-%.2f)", wall, *std::min_element(wallRatios.begin(), wallRatios.end()),
                       *std::max_element(wallRatios.begin(), wallRatios.end()));
         if (comparison.goal > 0) std::snprintf(goal, sizeof goal, "%.2f", comparison.goal);
         else std::snprintf(goal, sizeof goal, "-");
         std::printf("%-44s %12s %12s  %-22s %9.2f  %s%s%s\n", comparison.figure.c_str(),
-                    detail::duration(detail::median(measuredWall)).c_str(),
-                    detail::duration(detail::median(baselineWall)).c_str(), range, cpu,
+                    detail::duration(median(measuredWall)).c_str(),
+                    detail::duration(median(baselineWall)).c_str(), range, cpu,
                     comparison.goal > 0 ? "<= " : "", goal, failed ? "  (a run failed)" : "");
         std::printf("RATIO\t%s\t%s\t%.3f\t%.3f\t%s\n", program.c_str(), comparison.figure.c_str(), wall, cpu,
                     failed ? "failed" : goal);

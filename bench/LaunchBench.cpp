@@ -14,20 +14,10 @@
 
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "LaunchHarness.h"
-#include "UINavigationController.h"
-#include "UITabBarController.h"
-#include "UIWindow.h"
 
 namespace {
 
-// The main screen: the tab bar controller at the bottom of a navigation
-// stack in the key window.
-bool mainScreenShown() {
-    auto window = UIApplication::sharedApplication()->keyWindow();
-    auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
-    return navigation && !navigation->viewControllers().empty() &&
-           std::dynamic_pointer_cast<UITabBarController>(navigation->viewControllers().front());
-}
+bool mainScreenShown() { return LaunchHarness::mainTabs() != nullptr; }
 
 // Where the launch's time went, on the child's error output.
 void printMilestones(double mainAt) {

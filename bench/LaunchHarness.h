@@ -35,13 +35,17 @@
 #include "Clock.h"
 #include "DevServer.h"
 #include "Json.h"
+#include "Median.h"
 #include "NSRunLoop.h"
 #include "ProcessMemory.h"
 #include "PropertyList.h"
 #include "TextLayoutEngine.h"
 #include "UIApplication.h"
 #include "UIApplicationDelegate.h"
+#include "UINavigationController.h"
 #include "UIScreen.h"
+#include "UITabBarController.h"
+#include "UIWindow.h"
 
 namespace LaunchHarness {
 
@@ -59,9 +63,13 @@ inline double threadCpuMilliseconds() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-inline double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+// The main screen's tab bar controller, once it is the bottom of the
+// navigation stack in the key window; null before.
+inline std::shared_ptr<UITabBarController> mainTabs() {
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+    if (!navigation || navigation->viewControllers().empty()) return nullptr;
+    return std::dynamic_pointer_cast<UITabBarController>(navigation->viewControllers().front());
 }
 
 // What a launch waits for, checked each time the main run loop is about to

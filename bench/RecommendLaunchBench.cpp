@@ -20,18 +20,13 @@
 #include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/Home/ZUVHomePageController.h"
 #include "UI/Home/ZUVRecommendController.h"
-#include "UINavigationController.h"
 #include "UITabBarController.h"
-#include "UIWindow.h"
 
 namespace {
 
 // The home tab's recommend page once its first full load is shown.
 bool recommendPageShown() {
-    auto window = UIApplication::sharedApplication()->keyWindow();
-    auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
-    if (!navigation || navigation->viewControllers().empty()) return false;
-    auto tabs = std::dynamic_pointer_cast<UITabBarController>(navigation->viewControllers().front());
+    auto tabs = LaunchHarness::mainTabs();
     if (!tabs || tabs->viewControllers().empty()) return false;
     auto home = std::dynamic_pointer_cast<ZUVHomePageController>(tabs->viewControllers().front());
     auto page = home ? home->controllerRecommend() : nullptr;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "PixelMemoryPool.h"
 
@@ -31,19 +33,30 @@ void givePooledPixels(void* data) {
     pixels->pool->give(pixels->memory, pixels->bytes);
 }
 
+// The row stride and the bytes of a `width` x `height` bitmap with
+// `slackBytes` more past its last row; nullopt when they cannot be had.
+struct BitmapSize {
+    int stride;
+    std::size_t bytes;
+};
+std::optional<BitmapSize> bitmapSize(int width, int height, std::size_t slackBytes) {
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0 || static_cast<std::size_t>(height) > (SIZE_MAX - slackBytes) / static_cast<std::size_t>(stride))
+        return std::nullopt;
+    return BitmapSize{stride, static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) + slackBytes};
+}
+
 // A surface of `width` x `height` over memory from `pool` (with
 // `slackBytes` more past its last row), not cleared; null when there is no
 // memory.
 cairo_surface_t* pooledSurface(int width, int height, std::size_t slackBytes,
                                const std::shared_ptr<PixelMemoryPool>& pool) {
-    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    if (stride <= 0 || static_cast<std::size_t>(height) > (SIZE_MAX - slackBytes) / static_cast<std::size_t>(stride))
-        return nullptr;
-    std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) + slackBytes;
-    auto* pixels = new PooledPixels{pool, pool->take(bytes), bytes};
-    cairo_surface_t* surface =
-        pixels->memory ? cairo_image_surface_create_for_data(pixels->memory, CAIRO_FORMAT_ARGB32, width, height, stride)
-                       : nullptr;
+    auto size = bitmapSize(width, height, slackBytes);
+    if (!size) return nullptr;
+    auto* pixels = new PooledPixels{pool, pool->take(size->bytes), size->bytes};
+    cairo_surface_t* surface = pixels->memory ? cairo_image_surface_create_for_data(pixels->memory, CAIRO_FORMAT_ARGB32,
+                                                                                    width, height, size->stride)
+                                              : nullptr;
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_set_user_data(surface, &kPooledPixelsKey, pixels, givePooledPixels) != CAIRO_STATUS_SUCCESS) {
         if (surface) cairo_surface_destroy(surface);
@@ -58,13 +71,12 @@ cairo_surface_t* pooledSurface(int width, int height, std::size_t slackBytes,
 // the memory is not cleared first (a screen's worth of clearing is a good
 // part of a decode).
 cairo_surface_t* ownedSurface(int width, int height, std::size_t slackBytes) {
-    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    if (stride <= 0 || static_cast<std::size_t>(height) > (SIZE_MAX - slackBytes) / static_cast<std::size_t>(stride))
-        return nullptr;
-    auto* pixels =
-        static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height + slackBytes));
+    auto size = bitmapSize(width, height, slackBytes);
+    if (!size) return nullptr;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(size->bytes));
     if (!pixels) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, size->stride);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_set_user_data(surface, &kPixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

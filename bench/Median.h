@@ -1,0 +1,13 @@
+#pragma once
+// The median of a benchmark's figures (the mean of the middle two for an
+// even count; NaN for none).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+inline double median(std::vector<double> values) {
+    if (values.empty()) return NAN;
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
