@@ -7,6 +7,13 @@
 // a child process, so the CPU and instruction figures are the client's
 // alone.
 //
+// A third figure, with no goal, is the floor under any client that runs
+// its transfers on a thread of their own and completes on the main run
+// loop: raw libcurl multi calls on such a thread, one reused handle, one
+// main-queue block per reply, against the same plain easy calls. Each of
+// its requests waits for two thread wake-ups (the hand-over and the reply),
+// which the easy calls, all on one thread, never do.
+//
 //   bench_HTTPClientBench [--rounds=N]   (time per iteration = 1,000 GETs)
 //   bench/run.sh counts its instructions (--instructions=0:measured, ...)
 #include <benchmark/benchmark.h>
@@ -19,7 +26,10 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "BenchRatio.h"
 #include "HTTPClient.h"
@@ -140,6 +150,100 @@ bool throughPlainCurl(bool readJson) {
     return allDone;
 }
 
+// Raw libcurl multi calls on a thread of their own: one transfer at a time
+// on one reused handle, its body handed to the main run loop in one block.
+class RawMultiThread {
+public:
+    RawMultiThread() : handle_(curl_easy_init()), multi_(curl_multi_init()) {
+        curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &keep);
+        curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &body_);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~RawMultiThread() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        curl_multi_cleanup(multi_);
+        curl_easy_cleanup(handle_);
+    }
+
+    // Fetches `url`; `done` runs on the main run loop with whether it worked.
+    void fetch(std::string url, std::function<void(bool)> done) {
+        {
+            std::lock_guard lock(mutex_);
+            next_ = {std::move(url), std::move(done)};
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    struct Fetch {
+        std::string url;
+        std::function<void(bool)> done;
+    };
+
+    void run() {
+        std::optional<Fetch> current;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                if (!current && next_) {
+                    current = std::move(next_);
+                    next_.reset();
+                    body_.clear();
+                    curl_easy_setopt(handle_, CURLOPT_URL, current->url.c_str());
+                    curl_multi_add_handle(multi_, handle_);
+                }
+            }
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg != CURLMSG_DONE || !current) continue;
+                bool worked = message->data.result == CURLE_OK;
+                curl_multi_remove_handle(multi_, handle_);
+                NSRunLoop::mainRunLoop().enqueue(
+                    [done = std::move(current->done), worked, body = body_] { done(worked && !body.empty()); });
+                current.reset();
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    std::string body_;  // of the current transfer; the thread's alone
+    CURL* handle_;
+    CURLM* multi_;
+    std::mutex mutex_;
+    std::optional<Fetch> next_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+std::unique_ptr<RawMultiThread> rawMulti;
+
+bool throughRawMultiThread() {
+    if (!rawMulti) rawMulti = std::make_unique<RawMultiThread>();
+    auto& loop = NSRunLoop::mainRunLoop();
+    static const std::string base = baseURL + "/qvapi/Ping?n=";
+    int left = kRequests;
+    bool allDone = true;
+    std::function<void(bool)> next = [&](bool worked) {
+        allDone = worked && allDone;
+        if (left-- == 0) {
+            loop.stop();
+            return;
+        }
+        rawMulti->fetch(base + std::to_string(left), next);
+    };
+    rawMulti->fetch(base + std::to_string(left--), next);
+    loop.run();
+    return allDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,7 +266,12 @@ int main(int argc, char** argv) {
                      .baseline = {.work = [] { return throughPlainCurl(false); }},
                      .goal = 1.1,
                      .countInstructions = true});
+    BenchRatio::add({.figure = "1,000 GETs, raw multi on a thread / libcurl",
+                     .measured = {.work = throughRawMultiThread},
+                     .baseline = {.work = [] { return throughPlainCurl(false); }},
+                     .countInstructions = true});
     int status = BenchRatio::runAll(argc, argv, "HTTPClientBench");
+    rawMulti.reset();
     SingletonRegistry::reset();  // closes the client's connections before the server stops
     return status;
 }
