@@ -239,7 +239,7 @@ bool throughRawMultiThread() {
         }
         rawMulti->fetch(base + std::to_string(left), next);
     };
-    rawMulti->fetch(base + std::to_string(left--), next);
+    next(true);
     loop.run();
     return allDone;
 }

@@ -180,10 +180,12 @@ void ZUVPlayViedoMaskView::setItem(const NSObjectPtr& object) {
                             static_cast<int64_t>(ZUVDataManager::sharedDataManager()->userId()) == item->uid;
     bool playable = item->price <= 0 || uploaderWatching;
     viewBaseHolder_->setHidden(!playable);
-    if (viewBasePay_ || !playable) {
-        viewBasePay()->setVid(item->vid);
-        viewBasePay_->setHidden(playable);
+    if (viewBasePay_) {
+        viewBasePay_->setVid(item->vid);
         viewBasePay_->configShowMoneyCount(item->price);
+        viewBasePay_->setHidden(playable);
+    } else if (!playable) {
+        viewBasePay()->setHidden(false);  // made for this video
     }
 
     if (item->price == 0) {

@@ -16,6 +16,7 @@
 #include "DeviceFacts.h"
 #include "Digest.h"
 #include "Keychain.h"
+#include "LoopbackServer.h"
 #include "NSBundle.h"
 #include "QuavelTest.h"
 #include "RequestStubs.h"
@@ -59,6 +60,13 @@ protected:
         registerViedoClasses();
         registerResultTransforms();
         stubs = RequestStubs::shared();
+    }
+
+    // The wire, not the stubs: API calls go to `server`, a real one on
+    // 127.0.0.1.
+    void sendRequestsTo(const LoopbackServer& server) {
+        stubs.reset();
+        setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
     }
 
     // The JSON bodies sent to a key through the request stubs, oldest first.

@@ -17,8 +17,7 @@ class SignedRequestWireTest : public ApiClientTest {
 protected:
     void SetUp() override {
         ApiClientTest::SetUp();
-        stubs.reset();  // the wire, not the stubs
-        setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
+        sendRequestsTo(server);
     }
 
     // The checksum the server recomputes from what it received.

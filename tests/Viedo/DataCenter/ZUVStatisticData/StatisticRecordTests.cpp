@@ -28,10 +28,9 @@ void signInStatUser(int64_t uid) {
 }
 
 TEST_F(StatisticRecordTest, AnEventArrivesAsOneSignedGetWithEveryFieldInOrder) {
-    stubs.reset();  // the wire, not the stubs
     LoopbackServer server;
+    sendRequestsTo(server);
     server.replyJson("GET", "/qvapi/Statistics", R"({"errcode":0})");
-    setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
     DeviceFacts::shared()->setSystemInterfaces(
         DeviceFacts::InterfaceList{*InterfaceAddress::make("eth0", "10.0.0.2")});
     signInStatUser(42);

@@ -10,15 +10,13 @@
 #include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
 #include "LoopbackServer.h"
 #include "Reachability.h"
-#include "Settings.h"
 #include "UIWindow.h"
 
 class LoopbackPageTest : public StatisticTest {
 protected:
     void SetUp() override {
         StatisticTest::SetUp();
-        stubs.reset();  // the wire, not the stubs
-        setSetting(SettingsKey::apiBaseProduction, server.url("/qvapi"));
+        sendRequestsTo(server);
         Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
         server.replyJson("GET", "/qvapi/Statistics", R"({"errcode":0})");
         window = UIWindow::create();
