@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "App/Interest/ZUVCustomInterestModel.h"
 #include "App/ViedoRegistration.h"
 #include "AppSettingsFile.h"
@@ -168,8 +169,8 @@ public:
     // False, with a message, when the settings, the API table or the server
     // cannot be had or the preparing launch did not reach its end.
     bool start(const char* self, const std::string& folderPrefix) {
-        Json settings = readJson(QUAVEL_SOURCE_DIR "/config/development.json");
-        auto table = PropertyList::readFile(QUAVEL_SOURCE_DIR "/Resources/RequestConfig.plist");
+        Json settings = readJson(BuildPaths::sourceDir() + "/config/development.json");
+        auto table = PropertyList::readFile(BuildPaths::sourceDir() + "/Resources/RequestConfig.plist");
         if (!settings.is_object() || !table) {
             std::fprintf(stderr, "the development settings or the API table cannot be read\n");
             return false;
@@ -177,8 +178,8 @@ public:
         DevServer::Options options;
         options.requestConfig = *table;
         options.signSalt = settings.value("requestSignSalt", "");
-        options.fixturesFolder = QUAVEL_SOURCE_DIR "/tools/devserver/fixtures";
-        options.mediaFolder = QUAVEL_DEVSERVER_MEDIA_DIR;
+        options.fixturesFolder = BuildPaths::sourceDir() + "/tools/devserver/fixtures";
+        options.mediaFolder = BuildPaths::binaryDir() + "/devserver-media";
         server_ = std::make_unique<DevServer>(options);
         if (!server_->start()) {
             std::fprintf(stderr, "the local server did not start\n");

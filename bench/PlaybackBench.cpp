@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "AVPlayer.h"
 #include "AVPlayerItem.h"
 #include "AVPlayerLayer.h"
@@ -64,7 +65,7 @@ SampleMediaOptions clipOptions(double seconds, bool audio) {
 
 std::string makeClip(const SampleMediaOptions& options) {
     std::shared_ptr<NSError> error;
-    std::string made = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
+    std::string made = SampleMedia::cachedSample(BuildPaths::binaryDir() + "/media-samples", options, &error);
     if (made.empty()) std::fprintf(stderr, "no clip: %s\n", error->localizedDescription().c_str());
     return made;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "AVAssetImageGenerator.h"
 #include "BenchRatio.h"
 #include "FFmpeg.h"
@@ -36,7 +37,7 @@ SampleMediaOptions clipOptions() {
 const std::string& clipPath() {
     static const std::string path = [] {
         std::shared_ptr<NSError> error;
-        std::string made = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, clipOptions(), &error);
+        std::string made = SampleMedia::cachedSample(BuildPaths::binaryDir() + "/media-samples", clipOptions(), &error);
         if (made.empty()) std::fprintf(stderr, "no clip: %s\n", error->localizedDescription().c_str());
         return made;
     }();

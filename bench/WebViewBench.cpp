@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "BuildPaths.h"
 #include "GtkRuntime.h"
 #include "LoopbackServer.h"
 #include "NSRunLoop.h"
@@ -33,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 LoopbackServer& server() {
     static LoopbackServer* instance = [] {
         auto* created = new LoopbackServer(LoopbackServer::Options{.keepConnections = true});
-        std::ifstream file(QUAVEL_DEVSERVER_DIR "/web/index.html");
+        std::ifstream file(BuildPaths::sourceDir() + "/tools/devserver/web/index.html");
         LoopbackServer::Reply page;
         page.headers.set("Content-Type", "text/html; charset=utf-8");
         page.body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "NSFileManager.h"
 #include "SingletonRegistry.h"
 
@@ -15,7 +16,7 @@ std::string findResourcePath() {
         fs::path beside = executable.parent_path() / "Resources";
         if (fs::is_directory(beside, error)) return beside.string();
     }
-    return (fs::path(QUAVEL_SOURCE_DIR) / "Resources").string();
+    return (fs::path(BuildPaths::sourceDir()) / "Resources").string();
 }
 }  // namespace
 
@@ -26,9 +27,7 @@ std::shared_ptr<NSBundle> NSBundle::mainBundle() {
 bool NSBundle::init() {
     if (!NSObject::init()) return false;
     resourcePath_ = findResourcePath();
-#ifdef QUAVEL_BUILT_RESOURCES_DIR
-    builtResourcePath_ = QUAVEL_BUILT_RESOURCES_DIR;
-#endif
+    builtResourcePath_ = BuildPaths::binaryDir() + "/Resources";
     info_ = {
         {"CFBundleShortVersionString", QUAVEL_VERSION},
         {"CFBundleVersion", QUAVEL_VERSION},

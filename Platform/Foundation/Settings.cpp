@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "BuildPaths.h"
 #include "JsonParsing.h"
 #include "NSFileManager.h"
 #include "Sandbox.h"
@@ -28,7 +29,7 @@ std::shared_ptr<Settings> Settings::sharedSettings() {
 }
 
 std::string Settings::developmentFilePath() {
-    return std::string(QUAVEL_SOURCE_DIR) + "/config/development.json";
+    return BuildPaths::sourceDir() + "/config/development.json";
 }
 
 bool Settings::init() {

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-std::string repositoryPath(const std::string& relative) { return std::string(QUAVEL_SOURCE_DIR) + "/" + relative; }
+#include "BuildPaths.h"
+
+std::string repositoryPath(const std::string& relative) { return BuildPaths::sourceDir() + "/" + relative; }
+
+std::string buildPath(const std::string& relative) { return BuildPaths::binaryDir() + "/" + relative; }
 
 std::vector<std::pair<std::string, std::string>> regressionInputs(const std::string& parser) {
     std::vector<std::pair<std::string, std::string>> inputs;

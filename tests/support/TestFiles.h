@@ -9,6 +9,12 @@
 // A path inside the repository (test inputs kept beside the tests).
 std::string repositoryPath(const std::string& relative);
 
+// A path inside the build folder (sample clips made on first use, the app).
+std::string buildPath(const std::string& relative);
+
+// Where sample clips are made on first use and kept with the build.
+inline std::string mediaSamplesDir() { return buildPath("media-samples"); }
+
 // The contents of every file of tests/fuzz/regressions/<target>/ (hidden
 // files left out), by file name: inputs that once broke that parser.
 std::vector<std::pair<std::string, std::string>> regressionInputs(const std::string& parser);

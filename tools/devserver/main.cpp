@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "BuildPaths.h"
 #include "AppSettingsFile.h"
 #include "DevServer.h"
 #include "JsonValue.h"
@@ -31,9 +32,9 @@ namespace {
 
 struct CommandLine {
     int port = 0;
-    std::string fixturesFolder = QUAVEL_DEVSERVER_DIR "/fixtures";
-    std::string webFolder = QUAVEL_DEVSERVER_DIR "/web";
-    std::string mediaFolder = QUAVEL_DEVSERVER_MEDIA_DIR;
+    std::string fixturesFolder = BuildPaths::sourceDir() + "/tools/devserver/fixtures";
+    std::string webFolder = BuildPaths::sourceDir() + "/tools/devserver/web";
+    std::string mediaFolder = BuildPaths::binaryDir() + "/devserver-media";
     std::string settingsOut;
 };
 

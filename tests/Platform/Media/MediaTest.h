@@ -14,6 +14,7 @@
 #include "NSURL.h"
 #include "QuavelTest.h"
 #include "SampleMedia.h"
+#include "TestFiles.h"
 
 class MediaTest : public QuavelTest {
 protected:
@@ -33,7 +34,7 @@ protected:
     // The path of a sample clip, made when the build folder has none yet.
     std::string sample(const SampleMediaOptions& options) {
         std::shared_ptr<NSError> error;
-        std::string path = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
+        std::string path = SampleMedia::cachedSample(mediaSamplesDir(), options, &error);
         EXPECT_FALSE(path.empty()) << (error ? error->localizedDescription() : "");
         return path;
     }

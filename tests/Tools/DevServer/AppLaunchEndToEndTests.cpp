@@ -20,8 +20,9 @@
 #include "NSFileManager.h"
 #include "PropertyList.h"
 #include "SampleFrameCode.h"
+#include "TestFiles.h"
 
-#if defined(QUAVEL_APP_BINARY) && defined(QUAVEL_CONFIG_DIR)
+#if defined(QUAVEL_HAS_APP)
 
 namespace {
 
@@ -44,12 +45,12 @@ protected:
         ASSERT_NE(mkdtemp(folderTemplate), nullptr);
         folder = folderTemplate;
 
-        Json settings = appLaunchReadJson(QUAVEL_CONFIG_DIR "/development.json");
+        Json settings = appLaunchReadJson(repositoryPath("config/development.json"));
         ASSERT_TRUE(settings.is_object());
-        auto table = PropertyList::readFile(QUAVEL_CONFIG_DIR "/../Resources/RequestConfig.plist");
+        auto table = PropertyList::readFile(repositoryPath("Resources/RequestConfig.plist"));
         ASSERT_TRUE(table);
         server = std::make_unique<DevServer>(DevServer::Options{*table, settings.value("requestSignSalt", ""),
-                                                                QUAVEL_DEVSERVER_DIR "/fixtures", "", {}, "",
+                                                                repositoryPath("tools/devserver/fixtures"), "", {}, "",
                                                                 upgradeOffer()});
         ASSERT_TRUE(server->start());
         settingsPath = (folder / "settings.json").string();
@@ -83,7 +84,7 @@ protected:
     // answers its exit status. Its output goes to app.log in the folder.
     int runApp(const std::string& arguments) {
         const std::string command = "QUAVEL_HOME=" + appLaunchQuoted(home) + " QUAVEL_SETTINGS=" +
-                                    appLaunchQuoted(settingsPath) + " " + appLaunchQuoted(QUAVEL_APP_BINARY) + " " +
+                                    appLaunchQuoted(settingsPath) + " " + appLaunchQuoted(buildPath("Viedo/quavel")) + " " +
                                     arguments + " >" + appLaunchQuoted((folder / "app.log").string()) + " 2>&1";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -23,6 +23,7 @@
 #include "Settings.h"
 #include "UIApplication.h"
 #include "UI/Player/ZUVPlayController.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(BridgePageEndToEndTest, TheBridgeTestPageGetsItsAnswersAndOpensAVideo) {
     auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
     ASSERT_TRUE(table);
     DevServer server(
-        DevServer::Options{*table, "salt", QUAVEL_DEVSERVER_DIR "/fixtures", QUAVEL_DEVSERVER_DIR "/web", {}});
+        DevServer::Options{*table, "salt", repositoryPath("tools/devserver/fixtures"), repositoryPath("tools/devserver/web"), {}});
     ASSERT_TRUE(server.start());
     setSetting(SettingsKey::webSiteBase, server.webSiteBase());
 

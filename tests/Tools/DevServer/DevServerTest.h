@@ -18,6 +18,7 @@
 #include "PropertyList.h"
 #include "Reachability.h"
 #include "Sandbox.h"
+#include "TestFiles.h"
 
 class DevServerTest : public ApiClientTest {
 protected:
@@ -45,7 +46,7 @@ protected:
         ASSERT_TRUE(table);
         server = std::make_unique<DevServer>(
             DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid, kDevSmsCode},
-                               QUAVEL_MEDIA_SAMPLES_DIR});
+                               mediaSamplesDir()});
         ASSERT_TRUE(server->start());
         setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
         setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");

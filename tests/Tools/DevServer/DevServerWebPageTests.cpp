@@ -7,6 +7,7 @@
 #include "NavigationLog.h"
 #include "PropertyList.h"
 #include "RealWebViewTest.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST_F(DevServerWebPageTest, TheServersOwnPageShowsInAWebViewOnScreen) {
     auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
     ASSERT_TRUE(table);
     DevServer server(
-        DevServer::Options{*table, "salt", QUAVEL_DEVSERVER_DIR "/fixtures", QUAVEL_DEVSERVER_DIR "/web", {}, ""});
+        DevServer::Options{*table, "salt", repositoryPath("tools/devserver/fixtures"), repositoryPath("tools/devserver/web"), {}, ""});
     ASSERT_TRUE(server.start());
 
     auto view = makeWebView();

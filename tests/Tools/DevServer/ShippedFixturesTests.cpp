@@ -12,12 +12,13 @@
 #include "NSFileManager.h"
 #include "QuavelTest.h"
 #include "Settings.h"
+#include "TestFiles.h"
 
 namespace {
 
 using ShippedFixturesTest = QuavelTest;
 
-const std::string kFixtures = QUAVEL_DEVSERVER_DIR "/fixtures";
+const std::string kFixtures = repositoryPath("tools/devserver/fixtures");
 
 TEST_F(ShippedFixturesTest, EveryFixtureIsAReplyWithTheServerAddressFilledIn) {
     FixtureStore store(kFixtures, "http://127.0.0.1:1234");
@@ -55,7 +56,7 @@ TEST_F(ShippedFixturesTest, TheDevelopmentUpgradeOfferIsOffUntilSwitchedOnAndLin
     const std::string link = offered.value("IosNearestVerUrl", "");
     const std::string placeholder = FixtureStore::kWebSiteBasePlaceholder;
     ASSERT_EQ(link.rfind(placeholder, 0), 0u) << link;
-    EXPECT_TRUE(NSFileManager::fileExistsAtPath(std::string(QUAVEL_DEVSERVER_DIR) + "/web" + link.substr(placeholder.size())))
+    EXPECT_TRUE(NSFileManager::fileExistsAtPath(repositoryPath("tools/devserver/web") + link.substr(placeholder.size())))
         << link;
     EXPECT_EQ(offered["showWelcome"], configuration["showWelcome"]);
 

@@ -39,7 +39,7 @@ TEST_F(SplashAdRepliesTest, TheLaunchListBringsTwoAdsWithTheirPicturesCached) {
 
     // The launch configuration lists exactly these ads.
     Json configuration =
-        FixtureStore(QUAVEL_DEVSERVER_DIR "/fixtures", server->webSiteBase()).reply("LoginByToken")["data"];
+        FixtureStore(repositoryPath("tools/devserver/fixtures"), server->webSiteBase()).reply("LoginByToken")["data"];
     auto manager = ZUVLaunchAdvManager::sharedAdManager();
     manager->changeUpdateAdInfoList(configuration);
     runUntilIdle();

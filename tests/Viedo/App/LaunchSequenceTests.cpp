@@ -29,6 +29,7 @@
 #include "NSUserDefaults.h"
 #include "ProcessExit.h"
 #include "SampleMedia.h"
+#include "TestFiles.h"
 #include "NSBundle.h"
 #include "PropertyList.h"
 #include "UI/Notify/ZUVNotifyTool.h"
@@ -424,7 +425,7 @@ TEST_F(LaunchSequenceTest, TheFirstStartOfAVersionOpensTheGuideVideo) {
     clip.framesPerSecond = 10;
     clip.audio = false;
     std::shared_ptr<NSError> error;
-    std::string file = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, clip, &error);
+    std::string file = SampleMedia::cachedSample(mediaSamplesDir(), clip, &error);
     ASSERT_FALSE(file.empty()) << (error ? error->localizedDescription() : "");
     ASSERT_TRUE(NSFileManager::copyItemAtPath(file, resources + "/guidevideo_750x1334.mp4"));
     NSBundle::mainBundle()->setBuiltResourcePath(resources);

@@ -21,6 +21,7 @@
 #include "NSUserDefaults.h"
 #include "NavigationFrames.h"
 #include "SampleMedia.h"
+#include "TestFiles.h"
 #include "UIApplication.h"
 #include "UILabel.h"
 #include "UIScreen.h"
@@ -60,7 +61,7 @@ protected:
         options.framesPerSecond = 10;
         options.audio = false;
         std::shared_ptr<NSError> error;
-        std::string clip = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
+        std::string clip = SampleMedia::cachedSample(mediaSamplesDir(), options, &error);
         ASSERT_FALSE(clip.empty()) << (error ? error->localizedDescription() : "");
         ASSERT_TRUE(NSFileManager::copyItemAtPath(clip, guideFolder + "/" + name + ".mp4"));
     }

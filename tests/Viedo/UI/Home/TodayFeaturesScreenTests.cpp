@@ -20,6 +20,7 @@
 #include "NSNotificationCenter.h"
 #include "Reachability.h"
 #include "SampleMedia.h"
+#include "TestFiles.h"
 #include "ToastHUD.h"
 #include "UI/Player/ZUVPlayerView.h"
 #include "UsageAnalytics.h"
@@ -107,7 +108,7 @@ protected:
         options.framesPerSecond = 10;
         options.keyFrameIntervalSeconds = 1;
         std::shared_ptr<NSError> error;
-        const std::string file = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
+        const std::string file = SampleMedia::cachedSample(mediaSamplesDir(), options, &error);
         EXPECT_FALSE(file.empty()) << (error ? error->localizedDescription() : "");
         return server.replyFile(path, file, "video/mp4");
     }

@@ -15,6 +15,7 @@
 #include "NSURL.h"
 #include "PlayScreenTest.h"
 #include "SampleMedia.h"
+#include "TestFiles.h"
 #include "UI/Player/ZUVPlayControlView.h"
 #include "UI/Player/ZUVPlayViedoMaskView.h"
 
@@ -31,7 +32,7 @@ protected:
         options.framesPerSecond = 10;
         options.keyFrameIntervalSeconds = 1;
         std::shared_ptr<NSError> error;
-        clipPath = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
+        clipPath = SampleMedia::cachedSample(mediaSamplesDir(), options, &error);
         ASSERT_FALSE(clipPath.empty()) << (error ? error->localizedDescription() : "");
     }
 

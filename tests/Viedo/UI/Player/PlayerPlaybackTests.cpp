@@ -189,7 +189,7 @@ TEST_F(PlayerPlaybackTest, ACutConnectionBuffersAndTheRetryEverySecondResumes) {
     auto options = clip(90, 160, 6);
     NSURL url = serve(options);
     std::shared_ptr<NSError> error;
-    std::ifstream in(SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error), std::ios::binary);
+    std::ifstream in(SampleMedia::cachedSample(mediaSamplesDir(), options, &error), std::ios::binary);
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     LoopbackServer::Reply cut;
     cut.headers.set("Content-Type", "video/mp4");

@@ -15,6 +15,7 @@
 #include "NSURL.h"
 #include "Reachability.h"
 #include "SampleMedia.h"
+#include "TestFiles.h"
 #include "UIApplication.h"
 #include "UIApplicationDelegate.h"
 #include "UIButton.h"
@@ -66,7 +67,7 @@ protected:
     // Serves the clip at `path` and answers its URL.
     NSURL serve(const SampleMediaOptions& options, const std::string& path = "/media/clip.mp4") {
         std::shared_ptr<NSError> error;
-        std::string file = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, options, &error);
+        std::string file = SampleMedia::cachedSample(mediaSamplesDir(), options, &error);
         EXPECT_FALSE(file.empty()) << (error ? error->localizedDescription() : "");
         return *NSURL::URLWithString(server.replyFile(path, file, "video/mp4"));
     }

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         PlayerViewTest::SetUp();
         std::shared_ptr<NSError> error;
-        std::string file = SampleMedia::cachedSample(QUAVEL_MEDIA_SAMPLES_DIR, clip(160, 90, 2), &error);
+        std::string file = SampleMedia::cachedSample(mediaSamplesDir(), clip(160, 90, 2), &error);
         ASSERT_FALSE(file.empty()) << (error ? error->localizedDescription() : "");
 
         icon = UIImage::imageNamed("play_hud");
