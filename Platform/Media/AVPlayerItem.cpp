@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "AVPlayer.h"
+#include "AVError.h"
 #include "AudioOutput.h"
 #include "Clock.h"
 #include "ByteTimeMap.h"
 #include "DispatchQueue.h"
+#include "Log.h"
 #include "NSNotificationCenter.h"
 #include "PlaybackClock.h"
 #include "PlaybackPipeline.h"
@@ -279,6 +281,8 @@ void AVPlayerItem::failed(const std::shared_ptr<NSError>& error) {
     auto& p = *playback_;
     // A load stopped on purpose (the asset's loading cancelled) is not a failure.
     if (URLError::isKind(error, URLErrorKind::Cancelled) || status_ == AVPlayerItemStatusFailed) return;
+    Log::warning("media item failed: {}: {} {}", asset_->URL().absoluteString(), error ? error->localizedDescription() : "",
+                 error ? error->userInfoText(NSLocalizedFailureReasonKey) : "");
     bool wasReady = status_ == AVPlayerItemStatusReadyToPlay;
     bool wasRunning = p.clock.isRunning();
     p.clock.hold();
@@ -448,6 +452,12 @@ void AVPlayerItem::updatePlayback(double now) {
 
 void AVPlayerItem::reachEnd(double end) {
     auto& p = *playback_;
+    if (auto cut = p.pipeline->cutShort()) {
+        // A cut file stops where its data stops, failed: it never played to its end.
+        p.clock.set(end);
+        failed(cut);
+        return;
+    }
     p.clock.hold();
     p.clock.set(end);
     p.endReached = true;

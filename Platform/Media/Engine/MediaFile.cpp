@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "AVError.h"
@@ -199,7 +200,7 @@ void MediaFile::selectStreams(const std::vector<int>& streamIndexes) {
 MediaFile::ReadStatus MediaFile::readPacket(AVPacket* packet, std::shared_ptr<NSError>* error) {
     for (;;) {
         int status = av_read_frame(context_, packet);
-        if (status == AVERROR_EOF) return ReadStatus::End;
+        if (status == AVERROR_EOF) return endOfData(error);
         if (status < 0) {
             if (deadlinePassed()) {
                 if (error) *error = stoppedError();
@@ -211,13 +212,45 @@ MediaFile::ReadStatus MediaFile::readPacket(AVPacket* packet, std::shared_ptr<NS
                 return ReadStatus::Failed;
             }
             // A cut or damaged tail: what was read so far still counts.
-            if (status == AVERROR_INVALIDDATA || avio_feof(context_->pb)) return ReadStatus::End;
+            if (status == AVERROR_INVALIDDATA || avio_feof(context_->pb)) return endOfData(error);
             if (error) *error = damaged(FFmpeg::errorText(status));
             return ReadStatus::Failed;
         }
-        if (context_->streams[packet->stream_index]->discard != AVDISCARD_ALL) return ReadStatus::Packet;
+        const AVStream& read = *context_->streams[packet->stream_index];
+        if (read.discard != AVDISCARD_ALL) {
+            std::int64_t start = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (start != AV_NOPTS_VALUE) {
+                double end = FFmpeg::secondsOf(start + std::max<std::int64_t>(packet->duration, 0), read.time_base);
+                if (std::isfinite(end)) dataEndSeconds_ = std::max(dataEndSeconds_, end);
+            }
+            return ReadStatus::Packet;
+        }
         av_packet_unref(packet);
     }
+}
+
+MediaFile::ReadStatus MediaFile::endOfData(std::shared_ptr<NSError>* error) const {
+    // Where the selected tracks say they end: an index that promises more
+    // than the bytes hold is a file cut short (a partial download), not a
+    // video that has played to its end.
+    double declaredEnd = 0;
+    for (const auto& track : facts_.tracks) {
+        if (context_->streams[track.streamIndex]->discard == AVDISCARD_ALL) continue;
+        declaredEnd = std::max(declaredEnd, track.startSeconds + track.durationSeconds);
+    }
+    if (dataEndSeconds_ + kEndSlackSeconds >= declaredEnd) return ReadStatus::End;
+    if (error) {
+        char reason[160];
+        if (std::isfinite(dataEndSeconds_)) {
+            std::snprintf(reason, sizeof reason, "the data stops at %.2f s of the %.2f s the file declares",
+                          dataEndSeconds_, declaredEnd);
+        } else {
+            std::snprintf(reason, sizeof reason, "the data stops before its first packet of %.2f s declared",
+                          declaredEnd);
+        }
+        *error = damaged(reason);
+    }
+    return ReadStatus::Truncated;
 }
 
 bool MediaFile::seekToKeyFrameBefore(int streamIndex, double seconds) {

@@ -5,6 +5,7 @@
 //
 // Not thread-safe: one thread uses a file at a time.
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -32,10 +33,15 @@ public:
     // Only the packets of these streams are read from now on.
     void selectStreams(const std::vector<int>& streamIndexes);
 
-    enum class ReadStatus { Packet, End, Failed };
+    enum class ReadStatus { Packet, End, Truncated, Failed };
     // The next packet of a selected stream. Failed (with an error) on a read
-    // error or past the deadline; a damaged tail reads as End.
+    // error or past the deadline. At the end of the data (a damaged tail
+    // included): End, or Truncated (with an error saying where) when the
+    // packets read stop short of the end the selected tracks declare; what
+    // was read counts either way.
     ReadStatus readPacket(AVPacket* packet, std::shared_ptr<NSError>* error);
+    // Data that stops this much before the declared end still counts as whole.
+    static constexpr double kEndSlackSeconds = 0.5;
     // Moves to the key frame at or before `seconds` of a stream.
     bool seekToKeyFrameBefore(int streamIndex, double seconds);
     // The key frames of a stream by the container's index, as presentation
@@ -62,6 +68,8 @@ public:
 private:
     MediaFile() = default;
     bool readFacts(std::shared_ptr<NSError>* error);
+    // End, or Truncated when the data read stops short of the declared end.
+    ReadStatus endOfData(std::shared_ptr<NSError>* error) const;
     static int readBytes(void* opaque, std::uint8_t* buffer, int size);
     static std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence);
     static int interruptCheck(void* opaque);
@@ -74,5 +82,7 @@ private:
     MediaFacts facts_;
     std::vector<std::vector<double>> keyFrameTimes_;
     std::vector<bool> keyFrameTimesRead_;
+    // The latest end of a packet read so far (seconds on the file's timeline).
+    double dataEndSeconds_ = -std::numeric_limits<double>::infinity();
     std::chrono::steady_clock::time_point deadline_;
 };

@@ -139,7 +139,8 @@ std::unique_ptr<DecodedFrame> VideoFrameCursor::decodeNext(std::shared_ptr<NSErr
             atEnd_ = true;
             return nullptr;
         }
-        switch (file_.readPacket(packet_.get(), error)) {
+        std::shared_ptr<NSError> readError;
+        switch (file_.readPacket(packet_.get(), &readError)) {
         case MediaFile::ReadStatus::Packet: {
             bool goesOn = decoder_->send(packet_.get());
             av_packet_unref(packet_.get());
@@ -150,10 +151,13 @@ std::unique_ptr<DecodedFrame> VideoFrameCursor::decodeNext(std::shared_ptr<NSErr
             break;
         }
         case MediaFile::ReadStatus::End:
+        case MediaFile::ReadStatus::Truncated:  // a still shows what the file holds
             decoder_->send(nullptr);
             inputEnded_ = true;
             break;
-        case MediaFile::ReadStatus::Failed: return nullptr;
+        case MediaFile::ReadStatus::Failed:
+            if (error) *error = readError;
+            return nullptr;
         }
     }
 }

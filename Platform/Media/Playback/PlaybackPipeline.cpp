@@ -117,6 +117,7 @@ void PlaybackPipeline::clearQueuesLocked() {
     pictureEnd_ = soundEnd_ = -kInfinity;
     pictureEnded_ = soundEnded_ = false;
     demuxEnded_ = false;
+    cutShort_ = nullptr;
     landing_.reset();
 }
 
@@ -211,6 +212,11 @@ std::optional<double> PlaybackPipeline::dataEnd() const {
     return std::isfinite(end) ? end : landing_.value_or(0);
 }
 
+std::shared_ptr<NSError> PlaybackPipeline::cutShort() const {
+    std::lock_guard lock(mutex_);
+    return endedLocked() ? cutShort_ : nullptr;
+}
+
 // The demuxing thread.
 
 void PlaybackPipeline::demuxLoop() {
@@ -260,6 +266,10 @@ void PlaybackPipeline::demuxLoop() {
             wakeDecodeLocked();
             break;
         }
+        case MediaFile::ReadStatus::Truncated:
+            // What arrived still plays; the item fails where it stops.
+            cutShort_ = error;
+            [[fallthrough]];
         case MediaFile::ReadStatus::End:
             demuxEnded_ = true;
             if (video_) videoPackets_.packets.push_back(Packet{nullptr, generation, 0});
@@ -506,16 +516,29 @@ void PlaybackPipeline::streamEnded(DecodeState& state, std::uint64_t generation)
         state.held.reset();
         if (!queued) return;
     }
+    bool noPicture = false;
     {
         std::lock_guard lock(mutex_);
         if (generation != generation_) return;
         if (state.kind == MediaKind::Video) {
-            pictureEnded_ = true;
+            // A video stream that ends without a single picture has nothing to show.
+            noPicture = pictureEnd_ == -kInfinity;
+            pictureEnded_ = !noPicture;
         } else {
             soundEnded_ = true;
         }
     }
+    if (noPicture) {
+        fail(cutShortOr("the video ends before its first picture"));
+        return;
+    }
     if (listener_.decoded) listener_.decoded();
+}
+
+std::shared_ptr<NSError> PlaybackPipeline::cutShortOr(const std::string& reason) const {
+    std::lock_guard lock(mutex_);
+    return cutShort_ ? cutShort_
+                     : AVErrorMake(AVErrorFileFailedToParse, "The media file is damaged or not supported.", reason);
 }
 
 void PlaybackPipeline::fail(std::shared_ptr<NSError> error) {

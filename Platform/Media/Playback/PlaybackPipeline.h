@@ -108,6 +108,9 @@ public:
     // Where the played streams' data stops (for a file shorter than it says);
     // known once they have ended.
     std::optional<double> dataEnd() const;
+    // Why the data of this generation stopped short of the end the file
+    // declares (a cut file); null when it ran to its end or has not ended.
+    std::shared_ptr<NSError> cutShort() const;
 
 private:
     struct Packet {
@@ -153,6 +156,8 @@ private:
     bool convertPicture(DecodeState& state, const AVFrame& frame, double seconds, std::uint64_t generation);
     void queueSound(DecodeState& state, const AVFrame& frame, double seconds, std::uint64_t generation);
     void streamEnded(DecodeState& state, std::uint64_t generation);
+    // The demuxer's reason for a cut file, else an error with `reason`.
+    std::shared_ptr<NSError> cutShortOr(const std::string& reason) const;
     void fail(std::shared_ptr<NSError> error);
     void wakeDemuxLocked();
     void wakeDecodeLocked();
@@ -181,6 +186,7 @@ private:
     std::optional<SeekRequest> seekRequest_;
     std::optional<double> landing_;
     bool demuxEnded_ = false;
+    std::shared_ptr<NSError> cutShort_;  // the demuxer's reason, with demuxEnded_
     StreamPackets videoPackets_, soundPackets_;
     std::deque<PlaybackPicture> pictures_;
     std::deque<SoundChunk> sound_;

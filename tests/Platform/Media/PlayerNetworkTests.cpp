@@ -61,6 +61,26 @@ TEST_F(PlayerNetworkTest, ACutConnectionEmptiesTheBufferAndPlayingResumesWhenDat
     EXPECT_EQ(server.requestCount(), requestsWhileDown + 1) << "the rest came in one go";
 }
 
+TEST_F(PlayerNetworkTest, AFileServedCutShortFailsInsteadOfEnding) {
+    // The server sends the first 20 KB of a 5 s clip as the whole file.
+    SampleMediaOptions options = portraitClip();
+    options.durationSeconds = 5;
+    auto bytes = readBytes(sample(options));
+    ASSERT_GT(bytes.size(), 60'000u);
+    bytes.resize(20'000);
+    server.reply("GET", "/v/cut.mp4", clipReply(bytes));
+    auto playback = playbackOf(AVPlayerItem::playerItemWithURL(*NSURL::URLWithString(server.url("/v/cut.mp4"))));
+    EndCounter ends(playback.item);
+    playback.player->play();
+    runUntilIdle();
+    advance(6);
+    EXPECT_EQ(ends.count, 0);
+    EXPECT_EQ(playback.item->status(), AVPlayerItemStatusFailed);
+    ASSERT_NE(playback.item->error(), nullptr);
+    EXPECT_FALSE(playback.item->error()->localizedDescription().empty());
+    EXPECT_LT(CMTimeGetSeconds(playback.player->currentTime()), 2);
+}
+
 TEST_F(PlayerNetworkTest, AnUntrustedCertificateFailsTheItem) {
     LoopbackServer secure(LoopbackServer::Options{.keepConnections = false, .selfSignedTLS = true});
     LoopbackServer::Reply reply = clipReply(readBytes(sample(portraitClip())));

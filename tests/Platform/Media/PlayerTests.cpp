@@ -262,22 +262,38 @@ TEST_F(PlayerTest, TheLayerIsPaintedByTheLayerTreeUnderItsGravity) {
     EXPECT_EQ(playback.layer->videoGravity(), AVLayerVideoGravityResizeAspect) << "unknown gravities fall back";
 }
 
-TEST_F(PlayerTest, AClipCutShortPlaysWhatItHoldsAndEnds) {
+TEST_F(PlayerTest, AClipCutShortPlaysWhatItHoldsThenFailsWhereItsDataStops) {
     SampleMediaOptions options = portraitClip();
     auto clip = readBytes(sample(options));
     clip.resize(clip.size() / 2);
     auto playback = playbackOf(AVPlayerItem::playerItemWithURL(NSURL::fileURLWithPath(writeFile("cut.mp4", clip))));
     EndCounter ends(playback.item);
+    std::vector<std::shared_ptr<NSObject>> failures;
+    NSNotificationCenter::defaultCenter()->addObserver(
+        this, AVPlayerItemFailedToPlayToEndTimeNotification,
+        [&](const std::shared_ptr<NSNotification>& note) {
+            failures.push_back(note->userInfoValue(AVPlayerItemFailedToPlayToEndTimeErrorKey).object());
+        },
+        playback.item);
     playback.player->play();
     runUntilIdle();
     ASSERT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay);
     EXPECT_NEAR(CMTimeGetSeconds(playback.item->duration()), 3.0, 0.05) << "as its index says";
+    advance(0.3);
+    EXPECT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay) << "what arrived plays";
+    EXPECT_TRUE(failures.empty());
+
     advance(4);
-    EXPECT_EQ(ends.count, 1);
-    EXPECT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay);
+    NSNotificationCenter::defaultCenter()->removeObserver(this);
+    EXPECT_EQ(ends.count, 0) << "a cut clip never plays to its end";
+    ASSERT_EQ(playback.item->status(), AVPlayerItemStatusFailed);
+    ASSERT_NE(playback.item->error(), nullptr);
+    EXPECT_EQ(playback.item->error()->code(), AVErrorFileFailedToParse);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], playback.item->error());
     double end = CMTimeGetSeconds(playback.player->currentTime());
     EXPECT_GT(end, 0.3);
-    EXPECT_LT(end, 2.5) << "ends where the data stops";
+    EXPECT_LT(end, 2.5) << "it stops where the data stops";
     std::int64_t last = shownFrame(*playback.layer);
     EXPECT_GE(last, SampleMedia::frameNumberAt(options, end) - 1) << "the last picture that arrived stays";
     EXPECT_LE(last, SampleMedia::frameNumberAt(options, end));

@@ -1,7 +1,11 @@
+#include <spdlog/sinks/ostream_sink.h>
+
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
+#include "Log.h"
 #include "PlayerViewTest.h"
 
 namespace {
@@ -171,6 +175,41 @@ TEST_F(PlayerPlaybackTest, AFailedItemShowsThePausedLookAndThePlayButtonLoadsItA
     EXPECT_GT(server.requestCount(), requests);
     EXPECT_EQ(player->state(), ZUVPlayerStatePlaying);
     EXPECT_EQ(player->urlViedo()->absoluteString(), server.url("/media/gone.mp4"));
+}
+
+TEST_F(PlayerPlaybackTest, ACutFileOrOneThatIsNoVideoShowsTheLoadFailureAndIsLogged) {
+    std::ostringstream logged;
+    Log::addOutput(std::make_shared<spdlog::sinks::ostream_sink_mt>(logged));
+    std::shared_ptr<NSError> error;
+    std::ifstream in(SampleMedia::cachedSample(mediaSamplesDir(), clip(360, 640, 5), &error), std::ios::binary);
+    std::string clipBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(clipBytes.size(), 40'000u);
+    struct Case {
+        const char* path;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/media/cut.mp4", clipBytes.substr(0, 20'000)},  // 20 KB of a 5 s clip
+        {"/media/page.mp4", "<html><body>not found</body></html>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        log->posted.clear();
+        LoopbackServer::Reply reply;
+        reply.headers.set("Content-Type", "video/mp4");
+        reply.body = c.body;
+        server.reply("GET", c.path, reply);
+        install(*NSURL::URLWithString(server.url(c.path)), video());
+        runUntilIdle();
+        advance(6);
+        EXPECT_EQ(player->state(), ZUVPlayerStateFailed);
+        EXPECT_EQ(hud(), ZUVPlayHudTypePaused) << "the load-failure look, not the end panel";
+        EXPECT_EQ(log->count(KeyNotification_PlayEnd_ZUVPlayerConfig), 0);
+        EXPECT_EQ(log->count(KeyNotification_PlayLoadFailed_ZUVPlayerConfig), 1);
+        Log::flush();
+        EXPECT_NE(logged.str().find(c.path), std::string::npos) << logged.str();
+        player->stop();
+    }
 }
 
 TEST_F(PlayerPlaybackTest, NoAddressLoadsNothing) {
