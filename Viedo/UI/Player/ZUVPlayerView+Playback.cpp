@@ -72,6 +72,7 @@ void ZUVPlayerView::resetPlayer() {
     NSNotificationCenter::defaultCenter()->removeObserver(this, AVPlayerItemDidPlayToEndTimeNotification);
     stopObservingApplicationAndRoute();
     managerMotion_->stopDeviceMotionUpdates();
+    bufferingRetryItem_.reset();
     isPlaying_ = false;
     pauseIng_ = false;
 }
@@ -210,23 +211,25 @@ void ZUVPlayerView::itemLikelyToKeepUpChanged() {
     if (playerItem_->isPlaybackLikelyToKeepUp() && state_ == ZUVPlayerStateBuffering) {
         isPlaying_ = true;
         setState(ZUVPlayerStatePlaying);
+        // The wait paused the player: "playing" must mean the picture moves.
+        if (!pausedByUser && player_) player_->play();
     }
 }
 
 void ZUVPlayerView::bufferingSomeSecond() {
     setState(ZUVPlayerStateBuffering);
     if (player_) player_->pause();
-    // One retry at a time, and only for the item it was started for: a
-    // stopped or replaced item is left alone.
-    if (bufferingRetryPending_ || !playerItem_) return;
-    bufferingRetryPending_ = true;
+    // One retry at a time per item; a stopped or replaced item's retry is
+    // left to run out on its own.
+    if (!playerItem_ || bufferingRetryItem_.lock() == playerItem_) return;
+    bufferingRetryItem_ = playerItem_;
     std::weak_ptr<AVPlayerItem> waitingItem = playerItem_;
     DispatchQueue::main()->after(kBufferingRetrySeconds, [weak = weakFromThis(), waitingItem] {
         auto self = weak.lock();
-        if (!self) return;
-        self->bufferingRetryPending_ = false;
         auto item = waitingItem.lock();
-        if (!item || !self->player_ || self->player_->currentItem() != item) return;
+        if (!self || !item || self->bufferingRetryItem_.lock() != item) return;
+        self->bufferingRetryItem_.reset();
+        if (!self->player_ || self->player_->currentItem() != item) return;
         if (self->pausedByUser) return;
         self->player_->play();
         if (!item->isPlaybackLikelyToKeepUp()) {

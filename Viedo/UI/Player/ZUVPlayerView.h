@@ -265,7 +265,9 @@ private:
     bool pauseIng_ = false;
     int64_t netStatusWhenPauseIng_ = kNetworkNone;
     bool isPlayEndForShow_ = false;
-    bool bufferingRetryPending_ = false;
+    // The item whose buffering retry is pending: one retry per item, and a
+    // new item's wait never waits on an older item's retry.
+    std::weak_ptr<AVPlayerItem> bufferingRetryItem_;
     bool isFullScreen_ = false;
     bool isSmallScreen_ = false;
     bool isPagePlay_ = false;

@@ -24,18 +24,15 @@ TEST_F(PlayerPlaybackTest, LoadReadyPauseEndAndStopDriveTheStateAndTheHud) {
     runUntilIdle();
     EXPECT_EQ(player->controlView()->frame(), CGRectMake(0, 0, 375, 211)) << "the overlay takes the host's size";
     EXPECT_EQ(player->state(), ZUVPlayerStatePlaying);
+    EXPECT_EQ(player->player()->rate(), 1) << "playing means the picture moves";
     EXPECT_EQ(hud(), ZUVPlayHudTypePlaying);
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(player->playerLayer()->frame(), player->bounds());
     EXPECT_EQ(player->controlView()->labelAll->text(), "00:03");
     EXPECT_EQ(player->controlView()->typeBottom(), ZUVPlayBottomTypeClosed);
     EXPECT_FLOAT_EQ(player->controlView()->progressSlider->sliderCache->value(), 1.0f) << "the whole clip arrived";
-    EXPECT_TRUE(log->posted.empty());
-
-    // The buffer was short when the item became ready: the retry a second
-    // later resumes the player, and its first tick begins the run and the item.
-    advance(ZUVPlayerView::kBufferingRetrySeconds);
-    EXPECT_EQ(player->player()->rate(), 1);
+    // The buffer was short when the item became ready: the wait ends once it
+    // is likely to keep up, and the first tick begins the run and the item.
     EXPECT_EQ(log->posted, (Posted{KeyNotification_PlayBeginContainRepeat, KeyNotification_PlayBegin_ZUVPlayerConfig}));
 
     advance(1.05);
@@ -82,6 +79,26 @@ TEST_F(PlayerPlaybackTest, LoadReadyPauseEndAndStopDriveTheStateAndTheHud) {
     EXPECT_EQ(player->player(), nullptr);
     advance(2);
     EXPECT_TRUE(log->posted == Posted{KeyNotification_PlayStop_ZUVPlayerConfig}) << "nothing after the stop";
+}
+
+TEST_F(PlayerPlaybackTest, ANewVideoPlaysWhileTheLastOneStillWaitedForItsBuffer) {
+    // Every new item turns ready before it is likely to keep up, so it
+    // waits for its buffer; the next one comes within that wait.
+    for (bool stopFirst : {true, false}) {
+        SCOPED_TRACE(stopFirst ? "stopped, then the next" : "the next at once");
+        install(serve(portrait(), "/media/a.mp4"), video(7));
+        runUntilIdle();
+        advance(0.3);
+        if (stopFirst) player->stop();
+        install(serve(clip(90, 160, 6), "/media/b.mp4"), video(8));
+        runUntilIdle();
+        double start = position();
+        advance(3);
+        EXPECT_EQ(player->state(), ZUVPlayerStatePlaying);
+        EXPECT_EQ(player->player()->rate(), 1);
+        EXPECT_GT(position(), start + 2) << "the picture moves";
+        player->stop();
+    }
 }
 
 TEST_F(PlayerPlaybackTest, ALoopingVideoPlaysFourRunsAndTheReplayButtonStartsAnotherSeries) {

@@ -22,12 +22,11 @@ using Labels = std::vector<std::string>;
 
 TEST_F(PlayerStatisticsTest, TheLoadTimeGoesOncePerAddressWithNetworkAndHost) {
     install(serve(portrait()), video(7));
-    runUntilIdle();
-    advance(ZUVPlayerView::kBufferingRetrySeconds);  // the first tick comes with the retry
+    advance(0.4);  // the clip arrives at once; its first tick comes when the buffer suffices
     auto loads = events("e3015");
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_TRUE(std::regex_match(loads[0].value, std::regex("[0-9]+\\.[0-9]{6}"))) << loads[0].value;
-    EXPECT_NEAR(std::stod(loads[0].value), 1.0, 0.05) << "seconds from the address to the first tick";
+    EXPECT_NEAR(std::stod(loads[0].value), 0.0, 0.05) << "seconds from the address to the first tick";
     EXPECT_EQ(loads[0].dimensions, (Json{{"s0004", 7}, {"s0005", "wifi"}, {"domain", "127.0.0.1"}}));
     EXPECT_EQ(log->count(KeyNotification_PlayBegin_ZUVPlayerConfig), 1);
     advance(1.5);

@@ -101,8 +101,8 @@ protected:
         player->setVideoGravity(pagePlay ? AVLayerVideoGravityResizeAspectFill : AVLayerVideoGravityResizeAspect);
     }
 
-    // Plays the clip from the start: it loads, and the buffering retry that
-    // the first short buffer started resumes the player a second later.
+    // Plays the clip from the start for a second: it loads, waits for its
+    // short first buffer and plays once the buffer is likely to keep up.
     void playClip(const SampleMediaOptions& options, const std::shared_ptr<ZUVBaseModel>& info, bool pagePlay = false) {
         install(serve(options), info, pagePlay);
         runUntilIdle();
