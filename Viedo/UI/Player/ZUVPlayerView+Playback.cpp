@@ -397,6 +397,9 @@ void ZUVPlayerView::stop() {
     }
     PostNotification(KeyNotification_PlayStop_ZUVPlayerConfig);
     resetPlayer();
+    // The item goes with the player: nothing keeps decoding a video no one plays.
+    setPlayerItem(nullptr);
+    if (isFullScreen_) dropFullScreen();
     removeFromSuperview();
     setState(ZUVPlayerStateStopped);
 }

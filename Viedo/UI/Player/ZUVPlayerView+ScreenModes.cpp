@@ -75,7 +75,8 @@ void ZUVPlayerView::enterFullScreen(bool landscape, std::function<void()> comple
     auto control = controlView();
     auto finish = [weak = weakFromThis(), completion](bool) {
         auto self = weak.lock();
-        if (self && self->handlesStatusBar())
+        // A stop during the turn has left full screen already.
+        if (self && self->isFullScreen_ && self->handlesStatusBar())
             UIApplication::sharedApplication()->setStatusBarHidden(true, UIStatusBarAnimationNone);
         if (completion) completion();
     };
@@ -118,7 +119,8 @@ void ZUVPlayerView::leaveFullScreen(bool landscape, std::function<void()> comple
         auto self = weak.lock();
         if (!self) return;
         self->setFrame(self->frameDepend);
-        if (auto host = self->dependOldView.lock()) host->addSubview(self);
+        // A stop during the way back has taken the view out: it stays out.
+        if (auto host = self->dependOldView.lock(); host && self->superview()) host->addSubview(self);
         if (completion) completion();
     };
     bool statusBar = handlesStatusBar();
@@ -146,6 +148,15 @@ void ZUVPlayerView::leaveFullScreen(bool landscape, std::function<void()> comple
             },
             finish);
     }
+    setIsFullScreen(false);
+}
+
+void ZUVPlayerView::dropFullScreen() {
+    if (auto root = rootViewOf(delegateWindow())) root->setTransform(CGAffineTransformIdentity);
+    setTransform(CGAffineTransformIdentity);
+    setFrame(frameDepend);
+    controlView()->setFrame(CGRectMake(0, 0, frameDepend.size.width, frameDepend.size.height));
+    if (handlesStatusBar()) UIApplication::sharedApplication()->setStatusBarHidden(false, UIStatusBarAnimationNone);
     setIsFullScreen(false);
 }
 

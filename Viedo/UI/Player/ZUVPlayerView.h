@@ -213,6 +213,9 @@ private:
     void sendInfoLoadToPlay();
     void itemDidPlayToEnd();
     void showEndOfVideo();
+    // Turns the screen and this view upright and leaves full screen at once
+    // (a stop in full screen).
+    void dropFullScreen();
     void applicationDidEnterBackground();
     void applicationDidBecomeActive();
 

@@ -124,6 +124,47 @@ TEST_F(PlayerScreenModeTest, ShareAndAdRequestsLeaveFullScreenFirst) {
     EXPECT_FALSE(player->controlView()->isFullScreen());
 }
 
+TEST_F(PlayerScreenModeTest, AStopInLandscapeFullScreenTurnsTheScreenBackAndLetsGoOfTheItem) {
+    struct Case {
+        const char* what;
+        double turning;     // seconds into full screen
+        double turningBack; // seconds into leaving it, when it leaves
+    };
+    const Case cases[] = {
+        {"turned", 0.31, -1},
+        {"while turning", 0.1, -1},
+        {"while turning back", 0.31, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        playClip(landscape(), video());
+        player->playControlFullScreenClick();
+        advance(c.turning);
+        if (c.turningBack >= 0) {
+            player->playControlFullScreenClick();
+            advance(c.turningBack);
+        }
+        std::weak_ptr<AVPlayerItem> item = player->playerItem();
+        ASSERT_FALSE(item.expired());
+        player->stop();
+        advance(0.5);
+        EXPECT_NEAR(angleOf(host->view()->transform()), 0, 1e-9) << "the screen stays upright";
+        EXPECT_NEAR(angleOf(player->transform()), 0, 1e-9);
+        EXPECT_FALSE(player->isFullScreen());
+        EXPECT_FALSE(player->controlView()->isFullScreen());
+        EXPECT_FALSE(UIApplication::sharedApplication()->isStatusBarHidden());
+        EXPECT_EQ(player->superview(), nullptr) << "out of every host";
+        EXPECT_EQ(player->playerItem(), nullptr);
+        runUntilIdle();
+        EXPECT_TRUE(item.expired()) << "the last video is let go";
+
+        // The next host gets an upright player of its own size.
+        playClip(portrait(), video());
+        EXPECT_EQ(player->frame(), hostView->bounds());
+        player->stop();
+    }
+}
+
 TEST_F(PlayerScreenModeTest, TheSmallWindowTurnsThePlayButtonIntoFullScreen) {
     playClip(portrait(), video());
     player->setIsSmallScreen(true);
