@@ -33,6 +33,7 @@
 #include "UI/Player/Discuss/ZUVDiscussTipsViewDelegate.h"
 #include "UI/Player/Discuss/ZUVPlayDiscussCell.h"
 #include "UI/Player/UIPlayerViewController.h"
+#include "UI/Player/Pay/ZUVPaidViewingReply.h"
 #include "UI/Player/ZUVPlayControllerModel.h"
 #include "UI/Player/ZUVPlayViedoMaskViewDelegate.h"
 #include "UI/Player/ZUVPlayerHost.h"
@@ -303,10 +304,12 @@ public:
 
     // --- Paid viewing (+Purchase) -------------------------------------------
 
-    static constexpr int64_t kAlreadyBoughtErrcode = -24;
-    static constexpr int64_t kBecameFreeErrcode = -26;
+    static constexpr int64_t kAlreadyBoughtErrcode = ZUVPaidViewingReply::kAlreadyBoughtErrcode;
+    static constexpr int64_t kBecameFreeErrcode = ZUVPaidViewingReply::kBecameFreeErrcode;
+    // While the paying overlay is up the screen neither scrolls to the top
+    // nor lets a swipe take it back.
     void payingViewEventAppear(bool appear) override;
-    // The purchase: "BuyVideo".
+    // The purchase: "BuyVideo" (ZUVPaidViewingReply settles the record).
     void payingViewEventBeginLoad() override;
     void payingViewEventRequestSuccess(bool success, const std::shared_ptr<ZUVResult>& result);
 
@@ -345,6 +348,8 @@ private:
     void cancelOwnDownload();
     // After a purchase: the mask shows the record again, and autoplay.
     void showPurchasedVideo();
+    // The screen's view is in a window (not covered by a pushed screen).
+    bool isOnScreen() const;
     std::weak_ptr<ZUVPlayController> weakSelf();
     // The input's helpers (+Input, +Publish).
     void addTapDismissView();

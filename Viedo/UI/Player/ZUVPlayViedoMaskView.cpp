@@ -316,6 +316,18 @@ void ZUVPlayViedoMaskView::showPayingView(bool show, bool animated, std::functio
         });
 }
 
+ZUVPlayViedoMaskView::~ZUVPlayViedoMaskView() {
+    if (viewPaying_) viewPaying_->removeFromSuperview();
+}
+
+void ZUVPlayViedoMaskView::didMoveToWindow() {
+    UIView::didMoveToWindow();
+    if (window() || !viewPaying_) return;
+    // The purchase goes on without its overlay; its reply settles the record.
+    removePayingView();
+    if (auto delegate = this->delegate()) delegate->payingViewEventAppear(false);
+}
+
 void ZUVPlayViedoMaskView::removePayingView() {
     if (!viewPaying_) return;
     viewPaying_->stopLoading();

@@ -40,6 +40,10 @@ public:
 
     static std::shared_ptr<ZUVPlayViedoMaskView> create(CGRect frame = CGRectZero);
     bool initWithFrame(CGRect frame) override;
+    // The paying overlay lies in the key window: it goes when this view
+    // leaves the window (its screen popped or covered) or is destroyed.
+    ~ZUVPlayViedoMaskView() override;
+    void didMoveToWindow() override;
 
     std::shared_ptr<ZUVPlayViedoMaskViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ZUVPlayViedoMaskViewDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -75,7 +75,9 @@ TEST_F(PlayScreenPurchaseTest, ASuccessWithTheNewBalanceTakesItAndShowsTheSpend)
     ASSERT_TRUE(play->viedomaskView()->viewPaying());
     EXPECT_EQ(play->viedomaskView()->viewPaying()->labelDesc()->text(), ZUVPlayViedoMaskView::kPaySuccessText);
     EXPECT_FALSE(play->tableView()->scrollsToTop) << "no scroll to the top while paying";
+    EXPECT_FALSE(navigation->interactivePopGestureRecognizer()->isEnabled()) << "no swipe back while paying";
     finishEnding();
+    EXPECT_TRUE(navigation->interactivePopGestureRecognizer()->isEnabled());
     EXPECT_EQ(play->infoViedo()->price, -kPurchasePrice);
     EXPECT_EQ(ZUVPersonInfo::getMyself()->biAmount, 33) << "the server's balance, not the price taken off";
     ASSERT_TRUE(balanceCard());
@@ -88,6 +90,40 @@ TEST_F(PlayScreenPurchaseTest, ASuccessWithTheNewBalanceTakesItAndShowsTheSpend)
     ASSERT_TRUE(bought);
     EXPECT_EQ(bought->value, "3001");
     EXPECT_EQ(bought->dimensions["s0014"], -kPurchasePrice);
+}
+
+TEST_F(PlayScreenPurchaseTest, LeavingWhileItBuysTakesTheOverlayAlongAndTheReplyStillSettlesTheRecord) {
+    struct Case {
+        const char* what;
+        bool pop;
+    };
+    for (Case c : {Case{"popped", true}, Case{"covered by a pushed screen", false}}) {
+        SCOPED_TRACE(c.what);
+        StubbedReply slow = StubbedReply::json({{"errcode", 0}, {"data", {{"biAmount", 33}}}});
+        slow.delay = 2;
+        auto play = buyWith(slow, 50);
+        ASSERT_TRUE(shownInWindow<ZUVPlayPayingView>());
+        auto video = play->infoViedo();
+        std::weak_ptr<ZUVPlayController> screen = play;
+        if (c.pop) {
+            navigation->popViewControllerAnimated(false);
+            play = nullptr;
+        } else {
+            navigation->pushViewController(UIViewController::create(), false);
+        }
+        advance(0.5);
+        EXPECT_FALSE(shownInWindow<ZUVPlayPayingView>()) << "the overlay goes with its screen";
+        EXPECT_EQ(screen.expired(), c.pop);
+
+        advance(3);
+        EXPECT_EQ(video->price, -kPurchasePrice) << "bought, whatever became of the screen";
+        EXPECT_EQ(ZUVPersonInfo::getMyself()->biAmount, 33) << "the balance the server charged";
+        EXPECT_FALSE(shownInWindow<ZUVPlayPayingView>());
+        EXPECT_FALSE(balanceCard()) << "nothing of the purchase shows over another screen";
+        EXPECT_EQ(ZUVPlayerView::sharedPlayerView()->superview(), nullptr) << "nothing plays unseen";
+        navigation->popToRootViewControllerAnimated(false);
+        advance(0.5);
+    }
 }
 
 TEST_F(PlayScreenPurchaseTest, ASuccessWithoutTheBalanceTakesThePriceOffButNeverBelowZero) {
