@@ -48,18 +48,20 @@ void ZUVAllNetListController::requestPage(bool firstPage, bool retry) {
         {"bid", bid()}, {"from", firstPage ? 0 : rankListVideoCount(arrayViedos_)}, {"cnt", kPageCount}};
     AddLoginToken(parameters);
     std::weak_ptr<ZUVAllNetListController> weak = sharedSelf();
+    const ZUVPageRequests::Ticket ticket = pageRequests_.sent(firstPage);
     ZUVDataManager::sharedDataManager()->getDataFromKey(
         kApiKey, parameters,
-        [weak, firstPage, retry](bool exchanged, const std::shared_ptr<ZUVResult>& result,
-                                 const std::shared_ptr<NSError>&) {
-            if (auto self = weak.lock()) self->handleReply(exchanged, result, firstPage, retry);
+        [weak, firstPage, retry, ticket](bool exchanged, const std::shared_ptr<ZUVResult>& result,
+                                         const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) self->handleReply(exchanged, result, firstPage, retry, ticket);
         });
 }
 
 void ZUVAllNetListController::handleReply(bool exchanged, const std::shared_ptr<ZUVResult>& result, bool firstPage,
-                                          bool retry) {
+                                          bool retry, ZUVPageRequests::Ticket ticket) {
+    if (!pageRequests_.isCurrent(ticket)) return;
     if (exchanged && result && result->success) {
-        applyReply(result, firstPage, retry);
+        applyReply(result, firstPage, retry, ticket);
         return;
     }
     if (firstPage && !retry) {
@@ -75,7 +77,8 @@ void ZUVAllNetListController::handleReply(bool exchanged, const std::shared_ptr<
     configTableFootView();
 }
 
-void ZUVAllNetListController::applyReply(const std::shared_ptr<ZUVResult>& result, bool firstPage, bool retry) {
+void ZUVAllNetListController::applyReply(const std::shared_ptr<ZUVResult>& result, bool firstPage, bool retry,
+                                         ZUVPageRequests::Ticket ticket) {
     if (rankListDataNotAList(*result)) {
         if (!retry) {
             // A load-more that turns into this first-page retry must not
@@ -93,17 +96,21 @@ void ZUVAllNetListController::applyReply(const std::shared_ptr<ZUVResult>& resul
     Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
     std::weak_ptr<ZUVAllNetListController> weak = sharedSelf();
     ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaRankList,
-                                   [weak, firstPage](Value::List rows, bool replyHadVideos) {
+                                   [weak, firstPage, ticket](Value::List rows, bool replyHadVideos) {
                                        if (auto self = weak.lock())
-                                           self->installPage(std::move(rows), firstPage, replyHadVideos);
+                                           self->installPage(std::move(rows), firstPage, replyHadVideos, ticket);
                                    });
 }
 
-void ZUVAllNetListController::installPage(Value::List rows, bool firstPage, bool replyHadVideos) {
+void ZUVAllNetListController::installPage(Value::List rows, bool firstPage, bool replyHadVideos,
+                                          ZUVPageRequests::Ticket ticket) {
+    if (!pageRequests_.isCurrent(ticket)) return;
     hasLoadInfo_ = true;
     Common::updateAppLastEnterBackgroundTsByBid(bid());
     if (!tableView_) return;
     if (firstPage) {
+        pageRequests_.firstPageShown();
+        UIScrollView_ZUVRefresh::stopRefreshFooter(*tableView_);
         arrayViedos_ = std::move(rows);
         if (!arrayViedos_.empty()) {
             pauseRemove();

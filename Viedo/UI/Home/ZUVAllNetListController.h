@@ -22,6 +22,7 @@
 #include <string>
 
 #include "NSIndexPath.h"
+#include "UI/Home/Rows/ZUVPageRequests.h"
 #include "UI/Home/ZUVAllNetListControllerDelegate.h"
 #include "UI/Player/UIPlayerViewController.h"
 #include "UITableView.h"
@@ -126,9 +127,10 @@ private:
     void buildTable();
     void addNotifications();
     void beginHeaderRefresh();
-    void handleReply(bool exchanged, const std::shared_ptr<ZUVResult>& result, bool firstPage, bool retry);
-    void applyReply(const std::shared_ptr<ZUVResult>& result, bool firstPage, bool retry);
-    void installPage(Value::List rows, bool firstPage, bool replyHadVideos);
+    void handleReply(bool exchanged, const std::shared_ptr<ZUVResult>& result, bool firstPage, bool retry,
+                     ZUVPageRequests::Ticket ticket);
+    void applyReply(const std::shared_ptr<ZUVResult>& result, bool firstPage, bool retry, ZUVPageRequests::Ticket ticket);
+    void installPage(Value::List rows, bool firstPage, bool replyHadVideos, ZUVPageRequests::Ticket ticket);
     // After a first page: autoplay, then the footer.
     void finishFirstPage();
     void configTableFootView();
@@ -153,4 +155,5 @@ private:
     bool isNotFirstLoadPage_ = false;
     // Asked to load before the table existed.
     bool needLoadInfo_ = false;
+    ZUVPageRequests pageRequests_;
 };

@@ -204,6 +204,7 @@ void ZUVThemeCarouselController::getTopicInfo(const std::shared_ptr<ZUVResult>& 
 }
 
 void ZUVThemeCarouselController::installTopic(const std::shared_ptr<ZUVHomeTopicModel>& topic, Value::List entries) {
+    firstPageShown();
     infoTopic_ = topic;
     hasLoadInfo_ = true;
     arrayViedos_ = std::move(entries);
@@ -230,17 +231,21 @@ void ZUVThemeCarouselController::getViedoListDatasFromIsFirstPage(bool firstPage
     Json parameters = {{"tid", infoTopic_ ? infoTopic_->tid : 0}, {"from", from}, {"cnt", kPageCount}};
     AddLoginToken(parameters);
     std::weak_ptr<ZUVThemeCarouselController> weak = sharedSelf();
+    const ZUVPageRequests::Ticket ticket = pageRequests_.sent(firstPage);
     ZUVDataManager::sharedDataManager()->getDataFromKey(
         kVideosKey, parameters,
-        [weak, firstPage](bool exchanged, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
+        [weak, firstPage, ticket](bool exchanged, const std::shared_ptr<ZUVResult>& result,
+                                  const std::shared_ptr<NSError>&) {
             auto self = weak.lock();
             if (!self) return;
-            if (!exchanged || !result) {
+            if (!self->pageRequests_.isCurrent(ticket)) return;
+            // A refusal is a failed exchange, not an empty page: the list stays.
+            if (!exchanged || !result || !result->success) {
                 self->endLoading(firstPage);
                 self->configTableFootView();
                 return;
             }
-            self->getPageTopicList(result, firstPage);
+            self->getPageTopicList(result, firstPage, ticket);
         });
 }
 
@@ -249,7 +254,13 @@ void ZUVThemeCarouselController::endLoading(bool firstPage) {
     if (firstPage) endRefreshHeader();
 }
 
-void ZUVThemeCarouselController::getPageTopicList(const std::shared_ptr<ZUVResult>& result, bool firstPage) {
+void ZUVThemeCarouselController::firstPageShown() {
+    pageRequests_.firstPageShown();
+    if (footerAttached_) UIScrollView_ZUVRefresh::stopRefreshFooter(*tableView_);
+}
+
+void ZUVThemeCarouselController::getPageTopicList(const std::shared_ptr<ZUVResult>& result, bool firstPage,
+                                                  ZUVPageRequests::Ticket ticket) {
     if (!result->data.isNull() && !result->data.isList()) {
         endLoading(firstPage);
         return;
@@ -257,14 +268,17 @@ void ZUVThemeCarouselController::getPageTopicList(const std::shared_ptr<ZUVResul
     Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
     std::weak_ptr<ZUVThemeCarouselController> weak = sharedSelf();
     ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaTopic,
-                                   [weak, firstPage](Value::List entries, bool replyHadVideos) {
+                                   [weak, firstPage, ticket](Value::List entries, bool replyHadVideos) {
                                        if (auto self = weak.lock())
-                                           self->installPage(std::move(entries), firstPage, replyHadVideos);
+                                           self->installPage(std::move(entries), firstPage, replyHadVideos, ticket);
                                    });
 }
 
-void ZUVThemeCarouselController::installPage(Value::List entries, bool firstPage, bool replyHadVideos) {
+void ZUVThemeCarouselController::installPage(Value::List entries, bool firstPage, bool replyHadVideos,
+                                             ZUVPageRequests::Ticket ticket) {
+    if (!pageRequests_.isCurrent(ticket)) return;
     if (firstPage) {
+        firstPageShown();
         arrayViedos_ = std::move(entries);
         pauseRemove();
         endRefreshHeader();

@@ -15,6 +15,7 @@
 #include "UITableView.h"
 #include "UITableViewDataSource.h"
 #include "UITableViewDelegate.h"
+#include "UI/Home/Rows/ZUVPageRequests.h"
 #include "UI/Player/UIPlayerViewController.h"
 #include "Value.h"
 
@@ -88,9 +89,11 @@ private:
     void configNavBar();
     void getTopicInfo(const std::shared_ptr<ZUVResult>& result);
     void installTopic(const std::shared_ptr<ZUVHomeTopicModel>& topic, Value::List entries);
-    void getPageTopicList(const std::shared_ptr<ZUVResult>& result, bool firstPage);
-    void installPage(Value::List entries, bool firstPage, bool replyHadVideos);
+    void getPageTopicList(const std::shared_ptr<ZUVResult>& result, bool firstPage, ZUVPageRequests::Ticket ticket);
+    void installPage(Value::List entries, bool firstPage, bool replyHadVideos, ZUVPageRequests::Ticket ticket);
     void endLoading(bool firstPage);
+    // The rows are replaced by a first page (the topic's or a reload's).
+    void firstPageShown();
     void endRefreshHeader();
     void configTableFootView();
     void applyBarFade(double offsetY);
@@ -106,4 +109,5 @@ private:
     std::shared_ptr<UIImageView> imageViewMask_;
     std::shared_ptr<ZUVLoadFailedView> loadFailedView_;
     std::shared_ptr<ZUVVideoListRows> rows_;
+    ZUVPageRequests pageRequests_;
 };

@@ -144,14 +144,17 @@ void ZUVVideoListTagController::getViedoListDatasFromIsFirstPage(bool firstPage)
                        {"label_id", labelItem_ ? labelItem_->label_id : static_cast<uint32_t>(0)}};
     AddLoginToken(parameters);
     std::weak_ptr<ZUVVideoListTagController> weak = sharedSelf();
+    const ZUVPageRequests::Ticket ticket = pageRequests_.sent(firstPage);
     ZUVDataManager::sharedDataManager()->getDataFromKey(
         kApiKey, parameters,
-        [weak, firstPage](bool exchanged, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
+        [weak, firstPage, ticket](bool exchanged, const std::shared_ptr<ZUVResult>& result,
+                                  const std::shared_ptr<NSError>&) {
             auto self = weak.lock();
             if (!self) return;
+            if (!self->pageRequests_.isCurrent(ticket)) return;
             if (exchanged && result && result->success) {
                 self->pauseRemove();
-                self->getVideoList(result, firstPage);
+                self->getVideoList(result, firstPage, ticket);
                 self->modelController_->hasLoadInfo = true;
                 return;
             }
@@ -167,7 +170,8 @@ void ZUVVideoListTagController::endLoading(bool firstPage) {
         UIScrollView_ZUVRefresh::stopRefreshFooter(*tableView_);
 }
 
-void ZUVVideoListTagController::getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage) {
+void ZUVVideoListTagController::getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage,
+                                             ZUVPageRequests::Ticket ticket) {
     if (!result->data.isNull() && !result->data.isList()) {
         configShowSuccess(false, firstPage);
         endLoading(firstPage);
@@ -176,15 +180,19 @@ void ZUVVideoListTagController::getVideoList(const std::shared_ptr<ZUVResult>& r
     Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
     std::weak_ptr<ZUVVideoListTagController> weak = sharedSelf();
     ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaFollowVideos,
-                                   [weak, firstPage](Value::List entries, bool replyHadVideos) {
+                                   [weak, firstPage, ticket](Value::List entries, bool replyHadVideos) {
                                        if (auto self = weak.lock())
-                                           self->installPage(std::move(entries), firstPage, replyHadVideos);
+                                           self->installPage(std::move(entries), firstPage, replyHadVideos, ticket);
                                    });
 }
 
-void ZUVVideoListTagController::installPage(Value::List entries, bool firstPage, bool replyHadVideos) {
+void ZUVVideoListTagController::installPage(Value::List entries, bool firstPage, bool replyHadVideos,
+                                            ZUVPageRequests::Ticket ticket) {
+    if (!pageRequests_.isCurrent(ticket)) return;
     Value::List& items = modelController_->arrayItems;
     if (firstPage) {
+        pageRequests_.firstPageShown();
+        UIScrollView_ZUVRefresh::stopRefreshFooter(*tableView_);
         items = std::move(entries);
         if (!items.empty()) {
             pauseRemove();

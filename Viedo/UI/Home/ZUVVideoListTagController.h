@@ -9,6 +9,7 @@
 #include <string>
 
 #include "NSObject.h"
+#include "UI/Home/Rows/ZUVPageRequests.h"
 #include "UITableView.h"
 #include "UITableViewDataSource.h"
 #include "UITableViewDelegate.h"
@@ -72,8 +73,8 @@ private:
     void addNotification();
     void eventViewWillAppear();
     void endLoading(bool firstPage);
-    void getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage);
-    void installPage(Value::List entries, bool firstPage, bool replyHadVideos);
+    void getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage, ZUVPageRequests::Ticket ticket);
+    void installPage(Value::List entries, bool firstPage, bool replyHadVideos, ZUVPageRequests::Ticket ticket);
     void configShowSuccess(bool success, bool firstPage);
     void notificationShareVideoSuccess();
 
@@ -82,4 +83,5 @@ private:
     std::shared_ptr<UITableView> tableView_;
     std::shared_ptr<ZUVVideoListRows> rows_;
     std::shared_ptr<ZUVHolderView> holderViewNetFailed_;
+    ZUVPageRequests pageRequests_;
 };

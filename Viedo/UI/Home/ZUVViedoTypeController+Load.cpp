@@ -36,21 +36,24 @@ void ZUVViedoTypeController::getViedoListDatasFromIsFirstPage(bool firstPage, bo
     Json parameters = {{"vtid", vtid()}, {"cnt", kBatchCount}, {"firstTime", firstTimeParameter()}};
     AddLoginToken(parameters);
     std::weak_ptr<ZUVViedoTypeController> weak = sharedSelf();
+    // The one retry asks for a first page, whichever page failed.
+    const ZUVPageRequests::Ticket ticket = pageRequests_.sent(firstPage || isAgain);
     ZUVDataManager::sharedDataManager()->getDataFromKey(
         kApiKey, parameters,
-        [weak, firstPage, isAgain](bool exchanged, const std::shared_ptr<ZUVResult>& result,
-                                   const std::shared_ptr<NSError>&) {
-            if (auto self = weak.lock()) self->handleReply(exchanged, result, firstPage, isAgain);
+        [weak, firstPage, isAgain, ticket](bool exchanged, const std::shared_ptr<ZUVResult>& result,
+                                           const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) self->handleReply(exchanged, result, firstPage, isAgain, ticket);
         });
 }
 
 void ZUVViedoTypeController::handleReply(bool exchanged, const std::shared_ptr<ZUVResult>& result, bool firstPage,
-                                         bool isAgain) {
+                                         bool isAgain, ZUVPageRequests::Ticket ticket) {
+    if (!pageRequests_.isCurrent(ticket)) return;
     const bool answered = exchanged && result && result->success;
     if (!isAgain) {
         if (answered && result->data.isList()) {
             hasLoadInfo_ = true;
-            getVideoList(result, firstPage);
+            getVideoList(result, firstPage, ticket);
         } else {
             // Whichever page failed, the one retry asks for a first page.
             getViedoListDatasFromIsFirstPage(true, true);
@@ -62,7 +65,7 @@ void ZUVViedoTypeController::handleReply(bool exchanged, const std::shared_ptr<Z
     // spinning.
     if (collectView_) UIScrollView_ZUVRefresh::stopRefreshFooter(*collectView_);
     if (answered) {
-        getVideoList(result, true);
+        getVideoList(result, true, ticket);
         return;
     }
     if (collectView_) {
@@ -72,15 +75,16 @@ void ZUVViedoTypeController::handleReply(bool exchanged, const std::shared_ptr<Z
     configFootFailedSUccess(false);
 }
 
-void ZUVViedoTypeController::getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage) {
+void ZUVViedoTypeController::getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage,
+                                          ZUVPageRequests::Ticket ticket) {
     std::weak_ptr<ZUVViedoTypeController> weak = sharedSelf();
     if (firstPage) {
-        DispatchQueue::global()->async([weak, result] {
+        DispatchQueue::global()->async([weak, result, ticket] {
             std::optional<Value::List> entries;
             if (auto videos = replyVideos(*result))
                 entries = ZUVResult_Ads::getAdinfoVideoTypeFromList(*result, *videos, ZUVAdAreaCategoryGrid);
-            DispatchQueue::main()->async([weak, entries = std::move(entries)]() mutable {
-                if (auto self = weak.lock()) self->installFirstPage(std::move(entries));
+            DispatchQueue::main()->async([weak, entries = std::move(entries), ticket]() mutable {
+                if (auto self = weak.lock()) self->installFirstPage(std::move(entries), ticket);
             });
         });
         return;
@@ -89,7 +93,7 @@ void ZUVViedoTypeController::getVideoList(const std::shared_ptr<ZUVResult>& resu
     std::set<int64_t> shown;
     for (const Value& entry : arrayViedos_)
         if (auto video = entry.objectAs<ZUVViedoInfo>()) shown.insert(video->vid);
-    DispatchQueue::global()->async([weak, result, shown = std::move(shown)] {
+    DispatchQueue::global()->async([weak, result, shown = std::move(shown), ticket] {
         Value::List fresh;
         if (auto videos = replyVideos(*result)) {
             for (const Value& entry : *videos) {
@@ -98,15 +102,18 @@ void ZUVViedoTypeController::getVideoList(const std::shared_ptr<ZUVResult>& resu
             }
         }
         Value::List entries = ZUVResult_Ads::getAdinfoVideoTypeFromList(*result, fresh, ZUVAdAreaCategoryGrid);
-        DispatchQueue::main()->async([weak, entries = std::move(entries)]() mutable {
-            if (auto self = weak.lock()) self->installFurtherPage(std::move(entries));
+        DispatchQueue::main()->async([weak, entries = std::move(entries), ticket]() mutable {
+            if (auto self = weak.lock()) self->installFurtherPage(std::move(entries), ticket);
         });
     });
 }
 
-void ZUVViedoTypeController::installFirstPage(std::optional<Value::List> entries) {
+void ZUVViedoTypeController::installFirstPage(std::optional<Value::List> entries, ZUVPageRequests::Ticket ticket) {
     if (!collectView_) return;
+    if (!pageRequests_.isCurrent(ticket)) return;
     if (entries) {
+        pageRequests_.firstPageShown();
+        UIScrollView_ZUVRefresh::stopRefreshFooter(*collectView_);
         arrayViedos_ = std::move(*entries);
         collectView_->reloadData();
         if (!arrayViedos_.empty()) {
@@ -121,8 +128,9 @@ void ZUVViedoTypeController::installFirstPage(std::optional<Value::List> entries
     configFootFailedSUccess(true);
 }
 
-void ZUVViedoTypeController::installFurtherPage(Value::List entries) {
+void ZUVViedoTypeController::installFurtherPage(Value::List entries, ZUVPageRequests::Ticket ticket) {
     if (!collectView_) return;
+    if (!pageRequests_.isCurrent(ticket)) return;
     if (entries.empty()) {
         UIScrollView_ZUVRefresh::stopRefreshFooterNoData(*collectView_);
         return;

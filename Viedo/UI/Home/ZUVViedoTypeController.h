@@ -20,6 +20,7 @@
 #include "Common/Layout/UICollectionViewDelegateEqualLayout.h"
 #include "NSIndexPath.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
+#include "UI/Home/Rows/ZUVPageRequests.h"
 #include "UICollectionView.h"
 #include "UICollectionViewDataSource.h"
 #include "Value.h"
@@ -104,6 +105,7 @@ private:
     // The record handed to the play screen from selectedIndexPath_.
     std::weak_ptr<ZUVViedoInfo> selectedVideo_;
     int64_t selectedVid_ = 0;
+    ZUVPageRequests pageRequests_;
 
     int64_t vtid() const { return itemSort ? itemSort->vtid : 0; }
     std::shared_ptr<ZUVViedoTypeController> sharedSelf();
@@ -113,11 +115,12 @@ private:
     void refreshFirstPage(const NSObjectPtr& sender);
     void loadMorePage(const NSObjectPtr& sender);
     void beginHeaderRefresh();
-    void handleReply(bool exchanged, const std::shared_ptr<ZUVResult>& result, bool firstPage, bool isAgain);
+    void handleReply(bool exchanged, const std::shared_ptr<ZUVResult>& result, bool firstPage, bool isAgain,
+                     ZUVPageRequests::Ticket ticket);
     // Makes the reply's entries ready on the global queue and installs them.
-    void getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage);
-    void installFirstPage(std::optional<Value::List> entries);
-    void installFurtherPage(Value::List entries);
+    void getVideoList(const std::shared_ptr<ZUVResult>& result, bool firstPage, ZUVPageRequests::Ticket ticket);
+    void installFirstPage(std::optional<Value::List> entries, ZUVPageRequests::Ticket ticket);
+    void installFurtherPage(Value::List entries, ZUVPageRequests::Ticket ticket);
     // The empty-page placeholder after a success or a failure.
     void configFootFailedSUccess(bool success);
 

@@ -195,6 +195,24 @@ TEST_F(CategoryPageTest, FurtherBatchesAddOnlyUnseenVideosUntilNothingIsNew) {
     EXPECT_EQ(firstTimes(), "1,0,0,0,0");
 }
 
+TEST_F(CategoryPageTest, AFurtherBatchAnsweredAfterAPullToRefreshIsDropped) {
+    answer({3001, 3002, 3003, 3004});
+    openPage();
+    // The further batch takes 3 s; the pull's fresh batch comes at once.
+    auto requests = std::make_shared<int>(0);
+    answerByStubs(kListPath, [requests](const URLRequest&) {
+        return ++*requests == 1 ? jsonAfter(3, batch({3005, 3006})) : jsonAfter(0, batch({5001, 5002, 5003}));
+    });
+    footer()->beginRefreshing();
+    runUntilIdle();
+    header()->beginRefreshing();
+    settle();
+    ASSERT_EQ(shown(), "v5001 v5002 v5003");
+    advance(3);
+    EXPECT_EQ(shown(), "v5001 v5002 v5003") << "the old grid's batch is not added to the new one";
+    EXPECT_FALSE(footer()->isRefreshing());
+}
+
 TEST_F(CategoryPageTest, FirstTimeIsOneUntilTheCategoryLoadedWithEntriesTodayInThisRun) {
     // A category whose first page was empty still asks with 1.
     answer({});

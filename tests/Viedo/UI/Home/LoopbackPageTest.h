@@ -1,15 +1,19 @@
 #pragma once
 // The fixture of the pages tested over the wire: the API base pointed at a
-// real server on 127.0.0.1 (no request stubs), Wi-Fi, the analytics calls
-// answered, and a key window. Tear-down lets the pages' pending timers run
-// out before the window and the pages go.
+// real server on 127.0.0.1 (no request stubs, until a test switches to them
+// for replies that must arrive late), Wi-Fi, the analytics calls answered,
+// and a key window. Tear-down lets the pages' pending timers run out before
+// the window and the pages go.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
 #include "LoopbackServer.h"
 #include "Reachability.h"
+#include "RequestStubs.h"
 #include "UIWindow.h"
 
 class LoopbackPageTest : public StatisticTest {
@@ -30,6 +34,28 @@ protected:
     }
     // Lets go of the pages a test holds, after the window.
     virtual void releasePages() {}
+
+    // From here on the stubs answer on the virtual clock instead of the
+    // server (for replies that must come late, in a set order): `path` by
+    // `respond`, per request and with its delay; anything else with an
+    // empty success.
+    void answerByStubs(const std::string& path, RequestStubs::Responder respond) {
+        stubs = RequestStubs::shared();
+        stubs->stub(RequestStubs::anyRequest(), StubbedReply::json({{"errcode", 0}}));
+        stubs->stubWithResponder(RequestStubs::pathIs(path), std::move(respond));
+    }
+    static StubbedReply jsonAfter(double delay, const std::string& body) {
+        StubbedReply reply = StubbedReply::bytes(body, "application/json");
+        reply.delay = delay;
+        return reply;
+    }
+    // The "from" of each request the stubs saw for `path`, in order.
+    std::vector<std::string> stubbedFroms(const std::string& path) const {
+        std::vector<std::string> froms;
+        for (const auto& request : stubs->requests())
+            if (request.url.path() == path) froms.push_back(queryValue(queryPairs(request.url.query()), "from"));
+        return froms;
+    }
 
     LoopbackServer server;
     std::shared_ptr<UIWindow> window;

@@ -142,6 +142,29 @@ TEST_F(RankListPageTest, PagesCountOnlyVideosAndRankBadgesCountTheAdRows) {
     EXPECT_EQ(footer()->state(), RefreshStateIdle);
 }
 
+TEST_F(RankListPageTest, ANextPageAnsweredAfterAPullToRefreshIsDropped) {
+    answerVideos(range(3001, 20));
+    openPage();
+    // The old list's next page takes 3 s; the pull's first page comes at once.
+    auto nextPages = std::make_shared<int>(0);
+    answerByStubs(kBangVideosPath, [nextPages](const URLRequest& request) {
+        if (request.url.query().find("from=0") != std::string::npos) return jsonAfter(0, pageBody(range(5001, 20)));
+        return ++*nextPages == 1 ? jsonAfter(3, pageBody(range(3021, 20))) : jsonAfter(0, pageBody(range(5021, 20)));
+    });
+    footer()->beginRefreshing();
+    runUntilIdle();
+    pullToRefresh();
+    ASSERT_EQ(videoAt(0)->vid, 5001);
+    advance(3);
+    EXPECT_EQ(page->arrayViedos().size(), 20u) << "ranks 21 to 40 of the old list are not appended";
+    EXPECT_EQ(videoAt(19)->vid, 5020);
+    EXPECT_FALSE(footer()->isRefreshing());
+
+    loadMore();
+    EXPECT_EQ(stubbedFroms(kBangVideosPath), (std::vector<std::string>{"20", "0", "20"}));
+    EXPECT_EQ(videoAt(20)->vid, 5021) << "rank 21 follows rank 20";
+}
+
 TEST_F(RankListPageTest, AnEmptyFirstPageShowsTheNothingViewWithoutALoadMoreFooter) {
     answerVideos({});
     openPage();

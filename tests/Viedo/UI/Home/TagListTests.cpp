@@ -153,6 +153,37 @@ TEST_F(TagListTest, PagesByTwentyWithTheTagListAdsAndCountsOnlyVideos) {
     EXPECT_EQ(page->modelController()->arrayItems.size(), 26u);
 }
 
+TEST_F(TagListTest, ANextPageAnsweredAfterAPullToRefreshIsDropped) {
+    answer(range(3001, 20));
+    openPage();
+    auto body = [](int64_t first) {
+        Json data = Json::array();
+        for (int64_t vid : range(first, 20)) data.push_back(video(vid));
+        return Json{{"errcode", 0}, {"data", data}}.dump();
+    };
+    // The old list's next page takes 3 s; the pull's first page comes at once.
+    auto nextPages = std::make_shared<int>(0);
+    answerByStubs(kTagListPath, [nextPages, body](const URLRequest& request) {
+        if (request.url.query().find("from=0") != std::string::npos) return jsonAfter(0, body(5001));
+        return ++*nextPages == 1 ? jsonAfter(3, body(3021)) : jsonAfter(0, body(5021));
+    });
+    footer()->beginRefreshing();
+    runUntilIdle();
+    UIScrollView_Refresh::header(*page->tableView())->beginRefreshing();
+    settle();
+    ASSERT_EQ(shown().substr(0, 5), "v5001");
+    advance(3);
+    EXPECT_EQ(page->modelController()->arrayItems.size(), 20u) << "the old list's next page is not appended";
+    EXPECT_EQ(videoAt(19)->vid, 5020);
+    EXPECT_FALSE(footer()->isRefreshing());
+
+    // Paging goes on from the new first page.
+    footer()->beginRefreshing();
+    settle();
+    EXPECT_EQ(stubbedFroms(kTagListPath), (std::vector<std::string>{"20", "0", "20"}));
+    EXPECT_EQ(videoAt(20)->vid, 5021);
+}
+
 TEST_F(TagListTest, LoadsOnEveryAppearanceUntilAPageLoadedAndRetriesFromTheHolder) {
     answerFailure();
     openPage();

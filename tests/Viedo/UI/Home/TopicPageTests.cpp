@@ -146,6 +146,45 @@ TEST_F(TopicPageTest, LoadsTheTopicThenPagesVideosWithTheTopicAds) {
     EXPECT_FALSE(page->needReloadData());
 }
 
+TEST_F(TopicPageTest, ANextPageAnsweredAfterAPullToRefreshIsDropped) {
+    answerTopic(videos(3001, 20), Json::array());
+    openPage();
+    ASSERT_TRUE(page->hasLoadInfo());
+    auto body = [](int64_t first) { return Json{{"errcode", 0}, {"data", videos(first, 20)}}.dump(); };
+    // The old list's next page takes 3 s; the pull's first page comes at once.
+    answerByStubs(kTopicVideosPath, [body](const URLRequest& request) {
+        if (request.url.query().find("from=0") != std::string::npos) return jsonAfter(0, body(5001));
+        return jsonAfter(3, body(3021));
+    });
+    auto footer = UIScrollView_Refresh::footer(*page->tableView());
+    footer->beginRefreshing();
+    runUntilIdle();
+    page->refreshView()->beginHeaderRefresh();
+    settle();
+    ASSERT_EQ(shown().substr(0, 5), "v5001");
+    advance(3);
+    EXPECT_EQ(page->arrayViedos().size(), 20u) << "the old list's next page is not appended";
+    EXPECT_FALSE(footer->isRefreshing());
+}
+
+TEST_F(TopicPageTest, ARefusedPageKeepsTheListAndEndsTheRefresh) {
+    answerTopic(videos(3001, 4), Json::array());
+    openPage();
+    ASSERT_EQ(shown(), "v3001 v3002 v3003 v3004");
+    server.replyJson("GET", kTopicVideosPath, R"({"errcode":-3,"errmsg":"busy"})");
+    page->refreshView()->beginHeaderRefresh();
+    settle();
+    EXPECT_EQ(queriesOf(kTopicVideosPath).size(), 1u);
+    EXPECT_EQ(shown(), "v3001 v3002 v3003 v3004") << "a refusal is no empty page";
+    EXPECT_EQ(page->refreshView()->state(), 0u) << "the refresh ends";
+
+    auto footer = UIScrollView_Refresh::footer(*page->tableView());
+    footer->beginRefreshing();
+    settle();
+    EXPECT_EQ(shown(), "v3001 v3002 v3003 v3004");
+    EXPECT_EQ(footer->state(), RefreshStateIdle) << "a refusal is not the end of the topic's videos";
+}
+
 TEST_F(TopicPageTest, TwoFailedAttemptsShowThePlaceholderWhoseRetryTriesTwiceMore) {
     server.replyJson("GET", kTopicPath, R"({"errcode":-1,"errmsg":"busy"})");
     openPage();
@@ -169,7 +208,6 @@ TEST_F(TopicPageTest, TwoFailedAttemptsShowThePlaceholderWhoseRetryTriesTwiceMor
     EXPECT_EQ(page->tableView()->tableFooterView(), nullptr);
     EXPECT_EQ(shown(), "v3001 v3002");
 }
-
 
 TEST_F(TopicPageTest, ThePictureFillsTheHeaderWhilePulledOrScrolledAndTheBarFadesIn) {
     answerTopic(videos(3001, 4), Json::array());
