@@ -149,23 +149,32 @@ void ZUVRecommendController::changeMoreInSection(NSIndexPath indexPath) {
     }
     AddLoginToken(parameters);
     std::weak_ptr<ZUVRecommendController> weak = self();
-    const int64_t vtid = sort->vtid;
+    std::weak_ptr<ZUVHomeSort> requested = sort;
     ZUVDataManager::sharedDataManager()->getDataFromKey(
         key, parameters,
-        [weak, section, vtid](bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
-            DispatchQueue::main()->after(kBatchApplyDelay, [weak, section, vtid, exchanged, result] {
-                if (auto page = weak.lock()) page->applyBatch(section, vtid, exchanged, result);
+        [weak, requested](bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
+            DispatchQueue::main()->after(kBatchApplyDelay, [weak, requested, exchanged, result] {
+                if (auto page = weak.lock()) page->applyBatch(requested, exchanged, result);
             });
         });
 }
 
-void ZUVRecommendController::applyBatch(int64_t section, int64_t vtid, bool exchanged,
+std::optional<int64_t> ZUVRecommendController::sectionOf(const std::shared_ptr<ZUVHomeSort>& sort) const {
+    if (!model_ || !sort) return std::nullopt;
+    const auto& sorts = model_->arraySortDatas;
+    const auto found = std::find(sorts.begin(), sorts.end(), sort);
+    if (found == sorts.end()) return std::nullopt;
+    return kFirstSortSection + (found - sorts.begin());
+}
+
+void ZUVRecommendController::applyBatch(const std::weak_ptr<ZUVHomeSort>& requested, bool exchanged,
                                         const std::shared_ptr<ZUVResult>& result) {
-    auto sort = sortAt(section);
+    // A reload while the request ran may have dropped the record or put
+    // another category in its place: only the record asked for changes, and
+    // only its own flag is cleared.
+    auto sort = requested.lock();
     if (!sort) return;
-    // A reload while the request ran may have put another category here:
-    // its videos stay, and its own flag was never set.
-    if (sort->vtid == vtid && exchanged && result && result->success && result->data.isList()) {
+    if (exchanged && result && result->success && result->data.isList()) {
         std::vector<std::shared_ptr<ZUVViedoInfo>> videos;
         for (const Value& entry : result->data.list())
             if (auto video = entry.objectAs<ZUVViedoInfo>()) videos.push_back(std::move(video));
@@ -173,9 +182,10 @@ void ZUVRecommendController::applyBatch(int64_t section, int64_t vtid, bool exch
     }
     sort->isRefreshingMore = false;
     std::weak_ptr<ZUVRecommendController> weak = self();
-    DispatchQueue::main()->async([weak, section] {
+    DispatchQueue::main()->async([weak, requested] {
         auto page = weak.lock();
-        if (page && page->sortAt(section)) page->collectView_->reloadSections({section});
+        if (!page) return;
+        if (auto section = page->sectionOf(requested.lock())) page->collectView_->reloadSections({*section});
     });
 }
 

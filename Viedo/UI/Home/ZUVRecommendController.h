@@ -218,7 +218,11 @@ private:
     void reloadSectionAfterRemoval();
     UICollectionViewCellPtr videoCard(const std::shared_ptr<UICollectionView>& collectionView, NSIndexPath indexPath);
     void openPlayScreen(const std::shared_ptr<ZUVViedoInfo>& video, const std::string& route);
-    void applyBatch(int64_t section, int64_t vtid, bool success, const std::shared_ptr<ZUVResult>& result);
+    // A batch's reply belongs to the section record it was asked for, which
+    // a reload meanwhile may have moved or dropped.
+    void applyBatch(const std::weak_ptr<ZUVHomeSort>& requested, bool success, const std::shared_ptr<ZUVResult>& result);
+    // The section that shows `sort` now, if any.
+    std::optional<int64_t> sectionOf(const std::shared_ptr<ZUVHomeSort>& sort) const;
     // The carousel's page view in the centre, or null.
     std::shared_ptr<UIPageCollectionView> carouselPages() const;
 };

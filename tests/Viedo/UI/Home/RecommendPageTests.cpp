@@ -454,6 +454,37 @@ TEST_F(RecommendPageTest, ChangeABatchRunsOnceAtATimeAndTakesTheNewVideos) {
     EXPECT_FALSE(page->sortAt(2)->isRefreshingMore);
 }
 
+TEST_F(RecommendPageTest, ABatchArrivingAfterAReloadMovedItsCategoryGoesToThatCategoryOnly) {
+    openPage();
+    stubReply("GetHomeMoreVideosForType",
+              {{"errcode", 0}, {"data", {{"vinfoList", {{{"vid", 4001}}, {{"vid", 4002}}}}}}});
+    auto asked = page->sortAt(4);
+    page->changeMoreInSection(NSIndexPath::indexPathForItem(0, 4));
+    ASSERT_TRUE(asked->isRefreshingMore);
+    runUntilIdle();  // the reply is in; it applies half a second later
+
+    // Meanwhile a reload put another category where the first one was, and
+    // its own batch is asked for.
+    advance(0.2);
+    std::swap(model()->arraySortDatas[1], model()->arraySortDatas[2]);
+    auto other = page->sortAt(4);
+    ASSERT_NE(other, asked);
+    const auto otherBefore = videoIds(4);
+    page->changeMoreInSection(NSIndexPath::indexPathForItem(0, 4));
+    ASSERT_TRUE(other->isRefreshingMore);
+    runUntilIdle();
+
+    advance(0.3);  // the first reply applies
+    EXPECT_FALSE(asked->isRefreshingMore) << "the category asked for is done";
+    EXPECT_EQ(videoIds(3), (std::vector<int64_t>{4001, 4002})) << "and has its videos where it is now";
+    EXPECT_TRUE(other->isRefreshingMore) << "the other one still waits for its own batch";
+    EXPECT_EQ(videoIds(4), otherBefore);
+    advance(0.3);
+    EXPECT_FALSE(other->isRefreshingMore);
+    EXPECT_EQ(videoIds(4), (std::vector<int64_t>{4001, 4002}));
+    EXPECT_EQ(requestsFor("GetHomeMoreVideosForType").size(), 2u);
+}
+
 TEST_F(RecommendPageTest, ARemovedVideoRebatchesItsSectionOnlyWhileItShowsTheSameCategory) {
     openPage();
     stubReply("GetHomeMoreVideosForType", {{"errcode", 0}, {"data", {{"vinfoList", Json::array()}}}});
