@@ -31,8 +31,8 @@ public:
     // Image heights follow the screen width, so pictures keep their shape.
     static double changeImageHeight(double value);
 
-    // Counts up to 10000 (and negative ones) as they are, larger ones in
-    // units of ten thousand: 10001 -> "1.00万".
+    // Counts up to 10000 as they are, larger ones in units of ten thousand:
+    // 10001 -> "1.00万"; below 0 "0".
     static std::string stringForCount(int64_t count);
     static std::string stringForPlayCountSimple(int64_t count);
     static std::string stringForDiscussCount(int64_t count);

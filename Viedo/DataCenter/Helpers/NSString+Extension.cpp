@@ -130,6 +130,7 @@ std::string stirngByFloat(float value) { return formatted("%f", static_cast<doub
 std::string stirngByDouble(double value) { return formatted("%lf", value); }
 
 std::string stringForCount_W(int64_t count) {
+    if (count < 0) return "0";
     if (count < 10001) return formatted("%lld", static_cast<long long>(count));
     return formatted("%.2f", static_cast<double>(count) * 0.0001) + "万";
 }

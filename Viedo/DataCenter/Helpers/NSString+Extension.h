@@ -31,9 +31,9 @@ std::string stringByUnsignedInt(uint64_t value);
 std::string stirngByFloat(float value);
 std::string stirngByDouble(double value);
 
-// Counts up to 10000 (and every negative count) as plain decimals; above,
-// in units of ten thousand with two decimals: 10001 -> "1.00万",
-// 123456 -> "12.35万".
+// Counts up to 10000 as plain decimals; above, in units of ten thousand
+// with two decimals: 10001 -> "1.00万", 123456 -> "12.35万". A count below
+// 0 (a server's slip) shows as "0".
 std::string stringForCount_W(int64_t count);
 std::string stringForCount_Individual(int64_t count);
 

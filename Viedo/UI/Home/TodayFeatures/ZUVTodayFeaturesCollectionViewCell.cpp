@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/NSURL+Encode.h"
 #include "Common/Helpers/UIColor+Extend.h"
@@ -24,7 +25,8 @@ double todayCardScreenHeight() { return UIScreen::mainScreen()->bounds().size.he
 double todayCardScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 bool todayCardShortScreen() { return todayCardScreenHeight() <= 480; }
 
-std::string countText(int64_t count) { return std::to_string(count); }
+// A count below 0 (a server's slip) shows as 0.
+std::string countText(int64_t count) { return std::to_string(std::max<int64_t>(count, 0)); }
 
 }  // namespace
 
@@ -227,6 +229,12 @@ void ZUVTodayFeaturesCollectionViewCell::handleBtn(const NSObjectPtr& sender) {
     const bool heart = button == likeBtn;
     if (heart && !ZUVLoginToken::getLoginState()) {
         ZUVLoginRegisterView::show();
+        return;
+    }
+    if (heart && videoModel_ && videoModel_->favorIng) {
+        // The record changes only when the server answers: until then it
+        // still holds the state before the running request.
+        ZUVProgressHUD::showErrorMessageWithStatus(videoModel_->favorFlag ? kUnheartBusyText : kHeartBusyText);
         return;
     }
     auto self = std::static_pointer_cast<ZUVTodayFeaturesCollectionViewCell>(shared_from_this());

@@ -40,6 +40,9 @@ class ZUVTodayFeaturesCollectionViewCell : public UICollectionViewCell {
 public:
     static constexpr int64_t kOperationTagBase = 100300;
     static constexpr const char* kReuseIdentifier = "kTodayFeaturesIdentifier";
+    // A heart tap while the card's last one is still with the server.
+    static constexpr const char* kHeartBusyText = "点赞中...";
+    static constexpr const char* kUnheartBusyText = "取消点赞中...";
 
     bool initWithFrame(CGRect frame) override;
 

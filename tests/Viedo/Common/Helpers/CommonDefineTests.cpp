@@ -76,7 +76,8 @@ TEST_F(CommonDefineTest, CountTexts) {
     for (auto [count, text] : {
              Case{0, "0"},
              Case{37, "37"},
-             Case{-5, "-5"},
+             Case{-5, "0"},
+             Case{-2147483649, "0"},
              Case{10000, "10000"},
              Case{10001, "1.00万"},
              Case{20000, "2.00万"},

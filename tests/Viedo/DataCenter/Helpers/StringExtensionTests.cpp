@@ -34,8 +34,9 @@ TEST(StringExtension, CountTextsSwitchToTenThousandsAbove10000) {
         const char* text;
     };
     for (auto [count, text] : {
-             Case{-5, "-5"},
-             Case{-20000, "-20000"},
+             Case{-5, "0"},
+             Case{-20000, "0"},
+             Case{-2147483649, "0"},
              Case{0, "0"},
              Case{9999, "9999"},
              Case{10000, "10000"},

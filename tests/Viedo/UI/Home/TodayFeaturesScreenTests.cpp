@@ -271,6 +271,46 @@ TEST_F(TodayFeaturesScreenTest, ARefusedOrBrokenHeartShowsItsToastAndGivesTheHea
     EXPECT_EQ(notes, 0);
 }
 
+TEST_F(TodayFeaturesScreenTest, ASecondHeartWhileTheFirstIsWithTheServerIsRefusedAndLeavesTheCard) {
+    answer("GetTodayRecommend", sixPicks());
+    answer("VideoFavor", kTodayDone);
+    open();
+    tapHeart(0);
+    ASSERT_TRUE(card(0)->likeBtn->isSelected());
+    tapHeart(0);  // before the reply
+    EXPECT_TRUE(card(0)->likeBtn->isSelected()) << "the card does not turn back";
+    EXPECT_EQ(toast(), ZUVTodayFeaturesCollectionViewCell::kHeartBusyText);
+    runUntilIdle();
+    advance(0.5);
+    EXPECT_EQ(sentCount("VideoFavor"), 1u);
+    EXPECT_EQ(sentCount("VideoUnFavor"), 0u);
+    EXPECT_TRUE(card(0)->likeBtn->isSelected());
+    EXPECT_EQ(heartTitle(0), "11");
+
+    // The same while taking it back.
+    answer("VideoUnFavor", kTodayDone);
+    advance(3);
+    tapHeart(0);
+    tapHeart(0);
+    EXPECT_FALSE(card(0)->likeBtn->isSelected());
+    EXPECT_EQ(toast(), ZUVTodayFeaturesCollectionViewCell::kUnheartBusyText);
+    runUntilIdle();
+    EXPECT_EQ(sentCount("VideoUnFavor"), 1u);
+    EXPECT_EQ(sentCount("VideoFavor"), 1u);
+    EXPECT_EQ(heartTitle(0), "10");
+}
+
+TEST_F(TodayFeaturesScreenTest, CountsBelowZeroShowAsZero) {
+    Json picks = Json::parse(sixPicks());
+    picks["data"][0]["favorCount"] = -2147483649LL;
+    picks["data"][0]["playCount"] = -5;
+    answer("GetTodayRecommend", picks.dump());
+    open();
+    EXPECT_EQ(heartTitle(0), "0");
+    EXPECT_NE(card(0)->timeLabel->text().find("0次播放"), std::string::npos) << card(0)->timeLabel->text();
+    EXPECT_EQ(card(0)->timeLabel->text().find("-5"), std::string::npos) << card(0)->timeLabel->text();
+}
+
 TEST_F(TodayFeaturesScreenTest, SignedOutTheHeartSendsNothingAndStaysAsItWas) {
     answer("GetTodayRecommend", sixPicks());
     open();
