@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/Network/ZUVResult.h"
+#include "DispatchQueue.h"
 #include "ImageLoader.h"
 #include "JsonValue.h"
 #include "NSURL.h"
@@ -25,6 +27,22 @@ uint64_t launchAdvWeight(const Json& ad) {
 }
 
 bool launchAdvListed(const Json& listed, const std::string& id) { return listed.contains(id); }
+
+// The fetched ads that are listed, each once: a reply may hold any number
+// of ads, and only these are ever shown.
+Json launchAdvListedOnly(const Json& received, const Json& listed) {
+    Json kept = Json::array();
+    Json seen = Json::object();
+    for (const Json& ad : received) {
+        if (kept.size() >= listed.size()) break;
+        if (!ad.is_object()) continue;
+        std::string id = JsonValue::stringValue(JsonValue::member(ad, "kpAdId"));
+        if (!launchAdvListed(listed, id) || seen.contains(id)) continue;
+        seen[id] = true;
+        kept.push_back(ad);
+    }
+    return kept;
+}
 
 }  // namespace
 
@@ -73,6 +91,7 @@ void ZUVLaunchAdvManager::changeUpdateAdInfoList(const Json& data) {
     }
     Json listed = Json::object();
     for (const Json& entry : list) {
+        if (listed.size() >= kMaximumAds) break;
         if (entry.is_object()) listed[JsonValue::stringValue(JsonValue::member(entry, "id"))] = entry;
     }
     Json stored = infoAds();
@@ -111,12 +130,19 @@ void ZUVLaunchAdvManager::changeUpdateAdInfoList(const Json& data) {
         "GetKpAdInfo", parameters,
         [weakSelf, listed](bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
             auto self = weakSelf.lock();
-            if (!self || !exchanged || !result->success) return;
-            const Json& received = JsonValue::member(result->dataOriginal(), "kpAdInfoList");
-            if (received.is_array()) self->applyFetchedAds(received, listed);
+            if (!self || !exchanged || !result || !result->success) return;
             auto userDefaults = NSUserDefaults::standardUserDefaults();
             userDefaults->setBool(true, kFirstGetKey);
             userDefaults->synchronize();
+            if (!JsonValue::member(result->dataOriginal(), "kpAdInfoList").is_array()) return;
+            auto kept = std::make_shared<Json>();
+            dispatchToGlobalThenMain(
+                [result, listed, kept] {
+                    *kept = launchAdvListedOnly(JsonValue::member(result->dataOriginal(), "kpAdInfoList"), listed);
+                },
+                [weakSelf, listed, kept] {
+                    if (auto self = weakSelf.lock()) self->applyFetchedAds(*kept, listed);
+                });
         });
 }
 

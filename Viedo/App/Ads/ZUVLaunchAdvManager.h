@@ -2,6 +2,7 @@
 // The splash ads: the rotation of the server's own ads and the ad
 // partner's slot, kept in the user defaults and synchronised with the
 // server's list after each app configuration. Main thread.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ public:
     static constexpr const char* kTouTiaoAdId = "toutiao";
     // Ads below this weight come after the partner's slot.
     static constexpr uint64_t kTouTiaoSlotWeight = 20;
+    // The most ads the rotation takes from one list: a longer list is a
+    // server's slip, and every ad costs a picture download.
+    static constexpr std::size_t kMaximumAds = 20;
 
     static constexpr const char* kAdIdsKey = "_key_LaunchAdids";
     static constexpr const char* kAdsInfoKey = "_key_LaunchAdsInfo";
@@ -28,9 +32,11 @@ public:
     static std::shared_ptr<ZUVLaunchAdvManager> create() { return createObject<ZUVLaunchAdvManager>(); }
 
     // Brings the stored rotation in line with the "kpAdIdList" of a reply's
-    // data: changed or new ads are fetched ("GetKpAdInfo") and their
-    // pictures prefetched, ads no longer listed are dropped, the partner's
-    // slot stays. Anything but an object does nothing.
+    // data (its first kMaximumAds ads): changed or new ads are fetched
+    // ("GetKpAdInfo") and their pictures prefetched, ads no longer listed
+    // are dropped, the partner's slot stays. Of the fetched ads only those
+    // listed are looked at, sorted out off the main thread. Anything but an
+    // object does nothing.
     void changeUpdateAdInfoList(const Json& data);
 
     // The next ad to show: an own ad, the partner's placeholder (only at

@@ -1,6 +1,11 @@
 // The splash-ad rotation kept in step with the server's list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
 #include "NSUserDefaults.h"
@@ -81,6 +86,38 @@ TEST_F(LaunchAdListTest, ThePartnerSlotStandsBeforeTheFirstLightAd) {
     EXPECT_TRUE(adQueries().empty());
     EXPECT_EQ(ads->arrayInfoAdids(), Json({"1", "toutiao", "3"}));
     EXPECT_EQ(ads->infoAds().size(), 2u);
+}
+
+TEST_F(LaunchAdListTest, AHugeListIsCutToTheAdsThatCanShowBeforeAnyPictureIsFetched) {
+    // Thousands of ads listed, and a fetch that answers every one of them
+    // (and some never listed).
+    constexpr int kListed = 5000;
+    std::vector<std::pair<int, int>> ids;
+    Json fetched = Json::array();
+    for (int id = 1; id <= kListed; ++id) {
+        ids.push_back({id, 1});
+        fetched.push_back(ad(id, 50));
+    }
+    fetched.insert(fetched.begin(), ad(kListed + 1, 90));
+    answerAds(fetched);
+    ads->changeUpdateAdInfoList(listed(ids));
+    runUntilIdle();
+
+    const std::size_t kept = ZUVLaunchAdvManager::kMaximumAds;
+    ASSERT_EQ(adQueries().size(), 1u);
+    // The ids go out in the order of their texts.
+    std::vector<std::string> first;
+    for (std::size_t id = 1; id <= kept; ++id) first.push_back(std::to_string(id));
+    std::sort(first.begin(), first.end());
+    std::string asked = "[";
+    for (const auto& id : first) asked += (asked.size() > 1 ? "," : "") + id;
+    EXPECT_EQ(adQueries()[0]["kpIdList"], asked + "]") << "only the first ads of the list are asked for";
+    EXPECT_EQ(ads->infoAds().size(), kept);
+    EXPECT_FALSE(ads->infoAds().contains(std::to_string(kListed + 1))) << "an ad never listed stays out";
+    EXPECT_EQ(ads->arrayInfoAdids().size(), kept + 1) << "and the partner's slot";
+    std::size_t pictures = 0;
+    for (const URLRequest& request : stubs->requests()) pictures += request.url.host() == "img.quavel.test";
+    EXPECT_EQ(pictures, kept) << "one picture fetched per ad that can show";
 }
 
 TEST_F(LaunchAdListTest, ASingleAdGetsThePartnerSlotOnTheNextUnchangedList) {
