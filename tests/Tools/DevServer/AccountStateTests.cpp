@@ -151,7 +151,7 @@ TEST_F(AccountStateTest, WhatAnAccountDidOutlivesARestartOfTheServer) {
     ASSERT_LT(balance, Catalogue::kStartingCoins);
     ASSERT_TRUE(NSFileManager::fileExistsAtPath(stateFile));
 
-    startServer();
+    startServer(true);
 
     auto byToken = callKey("LoginByToken", {{"token", token}});
     ASSERT_TRUE(byToken.result->success);
@@ -191,9 +191,11 @@ TEST_F(AccountStateTest, TheSavedStateHoldsNoTokenAndADamagedOneStartsAfresh) {
     EXPECT_EQ(status.st_mode & 077, 0u) << "only its user reads it";
 
     for (const char* damaged : {"{\"sessions\": ", "[1, 2]", "{\"sessions\": {\"x\": 5}, \"catalogue\": {\"likes\": 3}}"}) {
+        const int port = server->port();
         server.reset();
         ASSERT_TRUE(NSFileManager::writeAtomically(stateFile, std::string(damaged)));
-        startServer();
+        server = std::make_unique<DevServer>(serverOptions());
+        ASSERT_TRUE(server->start(port));
         auto byToken = callKey("LoginByToken", {{"token", token}});
         ASSERT_TRUE(byToken.result->success) << damaged;
         EXPECT_EQ(byToken.result->dataOriginal()["uid"], 0) << damaged;

@@ -61,12 +61,14 @@ protected:
         return options;
     }
 
-    // A new server on a free port in place of the running one (which stops
-    // first, as a restart does); the client is pointed at it.
-    void startServer() {
+    // A new server in place of the running one (which stops first, as a
+    // restart does), on a free port or on the port the running one had (the
+    // client keeps its API address for the run); the client is pointed at it.
+    void startServer(bool samePort = false) {
+        const int port = samePort && server ? server->port() : 0;
         server.reset();
         server = std::make_unique<DevServer>(serverOptions());
-        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(server->start(port));
         setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
         setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
     }
