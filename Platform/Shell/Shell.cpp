@@ -146,6 +146,11 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
         }
     }
 
+    // Without a window nobody listens: the dummy sound driver keeps the
+    // sound system from probing devices (and complaining where there are
+    // none). A driver named in the environment is kept.
+    if (!window) setenv(kSoundDriverVariable, kSilentSoundDriver, 0);
+
     auto application = UIApplication::sharedApplication();
     ValueMap launchOptions;
     if (options.openURL) launchOptions[UIApplicationLaunchOptionsURLKey] = Value(*options.openURL);

@@ -19,11 +19,17 @@ struct ShellConfiguration {
 
 namespace Shell {
 
+// The sound driver a run without a window uses unless the environment
+// names one.
+inline constexpr const char* kSoundDriverVariable = "SDL_AUDIODRIVER";
+inline constexpr const char* kSilentSoundDriver = "dummy";
+
 // The whole start-up for main(): answers the process's exit status.
 int main(int argc, char** argv, const ShellConfiguration& configuration);
 
-// Runs the app as the options say, on the calling thread's run loop;
-// answers the exit status (2: the script cannot be read or has a line that
+// Runs the app as the options say, on the calling thread's run loop (a run
+// without a window plays no sound, see kSilentSoundDriver); answers the
+// exit status (2: the script cannot be read or has a line that
 // is no step; 1: a step or the screenshot failed). Problems go to standard
 // error.
 int run(const ShellOptions& options, const ShellConfiguration& configuration);

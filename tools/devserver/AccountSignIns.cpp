@@ -1,5 +1,6 @@
 #include "AccountSignIns.h"
 
+#include "AccountProfiles.h"
 #include "DevServerReplies.h"
 #include "Digest.h"
 #include "JsonValue.h"
@@ -20,6 +21,9 @@ bool isMobileNumber(const std::string& phone) {
 bool isLowerHexDigest(const std::string& digest) {
     return digest.size() == 32 && digest.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
+
+// A saved file holds at most this many phones and accounts.
+constexpr std::size_t kMostSaved = 100000;
 
 // The keys an account signs in by, and the kinds of its bound list.
 const char* const kBoundKinds[] = {"phone", "qq", "weixin", "weibo"};
@@ -48,9 +52,11 @@ Json AccountSignIns::loginByPhone(const Json& parameters, Json fixtureReply, dou
     }
     if (expected.empty() || digest != expected) return refused(kWrongPassword, "用户名/密码错误");
     bool opened = false;
-    Json data = sessions_.signIn(phoneKey(phone), JsonValue::member(fixtureReply, "data"), now, opened);
-    data["type"] = 0;
+    Json data = sessions_.signIn(phoneKey(phone), 0, JsonValue::member(fixtureReply, "data"), now, opened);
     data["phone"] = phone;
+    // The fixture's profile is the development account's; a phone
+    // registered during a run is named after its number.
+    if (phone != credentials_.phone) data["nick"] = AccountProfiles::ownName(AccountProfiles::kPhoneAccountNick, phone);
     data["boundList"] = markBound(JsonValue::integerValue(data["uid"]), 0);
     fixtureReply["data"] = std::move(data);
     return fixtureReply;
@@ -63,8 +69,7 @@ Json AccountSignIns::loginByThirdparty(const Json& parameters, Json fixtureReply
     if (credentials_.partnerUid.empty() || uid != credentials_.partnerUid || type < 1 || type > 3)
         return refused(kUnknownPartnerAccount, "未知的第三方账号");
     bool opened = false;
-    Json data = sessions_.signIn(partnerKey(type, uid), JsonValue::member(fixtureReply, "data"), now, opened);
-    data["type"] = type;
+    Json data = sessions_.signIn(partnerKey(type, uid), type, JsonValue::member(fixtureReply, "data"), now, opened);
     data["boundList"] = markBound(JsonValue::integerValue(data["uid"]), type);
     data["new"] = opened ? 1 : 0;
     // The partner's profile as the app sent it.
@@ -174,4 +179,30 @@ Json AccountSignIns::bindAccount(const Json& parameters, int64_t account) {
     }
     boundKinds_[account].insert(kBoundKinds[type]);
     return {{"errcode", 0}, {"data", boundListLocked(account)}};
+}
+
+Json AccountSignIns::saved() const {
+    std::lock_guard lock(mutex_);
+    Json bound = Json::object();
+    for (const auto& [account, kinds] : boundKinds_) bound[std::to_string(account)] = kinds;
+    return {{"passwordDigests", registeredDigests_}, {"boundKinds", std::move(bound)}};
+}
+
+void AccountSignIns::restore(const Json& saved) {
+    std::lock_guard lock(mutex_);
+    const Json& digests = JsonValue::member(saved, "passwordDigests");
+    if (digests.is_object() && digests.size() <= kMostSaved) {
+        for (const auto& [phone, digest] : digests.items())
+            if (isMobileNumber(phone) && digest.is_string() && isLowerHexDigest(digest.get<std::string>()))
+                registeredDigests_[phone] = digest.get<std::string>();
+    }
+    const Json& bound = JsonValue::member(saved, "boundKinds");
+    if (bound.is_object() && bound.size() <= kMostSaved) {
+        for (const auto& [account, kinds] : bound.items()) {
+            if (!kinds.is_array()) continue;
+            for (const Json& kind : kinds)
+                for (const char* known : kBoundKinds)
+                    if (kind == known) boundKinds_[JsonValue::integerFromText(account)].insert(known);
+        }
+    }
 }

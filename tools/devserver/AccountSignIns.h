@@ -20,6 +20,9 @@
 // type 1 code, or a partner user id, which then signs in to that account;
 // the reply is the account's bound kinds, which the sign-in replies carry
 // too.
+//
+// A registered phone's password is kept as the MD5 digest the app sends,
+// which is all the service ever sees of it.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -70,6 +73,11 @@ public:
     Json bindAccount(const Json& parameters, int64_t account);
     // The account's bound kinds, as the sign-in replies carry them.
     Json boundList(int64_t account) const;
+
+    // The registered passwords and the bound kinds, carried over a restart
+    // (the codes asked for are not: a restart ends them).
+    Json saved() const;
+    void restore(const Json& saved);
 
     static constexpr int64_t kUnknownUser = -4;
     static constexpr int64_t kNotSignedIn = -7;

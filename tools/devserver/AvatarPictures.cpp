@@ -6,30 +6,7 @@
 
 #include "CGImage.h"
 #include "ImageCodec.h"
-
-namespace {
-
-// A colour on the wheel, picked by the uid, at a soft saturation.
-void hueColour(int64_t uid, double lightness, double rgb[3]) {
-    double hue = std::fmod(static_cast<double>(uid % 360) * 137.5, 360.0) / 60.0;
-    double chroma = 0.45 * (1 - std::fabs(2 * lightness - 1));
-    double x = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
-    double r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hue)) {
-        case 0: r = chroma, g = x; break;
-        case 1: r = x, g = chroma; break;
-        case 2: g = chroma, b = x; break;
-        case 3: g = x, b = chroma; break;
-        case 4: r = x, b = chroma; break;
-        default: r = chroma, b = x; break;
-    }
-    double m = lightness - chroma / 2;
-    rgb[0] = r + m;
-    rgb[1] = g + m;
-    rgb[2] = b + m;
-}
-
-}  // namespace
+#include "SamplePictures.h"
 
 std::shared_ptr<const std::vector<std::uint8_t>> AvatarPictures::jpeg(int64_t uid) {
     std::lock_guard lock(mutex_);
@@ -42,8 +19,8 @@ std::vector<std::uint8_t> AvatarPictures::draw(int64_t uid) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
     cairo_t* cr = cairo_create(surface);
     double background[3], figure[3];
-    hueColour(uid, 0.55, background);
-    hueColour(uid, 0.85, figure);
+    SamplePictures::hueColour(uid, 0.55, background);
+    SamplePictures::hueColour(uid, 0.85, figure);
     cairo_set_source_rgb(cr, background[0], background[1], background[2]);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, figure[0], figure[1], figure[2]);

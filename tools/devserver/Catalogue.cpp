@@ -59,13 +59,15 @@ const std::vector<SampleClip>& Catalogue::clips() {
     return list;
 }
 
-Catalogue::Catalogue(double now) {
+Catalogue::Catalogue(double epoch) : epoch_(epoch) {
     addPeople();
-    addCategoriesAndVideos(now);
+    addCategoriesAndVideos(epoch);
     addTopics();
     addComments();
+    firstAddedCommentId_ = nextCommentId_;
     addFollows();
     addRankLists();
+    addPrizes();
 }
 
 void Catalogue::addPeople() {
@@ -82,7 +84,7 @@ void Catalogue::addPeople() {
     }
 }
 
-void Catalogue::addCategoriesAndVideos(double now) {
+void Catalogue::addCategoriesAndVideos(double epoch) {
     const auto& content = CatalogueContent::categories();
     std::size_t total = 0;
     for (const auto& category : content) total += category.videos.size();
@@ -92,8 +94,8 @@ void Catalogue::addCategoriesAndVideos(double now) {
         CatalogueCategory category;
         category.vtid = kFirstVtid + static_cast<int64_t>(c);
         category.name = content[c].name;
-        if (c == 1) category.hotFlagTime = static_cast<int64_t>(now) - 3600;
-        if (c == 4) category.newFlagTime = static_cast<int64_t>(now) - 7200;
+        if (c == 1) category.hotFlagTime = static_cast<int64_t>(epoch) - 3600;
+        if (c == 4) category.newFlagTime = static_cast<int64_t>(epoch) - 7200;
         categories_.push_back(category);
 
         for (const auto& text : content[c].videos) {
@@ -107,7 +109,7 @@ void Catalogue::addCategoriesAndVideos(double now) {
             const SampleClip& clip = clips()[video.clip];
             video.coverSecond = 0.5 + std::fmod(static_cast<double>(index) * 1.37, clip.seconds - 1.0);
             std::size_t order = (index * 37) % total;
-            video.time = static_cast<int64_t>(now) - 600 - static_cast<int64_t>(order) * 5400;
+            video.time = static_cast<int64_t>(epoch) - 600 - static_cast<int64_t>(order) * 5400;
             video.playCount = inRange(video.vid, 2, 300, 90000);
             video.likeCount = video.playCount / inRange(video.vid, 3, 6, 14);
             video.favorCount = video.likeCount / inRange(video.vid, 4, 3, 6);
@@ -155,6 +157,10 @@ void Catalogue::addComments() {
         // Every fourth video is talked about more than one page holds, so
         // its comments page.
         int64_t count = video.vid % 4 == 1 ? inRange(video.vid, 6, 24, 40) : inRange(video.vid, 6, 0, 9);
+        // Written between the video's publishing and the content's making,
+        // evenly, so each comes after the one it answers and none is dated
+        // ahead of the server's clock.
+        const int64_t span = static_cast<int64_t>(epoch_) - video.time;
         for (int64_t i = 0; i < count; ++i) {
             // Every third comment is the uploader answering the one before.
             bool reply = i % 3 == 2;
@@ -162,7 +168,8 @@ void Catalogue::addComments() {
                                    : kFirstUid + static_cast<int64_t>(spread(video.vid, 7 + i) % people_.size());
             const char* text =
                 reply ? answers[spread(video.vid, 40 + i) % answers.size()] : texts[spread(video.vid, 20 + i) % texts.size()];
-            if (addComment(video.vid, author, text, reply ? nextCommentId_ - 1 : 0, video.time + 900 * (i + 1)))
+            const int64_t time = video.time + span * (i + 1) / (count + 1);
+            if (addComment(video.vid, author, text, reply ? nextCommentId_ - 1 : 0, time))
                 comments_.back().likeCount = inRange(comments_.back().cid, 8, 0, 60);
         }
     }
@@ -185,8 +192,42 @@ void Catalogue::addRankLists() {
         rankLists_.push_back({content[i].bid, content[i].name, orders[i % std::size(orders)]});
 }
 
+void Catalogue::addPrizes() {
+    for (const auto& content : CatalogueContent::prizes()) {
+        CataloguePrize prize;
+        prize.issue = content.issue;
+        prize.goodsid = content.goodsid;
+        prize.goodsName = content.goodsName;
+        prize.totalCnt = content.totalCnt;
+        prize.luckyNumber = content.luckyNumber;
+        prize.endTime = static_cast<int64_t>(epoch_) - content.daysAgo * 86400;
+        prizes_.push_back(std::move(prize));
+    }
+}
+
+void Catalogue::awardPrizesTo(const std::string& phone) {
+    for (auto& prize : prizes_) prize.winnerPhone = phone;
+}
+
+const CataloguePrize* Catalogue::newestPrizeOf(int64_t uid) const {
+    const CataloguePerson* account = accounts_.count(uid) ? &accounts_.at(uid) : nullptr;
+    if (!account || account->phone.empty()) return nullptr;
+    for (auto prize = prizes_.rbegin(); prize != prizes_.rend(); ++prize)
+        if (prize->winnerPhone == account->phone) return &*prize;
+    return nullptr;
+}
+
 const CataloguePerson* Catalogue::person(int64_t uid) const { return const_cast<Catalogue*>(this)->person(uid); }
-CataloguePerson* Catalogue::person(int64_t uid) { return findById(people_, &CataloguePerson::uid, uid); }
+CataloguePerson* Catalogue::person(int64_t uid) {
+    if (CataloguePerson* found = findById(people_, &CataloguePerson::uid, uid)) return found;
+    auto account = accounts_.find(uid);
+    return account == accounts_.end() ? nullptr : &account->second;
+}
+
+CataloguePerson& Catalogue::addAccount(CataloguePerson account) {
+    const int64_t uid = account.uid;
+    return accounts_.insert_or_assign(uid, std::move(account)).first->second;
+}
 const CatalogueVideo* Catalogue::video(int64_t vid) const { return const_cast<Catalogue*>(this)->video(vid); }
 CatalogueVideo* Catalogue::video(int64_t vid) { return findById(videos_, &CatalogueVideo::vid, vid); }
 
@@ -194,6 +235,7 @@ bool Catalogue::removeVideo(int64_t vid) {
     auto found = std::find_if(videos_.begin(), videos_.end(), [&](const CatalogueVideo& video) { return video.vid == vid; });
     if (found == videos_.end()) return false;
     videos_.erase(found);
+    removedVideos_.push_back(vid);
     return true;
 }
 

@@ -6,12 +6,17 @@
 // video's id, cover, uploader and counts agree on every screen.
 //
 // Built the same way on every start (no randomness, times counted back from
-// the start), kept in memory and changed only by the replies of actions
-// (likes, follows, comments) and by tests that set up what they need.
-// Not thread-safe on its own: the server holds its lock around each reply.
+// the moment the content was first made, so every date lies in the past),
+// kept in memory and changed only by the replies of actions (likes,
+// follows, comments, purchases) and by tests that set up what they need;
+// saved() and restore() carry those changes over a restart. Besides its
+// people it knows the app's accounts, which write comments, follow and buy
+// like anybody, but are listed nowhere. Not thread-safe on its own: the
+// server holds its lock around each reply.
 //
 // Ids: people 20001.., videos 3001.., categories 11.., topics 501..,
-// comments 70001.., rank lists by their own ids.
+// comments 70001.., rank lists by their own ids; accounts are numbered by
+// the server's sessions.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -19,6 +24,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "Json.h"
 
 // One distinct video file; many catalogue videos share one.
 struct SampleClip {
@@ -37,6 +44,12 @@ struct CataloguePerson {
     int64_t gender = 0;  // 1 male, 2 female
     int64_t growValue = 0;  // sets the VIP level
     bool vip = false;
+    // Accounts of the app only: how the account signs in (0 phone, 1-3 a
+    // partner, 7 a visitor), its phone, and a picture of its own (a
+    // partner's); an empty head is the server's drawn avatar.
+    int64_t type = 0;
+    std::string phone;
+    std::string head;
 };
 
 struct CatalogueLabel {
@@ -94,11 +107,22 @@ struct CatalogueRankList {
     Order order = Order::Plays;
 };
 
+// A snatch-treasure issue that was drawn, and who won it.
+struct CataloguePrize {
+    int64_t issue = 0;
+    int64_t goodsid = 0;
+    std::string goodsName;
+    int64_t totalCnt = 0;
+    int64_t endTime = 0;  // drawn, seconds since 1970
+    int64_t luckyNumber = 0;
+    std::string winnerPhone;  // the account of this phone won it; empty: nobody here
+};
+
 class Catalogue {
 public:
-    // The content, with publish times counted back from `now` (seconds since
-    // 1970).
-    explicit Catalogue(double now);
+    // The content, with publish times counted back from `epoch` (seconds
+    // since 1970), the moment it was first made.
+    explicit Catalogue(double epoch);
 
     static const std::vector<SampleClip>& clips();
 
@@ -108,8 +132,12 @@ public:
     const std::vector<CatalogueTopic>& topics() const { return topics_; }
     const std::vector<CatalogueRankList>& rankLists() const { return rankLists_; }
 
+    // A person of the catalogue or an account.
     const CataloguePerson* person(int64_t uid) const;
     CataloguePerson* person(int64_t uid);
+    // The app's accounts, by uid; one is added when the server opens it.
+    const std::map<int64_t, CataloguePerson>& accounts() const { return accounts_; }
+    CataloguePerson& addAccount(CataloguePerson account);
     const CatalogueVideo* video(int64_t vid) const;
     CatalogueVideo* video(int64_t vid);
     const CatalogueCategory* category(int64_t vtid) const;
@@ -168,21 +196,41 @@ public:
     std::size_t followCount(int64_t uid) const;
     std::size_t favouriteCount(int64_t uid) const;
 
+    // The drawn issues, oldest first. The winners are accounts of the app,
+    // which the catalogue knows by their phone once they sign in.
+    const std::vector<CataloguePrize>& prizes() const { return prizes_; }
+    void awardPrizesTo(const std::string& phone);
+    // The newest prize the account won; null for everybody else.
+    const CataloguePrize* newestPrizeOf(int64_t uid) const;
+
+    double epoch() const { return epoch_; }
+    // What the actions changed since the content was made, as JSON; a
+    // catalogue made with the same epoch and given it with restore() is
+    // the same again. restore() takes what it can read of malformed input.
+    Json saved() const;
+    void restore(const Json& saved);
+
 private:
     void addPeople();
-    void addCategoriesAndVideos(double now);
+    void addCategoriesAndVideos(double epoch);
     void addTopics();
     void addComments();
     void addFollows();
     void addRankLists();
+    void addPrizes();
 
+    double epoch_ = 0;
     std::vector<CataloguePerson> people_;
+    std::map<int64_t, CataloguePerson> accounts_;
     std::vector<CatalogueVideo> videos_;
     std::vector<CatalogueCategory> categories_;
     std::vector<CatalogueTopic> topics_;
     std::vector<CatalogueRankList> rankLists_;
+    std::vector<CataloguePrize> prizes_;
     std::deque<CatalogueComment> comments_;  // a deque: added comments keep their place
     int64_t nextCommentId_ = 0;
+    int64_t firstAddedCommentId_ = 0;  // comments from here on were written after the content was made
+    std::vector<int64_t> removedVideos_;
     std::map<int64_t, std::set<int64_t>> likes_;  // viewer -> vids
     std::map<int64_t, std::set<int64_t>> commentLikes_;  // viewer -> cids
     std::map<int64_t, std::set<int64_t>> favours_;  // viewer -> vids

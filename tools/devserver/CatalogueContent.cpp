@@ -131,4 +131,11 @@ const std::vector<const char*>& replies() {
     return list;
 }
 
+const std::vector<Prize>& prizes() {
+    static const std::vector<Prize> list = {
+        {20160615, 31, "蓝牙耳机", 200, 2, 10000087},
+    };
+    return list;
+}
+
 }  // namespace CatalogueContent

@@ -34,6 +34,15 @@ struct RankList {
     const char* name;
 };
 
+struct Prize {
+    int64_t issue;
+    int64_t goodsid;
+    const char* goodsName;
+    int64_t totalCnt;
+    int64_t daysAgo;  // drawn this many days before the content was made
+    int64_t luckyNumber;
+};
+
 const std::vector<Person>& people();
 const std::vector<Category>& categories();
 const std::vector<Topic>& topics();
@@ -42,5 +51,7 @@ const std::vector<RankList>& rankLists();
 const std::vector<const char*>& comments();
 // What an uploader answers under a comment.
 const std::vector<const char*>& replies();
+// The snatch-treasure issues drawn so far, oldest first.
+const std::vector<Prize>& prizes();
 
 }  // namespace CatalogueContent

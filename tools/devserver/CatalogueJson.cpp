@@ -31,7 +31,7 @@ Json CatalogueJson::video(const CatalogueVideo& video) const {
         {"loop", 0},
         {"uid", video.uploader},
         {"userNick", uploader ? uploader->nick : ""},
-        {"userHead", links_.avatar(video.uploader)},
+        {"userHead", head(video.uploader)},
         {"userRelation", catalogue_.relation(viewer_, video.uploader)},
         {"vipFlag", uploader && uploader->vip ? 1 : 0},
         {"growValue", uploader ? uploader->growValue : 0},
@@ -59,7 +59,7 @@ Json CatalogueJson::person(const CataloguePerson& person) const {
     return {
         {"uid", person.uid},
         {"nick", person.nick},
-        {"head", links_.avatar(person.uid)},
+        {"head", head(person.uid)},
         {"backImgUrl", uploads.empty() ? std::string() : links_.cover(uploads.front()->vid)},
         {"gender", person.gender},
         {"vipFlag", person.vip ? 1 : 0},
@@ -85,7 +85,7 @@ Json CatalogueJson::comment(const CatalogueComment& comment) const {
         {"cid", comment.cid},
         {"uid", comment.uid},
         {"nick", author ? author->nick : ""},
-        {"head", links_.avatar(comment.uid)},
+        {"head", head(comment.uid)},
         {"content", comment.content},
         {"vipFlag", author && author->vip ? 1 : 0},
         {"type", 0},
@@ -151,11 +151,18 @@ Json CatalogueJson::rollItem(const CatalogueTopic& topic) const {
 
 Json CatalogueJson::rankList(const CatalogueRankList& list) const { return {{"bid", list.bid}, {"name", list.name}}; }
 
+std::string CatalogueJson::head(int64_t uid) const {
+    const CataloguePerson* person = catalogue_.person(uid);
+    return person && !person->head.empty() ? person->head : links_.avatar(uid);
+}
+
 std::string CatalogueJson::topicPicture(const CatalogueTopic& topic) const {
     return topic.vids.empty() ? std::string() : links_.cover(topic.vids.front());
 }
 
 std::string CatalogueJson::categoryPicture(const CatalogueCategory& category) const {
-    auto videos = catalogue_.videosInCategory(category.vtid);
-    return videos.empty() ? std::string() : links_.cover(videos.front()->vid);
+    const auto& categories = catalogue_.categories();
+    for (std::size_t index = 0; index < categories.size(); ++index)
+        if (categories[index].vtid == category.vtid) return links_.drawn("category-" + std::to_string(index + 1));
+    return {};
 }

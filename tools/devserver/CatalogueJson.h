@@ -30,8 +30,13 @@ public:
     Json rollItem(const CatalogueTopic& topic) const;
     Json rankList(const CatalogueRankList& list) const;
 
-    // A topic's or a category's picture: the cover of its first video.
+    // A person's or an account's picture: its own, else the drawn avatar
+    // the server serves for it.
+    std::string head(int64_t uid) const;
+    // A topic's picture: the cover of its first video.
     std::string topicPicture(const CatalogueTopic& topic) const;
+    // A category's picture: the emblem the build drew for its place in the
+    // catalogue.
     std::string categoryPicture(const CatalogueCategory& category) const;
 
 private:

@@ -1,3 +1,4 @@
+#include "AccountReplies.h"
 #include "AdReplies.h"
 #include "CategoryReplies.h"
 #include "CommentActionReplies.h"
@@ -6,6 +7,7 @@
 #include "ListReplies.h"
 #include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
+#include "PrizeReplies.h"
 #include "RankReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
@@ -22,6 +24,8 @@ void registerCatalogueReplies(ReplyTable& table) {
     VideoActionReplies::registerReplies(table);
     CommentActionReplies::registerReplies(table);
     InterestReplies::registerReplies(table);
+    AccountReplies::registerReplies(table);
+    PrizeReplies::registerReplies(table);
     ListReplies::registerReplies(table);
     RankReplies::registerReplies(table);
 }

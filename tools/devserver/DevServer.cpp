@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "AccountProfiles.h"
 #include "AdPartnerBids.h"
 #include "Clock.h"
 #include "DevServerReplies.h"
@@ -30,6 +31,13 @@ Json requestParameters(const httplib::Request& request, bool jsonBody) {
     return parameters;
 }
 
+// The catalogue's epoch a saved state names, or now for a new one.
+double savedEpoch(const Json& state) {
+    double epoch = JsonValue::doubleValue(JsonValue::member(state, "epoch"));
+    double now = Clock::wallTime();
+    return epoch > 0 && epoch <= now ? epoch : now;
+}
+
 // The errcode of an API reply as text, or "-" when the body holds none.
 std::string replyErrcode(const httplib::Response& response) {
     Json reply = Json::parse(response.body, nullptr, false);
@@ -41,11 +49,21 @@ std::string replyErrcode(const httplib::Response& response) {
 
 DevServer::DevServer(Options options)
     : options_(std::move(options)),
+      stateFile_(options_.stateFile),
+      savedState_(stateFile_.load()),
       routes_(ApiRoutes::fromRequestConfig(options_.requestConfig)),
       signatureCheck_(options_.signSalt),
       accountSignIns_(options_.accounts, tokenSessions_),
-      catalogue_(Clock::wallTime()),
+      // The content keeps the moment it was first made, so its dates stay
+      // where they were over a restart.
+      catalogue_(savedEpoch(savedState_)),
       server_(std::make_unique<httplib::Server>()) {
+    tokenSessions_.restore(JsonValue::member(savedState_, "sessions"));
+    accountSignIns_.restore(JsonValue::member(savedState_, "signIns"));
+    catalogue_.restore(JsonValue::member(savedState_, "catalogue"));
+    savedState_ = nullptr;  // all in its places now
+    // The development phone's account is the one that has won something.
+    if (!options_.accounts.phone.empty()) catalogue_.awardPrizesTo(options_.accounts.phone);
     registerCatalogueReplies(replies_);
     if (!options_.mediaFolder.empty()) media_ = std::make_unique<CatalogueMedia>(options_.mediaFolder);
 }
@@ -102,6 +120,17 @@ void DevServer::answerApi(const httplib::Request& request, httplib::Response& re
     }
     Json reply = replyFor(*route, request);
     response.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+    keepState();
+}
+
+void DevServer::keepState() {
+    if (stateFile_.path().empty()) return;
+    std::lock_guard lock(stateMutex_);
+    Json state = {{"epoch", withCatalogue([](const Catalogue& catalogue) { return catalogue.epoch(); })},
+                  {"sessions", tokenSessions_.saved()},
+                  {"signIns", accountSignIns_.saved()},
+                  {"catalogue", withCatalogue([](const Catalogue& catalogue) { return catalogue.saved(); })}};
+    stateFile_.save(state);
 }
 
 Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request) {
@@ -123,13 +152,13 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
         case SignatureVerdict::ClockSkew: return DevServerReplies::clockSkew(now);
         case SignatureVerdict::Accepted: break;
     }
-    if (route.name == "LoginByToken") return withCoinBalance(loginByToken(request, jsonBody, now));
+    if (route.name == "LoginByToken") return withAccount(loginByToken(request, jsonBody, now));
     if (route.name == "LoginByPhone")
-        return withCoinBalance(
+        return withAccount(
             accountSignIns_.loginByPhone(requestParameters(request, jsonBody), fixtures_->reply(route.name), now));
     if (route.name == "LoginByThirdparty")
-        return withCoinBalance(accountSignIns_.loginByThirdparty(requestParameters(request, jsonBody),
-                                                                 fixtures_->reply(route.name), now));
+        return withAccount(accountSignIns_.loginByThirdparty(requestParameters(request, jsonBody),
+                                                             fixtures_->reply(route.name), now));
     Json reply;
     if (route.name == "SendPhoneCode") {
         reply = accountSignIns_.sendPhoneCode(requestParameters(request, jsonBody), now);
@@ -155,11 +184,10 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
     return reply;
 }
 
-Json DevServer::withCoinBalance(Json reply) {
+Json DevServer::withAccount(Json reply) {
     if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object()) return reply;
-    int64_t account = JsonValue::integerValue(JsonValue::member(reply["data"], "uid"));
-    if (account == 0) return reply;
-    reply["data"]["biAmount"] = withCatalogue([&](const Catalogue& catalogue) { return catalogue.coins(account); });
+    reply["data"] = withCatalogue(
+        [&](Catalogue& catalogue) { return AccountProfiles::answered(std::move(reply["data"]), catalogue, *links_); });
     return reply;
 }
 
@@ -217,6 +245,12 @@ void DevServer::addMediaRoutes() {
             return;
         }
         MediaReplies::serveBytes(request, response, avatars_.jpeg(uid), "image/jpeg");
+    });
+    server_->Get(MediaLinks::kDrawnPattern, [this](const httplib::Request& request, httplib::Response& response) {
+        // The pattern admits plain names only, so the path stays in the folder.
+        const std::string path = options_.picturesFolder + "/" + request.matches[1].str() + ".png";
+        if (options_.picturesFolder.empty() || !MediaReplies::serveFile(request, response, path, "image/png"))
+            response.status = 404;
     });
     server_->Get(MediaLinks::kVideoPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
         SampleClip clip;

@@ -10,12 +10,18 @@
 //                  "LoginByPhone" and "LoginByThirdparty" sign in the
 //                  development accounts, "SendPhoneCode" and
 //                  "RegisterByPhone" register phones (AccountSignIns);
-//   /media/...     the catalogue's media (MediaLinks), with byte ranges;
+//   /media/...     the catalogue's media (MediaLinks), with byte ranges,
+//                  and the pictures the build drew;
 //   /lb/...        the ad partner's bid endpoint and tracking addresses
 //                  (AdPartnerBids), unsigned as the partner's are;
 //   anything else  from the web folder (skins, pages), else 404.
 // Each exchange is logged as one line (method, path, status, errcode),
 // never the query, the cookie or a token.
+//
+// With a state file, what the app did (accounts, tokens, the catalogue's
+// changes) is saved after every exchange that changed it and read back at
+// the next start, so a sign-in, a comment or a purchase outlives a restart
+// of the server (ServerStateFile).
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +36,7 @@
 #include "Json.h"
 #include "MediaLinks.h"
 #include "ReplyTable.h"
+#include "ServerStateFile.h"
 #include "SignatureCheck.h"
 #include "TokenSessions.h"
 
@@ -52,10 +59,15 @@ public:
         AccountSignIns::Credentials accounts;
         // Where the catalogue's sample clips are cached; empty: no videos
         // or covers are served.
-        std::string mediaFolder;
+        std::string mediaFolder = {};
         // The upgrade offered with the launch configuration (UpgradeOffer);
         // null offers what the fixture says.
         Json upgradeOffer = nullptr;
+        // Where the state is kept over restarts; empty: in memory only.
+        std::string stateFile = {};
+        // The pictures the build drew (category-1.png, ... by the
+        // catalogue's order; prize.png); empty: none are served.
+        std::string picturesFolder = {};
     };
 
     explicit DevServer(Options options);
@@ -100,9 +112,11 @@ private:
     void answerApi(const httplib::Request& request, httplib::Response& response);
     Json replyFor(const ApiRoute& route, const httplib::Request& request);
     Json loginByToken(const httplib::Request& request, bool jsonBody, double now);
-    // A sign-in's account data with the account's coins (`biAmount`), as the
-    // price check and the purchase answer them.
-    Json withCoinBalance(Json reply);
+    // A sign-in's or token login's reply with its account's profile (the
+    // account opened in the catalogue when it is new) and coins.
+    Json withAccount(Json reply);
+    // Saves the state when a state file is kept.
+    void keepState();
     void logExchange(const httplib::Request& request, const httplib::Response& response) const;
     void addMediaRoutes();
     void addAdPartnerRoutes();
@@ -112,6 +126,9 @@ private:
     bool videoClip(int64_t vid, SampleClip* clip, double* coverSecond);
 
     Options options_;
+    ServerStateFile stateFile_;
+    Json savedState_;  // as read at the start, until it is restored
+    std::mutex stateMutex_;  // one save at a time, of the latest state
     ApiRoutes routes_;
     SignatureCheck signatureCheck_;
     TokenSessions tokenSessions_;

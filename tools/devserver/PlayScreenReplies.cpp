@@ -32,7 +32,7 @@ Json videoRewards(const ReplyContext& context) {
         const auto& reward = rewards[i];
         const CataloguePerson* person = context.catalogue.person(reward.uid);
         list.push_back({{"uid", reward.uid},
-                        {"head", context.links.avatar(reward.uid)},
+                        {"head", context.json().head(reward.uid)},
                         {"nick", person ? person->nick : std::string()},
                         {"price", reward.price},
                         {"type", reward.giftid},

@@ -1,40 +1,53 @@
 #include "TokenSessions.h"
 
+#include <algorithm>
 #include <random>
+
+#include "Digest.h"
+#include "JsonValue.h"
+
+namespace {
+
+// A saved file holds at most this many sessions and keys.
+constexpr std::size_t kMostSaved = 100000;
+
+}  // namespace
 
 Json TokenSessions::login(const std::string& presentedToken, Json configuration, double now) {
     if (!configuration.is_object()) configuration = Json::object();
     configuration["time"] = now;
     std::lock_guard lock(mutex_);
-    std::string token = presentedToken;
-    if (token.empty()) {
-        token = newToken();
-        accountByToken_[token] = nextAccountId_++;
-    }
-    auto account = accountByToken_.find(token);
-    if (account == accountByToken_.end()) {
+    std::string token = presentedToken.empty() ? issueLocked(nextAccountId_++, kVisitorType) : presentedToken;
+    auto session = sessionByDigest_.find(digestOf(token));
+    if (session == sessionByDigest_.end()) {
         configuration.erase("token");
         configuration["uid"] = 0;
         configuration["type"] = kVisitorType;
         return configuration;
     }
     configuration["token"] = token;
-    configuration["uid"] = account->second;
+    configuration["uid"] = session->second.account;
+    configuration["type"] = session->second.type;
     return configuration;
 }
 
-Json TokenSessions::signIn(const std::string& accountKey, Json data, double now, bool& opened) {
+Json TokenSessions::signIn(const std::string& accountKey, int64_t type, Json data, double now, bool& opened) {
     if (!data.is_object()) data = Json::object();
     std::lock_guard lock(mutex_);
     auto account = accountByKey_.find(accountKey);
     opened = account == accountByKey_.end();
     if (opened) account = accountByKey_.emplace(accountKey, nextAccountId_++).first;
-    std::string token = newToken();
-    accountByToken_[token] = account->second;
-    data["token"] = token;
+    data["token"] = issueLocked(account->second, type);
     data["uid"] = account->second;
+    data["type"] = type;
     data["time"] = now;
     return data;
+}
+
+std::string TokenSessions::issueLocked(int64_t account, int64_t type) {
+    std::string token = newToken();
+    sessionByDigest_[digestOf(token)] = {account, type};
+    return token;
 }
 
 int64_t TokenSessions::openAccount(const std::string& accountKey) {
@@ -52,13 +65,44 @@ bool TokenSessions::linkKey(const std::string& accountKey, int64_t account) {
 
 bool TokenSessions::knows(const std::string& token) const {
     std::lock_guard lock(mutex_);
-    return accountByToken_.count(token) > 0;
+    return sessionByDigest_.count(digestOf(token)) > 0;
 }
 
 int64_t TokenSessions::accountOf(const std::string& token) const {
+    if (token.empty()) return 0;
     std::lock_guard lock(mutex_);
-    auto found = accountByToken_.find(token);
-    return found == accountByToken_.end() ? 0 : found->second;
+    auto found = sessionByDigest_.find(digestOf(token));
+    return found == sessionByDigest_.end() ? 0 : found->second.account;
+}
+
+Json TokenSessions::saved() const {
+    std::lock_guard lock(mutex_);
+    Json sessions = Json::object();
+    for (const auto& [digest, session] : sessionByDigest_)
+        sessions[digest] = {{"account", session.account}, {"type", session.type}};
+    return {{"sessions", std::move(sessions)}, {"keys", accountByKey_}, {"nextAccountId", nextAccountId_}};
+}
+
+void TokenSessions::restore(const Json& saved) {
+    std::lock_guard lock(mutex_);
+    const Json& sessions = JsonValue::member(saved, "sessions");
+    if (sessions.is_object() && sessions.size() <= kMostSaved) {
+        for (const auto& [digest, session] : sessions.items()) {
+            const int64_t account = JsonValue::integerValue(JsonValue::member(session, "account"));
+            if (account > 0)
+                sessionByDigest_[digest] = {account, JsonValue::integerValue(JsonValue::member(session, "type"))};
+        }
+    }
+    const Json& keys = JsonValue::member(saved, "keys");
+    if (keys.is_object() && keys.size() <= kMostSaved) {
+        for (const auto& [key, account] : keys.items())
+            if (JsonValue::integerValue(account) > 0) accountByKey_[key] = JsonValue::integerValue(account);
+    }
+    // Ids are never given twice, even when the file lost some sessions.
+    int64_t next = JsonValue::integerValue(JsonValue::member(saved, "nextAccountId"));
+    for (const auto& [digest, session] : sessionByDigest_) next = std::max(next, session.account + 1);
+    for (const auto& [key, account] : accountByKey_) next = std::max(next, account + 1);
+    nextAccountId_ = std::max(nextAccountId_, next);
 }
 
 std::string TokenSessions::newToken() {
@@ -68,3 +112,5 @@ std::string TokenSessions::newToken() {
     for (int i = 0; i < 32; ++i) token += kHexDigits[source() % 16];
     return token;
 }
+
+std::string TokenSessions::digestOf(const std::string& token) { return Digest::sha1Hex(token); }

@@ -1,13 +1,16 @@
 // quavel_devserver: the local API server the app runs against.
 //
-//   quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--media DIR] [--settings-out FILE]
+//   quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--media DIR] [--state FILE]
+//                    [--settings-out FILE]
 //
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints
 // "listening on 127.0.0.1:PORT" as the first line on stdout. With
 // --settings-out, first writes a settings file for the app whose addresses
 // point at that port (start the app with QUAVEL_SETTINGS=FILE). The
 // catalogue's sample clips are made on first use and cached in the media
-// folder (by default devserver-media in the build folder).
+// folder (by default devserver-media in the build folder). With --state,
+// what the app does (accounts, tokens, comments, likes, purchases) is kept
+// in FILE and read back at the next start; without it, it lasts for the run.
 // The signing constant, the development accounts and the other settings
 // come from the usual settings file (QUAVEL_SETTINGS, the sandbox's, else
 // config/development.json).
@@ -35,13 +38,16 @@ struct CommandLine {
     std::string fixturesFolder = BuildPaths::sourceDir() + "/tools/devserver/fixtures";
     std::string webFolder = BuildPaths::sourceDir() + "/tools/devserver/web";
     std::string mediaFolder = BuildPaths::binaryDir() + "/devserver-media";
+    // Drawn by the build (cmake/SamplePictures.cmake).
+    std::string picturesFolder = BuildPaths::binaryDir() + "/sample-pictures";
     std::string settingsOut;
+    std::string stateFile;
 };
 
 void printUsage() {
     std::fprintf(stderr,
                  "usage: quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--media DIR] "
-                 "[--settings-out FILE]\n");
+                 "[--state FILE] [--settings-out FILE]\n");
 }
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
@@ -61,6 +67,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.webFolder = value;
         } else if (option == "--media") {
             line.mediaFolder = value;
+        } else if (option == "--state") {
+            line.stateFile = value;
         } else if (option == "--settings-out") {
             line.settingsOut = value;
         } else {
@@ -103,7 +111,8 @@ int main(int argc, char** argv) {
                                          partnerUid.is_string() ? partnerUid.get<std::string>() : std::string(),
                                          settings->stringForKey(SettingsKey::developmentSmsCode)};
     DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder,
-                      settings->objectForKey(UpgradeOffer::kSettingsKey)});
+                      settings->objectForKey(UpgradeOffer::kSettingsKey), line->stateFile,
+                      line->picturesFolder});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
         return 1;

@@ -37,7 +37,12 @@ std::optional<int> imageScaleSuffix(const std::string& base) {
 
 std::shared_ptr<NamedImages> NamedImages::create() {
     auto store = std::make_shared<NamedImages>();
-    store->folders_ = {NSBundle::mainBundle()->resourcePath()};
+    // As the bundle looks for resources: its own folder, then the pictures
+    // the build drew.
+    auto bundle = NSBundle::mainBundle();
+    store->folders_ = {bundle->resourcePath()};
+    std::string built = bundle->builtResourcePath();
+    if (!built.empty() && built != store->folders_.front()) store->folders_.push_back(std::move(built));
     return store;
 }
 

@@ -206,8 +206,10 @@ void UILabel::drawTextInRect(CGRect rect) {
     auto context = UIGraphicsGetCurrentContext();
     if (!context) return;
     auto layout = layoutIn(rect.size, numberOfLines_);
-    // Text shorter than the label sits in the vertical middle.
-    double offset = std::max(0.0, (rect.size.height - layout->usedSize().height) / 2);
+    // The text sits in the vertical middle, also a line taller than the
+    // label: it then loses as much at its top as at its foot, where the
+    // glyphs leave room, instead of its whole overhang at the foot.
+    double offset = (rect.size.height - layout->usedSize().height) / 2;
     layout->draw(*context, CGPointMake(rect.origin.x, rect.origin.y + offset));
 }
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,22 @@ protected:
         return status;
     }
 
+    // The sound driver a run leaves in the environment, started with `named`
+    // there (null: none); the environment is put back afterwards.
+    std::string soundDriverAfterARun(const char* named) {
+        const char* before = std::getenv(Shell::kSoundDriverVariable);
+        const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+        if (named) setenv(Shell::kSoundDriverVariable, named, 1);
+        else unsetenv(Shell::kSoundDriverVariable);
+        double took = 0;
+        EXPECT_EQ(runFor(0.05, took), 0);
+        const char* after = std::getenv(Shell::kSoundDriverVariable);
+        std::string driver = after ? after : "";
+        if (kept) setenv(Shell::kSoundDriverVariable, kept->c_str(), 1);
+        else unsetenv(Shell::kSoundDriverVariable);
+        return driver;
+    }
+
     // The colour of the delegate's square (changed one second into the run).
     static UIColorPtr squareColour() {
         auto window = UIApplication::sharedApplication()->delegate()->window();
@@ -50,6 +67,14 @@ TEST_F(HeadlessRunTest, RunsTheAppForTheGivenTimeThenEndsItTheRegularWay) {
     // What the app scheduled within the run happened, and it heard of its end.
     EXPECT_TRUE(squareColour()->isEqual(*UIColor::greenColor()));
     EXPECT_EQ(ShellTestDelegate::terminations, 1);
+}
+
+TEST_F(HeadlessRunTest, ARunWithoutAWindowIsSilent) {
+    EXPECT_EQ(soundDriverAfterARun(nullptr), Shell::kSilentSoundDriver);
+}
+
+TEST_F(HeadlessRunTest, ASoundDriverNamedInTheEnvironmentIsKept) {
+    EXPECT_EQ(soundDriverAfterARun("pulseaudio"), "pulseaudio");
 }
 
 TEST_F(HeadlessRunTest, AShortRunEndsBeforeLaterWork) {

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ImageCodec.h"
+#include "NSBundle.h"
+#include "NamedImages.h"
 #include "PixelMemoryPool.h"
 #include "ScaledImageCache.h"
 #include "UIGraphics.h"
@@ -84,6 +87,16 @@ TEST_F(ImageTest, PNGKeepsEveryPixelAndJPEGKeepsTheSize) {
     EXPECT_EQ(UIImage::imageWithData({}), nullptr);
     EXPECT_FALSE(ImageCodec::pixelSize({1, 2, 3}).has_value());
     EXPECT_TRUE(UIImagePNGRepresentation(nullptr).empty());
+}
+
+TEST_F(ImageTest, NamedImagesAreLookedForWhereTheBundleLooks) {
+    auto bundle = NSBundle::mainBundle();
+    bundle->setResourcePath(folder);
+    bundle->setBuiltResourcePath(folder + "/nested");
+    EXPECT_EQ(NamedImages::create()->folders(), std::vector<std::string>({folder, folder + "/nested"}))
+        << "the bundle's own pictures first, then those the build drew";
+    bundle->setBuiltResourcePath("");
+    EXPECT_EQ(NamedImages::create()->folders(), std::vector<std::string>({folder}));
 }
 
 TEST_F(ImageTest, NamedImagesPickTheScreensScaleAndMissingNamesGiveNull) {

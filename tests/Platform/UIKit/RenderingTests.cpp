@@ -202,6 +202,29 @@ TEST_F(RenderingTest, PangoTextDrawsInsideTheLabel) {
     EXPECT_GT(dark, 100);
 }
 
+TEST_F(RenderingTest, ALineTallerThanItsLabelKeepsTheFootOfItsGlyphs) {
+    // A 12-point-high label of an 11-point font, as the uploader strip's
+    // date line: the font's line box is taller than the label.
+    usePango();
+    auto root = solid(CGRectMake(0, 0, 100, 32), UIColor::whiteColor());
+    auto label = UILabel::create(CGRectMake(0, 10, 100, 12));
+    label->setFont(UIFont::systemFontOfSize(11));
+    label->setText("12-01 08:30");
+    root->addSubview(label);
+    ASSERT_GT(label->textLayout()->usedSize().height, 12);
+    auto image = render(root, 2);
+    auto inkInRow = [&](double y) {
+        for (double x = 0; x < 100; x += 0.5)
+            if (pixelAt(image, x, y).red < 160) return true;
+        return false;
+    };
+    bool anyInk = false;
+    for (double y = 10; y < 22; y += 0.5) anyInk = anyInk || inkInRow(y);
+    EXPECT_TRUE(anyInk);
+    EXPECT_FALSE(inkInRow(21.5)) << "the digits' foot is cut by the label's bottom";
+    EXPECT_FALSE(inkInRow(10)) << "the digits' top is cut by the label's top";
+}
+
 TEST_F(RenderingTest, ABlurViewSoftensWhatLiesBeneathAndTints) {
     auto root = UIView::create(CGRectMake(0, 0, 60, 20));
     root->addSubview(solid(CGRectMake(0, 0, 30, 20), UIColor::redColor()));

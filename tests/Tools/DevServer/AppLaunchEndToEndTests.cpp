@@ -20,6 +20,7 @@
 #include "NSFileManager.h"
 #include "PropertyList.h"
 #include "SampleFrameCode.h"
+#include "Settings.h"
 #include "TestFiles.h"
 
 #if defined(QUAVEL_HAS_APP)
@@ -45,19 +46,37 @@ protected:
         ASSERT_NE(mkdtemp(folderTemplate), nullptr);
         folder = folderTemplate;
 
-        Json settings = appLaunchReadJson(repositoryPath("config/development.json"));
+        settings = appLaunchReadJson(repositoryPath("config/development.json"));
         ASSERT_TRUE(settings.is_object());
-        auto table = PropertyList::readFile(repositoryPath("Resources/RequestConfig.plist"));
-        ASSERT_TRUE(table);
-        server = std::make_unique<DevServer>(DevServer::Options{*table, settings.value("requestSignSalt", ""),
-                                                                repositoryPath("tools/devserver/fixtures"), "", {}, "",
-                                                                upgradeOffer()});
-        ASSERT_TRUE(server->start());
         settingsPath = (folder / "settings.json").string();
-        ASSERT_TRUE(
-            AppSettingsFile::write(settingsPath, AppSettingsFile::pointedAt(settings, server->webSiteBase())));
+        startServer();
         home = (folder / "home").string();
         std::filesystem::create_directories(home);
+    }
+
+    // A server with the development accounts of the settings and a state
+    // file in the test's folder, in place of the running one (as the run
+    // command starts one per run of the app); the app's settings name it.
+    void startServer() {
+        server.reset();
+        auto table = PropertyList::readFile(repositoryPath("Resources/RequestConfig.plist"));
+        ASSERT_TRUE(table);
+        const Json& partner = settings[SettingsKey::socialDevelopmentAccount];
+        DevServer::Options options{*table,
+                                   settings.value(SettingsKey::requestSignSalt, ""),
+                                   repositoryPath("tools/devserver/fixtures"),
+                                   "",
+                                   {settings.value(SettingsKey::developmentPhone, ""),
+                                    settings.value(SettingsKey::developmentPassword, ""),
+                                    partner.is_object() ? partner.value("uid", "") : std::string(),
+                                    settings.value(SettingsKey::developmentSmsCode, "")},
+                                   "",
+                                   upgradeOffer()};
+        options.stateFile = (folder / "server-state.json").string();
+        server = std::make_unique<DevServer>(std::move(options));
+        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(
+            AppSettingsFile::write(settingsPath, AppSettingsFile::pointedAt(settings, server->webSiteBase())));
     }
     void TearDown() override {
         server.reset();
@@ -94,6 +113,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    Json settings;
     std::unique_ptr<DevServer> server;
     std::string settingsPath;
     std::string home;
@@ -133,6 +153,71 @@ TEST_F(AppLaunchEndToEnd, AScriptTakesAScreenshotOfTheMainScreen) {
         }
     }
     EXPECT_GE(colours.size(), 4u);
+}
+
+// Pixels of `image` in the points' rectangle that are not white: the ink of
+// what a row shows (the screenshots are two pixels a point).
+int appLaunchInk(const CGImage& image, CGRect points) {
+    int ink = 0;
+    for (int y = static_cast<int>(2 * points.origin.y); y < static_cast<int>(2 * CGRectGetMaxY(points)); ++y) {
+        for (int x = static_cast<int>(2 * points.origin.x); x < static_cast<int>(2 * CGRectGetMaxX(points)); ++x) {
+            CGPixel pixel = image.pixelAt(x, y);
+            ink += std::min({pixel.red, pixel.green, pixel.blue}) < 200 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// Whether two shots show the same pixels in the points' rectangle.
+bool appLaunchSameRows(const CGImage& one, const CGImage& other, CGRect points) {
+    for (int y = static_cast<int>(2 * points.origin.y); y < static_cast<int>(2 * CGRectGetMaxY(points)); ++y) {
+        for (int x = static_cast<int>(2 * points.origin.x); x < static_cast<int>(2 * CGRectGetMaxX(points)); ++x) {
+            CGPixel a = one.pixelAt(x, y), b = other.pixelAt(x, y);
+            if (a.red != b.red || a.green != b.green || a.blue != b.blue) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(AppLaunchEndToEnd, ASignInByPhoneOutlivesARestartOfTheAppAndTheServer) {
+    const std::string phone = settings.value(SettingsKey::developmentPhone, "");
+    const std::string password = settings.value(SettingsKey::developmentPassword, "");
+    ASSERT_FALSE(phone.empty() || password.empty());
+    // The mine tab as a visitor, then its "登录 / 注册", the pop-up's "点此登录"
+    // and the sign-in page; the account's prize notice is closed.
+    ASSERT_TRUE(runScript("wait 2\ntap 335 12\nwait 4\ntap 337 645\nwait 1.5\nshot " + shotPath("visitor.png") +
+                          "\ntap 187 252\nwait 1.5\ntap 215 432\nwait 1.5\ntap 187 270\ntype " + phone +
+                          "\ntap 187 333\ntype " + password + "\ntap 187 406\nwait 4\ntap 187 539\nwait 1\nshot " +
+                          shotPath("signed-in.png") + "\nquit\n"))
+        << appLog();
+    // Both restart: the server from its state, the app in its sandbox (the
+    // splash ad of a second start is skipped).
+    startServer();
+    ASSERT_TRUE(runScript("wait 2.5\ntap 330 30\nwait 1.5\ntap 337 645\nwait 1.5\nshot " + shotPath("restarted.png") +
+                          "\nquit\n"))
+        << appLog();
+
+    auto visitor = shot("visitor.png"), signedIn = shot("signed-in.png"), restarted = shot("restarted.png");
+    ASSERT_TRUE(visitor && signedIn && restarted);
+    const CGRect nickRow = CGRectMake(15, 84, 200, 48);
+    const CGRect signInRow = CGRectMake(15, 228, 200, 48);  // "登录 / 注册", for visitors only
+    EXPECT_GT(appLaunchInk(*visitor, signInRow), 100);
+    EXPECT_EQ(appLaunchInk(*signedIn, signInRow), 0) << "signed in to an account of one's own";
+    EXPECT_EQ(appLaunchInk(*restarted, signInRow), 0) << "still signed in after the restart";
+    EXPECT_GT(appLaunchInk(*restarted, nickRow), 100);
+    EXPECT_TRUE(appLaunchSameRows(*signedIn, *restarted, nickRow)) << "the account's name, as after the sign-in";
+    EXPECT_FALSE(appLaunchSameRows(*visitor, *restarted, nickRow)) << "not the visitor's";
+
+    // The app keeps the account the token stands for.
+    Json defaults = appLaunchReadJson(home + "/Library/Preferences/UserDefaults.json");
+    auto signedInAccount = server->withCatalogue([&](Catalogue& catalogue) {
+        for (const auto& [uid, account] : catalogue.accounts())
+            if (account.phone == phone) return uid;
+        return int64_t{0};
+    });
+    ASSERT_GT(signedInAccount, 0);
+    const std::string kept = defaults.is_object() ? defaults.value("accountId", Json()).dump() : std::string();
+    EXPECT_NE(kept.find(std::to_string(signedInAccount)), std::string::npos) << kept;
 }
 
 // The guide video's stand-in: the sample program's picture on this colour.

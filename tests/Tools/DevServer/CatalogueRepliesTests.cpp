@@ -184,6 +184,34 @@ TEST_F(CatalogueRepliesTest, AvatarsArePicturesServedWithByteRanges) {
     }
 }
 
+TEST_F(CatalogueRepliesTest, EveryCategoryHasAPictureOfItsOwn) {
+    auto types = callKey("GetVideoTypes");
+    ASSERT_TRUE(types.result->success);
+    const Json& categories = types.result->dataOriginal();
+    ASSERT_EQ(categories.size(), server->withCatalogue([](Catalogue& c) { return c.categories().size(); }));
+    httplib::Client client("127.0.0.1", server->port());
+    std::set<std::string> addresses, pictures;
+    for (const Json& category : categories) {
+        const std::string address = category["imgUrl"];
+        addresses.insert(address);
+        auto response = client.Get(address.substr(server->webSiteBase().size()).c_str());
+        ASSERT_TRUE(response) << address;
+        ASSERT_EQ(response->status, 200) << address << ": the build draws one picture per category";
+        EXPECT_EQ(response->get_header_value("Content-Type"), "image/png");
+        auto image = ImageCodec::decode(std::vector<std::uint8_t>(response->body.begin(), response->body.end()));
+        ASSERT_TRUE(image) << address;
+        EXPECT_EQ(image->width(), image->height());
+        pictures.insert(response->body);
+    }
+    EXPECT_EQ(addresses.size(), categories.size());
+    EXPECT_EQ(pictures.size(), categories.size()) << "no two categories look the same";
+    for (const char* other : {"/media/drawn/category-999.png", "/media/drawn/..%2Fprize.png", "/media/drawn/Prize.png"}) {
+        auto response = client.Get(other);
+        ASSERT_TRUE(response) << other;
+        EXPECT_EQ(response->status, 404) << other;
+    }
+}
+
 TEST_F(CatalogueRepliesTest, AVideoIsItsClipServedWithByteRangesAndItsCoverAStillOfItsOwnMoment) {
     // Two videos of the shortest clip: only that clip is made.
     struct Pick {

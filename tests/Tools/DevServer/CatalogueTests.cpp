@@ -131,4 +131,75 @@ TEST(CatalogueTest, ActionsChangeFlagsAndCountsOnceAndOnlyForTheirViewer) {
     EXPECT_EQ(catalogue.relation(uid, follower), 3);
 }
 
+TEST(CatalogueTest, EveryDateLiesBeforeTheMomentTheContentWasMade) {
+    Catalogue catalogue(kNow);
+    for (const auto& video : catalogue.videos()) {
+        EXPECT_LT(video.time, kNow) << video.vid;
+        for (const CatalogueComment* comment : catalogue.commentsOf(video.vid)) {
+            EXPECT_LE(comment->time, kNow) << comment->cid;
+            EXPECT_GE(comment->time, video.time) << comment->cid;
+            if (comment->parentId) EXPECT_GE(comment->time, catalogue.comment(comment->parentId)->time) << comment->cid;
+        }
+    }
+    for (const auto& category : catalogue.categories()) {
+        EXPECT_LE(category.hotFlagTime, kNow);
+        EXPECT_LE(category.newFlagTime, kNow);
+    }
+    ASSERT_FALSE(catalogue.prizes().empty());
+    for (const auto& prize : catalogue.prizes()) EXPECT_LT(prize.endTime, kNow);
+}
+
+TEST(CatalogueTest, ARestoredCatalogueIsTheSameAsTheOneItWasSavedFrom) {
+    Catalogue catalogue(kNow);
+    const int64_t account = 100001;
+    CataloguePerson profile;
+    profile.uid = account;
+    profile.nick = "开发用户";
+    profile.type = 0;
+    profile.phone = "13800000000";
+    catalogue.addAccount(profile);
+    const CatalogueVideo& video = catalogue.videos()[5];
+    const int64_t doomed = catalogue.videos()[6].vid;
+    const CatalogueComment* first = catalogue.addComment(video.vid, account, "第一条", 0, static_cast<int64_t>(kNow));
+    const int64_t firstId = first->cid;
+    catalogue.addComment(video.vid, 20002, "回复", firstId, static_cast<int64_t>(kNow) + 1);
+    const int64_t older = catalogue.commentsOf(video.vid).front()->cid;
+    catalogue.setCommentLike(account, older, true);
+    catalogue.setCommentLike(account, firstId, true);
+    catalogue.deleteComment(account, firstId);
+    catalogue.setLike(account, video.vid, true);
+    catalogue.setFavour(account, video.vid, true);
+    catalogue.setFollow(account, video.uploader, true);
+    const int64_t unfollower = catalogue.people().front().uid;
+    int64_t followed = 0;
+    for (const auto& person : catalogue.people())
+        if (catalogue.follows(unfollower, person.uid)) followed = person.uid;
+    ASSERT_NE(followed, 0);
+    catalogue.setFollow(unfollower, followed, false);
+    catalogue.setCoins(account, 3);
+    catalogue.setBought(account, video.vid);
+    catalogue.removeVideo(doomed);
+
+    Catalogue restored(kNow);
+    restored.restore(Json::parse(catalogue.saved().dump()));
+    EXPECT_EQ(restored.saved(), catalogue.saved());
+    MediaLinks links("http://127.0.0.1:1");
+    CatalogueJson before(catalogue, links, account), after(restored, links, account);
+    EXPECT_EQ(after.video(*restored.video(video.vid)), before.video(video));
+    EXPECT_EQ(after.person(*restored.person(account)), before.person(*catalogue.person(account)));
+    EXPECT_EQ(after.person(*restored.person(followed)), before.person(*catalogue.person(followed)));
+    ASSERT_EQ(restored.commentsOf(video.vid).size(), catalogue.commentsOf(video.vid).size());
+    for (std::size_t i = 0; i < catalogue.commentsOf(video.vid).size(); ++i)
+        EXPECT_EQ(after.comment(*restored.commentsOf(video.vid)[i]), before.comment(*catalogue.commentsOf(video.vid)[i]));
+    EXPECT_FALSE(restored.video(doomed));
+    EXPECT_EQ(restored.coins(account), 3);
+    // The next comment gets an id of its own.
+    EXPECT_GT(restored.addComment(video.vid, account, "又一条", 0, static_cast<int64_t>(kNow))->cid, firstId + 1);
+
+    // What cannot be read is left out.
+    Catalogue damaged(kNow);
+    damaged.restore({{"accounts", 5}, {"likes", {{"x", {1, 2}}, {"100001", "3"}}}, {"comments", {{{"vid", "?"}}}}});
+    EXPECT_EQ(damaged.saved(), Catalogue(kNow).saved());
+}
+
 }  // namespace

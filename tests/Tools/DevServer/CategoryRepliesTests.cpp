@@ -44,17 +44,23 @@ TEST_F(CategoryRepliesTest, EachBatchIsAFewOfTheCategorysVideosInRandomOrderWith
         seen.insert(batch.begin(), batch.end());
         orders.insert(batch);
 
-        // An ad after the second video; on the day's first visit one more on top.
+        // One ad a screen's worth of cards down; on the day's first visit one
+        // more on top, and the other after the whole batch.
+        const bool firstVisit = round % 2 == 1;
         const Json& ads = call.result->dataResponse()["adInfo"];
-        ASSERT_EQ(ads.size(), round % 2 == 1 ? 2u : 1u);
+        ASSERT_EQ(ads.size(), firstVisit ? 2u : 1u);
         const Json& anchored = ads.back();
-        EXPECT_EQ(anchored["adid"], CategoryReplies::kAnchoredAdId);
+        EXPECT_EQ(anchored["adid"], CategoryReplies::kAnchoredAdIdBase + category.first);
         EXPECT_EQ(anchored["area"], ZUVAdAreaCategoryGrid);
-        EXPECT_EQ(anchored["y"], batch[CategoryReplies::kAnchoredAdAfter]);
+        const std::size_t after = CategoryReplies::anchoredAdAfter(category.first, batch.size(), firstVisit);
+        ASSERT_LT(after, batch.size());
+        EXPECT_EQ(anchored["y"], batch[after]);
+        EXPECT_GE(after, CategoryReplies::kCardsBetweenAds);
         EXPECT_EQ(anchored["goUrl"], server->webSiteBase() + "/index.html");
-        if (ads.size() == 2) {
-            EXPECT_EQ(ads[0]["adid"], CategoryReplies::kTopAdId);
+        if (firstVisit) {
+            EXPECT_EQ(ads[0]["adid"], CategoryReplies::kTopAdIdBase + category.first);
             EXPECT_EQ(ads[0]["y"], 0);
+            EXPECT_EQ(after, batch.size() - 1) << "the whole batch between the two";
         }
     }
     EXPECT_EQ(seen, category.second) << "batches reach every video of the category";
@@ -69,6 +75,29 @@ TEST_F(CategoryRepliesTest, EachBatchIsAFewOfTheCategorysVideosInRandomOrderWith
     ASSERT_TRUE(unknown.result->data.isList());
     EXPECT_TRUE(unknown.result->data.list().empty());
     EXPECT_TRUE(unknown.result->dataResponse()["adInfo"].empty());
+}
+
+TEST_F(CategoryRepliesTest, EachCategoryShowsAdsOfItsOwnAtPlacesOfItsOwn) {
+    std::set<std::string> pictures, titles, logos;
+    std::set<std::size_t> places;
+    const auto vtids = server->withCatalogue([](Catalogue& c) {
+        std::vector<int64_t> list;
+        for (const auto& category : c.categories()) list.push_back(category.vtid);
+        return list;
+    });
+    for (int64_t vtid : vtids) {
+        auto call = callKey("GetRandomVideoListOfType", {{"vtid", vtid}, {"cnt", 20}});
+        const Json& ads = call.result->dataResponse()["adInfo"];
+        ASSERT_EQ(ads.size(), 1u) << vtid;
+        pictures.insert(ads[0]["showUrl"]);
+        titles.insert(ads[0]["title"]);
+        logos.insert(ads[0]["logoUrl"]);
+        places.insert(CategoryReplies::anchoredAdAfter(vtid, CategoryReplies::kBatchVideos, false));
+    }
+    EXPECT_EQ(pictures.size(), vtids.size());
+    EXPECT_EQ(titles.size(), vtids.size());
+    EXPECT_EQ(logos.size(), vtids.size());
+    EXPECT_GT(places.size(), 1u);
 }
 
 TEST_F(CategoryRepliesTest, ACategoryPageShowsItsCatalogueVideosWithTheTopAdFirst) {
@@ -89,11 +118,12 @@ TEST_F(CategoryRepliesTest, ACategoryPageShowsItsCatalogueVideosWithTheTopAdFirs
     ASSERT_EQ(entries.size(), CategoryReplies::kBatchVideos + 2);
     auto top = entries.front().objectAs<ZUVAdInfo>();
     ASSERT_TRUE(top);
-    EXPECT_EQ(top->adid, static_cast<uint64_t>(CategoryReplies::kTopAdId));
+    EXPECT_EQ(top->adid, static_cast<uint64_t>(CategoryReplies::kTopAdIdBase + category.vtid));
     EXPECT_EQ(top->advInCategory, category.name);
-    auto anchored = entries[2 + CategoryReplies::kAnchoredAdAfter].objectAs<ZUVAdInfo>();
+    // The other ad closes the batch.
+    auto anchored = entries.back().objectAs<ZUVAdInfo>();
     ASSERT_TRUE(anchored);
-    EXPECT_EQ(anchored->y, entries[1 + CategoryReplies::kAnchoredAdAfter].objectAs<ZUVViedoInfo>()->vid);
+    EXPECT_EQ(anchored->y, entries[entries.size() - 2].objectAs<ZUVViedoInfo>()->vid);
     server->withCatalogue([&](Catalogue& catalogue) {
         for (const Value& entry : entries)
             if (auto video = entry.objectAs<ZUVViedoInfo>()) {

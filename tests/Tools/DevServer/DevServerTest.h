@@ -34,20 +34,41 @@ protected:
         Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
         fixtures = Sandbox::temporaryDirectory() + "/fixtures";
         web = Sandbox::temporaryDirectory() + "/web";
-        writeFile(fixtures + "/GetUserNewestWinInfo.json",
-                  R"({"data": {"issue": 7, "img": "{webSiteBase}/static/img/a.png"}})");
+        writeFile(fixtures + "/GetGiftList.json", R"({"data": {"giftList": [], "img": "{webSiteBase}/static/img/a.png"}})");
         writeFile(fixtures + "/Feedback.json", R"({"errcode": 0, "errmsg": "提交成功", "data": {"cid": 9}})");
         writeFile(fixtures + "/LoginByToken.json", R"({"data": {"type": 7, "showLive": 1, "UpType": 0}})");
-        writeFile(fixtures + "/LoginByPhone.json", R"({"data": {"nick": "开发用户", "head": "{webSiteBase}/a.png"}})");
+        writeFile(fixtures + "/LoginByPhone.json", R"({"data": {"nick": "开发用户", "gender": 1}})");
         writeFile(fixtures + "/LoginByThirdparty.json", R"({"data": {"nick": "开发用户", "sign": "本地"}})");
         writeFile(web + "/index.html", "<p>local</p>");
 
+        startServer();
+    }
+
+    // The server's options: the test's fixtures and web folder, the
+    // development accounts, the sample clips and drawn pictures of the
+    // build, and `stateFile` (none unless a test sets it).
+    DevServer::Options serverOptions() const {
         auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
-        ASSERT_TRUE(table);
-        server = std::make_unique<DevServer>(
-            DevServer::Options{*table, kSalt, fixtures, web, {kDevPhone, kDevPassword, kDevPartnerUid, kDevSmsCode},
-                               mediaSamplesDir()});
-        ASSERT_TRUE(server->start());
+        EXPECT_TRUE(table);
+        DevServer::Options options{table.value_or(Json::object()),
+                                   kSalt,
+                                   fixtures,
+                                   web,
+                                   {kDevPhone, kDevPassword, kDevPartnerUid, kDevSmsCode},
+                                   mediaSamplesDir()};
+        options.stateFile = stateFile;
+        options.picturesFolder = buildPath("sample-pictures");
+        return options;
+    }
+
+    // A new server in place of the running one (which stops first, as a
+    // restart does), on a free port or on the port the running one had (the
+    // client keeps its API address for the run); the client is pointed at it.
+    void startServer(bool samePort = false) {
+        const int port = samePort && server ? server->port() : 0;
+        server.reset();
+        server = std::make_unique<DevServer>(serverOptions());
+        ASSERT_TRUE(server->start(port));
         setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
         setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
     }
@@ -95,5 +116,6 @@ protected:
 
     std::string fixtures;
     std::string web;
+    std::string stateFile;
     std::unique_ptr<DevServer> server;
 };

@@ -35,7 +35,7 @@
 namespace {
 
 TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
-    auto get = callKey("GetUserNewestWinInfo", {{"cnt", 20}, {"name", "精选 a&b"}});
+    auto get = callKey("GetGiftList", {{"cnt", 20}, {"name", "精选 a&b"}});
     EXPECT_TRUE(get.success);
     EXPECT_TRUE(get.result->success) << get.result->dataResponse().dump();
     // "{webSiteBase}" in a fixture names this server.
@@ -50,7 +50,7 @@ TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
     EXPECT_EQ(post.result->dataOriginal(), Json({{"cid", 9}}));
 
     // A path without a fixture answers empty data.
-    auto missing = callKey("GetGiftList");
+    auto missing = callKey("GetRechageHistroy");
     EXPECT_TRUE(missing.result->success);
     EXPECT_EQ(missing.result->dataOriginal(), Json::object());
 
@@ -176,7 +176,9 @@ TEST_F(DevServerTest, OnlyTheDevelopmentAccountsSignInAndKeepTheirAccount) {
     const Json& account = phone.result->dataOriginal();
     EXPECT_EQ(account["uid"], TokenSessions::kFirstAccountId);
     EXPECT_EQ(account["type"], 0);
-    EXPECT_EQ(account["head"], server->webSiteBase() + "/a.png");
+    EXPECT_EQ(account["head"], server->webSiteBase() + "/media/avatar/" + std::to_string(TokenSessions::kFirstAccountId) +
+                                   ".jpg")
+        << "the server's drawn picture of the account";
     EXPECT_TRUE(server->tokenSessions().knows(account["token"].get<std::string>()));
     auto byToken = callKey("LoginByToken", {{"token", account["token"]}});
     EXPECT_EQ(byToken.result->dataOriginal()["uid"], TokenSessions::kFirstAccountId) << "the token logs in again";

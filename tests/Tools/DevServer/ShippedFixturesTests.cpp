@@ -65,16 +65,6 @@ TEST_F(ShippedFixturesTest, TheDevelopmentUpgradeOfferIsOffUntilSwitchedOnAndLin
     EXPECT_EQ(UpgradeOffer::applied(configuration, "UpType"), configuration);
 }
 
-TEST_F(ShippedFixturesTest, AccountEditsAreAcceptedWithFreshPartnerSignIns) {
-    FixtureStore store(kFixtures, "http://127.0.0.1:1234");
-    for (const char* name : {"ChangeUserNick", "UserSetGender"}) {
-        Json reply = store.reply(name);
-        EXPECT_EQ(reply.value("errcode", 0), 0) << name;
-        EXPECT_EQ(reply["data"].value("flag", 0), 0) << name << ": the nickname is free";
-        EXPECT_FALSE(reply["data"]["yzb_login_sign"].value("sign", "").empty()) << name;
-    }
-}
-
 TEST_F(ShippedFixturesTest, TheDevelopmentSettingsNameAccountsTheServerAccepts) {
     Json development = Json::parse(*NSFileManager::stringContentsAtPath(Settings::developmentFilePath()));
     const std::string phone = development.value(SettingsKey::developmentPhone, "");
@@ -82,12 +72,13 @@ TEST_F(ShippedFixturesTest, TheDevelopmentSettingsNameAccountsTheServerAccepts) 
     const std::string partner = development[SettingsKey::socialDevelopmentAccount].value("uid", "");
     ASSERT_FALSE(phone.empty() || password.empty() || partner.empty());
     TokenSessions sessions;
-    AccountSignIns accounts({phone, password, partner}, sessions);
+    AccountSignIns accounts({phone, password, partner, ""}, sessions);
     FixtureStore store(kFixtures, "http://127.0.0.1:1234");
     Json byPhone = accounts.loginByPhone({{"phone", phone}, {"pwd", Digest::md5Hex(password)}},
                                          store.reply("LoginByPhone"), 0);
     EXPECT_EQ(byPhone["errcode"], 0);
-    EXPECT_EQ(byPhone["data"]["head"], "http://127.0.0.1:1234/static/img/avatar.png");
+    EXPECT_FALSE(byPhone["data"].contains("head")) << "the server draws the account's picture";
+    EXPECT_EQ(byPhone["data"]["nick"], "开发用户");
     Json byPartner = accounts.loginByThirdparty({{"type", 1}, {"tpuid", partner}}, store.reply("LoginByThirdparty"), 0);
     EXPECT_EQ(byPartner["errcode"], 0);
     EXPECT_EQ(byPartner["data"]["new"], 1);

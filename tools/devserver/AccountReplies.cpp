@@ -1,0 +1,65 @@
+#include "AccountReplies.h"
+
+#include <string>
+
+#include "DevServerReplies.h"
+#include "JsonValue.h"
+#include "ReplyParameters.h"
+#include "UTF16.h"
+
+namespace {
+
+Json refusal(int64_t errcode, const char* message) {
+    return {{"errcode", errcode}, {"errmsg", message}, {"data", nullptr}};
+}
+
+// The live partner's signed user data for an account's profile.
+Json partnerSignIn(const ReplyContext& context, const CataloguePerson& account) {
+    const std::string uid = std::to_string(account.uid);
+    return {{"xuid", "dev-live-" + uid},
+            {"xavatar", context.json().head(account.uid)},
+            {"sex", std::to_string(account.gender)},
+            {"birthday", ""},
+            {"nickname", account.nick},
+            {"sign", "dev-live-sign-" + uid}};
+}
+
+bool nickTaken(const Catalogue& catalogue, int64_t owner, const std::string& nick) {
+    for (const auto& person : catalogue.people())
+        if (person.nick == nick) return true;
+    for (const auto& [uid, account] : catalogue.accounts())
+        if (uid != owner && account.nick == nick) return true;
+    return false;
+}
+
+Json changeNick(const ReplyContext& context) {
+    CataloguePerson* account = context.catalogue.person(context.viewer);
+    if (context.viewer == 0 || !account) return refusal(AccountReplies::kNotSignedIn, "请先登录");
+    const std::string nick = JsonValue::stringValue(JsonValue::member(context.parameters, "nick"));
+    if (nick.find_first_not_of(' ') == std::string::npos || UTF16::length(nick) > AccountReplies::kLongestNick)
+        return refusal(AccountReplies::kNickRefused, "昵称不可用");
+    if (nickTaken(context.catalogue, context.viewer, nick))
+        return DevServerReplies::success({{"flag", 1}});
+    account->nick = nick;
+    return DevServerReplies::success({{"flag", 0}, {"yzb_login_sign", partnerSignIn(context, *account)}});
+}
+
+Json setGender(const ReplyContext& context) {
+    CataloguePerson* account = context.catalogue.person(context.viewer);
+    if (context.viewer == 0 || !account) return refusal(AccountReplies::kNotSignedIn, "请先登录");
+    const int64_t gender = ReplyParameters::integer(context.parameters, "gender");
+    if (gender != 1 && gender != 2) return refusal(AccountReplies::kGenderRefused, "性别不对");
+    account->gender = gender;
+    return DevServerReplies::success({{"yzb_login_sign", partnerSignIn(context, *account)}});
+}
+
+}  // namespace
+
+namespace AccountReplies {
+
+void registerReplies(ReplyTable& table) {
+    table.add("ChangeUserNick", changeNick);
+    table.add("UserSetGender", setGender);
+}
+
+}  // namespace AccountReplies

@@ -1,0 +1,137 @@
+// What the actions changed in the catalogue, kept over a server restart:
+// the accounts, the comments written since the content was made, and each
+// viewer's likes, favourites, follows, coins and purchases. Restoring
+// replays the changes through the same calls the actions use, so the counts
+// they keep come out as they were.
+#include <algorithm>
+#include <string>
+
+#include "Catalogue.h"
+#include "JsonValue.h"
+
+namespace {
+
+// Limits on what a saved file may hold, so a damaged one cannot blow up a start.
+constexpr std::size_t kMostSavedEntries = 100000;
+
+Json savedSets(const std::map<int64_t, std::set<int64_t>>& sets) {
+    Json saved = Json::object();
+    for (const auto& [owner, members] : sets)
+        if (!members.empty()) saved[std::to_string(owner)] = Json(members);
+    return saved;
+}
+
+// Calls `apply(owner, member)` for every pair a saved map of sets holds.
+template <typename Apply>
+void forEachSavedPair(const Json& saved, Apply apply) {
+    if (!saved.is_object()) return;
+    std::size_t seen = 0;
+    for (const auto& [owner, members] : saved.items()) {
+        if (!members.is_array()) continue;
+        for (const Json& member : members) {
+            if (++seen > kMostSavedEntries) return;
+            apply(JsonValue::integerFromText(owner), JsonValue::integerValue(member));
+        }
+    }
+}
+
+Json savedAccount(const CataloguePerson& account) {
+    return {{"uid", account.uid},       {"nick", account.nick},   {"sign", account.sign},
+            {"gender", account.gender}, {"type", account.type},   {"phone", account.phone},
+            {"head", account.head},     {"growValue", account.growValue}, {"vip", account.vip}};
+}
+
+CataloguePerson restoredAccount(const Json& saved) {
+    CataloguePerson account;
+    account.uid = JsonValue::integerValue(JsonValue::member(saved, "uid"));
+    account.nick = JsonValue::stringValue(JsonValue::member(saved, "nick"));
+    account.sign = JsonValue::stringValue(JsonValue::member(saved, "sign"));
+    account.gender = JsonValue::integerValue(JsonValue::member(saved, "gender"));
+    account.type = JsonValue::integerValue(JsonValue::member(saved, "type"));
+    account.phone = JsonValue::stringValue(JsonValue::member(saved, "phone"));
+    account.head = JsonValue::stringValue(JsonValue::member(saved, "head"));
+    account.growValue = JsonValue::integerValue(JsonValue::member(saved, "growValue"));
+    account.vip = JsonValue::boolValue(JsonValue::member(saved, "vip"));
+    return account;
+}
+
+const Json& savedList(const Json& saved, std::string_view key) {
+    static const Json empty = Json::array();
+    const Json& list = JsonValue::member(saved, key);
+    return list.is_array() && list.size() <= kMostSavedEntries ? list : empty;
+}
+
+}  // namespace
+
+Json Catalogue::saved() const {
+    Json accounts = Json::array();
+    for (const auto& [uid, account] : accounts_) accounts.push_back(savedAccount(account));
+    Json added = Json::array();
+    Json deleted = Json::array();
+    for (const auto& comment : comments_) {
+        if (comment.deleted) deleted.push_back(comment.cid);
+        if (comment.cid < firstAddedCommentId_) continue;
+        added.push_back({{"cid", comment.cid},
+                         {"vid", comment.vid},
+                         {"uid", comment.uid},
+                         {"content", comment.content},
+                         {"time", comment.time},
+                         {"parentId", comment.parentId}});
+    }
+    Json coins = Json::object();
+    for (const auto& [viewer, balance] : coins_) coins[std::to_string(viewer)] = balance;
+    return {{"accounts", std::move(accounts)},
+            {"comments", std::move(added)},
+            {"commentLikes", savedSets(commentLikes_)},
+            {"deletedComments", std::move(deleted)},
+            {"likes", savedSets(likes_)},
+            {"favours", savedSets(favours_)},
+            {"follows", savedSets(follows_)},
+            {"coins", std::move(coins)},
+            {"purchases", savedSets(purchases_)},
+            {"removedVideos", removedVideos_}};
+}
+
+void Catalogue::restore(const Json& saved) {
+    if (!saved.is_object()) return;
+    for (const Json& account : savedList(saved, "accounts")) {
+        CataloguePerson restored = restoredAccount(account);
+        if (restored.uid > 0 && !person(restored.uid)) addAccount(std::move(restored));
+    }
+    // Comments come back under their own ids, in the order they were written.
+    for (const Json& comment : savedList(saved, "comments")) {
+        const int64_t cid = JsonValue::integerValue(JsonValue::member(comment, "cid"));
+        if (cid < nextCommentId_) continue;
+        nextCommentId_ = cid;
+        addComment(JsonValue::integerValue(JsonValue::member(comment, "vid")),
+                   JsonValue::integerValue(JsonValue::member(comment, "uid")),
+                   JsonValue::stringValue(JsonValue::member(comment, "content")),
+                   JsonValue::integerValue(JsonValue::member(comment, "parentId")),
+                   JsonValue::integerValue(JsonValue::member(comment, "time")));
+    }
+    // Likes of a comment count only while it is up: liked first, then taken down.
+    forEachSavedPair(JsonValue::member(saved, "commentLikes"),
+                     [this](int64_t viewer, int64_t cid) { setCommentLike(viewer, cid, true); });
+    for (const Json& deleted : savedList(saved, "deletedComments")) {
+        const int64_t cid = JsonValue::integerValue(deleted);
+        auto found = std::find_if(comments_.begin(), comments_.end(),
+                                  [&](const CatalogueComment& comment) { return comment.cid == cid; });
+        if (found != comments_.end()) found->deleted = true;
+    }
+    forEachSavedPair(JsonValue::member(saved, "likes"),
+                     [this](int64_t viewer, int64_t vid) { setLike(viewer, vid, true); });
+    forEachSavedPair(JsonValue::member(saved, "favours"),
+                     [this](int64_t viewer, int64_t vid) { setFavour(viewer, vid, true); });
+    // Follows are kept whole: the content's own ones may have been undone.
+    if (JsonValue::member(saved, "follows").is_object()) {
+        follows_.clear();
+        forEachSavedPair(JsonValue::member(saved, "follows"),
+                         [this](int64_t follower, int64_t uid) { follows_[follower].insert(uid); });
+    }
+    if (const Json& coins = JsonValue::member(saved, "coins"); coins.is_object() && coins.size() <= kMostSavedEntries)
+        for (const auto& [viewer, balance] : coins.items())
+            setCoins(JsonValue::integerFromText(viewer), JsonValue::integerValue(balance));
+    forEachSavedPair(JsonValue::member(saved, "purchases"),
+                     [this](int64_t viewer, int64_t vid) { setBought(viewer, vid); });
+    for (const Json& vid : savedList(saved, "removedVideos")) removeVideo(JsonValue::integerValue(vid));
+}

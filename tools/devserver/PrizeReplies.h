@@ -1,0 +1,17 @@
+#pragma once
+// The snatch treasure's newest win of the signed-in account
+// ("GetUserNewestWinInfo"): the catalogue's drawn issue the account won,
+// with its prize picture; an empty record (no issue) for every account
+// that won nothing, and for visitors.
+#include "ReplyTable.h"
+
+namespace PrizeReplies {
+
+// The prize's picture, one the build drew.
+inline constexpr const char* kPrizePicture = "prize";
+
+Json newestWin(const ReplyContext& context);
+
+void registerReplies(ReplyTable& table);
+
+}  // namespace PrizeReplies
