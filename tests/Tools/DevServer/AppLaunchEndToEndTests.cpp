@@ -19,6 +19,7 @@
 #include "ImageCodec.h"
 #include "NSFileManager.h"
 #include "PropertyList.h"
+#include "Settings.h"
 #include "SampleFrameCode.h"
 #include "TestFiles.h"
 
@@ -47,6 +48,8 @@ protected:
 
         Json settings = appLaunchReadJson(repositoryPath("config/development.json"));
         ASSERT_TRUE(settings.is_object());
+        // The app starts with an empty photo library, as every test does.
+        settings[SettingsKey::developmentPhotoLibrary] = false;
         auto table = PropertyList::readFile(repositoryPath("Resources/RequestConfig.plist"));
         ASSERT_TRUE(table);
         server = std::make_unique<DevServer>(DevServer::Options{*table, settings.value("requestSignSalt", ""),
