@@ -7,9 +7,9 @@
 
 #include "DispatchQueue.h"
 #include "ImageCodec.h"
+#include "ImagePickerGridLayout.h"
 #include "ImagePickerThumbnailCell.h"
 #include "UIBarButtonItem.h"
-#include "UICollectionViewFlowLayout.h"
 #include "UIColor.h"
 #include "UIFont.h"
 #include "UIImagePickerController.h"
@@ -58,10 +58,7 @@ void ImagePickerLibraryController::viewDidLoad() {
     auto self = std::static_pointer_cast<ImagePickerLibraryController>(shared_from_this());
     view()->setBackgroundColor(UIColor::whiteColor());
 
-    auto layout = UICollectionViewFlowLayout::create();
-    layout->setMinimumLineSpacing(kSpacing);
-    layout->setMinimumInteritemSpacing(kSpacing);
-    collectionView_ = UICollectionView::create(view()->bounds(), layout);
+    collectionView_ = UICollectionView::create(view()->bounds(), ImagePickerGridLayout::create(kColumns, kSpacing));
     collectionView_->setBackgroundColor(UIColor::whiteColor());
     collectionView_->registerClassForCellWithReuseIdentifier<ImagePickerThumbnailCell>(
         ImagePickerThumbnailCell::kReuseIdentifier);
@@ -94,17 +91,13 @@ void ImagePickerLibraryController::viewDidLoad() {
 }
 
 double ImagePickerLibraryController::tileSide() const {
-    double width = collectionView_ ? collectionView_->bounds().size.width : 0;
-    return std::max(1.0, std::floor((width - (kColumns - 1) * kSpacing) / kColumns));
+    return std::static_pointer_cast<ImagePickerGridLayout>(collectionView_->collectionViewLayout())->tileSide();
 }
 
 void ImagePickerLibraryController::viewWillLayoutSubviews() {
     UIViewController::viewWillLayoutSubviews();
     CGRect bounds = view()->bounds();
     collectionView_->setFrame(bounds);
-    double side = tileSide();
-    auto layout = std::static_pointer_cast<UICollectionViewFlowLayout>(collectionView_->collectionViewLayout());
-    if (layout->itemSize().width != side) layout->setItemSize(CGSizeMake(side, side));
     messageLabel_->setFrame(CGRectMake(kMessageMargin, (bounds.size.height - kMessageHeight) / 2,
                                        bounds.size.width - 2 * kMessageMargin, kMessageHeight));
 }

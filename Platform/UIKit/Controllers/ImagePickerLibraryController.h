@@ -1,6 +1,7 @@
 #pragma once
 // The image picker's library screen: the library's pictures in a grid of
-// four columns, newest first, with "取消" on the right of the bar.
+// four columns (ImagePickerGridLayout), newest first, with "取消" on the
+// right of the bar.
 //
 // The list is read off the main thread; each tile's picture is decoded at
 // the tile's pixel size on the global queue when the tile comes on screen

@@ -96,6 +96,7 @@ TEST_F(ImagePickerTest, PicturesShowNewestFirstAndATapHandsOverTheOriginalAndIts
         ASSERT_NE(cell->imageView()->image(), nullptr) << "tile " << i;
         EXPECT_FALSE(cell->isBroken());
     }
+    EXPECT_EQ(tile(picker, 2)->frame(), CGRectMake(2 * (93 + 1), 0, 93, 93)) << "a short row stays on the left";
     auto thumbnail = tile(picker, 2)->imageView()->image();
     double side = std::floor((375 - 3) / 4.0) * UIScreen::mainScreen()->scale();
     EXPECT_EQ(thumbnail->cgImage()->height(), static_cast<int>(side)) << "decoded at the tile's size";
