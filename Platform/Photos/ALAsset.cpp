@@ -1,9 +1,9 @@
 #include "ALAsset.h"
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "ASCIICase.h"
 #include "AVAsset.h"
 #include "AVAssetImageGenerator.h"
 #include "ImageCodec.h"
@@ -20,9 +20,7 @@ constexpr double kThumbnailQuality = 0.8;
 std::string uppercaseExtension(const std::string& file) {
     std::string extension = std::filesystem::path(file).extension().string();
     if (!extension.empty()) extension.erase(0, 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return extension;
+    return asciiUppercased(extension);
 }
 
 CGImagePtr pictureThumbnail(const std::string& path) {

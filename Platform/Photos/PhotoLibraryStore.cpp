@@ -64,12 +64,6 @@ bool writeAll(int descriptor, const std::uint8_t* bytes, std::size_t size, int* 
     return true;
 }
 
-std::string uppercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return text;
-}
-
 }  // namespace
 
 std::shared_ptr<PhotoLibraryStore> PhotoLibraryStore::shared() {
@@ -177,7 +171,7 @@ std::optional<PhotoLibraryAlbum> PhotoLibraryStore::albumWithIdentifier(const st
 
 std::string PhotoLibraryStore::linkUnderNewName(const std::string& temporary, const std::string& extension,
                                                 int* errorNumber) {
-    std::string suffix = "." + uppercased(extension);
+    std::string suffix = "." + asciiUppercased(extension);
     // Names of assets whose file vanished meanwhile stay theirs.
     std::set<std::string> taken;
     for (const auto& asset : contents_.assets) taken.insert(asciiLowercased(asset.file));
