@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "Clock.h"
 #include "Json.h"
 #include "JsonParsing.h"
+#include "NSUUID.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 
@@ -23,20 +23,6 @@ constexpr const char* kVendorKey = "vendorIdentifier";
 constexpr const char* kAdvertisingKey = "advertisingIdentifier";
 
 std::string identifiersPath() { return Sandbox::libraryPath() + "/DeviceIdentifiers.json"; }
-
-// A random (version 4) UUID in upper case, as the phone writes identifiers.
-std::string makeUUID() {
-    std::random_device random;
-    std::array<uint8_t, 16> bytes;
-    for (auto& byte : bytes) byte = static_cast<uint8_t>(random());
-    bytes[6] = (bytes[6] & 0x0f) | 0x40;
-    bytes[8] = (bytes[8] & 0x3f) | 0x80;
-    char text[37];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
-                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    return text;
-}
 
 Json readIdentifiers() {
     auto text = NSFileManager::stringContentsAtPath(identifiersPath());
@@ -230,7 +216,7 @@ std::string DeviceFacts::storedIdentifier(const std::string& key, std::optional<
             knownIdentifiers_[key] = it->get<std::string>();
             return it->get<std::string>();
         }
-        replacement = makeUUID();
+        replacement = NSUUID::UUIDString();
     }
     identifiers[key] = *replacement;
     writeIdentifiers(identifiers);

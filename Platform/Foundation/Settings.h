@@ -48,6 +48,13 @@ inline constexpr const char* socialDevelopmentAccount = "socialDevelopmentAccoun
 inline constexpr const char* developmentPhone = "developmentPhone";
 inline constexpr const char* developmentPassword = "developmentPassword";
 inline constexpr const char* developmentSmsCode = "developmentSmsCode";
+// The photo library: its folder (a relative path is taken from the sandbox
+// root; default PhotoLibrary/ there), the access the person gave (0 not
+// determined, 1 restricted, 2 denied, 3 authorised, the default), and, in
+// development, whether an empty library gets the build's sample clips.
+inline constexpr const char* photoLibraryFolder = "photoLibraryFolder";
+inline constexpr const char* photoLibraryAuthorization = "photoLibraryAuthorization";
+inline constexpr const char* developmentPhotoLibrary = "developmentPhotoLibrary";
 }  // namespace SettingsKey
 
 class Settings : public NSObject {

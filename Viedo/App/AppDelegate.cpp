@@ -26,6 +26,8 @@
 #include "Log.h"
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
+#include "PhotoLibraryDevelopmentContent.h"
+#include "PhotoLibraryPickerSource.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "Settings.h"
@@ -172,6 +174,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     appDelegateRegisterSocialPlatforms();
     appDelegateStartAnalytics();
     InstallUncaughtExceptionHandler();
+    // The photo library gives the image picker its pictures; in development
+    // an empty one gets sample clips and stills.
+    PhotoLibraryPickerSource::install();
+    PhotoLibraryDevelopmentContent::fillIfEmpty();
     std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
     NSNotificationCenter::defaultCenter()->addObserver(this, PushService::kNetworkDidLoginNotification,
                                                        [weak](const auto&) {

@@ -29,6 +29,8 @@ void QuavelTest::SetUp() {
     ::unsetenv("QUAVEL_SETTINGS");
     NSFileManager::setFreeDiskSpaceOverride(std::nullopt);
     sandboxHome_ = Sandbox::makeTemporaryHome();
+    // Tests start with an empty photo library and add what they need.
+    setSetting(SettingsKey::developmentPhotoLibrary, false);
     // Device facts and the application state are singletons; the hooks and
     // the log are process-wide and go back to their defaults here.
     Log::reset();

@@ -48,6 +48,8 @@ protected:
 
         settings = appLaunchReadJson(repositoryPath("config/development.json"));
         ASSERT_TRUE(settings.is_object());
+        // The app starts with an empty photo library, as every test does.
+        settings[SettingsKey::developmentPhotoLibrary] = false;
         settingsPath = (folder / "settings.json").string();
         startServer();
         home = (folder / "home").string();
