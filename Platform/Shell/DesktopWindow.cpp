@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "Clock.h"
 #include "DisplayLink.h"
 #include "ScreenImage.h"
@@ -20,7 +22,7 @@ bool takesCairoPixels(const SDL_Surface* surface) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error, int pixelsPerPoint) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<DesktopWindow> {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -31,9 +33,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error) {
 
     std::unique_ptr<DesktopWindow> desktop(new DesktopWindow);
     CGSize size = UIScreen::mainScreen()->bounds().size;
+    pixelsPerPoint = std::max(1, pixelsPerPoint);
     desktop->window_ = SDL_CreateWindow("Quavel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        static_cast<int>(size.width), static_cast<int>(size.height),
-                                        SDL_WINDOW_ALLOW_HIGHDPI);
+                                        static_cast<int>(size.width) * pixelsPerPoint,
+                                        static_cast<int>(size.height) * pixelsPerPoint, SDL_WINDOW_ALLOW_HIGHDPI);
     if (!desktop->window_) return fail("SDL could not open a window");
 
     int width = 0, height = 0;
@@ -121,6 +124,7 @@ void DesktopWindow::copyToWindow(SDL_Surface* target, const std::vector<SDL_Rect
 }
 
 bool DesktopWindow::present() {
+    double startCpu = stats_ ? FrameStatsLog::threadCpuMs() : 0;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return false;
     if (target != attached_ || target->w != attachedWidth_ || target->h != attachedHeight_) attach(target);
@@ -135,7 +139,28 @@ bool DesktopWindow::present() {
     if (!direct_) copyToWindow(target, rects);
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     ++frameCount_;
+    if (stats_) writeStats(frame, startCpu);
     // Drawing talks to the display, which may have read events meanwhile.
     events_->drain();
     return frame.animating;
+}
+
+void DesktopWindow::setFrameStats(std::unique_ptr<FrameStatsLog> stats) {
+    stats_ = std::move(stats);
+    statsThreadCpu_ = FrameStatsLog::threadCpuMs();
+    statsProcessCpu_ = FrameStatsLog::processCpuMs();
+}
+
+void DesktopWindow::writeStats(const FrameCompositor::Frame& frame, double startCpu) {
+    double threadCpu = FrameStatsLog::threadCpuMs(), processCpu = FrameStatsLog::processCpuMs();
+    FrameStatsLog::Frame line;
+    line.seconds = Clock::monotonicTime();
+    line.drawCpuMs = threadCpu - startCpu;
+    line.frameCpuMs = threadCpu - statsThreadCpu_;
+    line.processCpuMs = processCpu - statsProcessCpu_;
+    for (const auto& rect : frame.painted.rects()) line.paintedPixels += rect.area();
+    line.blurs = frame.blurredBackdrops;
+    stats_->write(line);
+    statsThreadCpu_ = threadCpu;
+    statsProcessCpu_ = processCpu;
 }

@@ -17,13 +17,15 @@
 #include "NSRunLoop.h"
 #include "SDLEventSource.h"
 #include "FrameCompositor.h"
+#include "FrameStatsLog.h"
 #include "SDLInputRouter.h"
 
 class DesktopWindow {
 public:
-    // Starts SDL's video and opens the window; null with `error` set when
-    // that fails.
-    static std::unique_ptr<DesktopWindow> open(std::string* error);
+    // Starts SDL's video and opens the window, `pixelsPerPoint` window
+    // pixels for each point of the screen; null with `error` set when that
+    // fails.
+    static std::unique_ptr<DesktopWindow> open(std::string* error, int pixelsPerPoint = 1);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -36,6 +38,8 @@ public:
     void displayIfNeeded();
     // How often the window was drawn.
     int frameCount() const { return frameCount_; }
+    // Writes a line for each frame from now on.
+    void setFrameStats(std::unique_ptr<FrameStatsLog> stats);
     // Whether frames go straight into the window's pixels (otherwise they
     // are copied there).
     bool drawsIntoWindowPixels() const { return direct_; }
@@ -48,6 +52,7 @@ private:
     void handle(const SDL_Event& event);
     // Paints what changed; answers whether an animation runs.
     bool present();
+    void writeStats(const FrameCompositor::Frame& frame, double startCpu);
     // Points the compositor at the window's current surface.
     void attach(SDL_Surface* target);
     void copyToWindow(SDL_Surface* target, const std::vector<SDL_Rect>& rects);
@@ -63,4 +68,6 @@ private:
     RunLoopTimerHandle nextFrame_;
     std::function<void()> closeHandler_;
     int frameCount_ = 0;
+    std::unique_ptr<FrameStatsLog> stats_;
+    double statsThreadCpu_ = 0, statsProcessCpu_ = 0;  // at the last frame
 };
