@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Clock.h"
 #include "DisplayLink.h"
@@ -91,13 +92,35 @@ void DesktopWindow::handle(const SDL_Event& event) {
     }
 }
 
+namespace {
+
+// The display frame a moment falls in (a wake-up at a frame's start, by a
+// timer set for it, counts in that frame despite rounding).
+std::int64_t displayFrameAt(double seconds) {
+    return static_cast<std::int64_t>(std::floor(seconds / DisplayLink::kFrameDuration + 1e-6));
+}
+
+}  // namespace
+
 void DesktopWindow::displayIfNeeded() {
-    bool animating = present();
-    if (animating && !(nextFrame_ && nextFrame_->pending)) {
-        // Nothing else wakes the loop for the next frame of an animation.
-        nextFrame_ = NSRunLoop::mainRunLoop().schedule(Clock::monotonicTime() + DisplayLink::kFrameDuration,
-                                                       RunLoopMode::Common, [] {});
+    std::int64_t frame = displayFrameAt(Clock::monotonicTime());
+    if (frame <= shownFrameIndex_) {
+        // Drawn in this display frame already: what changed since is drawn
+        // at the start of the next.
+        wakeForFrame(shownFrameIndex_ + 1);
+        return;
     }
+    shownFrameIndex_ = frame;
+    // Nothing else wakes the loop for the next frame of an animation.
+    if (present()) wakeForFrame(frame + 1);
+}
+
+void DesktopWindow::wakeForFrame(std::int64_t index) {
+    if (nextFrame_ && nextFrame_->pending && nextFrameIndex_ <= index) return;
+    NSRunLoop::mainRunLoop().cancel(nextFrame_);
+    nextFrameIndex_ = index;
+    nextFrame_ = NSRunLoop::mainRunLoop().schedule(static_cast<double>(index) * DisplayLink::kFrameDuration,
+                                                   RunLoopMode::Common, [] {});
 }
 
 void DesktopWindow::attach(SDL_Surface* target) {
@@ -133,9 +156,9 @@ bool DesktopWindow::present() {
     double scale = screen.size.width > 0 ? target->w / screen.size.width : 1;
     UIApplication::sharedApplication()->layoutWindowsIfNeeded();
     auto frame = compositor_.composite(ScreenImage::visibleWindows(), scale);
-    if (frame.painted.isEmpty()) return frame.animating;
+    if (frame.shown.isEmpty()) return frame.animating;
     std::vector<SDL_Rect> rects;
-    for (const auto& rect : frame.painted.rects()) rects.push_back({rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0});
+    for (const auto& rect : frame.shown.rects()) rects.push_back({rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0});
     if (!direct_) copyToWindow(target, rects);
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     ++frameCount_;
@@ -159,6 +182,7 @@ void DesktopWindow::writeStats(const FrameCompositor::Frame& frame, double start
     line.frameCpuMs = threadCpu - statsThreadCpu_;
     line.processCpuMs = processCpu - statsProcessCpu_;
     for (const auto& rect : frame.painted.rects()) line.paintedPixels += rect.area();
+    line.movedPixels = frame.movedPixels;
     line.blurs = frame.blurredBackdrops;
     stats_->write(line);
     statsThreadCpu_ = threadCpu;
