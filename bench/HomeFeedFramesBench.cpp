@@ -16,7 +16,7 @@
 //
 //   FIGURE <tab> program <tab> figure <tab> measure <tab> value <tab> goal
 //
-//   bench_HomeFeedFramesBench [--passes=N]
+//   bench_HomeFeedFramesBench [--passes=N] [--drag-only | --video-only]
 #include <stdlib.h>
 
 #include <algorithm>
@@ -171,9 +171,9 @@ std::string videoClip() {
     return clip;
 }
 
-// Plays the clip in a 375 x 211 layer under the top bar, compositing a
-// frame whenever the picture changed; the main thread's CPU time per
-// picture shown.
+// Plays the clip in a 375 x 211 layer under the top bar, in a black view
+// as the app's player view is, compositing a frame whenever the picture
+// changed; the main thread's CPU time per picture shown.
 void videoFigure() {
     std::string clip = videoClip();
     if (clip.empty()) return;
@@ -181,8 +181,11 @@ void videoFigure() {
     auto item = AVPlayerItem::playerItemWithURL(NSURL::fileURLWithPath(clip));
     auto player = AVPlayer::playerWithPlayerItem(item);
     auto layer = AVPlayerLayer::playerLayerWithPlayer(player);
-    layer->setFrame(CGRectMake(0, kTopBar, 375, 211));
-    screen.root->layer()->insertSublayerAtIndex(layer, 1);
+    auto playerView = UIView::create(CGRectMake(0, kTopBar, 375, 211));
+    playerView->setBackgroundColor(UIColor::blackColor());
+    layer->setFrame(playerView->bounds());
+    playerView->layer()->addSublayer(layer);
+    screen.root->insertSubviewAboveSubview(playerView, screen.collection);
     auto& loop = NSRunLoop::mainRunLoop();
     for (int i = 0; i < 200 && !layer->contents(); ++i) loop.runFor(0.01);
     player->play();
@@ -211,8 +214,12 @@ void videoFigure() {
 
 int main(int argc, char** argv) {
     int passes = 3;
-    for (int i = 1; i < argc; ++i)
+    bool drags = true, video = true;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--passes=", 9) == 0) passes = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strcmp(argv[i], "--drag-only") == 0) video = false;
+        else if (std::strcmp(argv[i], "--video-only") == 0) drags = false;
+    }
     char home[] = "/tmp/quavel-bench-home-feed-XXXXXX";
     if (!mkdtemp(home)) return 2;
     setenv("QUAVEL_HOME", home, 1);
@@ -225,8 +232,8 @@ int main(int argc, char** argv) {
 
     Pictures pictures;
     pictures.warm();
-    dragFigures(passes);
-    videoFigure();
+    if (drags) dragFigures(passes);
+    if (video) videoFigure();
     NSRunLoop::mainRunLoop().runUntilIdle();
     SingletonRegistry::reset();
     return 0;
