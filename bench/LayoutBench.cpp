@@ -3,17 +3,26 @@
 // size of a list cell. Text is measured by the deterministic engine, so the
 // figures are the layout's own cost; the Pango variants measure with the
 // app's engine, each new row with texts of its own (as a feed's rows are),
-// beside the raw Pango work of laying those texts out once.
+// beside the raw Pango work of laying those texts out once. Two figures are
+// judged (FIGURE lines for bench/run.sh):
+//
+//   a reused row given new texts and laid out again: goal <= 30 us beyond
+//     the raw Pango layout of those texts
+//   a new row's first layout: goal <= 1.3 x the raw Pango work of its texts
 //
 //   bench_LayoutBench   (time per iteration = time per layout)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "ConstraintMaker.h"
 #include "NSAttributedString.h"
 #include "ProcessMemory.h"
+#include "RatioReporter.h"
 #include "TextLayoutEngine.h"
 #include "UIButton.h"
 #include "UILabel.h"
@@ -209,33 +218,89 @@ void BM_RowRelayoutPango(benchmark::State& state) {
 }
 BENCHMARK(BM_RowRelayoutPango)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-// The raw work in a new row: each of its texts laid out once by Pango (the
-// description at the row's width), nothing kept.
-void BM_RawPangoRowTexts(benchmark::State& state) {
-    auto engine = TextLayoutEngine::pango();
-    TextLayoutEngine::setCurrent(engine);
-    auto font = [](double size) { return NSAttributes{{NSFontAttributeName, UIFont::systemFontOfSize(size)}}; };
+// With Pango: a row reused for another video, as a list's cell is: its
+// texts that differ from row to row (nickname, plays, description) set
+// anew, then laid out again (both timed).
+void BM_RowNewTextsRelayoutPango(benchmark::State& state) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    auto row = makeRow(375);
+    row->layoutIfNeeded();
+    auto text = [&](std::size_t index) { return std::static_pointer_cast<UILabel>(row->subviews()[index]); };
+    auto nick = text(1), plays = text(3), description = text(8);
     int serial = 0;
     for (auto _ : state) {
         RowTexts texts(++serial);
-        TextLayoutOptions line, wrapped;
-        wrapped.width = 355;
-        for (const auto& [text, size] : std::vector<std::pair<std::string, double>>{
-                 {texts.nick, 14}, {texts.time, 11}, {texts.plays, 11}, {texts.duration, 11}, {"follow", 15},
-                 {"like 1024", 15}}) {
-            benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(text, font(size)), line));
-        }
-        benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(texts.description, font(15)), wrapped));
+        nick->setText(texts.nick);
+        plays->setText(texts.plays);
+        description->setText(texts.description);
+        row->layoutIfNeeded();
+    }
+}
+BENCHMARK(BM_RowNewTextsRelayoutPango)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// Lays each one-line text out once with Pango, and the description wrapped
+// at the row's width, keeping nothing.
+void layOutOnceWithPango(const std::vector<std::pair<std::string, double>>& lines, const std::string& description) {
+    auto engine = TextLayoutEngine::pango();
+    auto font = [](double size) { return NSAttributes{{NSFontAttributeName, UIFont::systemFontOfSize(size)}}; };
+    TextLayoutOptions line, wrapped;
+    wrapped.width = 355;
+    for (const auto& [text, size] : lines) {
+        benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(text, font(size)), line));
+    }
+    benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(description, font(15)), wrapped));
+}
+
+// The raw work of those new texts.
+void BM_RawPangoNewTexts(benchmark::State& state) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    int serial = 0;
+    for (auto _ : state) {
+        RowTexts texts(++serial);
+        layOutOnceWithPango({{texts.nick, 14}, {texts.plays, 11}}, texts.description);
+    }
+}
+BENCHMARK(BM_RawPangoNewTexts)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The raw work in a new row: each of its texts.
+void BM_RawPangoRowTexts(benchmark::State& state) {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    int serial = 0;
+    for (auto _ : state) {
+        RowTexts texts(++serial);
+        layOutOnceWithPango({{texts.nick, 14}, {texts.time, 11}, {texts.plays, 11}, {texts.duration, 11},
+                             {"follow", 15}, {"like 1024", 15}},
+                            texts.description);
     }
 }
 BENCHMARK(BM_RawPangoRowTexts)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// A figure against its goal, and its FIGURE line for bench/run.sh.
+void printFigure(const char* figure, const char* measure, double value, double goal) {
+    std::printf("%s: %.2f %s (goal <= %.2f)\n", figure, value, measure, goal);
+    std::printf("FIGURE\tLayoutBench\t%s\t%s\t%.3f\t%.3f\n", figure, measure, value, goal);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ProcessMemory::keepFreedMemory();  // as the app does
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    auto& ms = reporter.milliseconds;
+    auto has = [&](std::initializer_list<const char*> names) {
+        return std::all_of(names.begin(), names.end(), [&](const char* name) { return ms.count(name) > 0; });
+    };
+    // The times are per iteration in the benchmarks' unit (microseconds).
+    if (has({"BM_RowNewTextsRelayoutPango", "BM_RawPangoNewTexts"})) {
+        printFigure("reused row given new texts, beyond their raw Pango layout", "us",
+                    ms["BM_RowNewTextsRelayoutPango"] - ms["BM_RawPangoNewTexts"], 30);
+    }
+    if (has({"BM_RowFirstLayoutPango", "BM_RawPangoRowTexts"})) {
+        printFigure("first layout of a new row / raw Pango of its texts", "ratio",
+                    ms["BM_RowFirstLayoutPango"] / ms["BM_RawPangoRowTexts"], 1.3);
+    }
     return 0;
 }

@@ -6,7 +6,11 @@
 #
 # A program that compares (bench/BenchRatio.h) prints RATIO lines: the
 # median over interleaved rounds of the wall-time and CPU-time ratios (CPU
-# counts every thread). One that asks for instruction counts (INSTRUCTIONS
+# counts every thread). One that measures a figure of its own against a
+# goal prints FIGURE lines (program, figure, measure, value, goal); one whose
+# source says "bench/run.sh pins it" runs on one core. The scripts
+# bench/*.sh beside this one (figures of the running app) print FIGURE
+# lines too. One that asks for instruction counts (INSTRUCTIONS
 # lines) is run three more times under valgrind's callgrind, once per side
 # and once without work, and its ratio is (side - none) / (baseline - none).
 # A program that prints neither is run all the same and listed; its own
@@ -58,11 +62,17 @@ for program in "$benchDir"/bench_*; do
   if grep -q 'BenchRatio::runAll' "$root/bench/${name#bench_}.cpp" 2>/dev/null; then
     arguments=("${passOn[@]+"${passOn[@]}"}")
   fi
-  if ! "$program" "${arguments[@]+"${arguments[@]}"}" >"$log" 2>"$logs/$name.err"; then
+  pin=()
+  if grep -q 'bench/run.sh pins it' "$root/bench/${name#bench_}.cpp" 2>/dev/null && command -v taskset >/dev/null; then
+    pin=(taskset -c "$(($(nproc) - 1))")
+  fi
+  if ! "${pin[@]+"${pin[@]}"}" "$program" "${arguments[@]+"${arguments[@]}"}" >"$log" 2>"$logs/$name.err"; then
     printf '%s\t%s\t%s\t%s\t%s\n' "${name#bench_}" "(the program failed; see $log)" "-" "-" "-" >>"$rows"
     continue
   fi
+  awk -F'\t' '$1 == "FIGURE" { printf "%s\t%s\t%s\t%s\t%s\n", $2, $3, $4, $5, $6 }' "$log" >>"$rows"
   if ! grep -q '^RATIO' "$log"; then
+    grep -q '^FIGURE' "$log" && continue
     printf '%s\t%s\t%s\t%s\t%s\n' "${name#bench_}" "(no ratio; its figures are in $log)" "-" "-" "-" >>"$rows"
     continue
   fi
@@ -82,9 +92,20 @@ for program in "$benchDir"/bench_*; do
   done < <(grep '^INSTRUCTIONS' "$log")
 done
 
+for script in "$root"/bench/*.sh; do
+  [ "$(basename "$script")" = run.sh ] && continue
+  name="$(basename "$script" .sh)"
+  echo "running $name" >&2
+  if bash "$script" >"$logs/$name.log" 2>"$logs/$name.err"; then
+    awk -F'\t' '$1 == "FIGURE" { printf "%s\t%s\t%s\t%s\t%s\n", $2, $3, $4, $5, $6 }' "$logs/$name.log" >>"$rows"
+  else
+    printf '%s\t%s\t%s\t%s\t%s\n' "$name" "(the script failed; see $logs/$name.err)" "-" "-" "-" >>"$rows"
+  fi
+done
+
 echo
 awk -F'\t' '
-  BEGIN { printf "%-18s %-48s %-13s %7s  %-8s %s\n", "bench", "figure", "measure", "ratio", "goal", "" }
+  BEGIN { printf "%-18s %-48s %-13s %7s  %-8s %s\n", "bench", "figure", "measure", "value", "goal", "" }
   {
     verdict = ""
     if ($5 != "-" && $5 != "failed" && $4 != "-" && $4 != "failed") verdict = ($4 + 0 <= $5 + 0) ? "met" : "over"

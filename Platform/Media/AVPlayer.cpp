@@ -60,6 +60,8 @@ void AVPlayer::replaceCurrentItemWithPlayerItem(const AVPlayerItemPtr& item) {
         }
     }
     item_ = item;
+    pictureBox_ = CGSizeZero;  // the new item is told afresh
+    pictureGravity_.clear();
     if (item_) {
         item_->attachToPlayer(std::static_pointer_cast<AVPlayer>(shared_from_this()));
         item_->setWaitsToMinimizeStalling(waitsToMinimizeStalling_);
@@ -158,6 +160,7 @@ void AVPlayer::addLayer(const std::shared_ptr<AVPlayerLayer>& layer) {
     std::erase_if(layers_, [](const auto& weak) { return weak.expired(); });
     layers_.push_back(layer);
     layer->showPicture(item_ ? item_->currentPicture() : nullptr);
+    updatePictureBox();
 }
 
 void AVPlayer::removeLayer(const AVPlayerLayer* layer) {
@@ -165,12 +168,33 @@ void AVPlayer::removeLayer(const AVPlayerLayer* layer) {
         auto held = weak.lock();
         return !held || held.get() == layer;
     });
+    updatePictureBox();
 }
 
 void AVPlayer::showPictureInLayers() {
     CGImagePtr picture = item_ ? item_->currentPicture() : nullptr;
     for (const auto& weak : layers_)
         if (auto layer = weak.lock()) layer->showPicture(picture);
+    // Each picture checks the layers' sizes, which may have changed since.
+    updatePictureBox();
+}
+
+void AVPlayer::updatePictureBox() {
+    if (!item_) return;
+    CGSize largest = CGSizeZero;
+    std::string gravity;
+    for (const auto& weak : layers_) {
+        auto layer = weak.lock();
+        if (!layer) continue;
+        CGSize size = layer->pixelSize();
+        if (size.width * size.height <= largest.width * largest.height) continue;
+        largest = size;
+        gravity = layer->contentsGravity();
+    }
+    if (largest == pictureBox_ && gravity == pictureGravity_) return;
+    pictureBox_ = largest;
+    pictureGravity_ = gravity;
+    item_->setPictureBox(largest, gravity);
 }
 
 // Time observers.

@@ -8,6 +8,7 @@
 // is dropped in step with the clock (AudioOutput.h). Main thread.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AVPlayerItem.h"
@@ -98,6 +99,8 @@ private:
     void addLayer(const std::shared_ptr<AVPlayerLayer>& layer);
     void removeLayer(const AVPlayerLayer* layer);
     void showPictureInLayers();
+    // Asks the item for pictures the size its largest layer shows them at.
+    void updatePictureBox();
 
     void applyGain();
     void updateDisplayLink();
@@ -112,6 +115,9 @@ private:
     bool counted_ = false;  // among the live players (PictureMemoryUse)
     std::shared_ptr<DisplayLink> displayLink_;
     std::vector<std::weak_ptr<AVPlayerLayer>> layers_;
+    // As last asked of the item: a box in device pixels and its gravity.
+    CGSize pictureBox_ = CGSizeZero;
+    std::string pictureGravity_;
     std::vector<std::shared_ptr<TimeObserver>> observers_;
 };
 

@@ -201,6 +201,10 @@ void AVPlayerItem::setGain(float gain) {
     if (playback_->channel) playback_->channel->setGain(gain);
 }
 
+void AVPlayerItem::setPictureBox(CGSize pixels, const std::string& gravity) {
+    if (playback_->pipeline) playback_->pipeline->setPictureBox({pixels, gravity});
+}
+
 // Loading.
 
 void AVPlayerItem::startLoading() {

@@ -91,6 +91,9 @@ private:
     void setPlaybackRate(double rate);
     void setWaitsToMinimizeStalling(bool waits);
     void setGain(float gain);
+    // Where the pictures are shown from now on: a box of device pixels and
+    // a contents gravity (no box: pictures at the video's own size).
+    void setPictureBox(CGSize pixels, const std::string& gravity);
     // Brings time, picture and state up to date (each display refresh).
     void refresh();
     const CGImagePtr& currentPicture() const { return picture_; }

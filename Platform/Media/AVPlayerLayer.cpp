@@ -1,5 +1,9 @@
 #include "AVPlayerLayer.h"
 
+#include <cmath>
+
+#include "UIScreen.h"
+
 namespace {
 
 const char* contentsGravityFor(const std::string& videoGravity) {
@@ -48,6 +52,14 @@ CGRect AVPlayerLayer::videoRect() const {
     CGSize size = player_ && player_->currentItem() ? player_->currentItem()->presentationSize() : CGSizeZero;
     if (size.width <= 0 || size.height <= 0) return CGRectZero;
     return CALayerContentsRect(contentsGravity(), size, bounds());
+}
+
+CGSize AVPlayerLayer::pixelSize() const {
+    double scale = UIScreen::mainScreen()->scale();
+    CGSize pixels{bounds().size.width * scale, bounds().size.height * scale};
+    if (!(pixels.width >= 1) || !(pixels.height >= 1) || !std::isfinite(pixels.width) || !std::isfinite(pixels.height))
+        return CGSizeZero;
+    return pixels;
 }
 
 Value AVPlayerLayer::valueForKey(const std::string& key) const {

@@ -2,7 +2,8 @@
 // A layer that shows its player's current picture as its bitmap contents,
 // placed in its bounds by the video gravity. The player hands it each new
 // picture on its display link; the layer tree draws it like any contents
-// (in the window and in screenshots).
+// (in the window and in screenshots). The player has its pictures made at
+// the layer's size in device pixels, so drawing one copies it.
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ public:
     // Where the picture lies in the bounds under the gravity (zero before
     // the size is known).
     CGRect videoRect() const;
+    // The layer's bounds in device pixels of the main screen: the box its
+    // pictures are made for.
+    CGSize pixelSize() const;
 
     Value valueForKey(const std::string& key) const override;
 

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Clock.h"
 #include "DisplayLink.h"
 #include "ScreenImage.h"
@@ -20,7 +23,7 @@ bool takesCairoPixels(const SDL_Surface* surface) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error, int pixelsPerPoint) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<DesktopWindow> {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -31,9 +34,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error) {
 
     std::unique_ptr<DesktopWindow> desktop(new DesktopWindow);
     CGSize size = UIScreen::mainScreen()->bounds().size;
+    pixelsPerPoint = std::max(1, pixelsPerPoint);
     desktop->window_ = SDL_CreateWindow("Quavel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        static_cast<int>(size.width), static_cast<int>(size.height),
-                                        SDL_WINDOW_ALLOW_HIGHDPI);
+                                        static_cast<int>(size.width) * pixelsPerPoint,
+                                        static_cast<int>(size.height) * pixelsPerPoint, SDL_WINDOW_ALLOW_HIGHDPI);
     if (!desktop->window_) return fail("SDL could not open a window");
 
     int width = 0, height = 0;
@@ -88,13 +92,35 @@ void DesktopWindow::handle(const SDL_Event& event) {
     }
 }
 
+namespace {
+
+// The display frame a moment falls in (a wake-up at a frame's start, by a
+// timer set for it, counts in that frame despite rounding).
+std::int64_t displayFrameAt(double seconds) {
+    return static_cast<std::int64_t>(std::floor(seconds / DisplayLink::kFrameDuration + 1e-6));
+}
+
+}  // namespace
+
 void DesktopWindow::displayIfNeeded() {
-    bool animating = present();
-    if (animating && !(nextFrame_ && nextFrame_->pending)) {
-        // Nothing else wakes the loop for the next frame of an animation.
-        nextFrame_ = NSRunLoop::mainRunLoop().schedule(Clock::monotonicTime() + DisplayLink::kFrameDuration,
-                                                       RunLoopMode::Common, [] {});
+    std::int64_t frame = displayFrameAt(Clock::monotonicTime());
+    if (frame <= shownFrameIndex_) {
+        // Drawn in this display frame already: what changed since is drawn
+        // at the start of the next.
+        wakeForFrame(shownFrameIndex_ + 1);
+        return;
     }
+    shownFrameIndex_ = frame;
+    // Nothing else wakes the loop for the next frame of an animation.
+    if (present()) wakeForFrame(frame + 1);
+}
+
+void DesktopWindow::wakeForFrame(std::int64_t index) {
+    if (nextFrame_ && nextFrame_->pending && nextFrameIndex_ <= index) return;
+    NSRunLoop::mainRunLoop().cancel(nextFrame_);
+    nextFrameIndex_ = index;
+    nextFrame_ = NSRunLoop::mainRunLoop().schedule(static_cast<double>(index) * DisplayLink::kFrameDuration,
+                                                   RunLoopMode::Common, [] {});
 }
 
 void DesktopWindow::attach(SDL_Surface* target) {
@@ -121,6 +147,7 @@ void DesktopWindow::copyToWindow(SDL_Surface* target, const std::vector<SDL_Rect
 }
 
 bool DesktopWindow::present() {
+    double startCpu = stats_ ? FrameStatsLog::threadCpuMs() : 0;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return false;
     if (target != attached_ || target->w != attachedWidth_ || target->h != attachedHeight_) attach(target);
@@ -129,13 +156,35 @@ bool DesktopWindow::present() {
     double scale = screen.size.width > 0 ? target->w / screen.size.width : 1;
     UIApplication::sharedApplication()->layoutWindowsIfNeeded();
     auto frame = compositor_.composite(ScreenImage::visibleWindows(), scale);
-    if (frame.painted.isEmpty()) return frame.animating;
+    if (frame.shown.isEmpty()) return frame.animating;
     std::vector<SDL_Rect> rects;
-    for (const auto& rect : frame.painted.rects()) rects.push_back({rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0});
+    for (const auto& rect : frame.shown.rects()) rects.push_back({rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0});
     if (!direct_) copyToWindow(target, rects);
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     ++frameCount_;
+    if (stats_) writeStats(frame, startCpu);
     // Drawing talks to the display, which may have read events meanwhile.
     events_->drain();
     return frame.animating;
+}
+
+void DesktopWindow::setFrameStats(std::unique_ptr<FrameStatsLog> stats) {
+    stats_ = std::move(stats);
+    statsThreadCpu_ = FrameStatsLog::threadCpuMs();
+    statsProcessCpu_ = FrameStatsLog::processCpuMs();
+}
+
+void DesktopWindow::writeStats(const FrameCompositor::Frame& frame, double startCpu) {
+    double threadCpu = FrameStatsLog::threadCpuMs(), processCpu = FrameStatsLog::processCpuMs();
+    FrameStatsLog::Frame line;
+    line.seconds = Clock::monotonicTime();
+    line.drawCpuMs = threadCpu - startCpu;
+    line.frameCpuMs = threadCpu - statsThreadCpu_;
+    line.processCpuMs = processCpu - statsProcessCpu_;
+    for (const auto& rect : frame.painted.rects()) line.paintedPixels += rect.area();
+    line.movedPixels = frame.movedPixels;
+    line.blurs = frame.blurredBackdrops;
+    stats_->write(line);
+    statsThreadCpu_ = threadCpu;
+    statsProcessCpu_ = processCpu;
 }

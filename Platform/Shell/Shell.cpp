@@ -7,6 +7,7 @@
 
 #include "ClassRegistry.h"
 #include "DesktopWindow.h"
+#include "FrameStatsLog.h"
 #include "NSRunLoop.h"
 #include "ProcessMemory.h"
 #include "ScreenImage.h"
@@ -136,10 +137,18 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     std::unique_ptr<DesktopWindow> window;
     if (options.mode == ShellOptions::Mode::Window) {
         if (hasDisplay()) {
-            window = DesktopWindow::open(&error);
+            window = DesktopWindow::open(&error, options.windowScale);
             if (!window) {
                 report(error);
                 return 1;
+            }
+            if (!options.frameStatsPath.empty()) {
+                auto stats = FrameStatsLog::open(options.frameStatsPath, &error);
+                if (!stats) {
+                    report(error);
+                    return 1;
+                }
+                window->setFrameStats(std::move(stats));
             }
         } else {
             report("no display: running without a window");

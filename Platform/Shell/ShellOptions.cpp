@@ -20,6 +20,7 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
     bool headless = false;
     bool screenshot = false;
     bool delayGiven = false;
+    bool windowOnly = false;
     auto fail = [&](const std::string& message) -> std::optional<ShellOptions> {
         if (error) *error = message;
         return std::nullopt;
@@ -53,6 +54,17 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
             auto seconds = parseSeconds(arguments[++i]);
             if (!seconds) return fail("--run-for needs a number of seconds, not \"" + arguments[i] + "\"");
             options.runFor = *seconds;
+        } else if (argument == "--window-scale") {
+            if (!hasValue) return fail("--window-scale needs a number of pixels a point");
+            const std::string& value = arguments[++i];
+            if (value.size() != 1 || value[0] < '1' || value[0] > '4')
+                return fail("--window-scale needs 1, 2, 3 or 4, not \"" + value + "\"");
+            options.windowScale = value[0] - '0';
+            windowOnly = true;
+        } else if (argument == "--frame-stats") {
+            if (!hasValue || arguments[i + 1].empty()) return fail("--frame-stats needs a file name");
+            options.frameStatsPath = arguments[++i];
+            windowOnly = true;
         } else if (argument == "--open-url") {
             if (!hasValue || arguments[i + 1].empty()) return fail("--open-url needs a URL");
             options.openURL = arguments[++i];
@@ -64,13 +76,15 @@ std::optional<ShellOptions> ShellOptions::parse(const std::vector<std::string>& 
     if (options.runFor && (!headless || screenshot)) return fail("--run-for goes with --headless alone");
     if (!options.scriptPath.empty() && (screenshot || options.runFor))
         return fail("--script goes with the window or --headless alone");
+    if (windowOnly && (headless || screenshot)) return fail("--window-scale and --frame-stats go with the window");
     options.mode = screenshot ? Mode::Screenshot : headless ? Mode::Headless : Mode::Window;
     return options;
 }
 
 std::string ShellOptions::usage(const std::string& program) {
-    return "usage: " + program + " [--headless [--run-for SECONDS]] [--open-url URL]\n" +  //
-           "       " + program + " [--headless] --script FILE [--open-url URL]\n" +      //
+    return "usage: " + program + " [--window-scale N] [--frame-stats FILE] [--script FILE] [--open-url URL]\n" +  //
+           "       " + program + " --headless [--run-for SECONDS] [--open-url URL]\n" +  //
+           "       " + program + " --headless --script FILE [--open-url URL]\n" +      //
            "       " + program + " --screenshot FILE [--after SECONDS] [--open-url URL]\n" +  //
            "       " + program + " --version\n";
 }

@@ -16,6 +16,10 @@
 //                                clock, writes a PNG of the screen, exits
 //   quavel ... --open-url URL    launches the app as a link to URL does
 //                                (the delegate gets it as the launch URL)
+//   quavel ... --window-scale N  the window has N pixels a point (1 to 4)
+//   quavel ... --frame-stats FILE
+//                                writes a line per frame the window shows
+//                                (FrameStatsLog.h)
 //   quavel --version
 #include <optional>
 #include <string>
@@ -36,6 +40,10 @@ struct ShellOptions {
     std::string scriptPath;
     // The URL the app is launched with, as when a link opens it.
     std::optional<std::string> openURL;
+    // Window only: its pixels a point, and where its frame statistics go
+    // (empty: nowhere).
+    int windowScale = 1;
+    std::string frameStatsPath;
 
     // Null with `error` set when the arguments make no sense.
     static std::optional<ShellOptions> parse(const std::vector<std::string>& arguments, std::string* error);

@@ -73,7 +73,21 @@ CGSize VideoFrameConverter::outputSize(CGSize pictureSize, int quarterTurns, CGS
 CGImagePtr VideoFrameConverter::imageFromFrame(const AVFrame& frame, int quarterTurns, CGSize maximumSize,
                                                std::shared_ptr<NSError>* error) {
     quarterTurns = ((quarterTurns % 4) + 4) % 4;
-    CGSize shown = outputSize(CGSizeMake(frame.width, frame.height), quarterTurns, maximumSize);
+    return convert(frame, quarterTurns, outputSize(CGSizeMake(frame.width, frame.height), quarterTurns, maximumSize),
+                   error);
+}
+
+CGImagePtr VideoFrameConverter::imageFromFrameToSize(const AVFrame& frame, int quarterTurns, CGSize size,
+                                                     std::shared_ptr<NSError>* error) {
+    quarterTurns = ((quarterTurns % 4) + 4) % 4;
+    auto side = [](double length) {
+        return std::isfinite(length) ? std::clamp(std::round(length), 1.0, double(kLargestSide)) : 1.0;
+    };
+    return convert(frame, quarterTurns, CGSizeMake(side(size.width), side(size.height)), error);
+}
+
+CGImagePtr VideoFrameConverter::convert(const AVFrame& frame, int quarterTurns, CGSize shown,
+                                        std::shared_ptr<NSError>* error) {
     int width = static_cast<int>(quarterTurns % 2 ? shown.height : shown.width);
     int height = static_cast<int>(quarterTurns % 2 ? shown.width : shown.height);
     bool fullRange = frame.color_range == AVCOL_RANGE_JPEG;

@@ -31,8 +31,17 @@ public:
     // Null with an error for a picture the scaler cannot take.
     CGImagePtr imageFromFrame(const AVFrame& frame, int quarterTurns, CGSize maximumSize,
                               std::shared_ptr<NSError>* error);
+    // The picture turned and scaled to `size` (upright; aspect as given),
+    // larger or smaller, in one pass of the scaler.
+    CGImagePtr imageFromFrameToSize(const AVFrame& frame, int quarterTurns, CGSize size,
+                                    std::shared_ptr<NSError>* error);
+
+    // The largest side a picture is made with.
+    static constexpr int kLargestSide = 4096;
 
 private:
+    CGImagePtr convert(const AVFrame& frame, int quarterTurns, CGSize shown, std::shared_ptr<NSError>* error);
+
     struct ScalerSetup {
         int sourceWidth = 0, sourceHeight = 0, sourceFormat = -1, width = 0, height = 0;
         int coefficients = 0;

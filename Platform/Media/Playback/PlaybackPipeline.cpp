@@ -5,6 +5,7 @@
 
 #include "AVError.h"
 #include "AudioResampler.h"
+#include "CALayer.h"
 #include "DisplayMatrix.h"
 #include "MediaDecoder.h"
 #include "MediaFile.h"
@@ -464,10 +465,27 @@ void PlaybackPipeline::queuePicture(DecodeState& state, FFmpeg::FramePtr frame, 
     if (queued && listener_.decoded) listener_.decoded();
 }
 
+void PlaybackPipeline::setPictureBox(PictureBox box) {
+    std::lock_guard lock(mutex_);
+    pictureBox_ = std::move(box);
+}
+
 bool PlaybackPipeline::convertPicture(DecodeState& state, const AVFrame& frame, double seconds,
                                       std::uint64_t generation) {
+    PictureBox box;
+    {
+        std::lock_guard lock(mutex_);
+        box = pictureBox_;
+    }
     std::shared_ptr<NSError> error;
-    CGImagePtr image = state.converter.imageFromFrame(frame, state.quarterTurns, CGSizeZero, &error);
+    CGImagePtr image;
+    if (box.pixels.width > 0 && box.pixels.height > 0) {
+        CGSize upright = state.quarterTurns % 2 ? CGSizeMake(frame.height, frame.width) : CGSizeMake(frame.width, frame.height);
+        CGSize size = CALayerContentsRect(box.gravity, upright, {CGPointZero, box.pixels}).size;
+        image = state.converter.imageFromFrameToSize(frame, state.quarterTurns, size, &error);
+    } else {
+        image = state.converter.imageFromFrame(frame, state.quarterTurns, CGSizeZero, &error);
+    }
     if (!image) {
         fail(error);
         return false;

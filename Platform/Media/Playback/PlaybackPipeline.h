@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "AudioResampler.h"
@@ -38,7 +39,7 @@ class MediaDecoder;
 class MediaFile;
 
 struct PlaybackPicture {
-    CGImagePtr image;  // upright, at the video's presentation size
+    CGImagePtr image;  // upright, at the size asked for (else the video's presentation size)
     double seconds = 0;
     double durationSeconds = 0;
 };
@@ -83,6 +84,17 @@ public:
     // when there is one (much cheaper). Answers the new generation.
     std::uint64_t seek(double seconds, double toleranceBefore, double toleranceAfter);
     std::uint64_t generation() const;
+    // Where the pictures are shown: a box of device pixels, and how a
+    // picture lies in it (a layer's contents gravity, CALayer.h).
+    struct PictureBox {
+        CGSize pixels = CGSizeZero;  // zero: nowhere known
+        std::string gravity;
+        bool operator==(const PictureBox&) const = default;
+    };
+    // Pictures converted from now on come at the size they cover in `box`
+    // (upright), so that drawing them scales nothing; with no box, at the
+    // video's own size. Those already queued stay as they are.
+    void setPictureBox(PictureBox box);
     // Where the current generation starts: the time of its first picture
     // and sound; unknown until the demuxer has moved there.
     std::optional<double> landing() const;
@@ -189,6 +201,7 @@ private:
     std::shared_ptr<NSError> cutShort_;  // the demuxer's reason, with demuxEnded_
     StreamPackets videoPackets_, soundPackets_;
     std::deque<PlaybackPicture> pictures_;
+    PictureBox pictureBox_;
     std::deque<SoundChunk> sound_;
     double pictureEnd_ = -kInfinity, soundEnd_ = -kInfinity;
     bool pictureEnded_ = false, soundEnded_ = false;

@@ -366,45 +366,51 @@ void CGContext::drawImageResampledOnce(CGRect rect, const CGImage& image) {
     if (rect.size.width <= 0 || rect.size.height <= 0) return;
     cairo_matrix_t toDevice, imageToUser, imageToDevice;
     cairo_get_matrix(cr_, &toDevice);
+    if (toDevice.xy != 0 || toDevice.yx != 0 || !(toDevice.xx > 0) || !(toDevice.yy > 0)) {
+        drawImage(rect, image);  // turned or mirrored: filtered in place
+        return;
+    }
+    // The picture's corner goes to the nearest corner of a device pixel, so
+    // that one resampled copy serves it at every place.
+    double cornerX = toDevice.xx * rect.origin.x + toDevice.x0, cornerY = toDevice.yy * rect.origin.y + toDevice.y0;
+    if (!std::isfinite(cornerX) || !std::isfinite(cornerY)) return;
+    rect.origin.x += (std::round(cornerX) - cornerX) / toDevice.xx;
+    rect.origin.y += (std::round(cornerY) - cornerY) / toDevice.yy;
     cairo_matrix_init(&imageToUser, rect.size.width / image.width(), 0, 0, rect.size.height / image.height(),
                       rect.origin.x, rect.origin.y);
     cairo_matrix_multiply(&imageToDevice, &imageToUser, &toDevice);
-    // The device pixels the clip to `rect` leaves (for an unturned context).
-    PixelRect pixels = PixelRect::enclosing(CGRectMake(toDevice.xx * rect.origin.x + toDevice.x0,
-                                                       toDevice.yy * rect.origin.y + toDevice.y0,
+    imageToDevice.x0 = std::round(cornerX);
+    imageToDevice.y0 = std::round(cornerY);
+    // The device pixels the clip to `rect` leaves.
+    PixelRect pixels = PixelRect::enclosing(CGRectMake(imageToDevice.x0, imageToDevice.y0,
                                                        toDevice.xx * rect.size.width, toDevice.yy * rect.size.height));
-    if (landsWithinAHairOfWholePixels(imageToDevice, image)) {
+    cairo_surface_t* copy = nullptr;
+    double copyX = imageToDevice.x0, copyY = imageToDevice.y0;
+    if (!landsWithinAHairOfWholePixels(imageToDevice, image)) {
         // A picture decoded for its place misses whole pixels only by the
         // rounding of the point sizes on the way: it is copied as it is.
-        withoutCurrentPath(cr_, [&] {
-            cairo_save(cr_);
-            cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-            cairo_clip(cr_);
-            cairo_identity_matrix(cr_);
-            cairo_set_source_surface(cr_, image.surface(), std::round(imageToDevice.x0), std::round(imageToDevice.y0));
-            applyOperator();
-            cairo_paint_with_alpha(cr_, state().alpha);
-            cairo_restore(cr_);
-        });
-        return;
-    }
-    ScaledImageCache::DevicePlace place{imageToDevice, pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0};
-    cairo_surface_t* copy = ScaledImageCache::resampled(image, place);
-    if (!copy) {
-        drawImage(rect, image);
-        return;
+        // Any other is resampled once for its size.
+        ScaledImageCache::DevicePlace place{imageToDevice, pixels.x0, pixels.y0, pixels.x1 - pixels.x0,
+                                           pixels.y1 - pixels.y0};
+        copy = ScaledImageCache::resampled(image, place);
+        if (!copy) {
+            drawImage(rect, image);
+            return;
+        }
+        copyX = place.x;
+        copyY = place.y;
     }
     withoutCurrentPath(cr_, [&] {
         cairo_save(cr_);
         cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
         cairo_clip(cr_);
         cairo_identity_matrix(cr_);
-        cairo_set_source_surface(cr_, copy, place.x, place.y);
+        cairo_set_source_surface(cr_, copy ? copy : image.surface(), copyX, copyY);
         applyOperator();
         cairo_paint_with_alpha(cr_, state().alpha);
         cairo_restore(cr_);
     });
-    ScaledImageCache::release(copy);
+    if (copy) ScaledImageCache::release(copy);
 }
 
 CGImagePtr CGContext::makeImage() const {

@@ -108,10 +108,11 @@ public:
                             double endRadius, uint64_t options);
     // The whole image scaled into `rect`, upright.
     void drawImage(CGRect rect, const CGImage& image);
-    // drawImage, with the picture first resampled onto the device pixels it
-    // covers and that copy kept (ScaledImageCache.h), so drawing it again
-    // at that size and sub-pixel place costs a copy: for pictures shown
-    // frame after frame.
+    // drawImage for pictures shown frame after frame: the picture lands on
+    // whole device pixels (moved by less than half a pixel where `rect`
+    // does not) and is resampled once for its size, that copy kept
+    // (ScaledImageCache.h), so drawing it again at that size anywhere costs
+    // a copy.
     void drawImageResampledOnce(CGRect rect, const CGImage& image);
 
     // Bitmap contexts: a copy of what was drawn so far (null otherwise).

@@ -14,21 +14,40 @@ PixelRect PixelRect::united(const PixelRect& other) const {
     return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
 }
 
+namespace {
+
+// Far beyond any screen: treated as cut at a bound that keeps ints safe.
+constexpr double kFar = 1 << 24;
+// An edge this close to a pixel's border covers too little of the next
+// pixel to show; counting it would make the place flicker by a pixel with
+// the rounding of the arithmetic that put the edge there.
+constexpr double kSlack = 1.0 / 1024;
+
+PixelRect pixelsBetween(double left, double top, double right, double bottom) {
+    left = std::clamp(left, -kFar, kFar);
+    top = std::clamp(top, -kFar, kFar);
+    right = std::clamp(right, -kFar, kFar);
+    bottom = std::clamp(bottom, -kFar, kFar);
+    if (!(right > left) || !(bottom > top)) return {};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+}
+
+}  // namespace
+
 PixelRect PixelRect::enclosing(CGRect rect) {
     if (CGRectIsNull(rect)) return {};
     rect = CGRectStandardize(rect);
-    // Far beyond any screen: treated as cut at a bound that keeps ints safe.
-    constexpr double kFar = 1 << 24;
-    // An edge this close to a pixel's border covers too little of the next
-    // pixel to show; counting it would make the place flicker by a pixel
-    // with the rounding of the arithmetic that put the edge there.
-    constexpr double kSlack = 1.0 / 1024;
-    double left = std::clamp(std::floor(rect.origin.x + kSlack), -kFar, kFar);
-    double top = std::clamp(std::floor(rect.origin.y + kSlack), -kFar, kFar);
-    double right = std::clamp(std::ceil(rect.origin.x + rect.size.width - kSlack), -kFar, kFar);
-    double bottom = std::clamp(std::ceil(rect.origin.y + rect.size.height - kSlack), -kFar, kFar);
-    if (!(right > left) || !(bottom > top)) return {};
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+    return pixelsBetween(std::floor(rect.origin.x + kSlack), std::floor(rect.origin.y + kSlack),
+                         std::ceil(rect.origin.x + rect.size.width - kSlack),
+                         std::ceil(rect.origin.y + rect.size.height - kSlack));
+}
+
+PixelRect PixelRect::inside(CGRect rect) {
+    if (CGRectIsNull(rect)) return {};
+    rect = CGRectStandardize(rect);
+    return pixelsBetween(std::ceil(rect.origin.x - kSlack), std::ceil(rect.origin.y - kSlack),
+                         std::floor(rect.origin.x + rect.size.width + kSlack),
+                         std::floor(rect.origin.y + rect.size.height + kSlack));
 }
 
 void PixelRegion::add(PixelRect rect) {
@@ -51,6 +70,18 @@ void PixelRegion::add(PixelRect rect) {
         PixelRect all = bounds();
         rects_.assign(1, all);
     }
+}
+
+void PixelRegion::addOutside(PixelRect rect, PixelRect hole) {
+    hole = hole.intersection(rect);
+    if (hole.isEmpty()) {
+        add(rect);
+        return;
+    }
+    add({rect.x0, rect.y0, rect.x1, hole.y0});  // above
+    add({rect.x0, hole.y1, rect.x1, rect.y1});  // below
+    add({rect.x0, hole.y0, hole.x0, hole.y1});  // left
+    add({hole.x1, hole.y0, rect.x1, hole.y1});  // right
 }
 
 void PixelRegion::add(const PixelRegion& region) {

@@ -21,11 +21,15 @@ struct PixelRect {
     }
     PixelRect intersection(const PixelRect& other) const;
     PixelRect united(const PixelRect& other) const;
+    PixelRect translated(int dx, int dy) const { return {x0 + dx, y0 + dy, x1 + dx, y1 + dy}; }
     bool operator==(const PixelRect&) const = default;
 
     // The pixels a rectangle of device space covers (none for a null or
     // empty one); an edge within a 1024th of a pixel's border counts as on it.
     static PixelRect enclosing(CGRect deviceRect);
+    // The pixels a rectangle of device space covers whole (with the same
+    // slack at the edges).
+    static PixelRect inside(CGRect deviceRect);
 };
 
 class PixelRegion {
@@ -34,6 +38,8 @@ public:
 
     void add(PixelRect rect);
     void add(const PixelRegion& region);
+    // Adds the pixels of `rect` that are not in `hole`.
+    void addOutside(PixelRect rect, PixelRect hole);
     bool intersects(const PixelRect& rect) const;
     // Whether every pixel of `rect` is in the region.
     bool contains(const PixelRect& rect) const;

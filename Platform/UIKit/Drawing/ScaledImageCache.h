@@ -2,8 +2,9 @@
 // Pictures shown at a size other than their own are resampled once for the
 // device pixels they cover and kept, so later frames copy pixels instead of
 // filtering the whole picture again. Copies are found by picture, scale and
-// sub-pixel place (a picture moved by whole pixels reuses its copy) and
-// dropped, least recently used first, beyond a memory limit. A copy is
+// sub-pixel place (a picture moved by whole pixels reuses its copy; the
+// drawing context puts pictures on whole pixels, so one copy serves every
+// place) and dropped, least recently used first, beyond a memory limit. A copy is
 // kept the second time it is asked for at a place: a picture drawn only
 // once (a video frame) is not worth the memory. Thread-safe.
 #include <cairo.h>

@@ -14,9 +14,9 @@ const BackdropCache::Entry* BackdropCache::find(std::uint64_t layerId) const {
     return it != entries_.end() ? &it->second : nullptr;
 }
 
-void BackdropCache::keep(std::uint64_t layerId, PixelRect box, cairo_surface_t* blurred) {
+void BackdropCache::keep(std::uint64_t layerId, PixelRect box, cairo_surface_t* blurred, int scale) {
     forget(layerId);
-    entries_[layerId] = {box, cairo_surface_reference(blurred)};
+    entries_[layerId] = {box, cairo_surface_reference(blurred), scale};
     ++kept_;
 }
 

@@ -19,15 +19,17 @@ public:
     BackdropCache(const BackdropCache&) = delete;
     BackdropCache& operator=(const BackdropCache&) = delete;
 
-    // A kept blur: its device pixels, the cache's reference.
+    // A kept blur: the device pixels it covers, and its own pixels (the
+    // cache's reference), each `scale` device pixels wide.
     struct Entry {
         PixelRect box;
         cairo_surface_t* pixels = nullptr;
+        int scale = 1;
     };
     // The layer's kept blur (null without one).
     const Entry* find(std::uint64_t layerId) const;
     // Keeps `blurred` (a reference is taken) for the layer over `box`.
-    void keep(std::uint64_t layerId, PixelRect box, cairo_surface_t* blurred);
+    void keep(std::uint64_t layerId, PixelRect box, cairo_surface_t* blurred, int scale = 1);
     // Drops the layer's blur; its memory is kept for the next one of the
     // same size (a blur redone each frame then allocates nothing).
     void forget(std::uint64_t layerId);

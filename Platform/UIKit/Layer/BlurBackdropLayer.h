@@ -3,7 +3,8 @@
 // lays a tint over the result: the frosted glass of blur views. (Inside a
 // faded or masked ancestor only that ancestor's own painting is blurred.)
 // Under the frame compositor the blur is kept between frames and done again
-// only when what lies beneath changed (BackdropCache.h).
+// only when what lies beneath changed (BackdropCache.h). A wide blur is
+// done at half resolution and laid back smoothly.
 #include <memory>
 
 #include "CALayer.h"

@@ -86,7 +86,9 @@ CGRect CALayer::paintedRect() const {
 }
 
 void CALayer::addAppearanceToDigest(LayerDigest& digest) const {
-    digest.addRect(state_.bounds);
+    // A scroll offset changes where the content lies, not how the layer looks.
+    if (state_.scrollsContent) digest.addSize(state_.bounds.size);
+    else digest.addRect(state_.bounds);
     digest.addDouble(state_.opacity);
     digest.addColor(state_.backgroundColor);
     digest.addDouble(state_.cornerRadius);
@@ -200,7 +202,7 @@ void CALayer::renderContentInContext(CGContext& context) {
 }
 
 void CALayer::renderInContext(CGContext& context) {
-    auto shown = presentationLayer();
+    auto shown = presentationLayerAtScale(LayerRenderer::pixelScale(context));
     context.saveGState();
     context.translateCTM(-shown->bounds().origin.x, -shown->bounds().origin.y);
     LayerRenderer::renderLayer(*shown, context);
@@ -245,6 +247,23 @@ std::shared_ptr<CALayer> CALayer::presentationLayer() {
 std::shared_ptr<CALayer> CALayer::modelLayer() {
     if (auto model = model_.lock()) return model;
     return std::static_pointer_cast<CALayer>(shared_from_this());
+}
+
+std::shared_ptr<CALayer> CALayer::presentationLayerAtScale(double pixelScale) {
+    auto shown = presentationLayer();
+    if (!state_.scrollsContent) return shown;
+    const CGAffineTransform& t = shown->state_.transform;
+    double scale = pixelScale * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    if (!(scale > 0) || !std::isfinite(scale)) return shown;
+    CGPoint origin = shown->state_.bounds.origin;
+    CGPoint drawn{std::round(origin.x * scale) / scale, std::round(origin.y * scale) / scale};
+    if (drawn == origin || !std::isfinite(drawn.x) || !std::isfinite(drawn.y)) return shown;
+    if (shown.get() == this) {
+        shown = makeCopy();
+        shown->model_ = std::static_pointer_cast<CALayer>(shared_from_this());
+    }
+    shown->state_.bounds.origin = drawn;
+    return shown;
 }
 
 CALayerPtr CALayer::makeCopy() const {

@@ -116,6 +116,14 @@ public:
     const std::string& name() const { return state_.name; }
     void setName(const std::string& name) { state_.name = name; }
 
+    // The bounds origin is a scroll offset (a scroll view's layer). It is
+    // drawn rounded to whole device pixels, so what scrolls lands on whole
+    // pixels at any offset, and a frame that only scrolls it moves the
+    // pixels already drawn (LayerDamageTracker.h). The offset itself keeps
+    // its precision.
+    bool scrollsContent() const { return state_.scrollsContent; }
+    void setScrollsContent(bool scrolls) { state_.scrollsContent = scrolls; }
+
     // Drawing of the layer's own content (the delegate's by default). The
     // drawing is kept (see LayerBackingStore.h) where the delegate allows it,
     // and done again only after setNeedsDisplay or a change of size.
@@ -168,6 +176,11 @@ public:
     std::shared_ptr<CALayer> presentationLayer();
     // For a presentation copy, the layer it shows; otherwise this layer.
     std::shared_ptr<CALayer> modelLayer();
+    // The presentation layer as drawn where the superlayer's coordinates
+    // have `pixelScale` device pixels a point: a layer that scrolls its
+    // content has its bounds origin rounded to whole device pixels (in a
+    // copy; the layer keeps its own).
+    std::shared_ptr<CALayer> presentationLayerAtScale(double pixelScale);
 
     // A property by the key path animations name it with: "position" (".x",
     // ".y"), "bounds" (".size", ".size.width", ".size.height", ".origin"),
@@ -225,6 +238,7 @@ private:
         double contentsScale = 1;
         CALayerPtr mask;
         std::string name;
+        bool scrollsContent = false;
     };
 
     State state_;

@@ -1,12 +1,14 @@
 #pragma once
 // The screen's picture, kept from frame to frame in one surface: each frame
-// paints again only the pixels the layer trees changed (LayerDamageTracker),
+// moves the pixels of scrolled content and paints again only the pixels the
+// layer trees changed (LayerDamageTracker),
 // from the layers' kept drawings (LayerBackingStore), resampled pictures
 // (ScaledImageCache) and kept blurs (BackdropCache). The surface may be
 // memory of the caller's (the desktop window's own pixels), so showing a
 // frame needs no copy. Use it on one thread.
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,7 +42,9 @@ public:
         CGPoint origin;
     };
     struct Frame {
-        PixelRegion painted;     // empty when nothing changed
+        PixelRegion painted;     // pixels painted again; empty when nothing changed
+        PixelRegion shown;       // pixels that changed: the painted and the moved ones
+        long movedPixels = 0;    // drawn pixels of scrolled content moved instead of painted
         bool animating = false;  // frames keep changing without anybody changing anything
         int blurredBackdrops = 0;  // blurs done afresh (the others were kept)
     };
@@ -58,5 +62,11 @@ private:
     bool paintAll_ = true;
 
     void replaceSurface(cairo_surface_t* surface);
+    void movePixels(const LayerDamageTracker::Move& move);
     void paint(const std::vector<Window>& windows, double scale, const PixelRegion& region);
+    // Paints the windows within `region`, starting with the layer
+    // `firstLayer` (0: all); false, with nothing sure to be painted, when
+    // painting never reached that layer.
+    bool paintFrom(const std::vector<Window>& windows, double scale, const PixelRegion& region,
+                   std::uint64_t firstLayer);
 };

@@ -68,14 +68,18 @@ bool LayerBackingStore::paint(CGContext& context, CGRect bounds, std::uint64_t v
         !std::isfinite(device.size.height)) {
         return false;
     }
+    // The drawing lands with its corner on the nearest pixel corner, so one
+    // drawing serves every place.
+    device.origin.x = std::round(device.origin.x);
+    device.origin.y = std::round(device.origin.y);
     PixelRect pixels = PixelRect::enclosing(device);
     if (pixels.isEmpty()) return true;  // nothing to paint
     if (pixels.area() > kLargestStorePixels) return false;
 
     // The store's pixels are the device's, shifted to the store's corner.
     cairo_matrix_t toStore = toDevice;
-    toStore.x0 -= pixels.x0;
-    toStore.y0 -= pixels.y0;
+    toStore.x0 = device.origin.x - pixels.x0 - toDevice.xx * bounds.origin.x;
+    toStore.y0 = device.origin.y - pixels.y0 - toDevice.yy * bounds.origin.y;
     int w = pixels.x1 - pixels.x0, h = pixels.y1 - pixels.y0;
     if (!isCurrent(toStore, bounds, version, w, h)) redraw(toStore, bounds, version, w, h, draw);
 

@@ -1,9 +1,10 @@
 #pragma once
 // The kept drawing of a layer's own content: device pixels drawn once at
-// one scale and sub-pixel place, then laid over the frame each time the
-// layer is painted. It is drawn again only when the layer asks for display
-// (a new version), or its bounds, scale or sub-pixel place change; moving
-// by whole device pixels reuses it.
+// one scale, then laid over the frame each time the layer is painted, its
+// corner on the nearest pixel corner (less than half a pixel from where
+// drawing in place would put it). It is drawn again only when the layer
+// asks for display (a new version), or its bounds or scale change; moving
+// reuses it.
 #include <cairo.h>
 
 #include <cstdint>

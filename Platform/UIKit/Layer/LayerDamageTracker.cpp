@@ -1,7 +1,12 @@
 #include "LayerDamageTracker.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "BlurBackdropLayer.h"
 #include "CALayer.h"
+#include "CairoColor.h"
 #include "LayerDigest.h"
 #include "LayerRenderer.h"
 
@@ -27,6 +32,31 @@ PixelRect devicePixels(CGRect rect, const CGAffineTransform& toDevice) {
     return PixelRect::enclosing(CGRectApplyAffineTransform(rect, toDevice));
 }
 
+// Places in 1024ths of a pixel: the same place reached by other arithmetic
+// (a layer's place less its scroll layer's) differs in the last bits.
+constexpr double kPlaceSteps = 1024;
+long placeSteps(double value) {
+    return std::lround(std::clamp(value, -1e12, 1e12) * kPlaceSteps);
+}
+
+void addPlace(LayerDigest& digest, double value) {
+    digest.addWord(static_cast<std::uint64_t>(placeSteps(value)));
+}
+
+void addPlacedRect(LayerDigest& digest, CGRect rect) {
+    for (double edge : {CGRectGetMinX(rect), CGRectGetMinY(rect), CGRectGetMaxX(rect), CGRectGetMaxY(rect)}) {
+        addPlace(digest, edge);
+    }
+}
+
+// The scale of device pixels to a layer's points under `toDevice`.
+double pixelScale(const CGAffineTransform& toDevice) {
+    return std::sqrt(std::fabs(toDevice.a * toDevice.d - toDevice.b * toDevice.c));
+}
+
+// Beyond any screen: a clip that clips nothing.
+constexpr CGRect kNoClip{{-1e9, -1e9}, {2e9, 2e9}};
+
 }  // namespace
 
 void LayerDamageTracker::reset() {
@@ -42,19 +72,50 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
     orderChanged_ = false;
     animating_ = false;
     CGRect screenRect = CGRectMake(screen.x0, screen.y0, screen.x1 - screen.x0, screen.y1 - screen.y0);
+    moves_.clear();
     for (const auto& root : roots) {
         if (!root.layer) continue;
         auto shown = root.layer->presentationLayer();
-        visit(*shown, {root.toDevice, screenRect, 0, 0, false});
+        Context context;
+        context.toDevice = root.toDevice;
+        context.clip = screenRect;
+        context.contentClip = screenRect;
+        visit(*shown, context);
     }
     Frame frame;
     frame.animating = animating_;
+    frame.moves = moves_;
     addRemoved(frame);
     addChanges(frame);
+    addMoves(frame);
     growForShadows(frame);
     frame.damage.clipTo(screen);
     childOrder_.swap(nextChildOrder_);
     return frame;
+}
+
+bool LayerDamageTracker::hidesWhatLiesBeneath(CALayer& shown, const Context& context) {
+    const CGAffineTransform& t = context.toDevice;
+    const UIColorPtr& background = shown.backgroundColor();
+    return !context.grouped && shown.opacity() >= 1 && !shown.mask() && shown.cornerRadius() <= 0 && background &&
+           background->components().alpha >= 1 && t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
+}
+
+bool LayerDamageTracker::paintsItsAreaWhole(CALayer& shown, const Context& context) {
+    return hidesWhatLiesBeneath(shown, context) && shown.masksToBounds() && !shown.contents() &&
+           !shown.hasVisibleShadow() && !(shown.borderWidth() > 0 && isVisibleColor(shown.borderColor()));
+}
+
+std::uint64_t LayerDamageTracker::topmostLayerHiding(PixelRect rect) const {
+    // A blur reads the frame's pixels across its whole area, beyond `rect`:
+    // where one lies, the damage is painted together in painting order.
+    for (const auto& visit : visits_) {
+        if (visit.record.backdrop && visit.record.effect.intersects(rect)) return 0;
+    }
+    for (auto visit = visits_.rbegin(); visit != visits_.rend(); ++visit) {
+        if (visit->opaque.contains(rect) && !visit->opaque.isEmpty()) return visit->id;
+    }
+    return 0;
 }
 
 void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
@@ -65,13 +126,27 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     if (model->hasAnimations()) animating_ = true;
     const std::uint64_t id = model->layerId();
     const CGAffineTransform& toDevice = context.toDevice;
+    const bool mover = shown.scrollsContent() && paintsItsAreaWhole(shown, context);
 
     LayerDigest mask;
     if (const auto& maskLayer = shown.mask()) addMaskTree(mask, *maskLayer, animating_);
+    // Everything in the digest is relative to the content it scrolls with.
+    CGAffineTransform relative = toDevice;
+    relative.tx -= context.contentOrigin.x;
+    relative.ty -= context.contentOrigin.y;
     LayerDigest digest;
     digest.addWord(context.inherited);
-    digest.addTransform(toDevice);
-    digest.addRect(context.clip);
+    digest.addBool(mover);
+    for (double part : {relative.a, relative.b, relative.c, relative.d}) digest.addDouble(part);
+    if (mover) {
+        // Its own place, not where its content is scrolled to.
+        addPlacedRect(digest, CGRectApplyAffineTransform(shown.bounds(), relative));
+    } else {
+        addPlace(digest, relative.tx);
+        addPlace(digest, relative.ty);
+        if (shown.scrollsContent()) digest.addPoint(shown.bounds().origin);
+    }
+    addPlacedRect(digest, context.contentClip);
     shown.addAppearanceToDigest(digest);
     digest.addWord(mask.value());
 
@@ -89,6 +164,15 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     record.parent = context.parent;
     record.pass = pass_;
     record.layer = model;
+    record.mover = mover;
+    if (hidesWhatLiesBeneath(shown, context)) {
+        visit.opaque = PixelRect::inside(CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip))
+                           .intersection(screen_);
+    }
+    if (mover) {
+        record.contentX = placeSteps(relative.tx);
+        record.contentY = placeSteps(relative.ty);
+    }
     auto old = records_.find(id);
     visit.changed = old == records_.end() || context.forced || old->second.digest != record.digest;
     if (old != records_.end()) {
@@ -96,19 +180,54 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
         visit.oldArea = old->second.area;
         // Moved to another parent: its place in the painting order changed.
         if (old->second.parent != record.parent) orderChanged_ = true;
+        if (!visit.changed && mover &&
+            (old->second.contentX != record.contentX || old->second.contentY != record.contentY)) {
+            // Scrolled: the drawn pixels of its visible area move along
+            // when the content moved by whole pixels.
+            long stepsX = record.contentX - old->second.contentX, stepsY = record.contentY - old->second.contentY;
+            long dx = std::lround(static_cast<double>(stepsX) / kPlaceSteps);
+            long dy = std::lround(static_cast<double>(stepsY) / kPlaceSteps);
+            PixelRect shownRect =
+                PixelRect::inside(CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip))
+                    .intersection(screen_);
+            bool whole = std::labs(stepsX - dx * static_cast<long>(kPlaceSteps)) <= 2 &&
+                         std::labs(stepsY - dy * static_cast<long>(kPlaceSteps)) <= 2;
+            bool apart = std::none_of(moves_.begin(), moves_.end(),
+                                      [&](const Move& move) { return move.rect.intersects(shownRect); });
+            if (whole && apart && !context.moving && std::labs(dx) < shownRect.x1 - shownRect.x0 &&
+                std::labs(dy) < shownRect.y1 - shownRect.y0) {
+                visit.move = static_cast<int>(moves_.size());
+                moves_.push_back({shownRect, static_cast<int>(dx), static_cast<int>(dy)});
+            } else {
+                visit.changed = true;
+            }
+        }
     }
+    std::size_t index = visits_.size();
     visits_.push_back(visit);
 
     auto sublayers = LayerRenderer::sublayersInPaintingOrder(shown);
-    if (sublayers.empty()) return;
+    if (sublayers.empty()) {
+        visits_[index].end = visits_.size();
+        return;
+    }
     std::vector<std::uint64_t> children;
     children.reserve(sublayers.size());
     for (const auto& sublayer : sublayers) children.push_back(sublayer->layerId());
     bool reordered = childOrderChanged(id, children);
 
     Context inner;
-    inner.clip = shown.masksToBounds() ? CGRectIntersection(context.clip, CGRectApplyAffineTransform(shown.bounds(), toDevice))
-                                       : context.clip;
+    CGRect bounds = CGRectApplyAffineTransform(shown.bounds(), toDevice);
+    inner.clip = shown.masksToBounds() ? CGRectIntersection(context.clip, bounds) : context.clip;
+    if (mover) {
+        inner.contentOrigin = CGPointMake(toDevice.tx, toDevice.ty);
+        inner.contentClip = kNoClip;
+    } else {
+        inner.contentOrigin = context.contentOrigin;
+        inner.contentClip = shown.masksToBounds()
+                                ? CGRectIntersection(context.contentClip, CGRectApplyAffineTransform(shown.bounds(), relative))
+                                : context.contentClip;
+    }
     LayerDigest inherited;
     inherited.addWord(context.inherited);
     inherited.addDouble(shown.opacity());
@@ -118,11 +237,15 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     inner.inherited = inherited.value();
     inner.parent = id;
     inner.forced = context.forced || reordered;
+    inner.grouped = context.grouped || shown.opacity() < 1 || shown.mask();
+    inner.moving = context.moving || visits_[index].move >= 0;
+    double scale = pixelScale(toDevice);
     for (const auto& sublayer : sublayers) {
-        auto sublayerShown = sublayer->presentationLayer();
+        auto sublayerShown = sublayer->presentationLayerAtScale(scale);
         inner.toDevice = CGAffineTransformConcat(sublayerShown->transformToSuperlayer(), toDevice);
         this->visit(*sublayerShown, inner);
     }
+    visits_[index].end = visits_.size();
 }
 
 bool LayerDamageTracker::childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children) {
@@ -157,6 +280,7 @@ void LayerDamageTracker::addRemoved(Frame& frame) {
             continue;
         }
         frame.damage.add(it->second.area);
+        addMoved(frame.damage, it->second.area);
         if (it->second.backdrop) frame.staleBackdrops.push_back(it->first);
         if (auto layer = it->second.layer.lock()) layer->releaseBackingStore();
         it = records_.erase(it);
@@ -173,9 +297,13 @@ void LayerDamageTracker::addChanges(Frame& frame) {
         if (visit.changed) {
             frame.damage.add(record.area);
             frame.damage.add(visit.oldArea);
+            addMoved(frame.damage, visit.oldArea);
             beneath.add(record.area);
             beneath.add(visit.oldArea);
+            addMoved(beneath, visit.oldArea);
         }
+        // Whatever lies above moved content sees its backdrop changed.
+        if (visit.move >= 0) beneath.add(record.area);
         if (record.backdrop) {
             if (visit.changed || beneath.intersects(record.effect)) {
                 frame.staleBackdrops.push_back(visit.id);
@@ -199,6 +327,35 @@ void LayerDamageTracker::addChanges(Frame& frame) {
             frame.damage.add(blur->record.effect);
             blur = nullptr;
             grew = true;
+        }
+    }
+}
+
+void LayerDamageTracker::addMoved(PixelRegion& damage, PixelRect old) const {
+    for (const Move& move : moves_) {
+        PixelRect moved = old.intersection(move.rect);
+        if (!moved.isEmpty()) damage.add(moved.translated(move.dx, move.dy).intersection(move.rect));
+    }
+}
+
+void LayerDamageTracker::addMoves(Frame& frame) {
+    for (std::size_t i = 0; i < visits_.size(); ++i) {
+        const Visit& scroller = visits_[i];
+        if (scroller.move < 0) continue;
+        const Move& move = moves_[static_cast<std::size_t>(scroller.move)];
+        // What the move brings in from outside its area, and the edge
+        // pixels it shares with what lies beneath.
+        frame.damage.addOutside(move.rect, move.rect.translated(move.dx, move.dy));
+        frame.damage.addOutside(scroller.record.area, move.rect);
+        // The layers above it moved with the content: they are painted
+        // again where they are and where their pixels went.
+        for (std::size_t above = scroller.end; above < visits_.size(); ++above) {
+            for (PixelRect area : {visits_[above].record.area, visits_[above].oldArea}) {
+                PixelRect over = area.intersection(move.rect);
+                if (over.isEmpty()) continue;
+                frame.damage.add(over);
+                frame.damage.add(over.translated(move.dx, move.dy).intersection(move.rect));
+            }
         }
     }
 }

@@ -7,6 +7,15 @@
 // is the old and new pixels of every layer that appeared, vanished or
 // changed, and of every layer whose order among its siblings changed.
 //
+// A scroll layer (CALayer::scrollsContent) whose content moved by whole
+// device pixels, and that paints its visible area whole (an opaque
+// rectangle, not inside a faded or masked ancestor), moves the pixels
+// already drawn there instead: the frame paints only the strip the move
+// uncovers, what changed, and the layers above the scroll layer over its
+// area (their pixels moved along with the content). Inside a scroll layer
+// the layers are compared in its content's coordinates, so scrolling
+// alone changes none of them.
+//
 // Two effects read more than their own pixels, and the damage grows for
 // them: a blur layer's backdrop is blurred again (its whole area painted
 // again) only when something beneath it changed, otherwise its kept blur
@@ -28,7 +37,15 @@ public:
         std::shared_ptr<CALayer> layer;  // the model layer (a window's)
         CGAffineTransform toDevice;      // its coordinates to device pixels
     };
+    // Pixels of `rect` that go `dx`, `dy` further, within `rect` (what
+    // would come from outside it is in the damage).
+    struct Move {
+        PixelRect rect;
+        int dx = 0, dy = 0;
+    };
     struct Frame {
+        // Done first, in order, before the damage is painted.
+        std::vector<Move> moves;
         PixelRegion damage;
         // Blur layers whose kept blur no longer holds (what lies beneath
         // them changed, they changed, or they left the screen).
@@ -43,6 +60,11 @@ public:
     Frame update(const std::vector<Root>& roots, PixelRect screen);
     // The next update counts everything as new.
     void reset();
+    // As of the last update: the layer painted last that paints every pixel
+    // of `rect` itself, opaquely (a model layer's id; 0: none). Nothing
+    // painted before it shows there. None where a blur layer's area meets
+    // `rect`.
+    std::uint64_t topmostLayerHiding(PixelRect rect) const;
 
 private:
     struct Record {
@@ -52,6 +74,10 @@ private:
         std::uint64_t parent = 0;
         std::uint64_t pass = 0;
         bool backdrop = false;
+        // A scroll layer that may move pixels: where its content lies (in
+        // 1024ths of a pixel, from the content of the scroll layer it lies in).
+        bool mover = false;
+        long contentX = 0, contentY = 0;
         std::weak_ptr<CALayer> layer;
     };
     struct Visit {
@@ -59,26 +85,46 @@ private:
         Record record;
         bool changed = false;
         bool shadow = false;
+        int move = -1;  // the move its content made this frame
+        PixelRect opaque;  // pixels its background covers opaquely
+        std::size_t end = 0;  // the visits of its sublayers come before this one
         PixelRect oldArea;
     };
     struct Context {
         CGAffineTransform toDevice;
         CGRect clip;  // device space
+        // Device place of the content of the innermost scroll layer that
+        // moves pixels (zero outside any), which the digests are relative to,
+        // and the clip in those coordinates, without that layer's own.
+        CGPoint contentOrigin = CGPointZero;
+        CGRect contentClip = CGRectZero;
         std::uint64_t inherited = 0;
         std::uint64_t parent = 0;
         bool forced = false;
+        bool grouped = false;  // an ancestor paints as a group (faded or masked)
+        bool moving = false;   // an ancestor's content moves its pixels this frame
     };
 
     std::unordered_map<std::uint64_t, Record> records_;
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> childOrder_;
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> nextChildOrder_;
     std::vector<Visit> visits_;
+    std::vector<Move> moves_;
     std::uint64_t pass_ = 0;
     PixelRect screen_;
     bool orderChanged_ = false;
     bool animating_ = false;
 
     void visit(CALayer& shown, const Context& context);
+    // Whether the layer's background hides what lies beneath it.
+    static bool hidesWhatLiesBeneath(CALayer& shown, const Context& context);
+    // Whether a scroll layer paints its whole visible area itself, so that
+    // its drawn pixels may move with its content.
+    static bool paintsItsAreaWhole(CALayer& shown, const Context& context);
+    // Damages `old` (pixels as the last frame left them) where the moves
+    // took them.
+    void addMoved(PixelRegion& damage, PixelRect old) const;
+    void addMoves(Frame& frame);
     bool childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children);
     void addRemoved(Frame& frame);
     void addChanges(Frame& frame);

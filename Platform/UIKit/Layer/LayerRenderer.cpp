@@ -10,6 +10,10 @@
 
 namespace {
 
+// The layer painting starts with (LayerRenderer::StartingWith); 0 once
+// reached or when none is set.
+thread_local std::uint64_t startingLayer = 0;
+
 CGPath boundsShape(const CALayer& layer) {
     return CGPath::pathWithRoundedRect(layer.bounds(), layer.cornerRadius());
 }
@@ -32,9 +36,10 @@ bool outsideClip(const CALayer& layer, cairo_t* cr) {
 }
 
 void renderSublayers(CALayer& layer, CGContext& context) {
+    double scale = LayerRenderer::pixelScale(context);
     for (const auto& sublayer : LayerRenderer::sublayersInPaintingOrder(layer)) {
         // Where an animation runs, what is on screen is its presentation.
-        auto shown = sublayer->presentationLayer();
+        auto shown = sublayer->presentationLayerAtScale(scale);
         context.saveGState();
         context.concatCTM(shown->transformToSuperlayer());
         LayerRenderer::renderLayer(*shown, context);
@@ -120,6 +125,21 @@ void renderShadow(CALayer& layer, CGContext& context) {
     context.restoreGState();
 }
 
+// A layer beneath the one painting starts with: its own painting is
+// hidden; its sublayers are looked through for that layer. (That layer is
+// never inside a faded or masked one, whose painting would show.)
+void passOver(CALayer& layer, CGContext& context) {
+    if (layer.opacity() < 1 || layer.mask()) return;
+    context.saveGState();
+    if (layer.masksToBounds()) {
+        cairo_new_path(context.cairo());
+        appendPathToCairo(context.cairo(), boundsShape(layer));
+        cairo_clip(context.cairo());
+    }
+    renderSublayers(layer, context);
+    context.restoreGState();
+}
+
 }  // namespace
 
 namespace LayerRenderer {
@@ -137,10 +157,29 @@ double pixelScale(CGContext& context) {
     return std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx));
 }
 
+StartingWith::StartingWith(std::uint64_t layerId) : previous_(startingLayer) {
+    startingLayer = layerId;
+}
+
+StartingWith::~StartingWith() {
+    startingLayer = previous_;
+}
+
+bool StartingWith::reached() const {
+    return startingLayer == 0;
+}
+
 void renderLayer(CALayer& layer, CGContext& context) {
     if (layer.isHidden() || layer.opacity() <= 0) return;
     cairo_t* cr = context.cairo();
     if (outsideClip(layer, cr)) return;
+    if (startingLayer != 0) {
+        if (layer.modelLayer()->layerId() != startingLayer) {
+            passOver(layer, context);
+            return;
+        }
+        startingLayer = 0;
+    }
     double opacity = std::min<double>(layer.opacity(), 1);
     bool faded = opacity < 1;
     const CALayerPtr& mask = layer.mask();

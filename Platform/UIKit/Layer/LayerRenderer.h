@@ -3,6 +3,7 @@
 // background, contents and own drawing, sublayers by z-position, border,
 // then opacity and mask. Sublayers and masks with running animations are
 // painted as their presentation layers show them.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,5 +22,22 @@ std::vector<std::shared_ptr<CALayer>> sublayersInPaintingOrder(const CALayer& la
 
 // The scale from the context's current user space to its pixels.
 double pixelScale(CGContext& context);
+
+// While it lives, painting on this thread starts with the layer `layerId`
+// (a model layer's id; 0: none): the layers painted before it paint
+// nothing of their own. For a layer that hides everything beneath it where
+// the painting is clipped to.
+class StartingWith {
+public:
+    explicit StartingWith(std::uint64_t layerId);
+    ~StartingWith();
+    StartingWith(const StartingWith&) = delete;
+    StartingWith& operator=(const StartingWith&) = delete;
+    // Whether painting reached that layer.
+    bool reached() const;
+
+private:
+    std::uint64_t previous_;
+};
 
 }  // namespace LayerRenderer

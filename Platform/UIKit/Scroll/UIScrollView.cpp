@@ -27,6 +27,7 @@ std::shared_ptr<UIScrollView> UIScrollView::create(CGRect frame) {
 bool UIScrollView::initWithFrame(CGRect frame) {
     if (!UIView::initWithFrame(frame)) return false;
     setClipsToBounds(true);
+    layer()->setScrollsContent(true);
     auto self = sharedScrollView();
     pan_ = UIScrollViewPanGestureRecognizer::create(self);
     pan_->setDelegate(std::weak_ptr<UIGestureRecognizerDelegate>(self));

@@ -23,7 +23,8 @@ protected:
         return *NSURL::URLWithString(server.url(path));
     }
 
-    // A player of `item` shown by a layer of the picture's size.
+    // A player of `item` shown by a layer of the picture's size in device
+    // pixels (2 a point), so that its pictures come at their own size.
     struct Playback {
         AVPlayerItemPtr item;
         AVPlayerPtr player;
@@ -32,7 +33,7 @@ protected:
     static Playback playbackOf(const AVPlayerItemPtr& item) {
         Playback playback{item, AVPlayer::playerWithPlayerItem(item), nullptr};
         playback.layer = AVPlayerLayer::playerLayerWithPlayer(playback.player);
-        playback.layer->setFrame(CGRectMake(0, 0, 360, 640));
+        playback.layer->setFrame(CGRectMake(0, 0, 180, 320));
         return playback;
     }
 

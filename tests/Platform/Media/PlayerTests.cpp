@@ -262,6 +262,46 @@ TEST_F(PlayerTest, TheLayerIsPaintedByTheLayerTreeUnderItsGravity) {
     EXPECT_EQ(playback.layer->videoGravity(), AVLayerVideoGravityResizeAspect) << "unknown gravities fall back";
 }
 
+TEST_F(PlayerTest, PicturesComeAtTheLayersSizeInDevicePixels) {
+    SampleMediaOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.durationSeconds = 3;
+    options.keyFrameIntervalSeconds = 1;
+    options.audio = false;
+    auto item = AVPlayerItem::playerItemWithURL(NSURL::fileURLWithPath(sample(options)));
+    auto player = AVPlayer::playerWithPlayerItem(item);
+    auto layer = AVPlayerLayer::playerLayerWithPlayer(player);
+    layer->setFrame(CGRectMake(0, 0, 375, 211));
+    runUntilIdle();
+    ASSERT_TRUE(layer->isReadyForDisplay());
+    player->play();
+    advance(0.6);  // past the pictures made before the layer's size was known
+    ASSERT_TRUE(layer->contents());
+    EXPECT_EQ(layer->contents()->width(), 750);
+    EXPECT_EQ(layer->contents()->height(), 422);
+    EXPECT_EQ(SampleFrameCode::readFrameNumber(*layer->contents()), SampleMedia::frameNumberAt(options, 0.6));
+
+    // Drawn at 2 pixels a point, the picture is copied as it is.
+    auto context = CGContext::createBitmap(750, 422);
+    context->scaleCTM(2, 2);
+    LayerRenderer::renderLayer(*layer, *context);
+    auto drawn = context->makeImage();
+    for (CGPoint at : {CGPointMake(3, 3), CGPointMake(375, 211), CGPointMake(700, 400)}) {
+        EXPECT_EQ(drawn->pixelAt(at.x, at.y), layer->contents()->pixelAt(at.x, at.y)) << at.x;
+    }
+
+    // The layer grows narrower: the pictures follow, under its gravity.
+    layer->setFrame(CGRectMake(0, 0, 100, 211));
+    advance(0.6);
+    EXPECT_EQ(layer->contents()->width(), 200);
+    EXPECT_EQ(layer->contents()->height(), 113);
+    layer->setVideoGravity(AVLayerVideoGravityResizeAspectFill);
+    advance(0.6);
+    EXPECT_EQ(layer->contents()->width(), 750);
+    EXPECT_EQ(layer->contents()->height(), 422);
+}
+
 TEST_F(PlayerTest, AClipCutShortPlaysWhatItHoldsThenFailsWhereItsDataStops) {
     SampleMediaOptions options = portraitClip();
     auto clip = readBytes(sample(options));

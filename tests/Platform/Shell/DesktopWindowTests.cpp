@@ -10,6 +10,7 @@
 
 #include "ActionRecorder.h"
 #include "DesktopWindow.h"
+#include "DisplayLink.h"
 #include "ScrollDelegateLog.h"
 #include "TypingRecorderView.h"
 #include "UIButton.h"
@@ -230,7 +231,8 @@ TEST_F(DesktopWindowTest, DrawsTheScreenOnlyWhenSomethingOnItChanged) {
     auto square = UIView::create(CGRectMake(40, 60, 100, 100));
     square->setBackgroundColor(UIColor::blueColor());
     window->addSubview(square);
-    runUntilIdle();
+    // Shown in the next display frame.
+    advance(DisplayLink::kFrameDuration);
     int frames = desktop->frameCount();
     EXPECT_GE(frames, 1);
     EXPECT_TRUE(PixelNear(shownPixel(50, 70), kBlue));
@@ -241,7 +243,7 @@ TEST_F(DesktopWindowTest, DrawsTheScreenOnlyWhenSomethingOnItChanged) {
     EXPECT_EQ(desktop->frameCount(), frames);
 
     square->setBackgroundColor(UIColor::redColor());
-    runUntilIdle();
+    advance(DisplayLink::kFrameDuration);
     EXPECT_EQ(desktop->frameCount(), frames + 1);
     EXPECT_TRUE(PixelNear(shownPixel(50, 70), kRed));
 
@@ -255,6 +257,29 @@ TEST_F(DesktopWindowTest, DrawsTheScreenOnlyWhenSomethingOnItChanged) {
     advance(1);
     EXPECT_EQ(desktop->frameCount(), after);
     EXPECT_TRUE(PixelNear(shownPixel(50, 70), kWhite));
+}
+
+TEST_F(DesktopWindowTest, PresentsAtMostOncePerDisplayFrameAndNothingWhileStill) {
+    auto square = UIView::create(CGRectMake(40, 60, 100, 100));
+    square->setBackgroundColor(UIColor::blueColor());
+    window->addSubview(square);
+    advance(0.5);
+    int frames = desktop->frameCount();
+    advance(2);
+    EXPECT_EQ(desktop->frameCount(), frames) << "a still screen presents nothing";
+
+    // Ten changes within two display frames: each frame shows the latest.
+    for (int i = 0; i < 10; ++i) {
+        square->setBackgroundColor(i % 2 ? UIColor::redColor() : UIColor::greenColor());
+        advance(DisplayLink::kFrameDuration / 5);
+    }
+    advance(DisplayLink::kFrameDuration);
+    EXPECT_GE(desktop->frameCount() - frames, 1);
+    EXPECT_LE(desktop->frameCount() - frames, 4) << "at most one a display frame";
+    EXPECT_TRUE(PixelNear(shownPixel(50, 70), kRed)) << "the last change is shown";
+    frames = desktop->frameCount();
+    advance(2);
+    EXPECT_EQ(desktop->frameCount(), frames);
 }
 
 TEST_F(DesktopWindowTest, ClosingTheWindowTellsTheShell) {

@@ -90,6 +90,19 @@ TEST(ShellOptionsTest, AScriptPlaysInTheWindowOrHeadless) {
     EXPECT_TRUE(plain->scriptPath.empty());
 }
 
+TEST(ShellOptionsTest, TheWindowCanBeDenserAndReportItsFrames) {
+    std::string error;
+    auto options = ShellOptions::parse({"--window-scale", "2", "--frame-stats", "frames.tsv", "--script", "s"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mode, Mode::Window);
+    EXPECT_EQ(options->windowScale, 2);
+    EXPECT_EQ(options->frameStatsPath, "frames.tsv");
+    auto plain = ShellOptions::parse({}, nullptr);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->windowScale, 1);
+    EXPECT_TRUE(plain->frameStatsPath.empty());
+}
+
 TEST(ShellOptionsTest, RefusesWhatMakesNoSense) {
     const std::vector<std::vector<std::string>> cases = {
         {"--open-url"},
@@ -112,6 +125,14 @@ TEST(ShellOptionsTest, RefusesWhatMakesNoSense) {
         {"--script", ""},
         {"--script", "s.txt", "--screenshot", "a.png"},
         {"--headless", "--script", "s.txt", "--run-for", "3"},
+        {"--window-scale"},
+        {"--window-scale", "0"},
+        {"--window-scale", "1.5"},
+        {"--window-scale", "5"},
+        {"--frame-stats"},
+        {"--frame-stats", ""},
+        {"--headless", "--frame-stats", "f.tsv"},
+        {"--screenshot", "a.png", "--window-scale", "2"},
     };
     for (const auto& arguments : cases) {
         std::string error;

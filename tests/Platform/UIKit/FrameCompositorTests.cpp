@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "UIImageView.h"
 #include "UIKitTest.h"
 #include "UILabel.h"
+#include "UIScrollView.h"
 #include "UIVisualEffectView.h"
 
 namespace {
@@ -174,7 +176,7 @@ TEST_F(FrameCompositorTest, PangoTextFromTheBackingStoreMatchesAFreshFrame) {
     }
 }
 
-TEST_F(FrameCompositorTest, ALabelKeepsItsDrawingUntilItChangesOrMovesByAFraction) {
+TEST_F(FrameCompositorTest, ALabelKeepsItsDrawingWhereverItMovesUntilItChanges) {
     compositor.setSize(kWidth, kHeight);
     frame();
     auto& store = title->layer()->backingStore();
@@ -185,10 +187,14 @@ TEST_F(FrameCompositorTest, ALabelKeepsItsDrawingUntilItChangesOrMovesByAFractio
     EXPECT_EQ(store.drawCount(), draws) << "moved by whole pixels";
     title->setFrame(CGRectMake(12.6, 2.5, 100, 16));
     frame();
-    EXPECT_EQ(store.drawCount(), draws + 1) << "moved by a fraction of a pixel";
+    EXPECT_EQ(store.drawCount(), draws) << "moved by a fraction of a pixel";
+    EXPECT_TRUE(matchesAFreshFrame());
     title->setText("new");
     frame();
-    EXPECT_EQ(store.drawCount(), draws + 2) << "new text";
+    EXPECT_EQ(store.drawCount(), draws + 1) << "new text";
+    title->setFrame(CGRectMake(12.6, 2.5, 90, 16));
+    frame();
+    EXPECT_EQ(store.drawCount(), draws + 2) << "new size";
 }
 
 TEST_F(FrameCompositorTest, ABlurIsDoneAgainOnlyWhenWhatLiesBeneathChanged) {
@@ -250,6 +256,80 @@ TEST_F(FrameCompositorTest, ShapesAndMasksRepaintWhenTheyChange) {
     EXPECT_TRUE(matchesAFreshFrame());
     mask->setFrame(CGRectMake(5, 5, 30, 20));
     EXPECT_FALSE(frame().painted.isEmpty());
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+// A list that scrolls, under a label and the blur bar that lie over it.
+class ScrollingFrameTest : public FrameCompositorTest {
+protected:
+    void SetUp() override {
+        FrameCompositorTest::SetUp();
+        scroller = UIScrollView::create(CGRectMake(0, 20, 120, 180));
+        scroller->setBackgroundColor(UIColor::whiteColor());
+        scroller->setContentSize(CGSizeMake(120, 8 * 40));
+        for (auto& row : rows) scroller->addSubview(row);  // out of the plain list
+        root->insertSubviewAboveSubview(scroller, list);
+        root->layoutIfNeeded();
+        compositor.setSize(kWidth, kHeight);
+        frame();
+    }
+    FrameCompositor::Frame scrollTo(double y) {
+        scroller->setContentOffset(CGPointMake(0, y));
+        root->layoutIfNeeded();
+        return frame();
+    }
+    std::shared_ptr<UIScrollView> scroller;
+};
+
+TEST_F(ScrollingFrameTest, AFractionalOffsetDrawsAsTheOffsetRoundedToDevicePixels) {
+    // 13.3 points is 26.6 pixels: drawn at 27, as 13.5 points draws.
+    auto shown = [&](double y) {
+        scroller->setContentOffset(CGPointMake(0, y));
+        FrameCompositor fresh;
+        fresh.setSize(kWidth, kHeight);
+        fresh.composite(screen(), kScale);
+        EXPECT_DOUBLE_EQ(scroller->contentOffset().y, y) << "the offset keeps its own value";
+        return bytesOf(fresh.surface());
+    };
+    for (auto [fractional, rounded] : std::vector<std::pair<double, double>>{{13.3, 13.5}, {13.2, 13.0}, {61.77, 62}}) {
+        EXPECT_EQ(shown(fractional), shown(rounded)) << fractional;
+    }
+    EXPECT_NE(shown(13.3), shown(13.0));
+}
+
+TEST_F(ScrollingFrameTest, AScrollMovesTheDrawnPixelsAndPaintsOnlyWhatItUncovers) {
+    long listPixels = PixelRect::inside(CGRectMake(0, 40, 240, 360)).area();
+    for (double y : {3.3, 7.9, 8.4, 30.0, 29.6, -2.0, 100.26, 0.0}) {
+        double step = std::fabs(y - scroller->contentOffset().y);
+        auto frame = scrollTo(y);
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+        EXPECT_GT(frame.movedPixels, 0) << y;
+        long painted = 0;
+        for (const auto& rect : frame.painted.rects()) painted += rect.area();
+        // Small steps paint the uncovered strip, and the card and blur bar
+        // over the list where they are and where their pixels went: far
+        // less than the list.
+        if (step < 5) {
+            EXPECT_LT(painted, listPixels / 2) << y;
+        }
+    }
+    EXPECT_TRUE(scrollTo(0).painted.isEmpty()) << "still";
+    EXPECT_TRUE(scrollTo(0.2).painted.isEmpty()) << "drawn at the same pixels";
+    // Rows that change while it scrolls are painted where they are now.
+    rows[1]->setBackgroundColor(UIColor::magentaColor());
+    scrollTo(12.1);
+    EXPECT_TRUE(matchesAFreshFrame());
+    // A jump further than the list is tall paints it all.
+    auto jump = scrollTo(300);
+    EXPECT_EQ(jump.movedPixels, 0);
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+TEST_F(ScrollingFrameTest, AListThatShowsWhatLiesBeneathIsPaintedAgainInstead) {
+    scroller->setBackgroundColor(UIColor::colorWithWhite(1, 0.5));
+    frame();
+    auto step = scrollTo(9.5);
+    EXPECT_EQ(step.movedPixels, 0);
     EXPECT_TRUE(matchesAFreshFrame());
 }
 

@@ -162,7 +162,7 @@ TEST_F(ImageTest, APreloadedImageIsReadOffTheCallerAndTakenByImageNamed) {
     EXPECT_EQ(again, handed) << "read already: at once";
 }
 
-TEST_F(ImageTest, LayerPicturesAreResampledOnceForTheirPlaceWithTheSamePixels) {
+TEST_F(ImageTest, LayerPicturesLandOnWholePixelsAndAreResampledOnceForTheirSize) {
     auto picture = halves(CGSizeMake(40, 30))->cgImage();
     auto draw = [&](bool keepCopy, CGPoint at) {
         UIGraphicsBeginImageContextWithOptions(CGSizeMake(50, 40), false, 2);
@@ -175,15 +175,17 @@ TEST_F(ImageTest, LayerPicturesAreResampledOnceForTheirPlaceWithTheSamePixels) {
         return ImageCodec::encodePNG(*image);
     };
     ScaledImageCache::clear();
-    auto expected = draw(false, {3.3, 2.7});
+    // At 2 pixels a point, (3.3, 2.7) is device pixel (6.6, 5.4): the
+    // picture goes to the nearest pixel corner, (7, 5).
+    auto expected = draw(false, {3.5, 2.5});
     EXPECT_EQ(draw(true, {3.3, 2.7}), expected);
     EXPECT_EQ(ScaledImageCache::memoryUsed(), 0u) << "a picture drawn once is not kept";
     EXPECT_EQ(draw(true, {3.3, 2.7}), expected);
     std::size_t kept = ScaledImageCache::memoryUsed();
-    EXPECT_GT(kept, 0u) << "drawn again at its place: kept";
-    EXPECT_EQ(draw(true, {3.3, 2.7}), expected);
-    // Moved by whole pixels, the copy serves and matches drawing in place.
-    EXPECT_EQ(draw(true, {8.3, 7.7}), draw(false, {8.3, 7.7}));
+    EXPECT_GT(kept, 0u) << "drawn again: kept";
+    // Anywhere else, by whole pixels or not, the copy serves.
+    EXPECT_EQ(draw(true, {3.45, 2.6}), expected);
+    EXPECT_EQ(draw(true, {8.3, 7.7}), draw(false, {8.5, 7.5}));
     EXPECT_EQ(ScaledImageCache::memoryUsed(), kept);
 }
 
