@@ -15,10 +15,6 @@ std::shared_ptr<AVMutableComposition> AVMutableComposition::composition() {
     return createObject<AVMutableComposition>();
 }
 
-bool AVMutableComposition::init() {
-    return AVAsset::init();
-}
-
 AVMutableCompositionTrackPtr AVMutableComposition::addMutableTrackWithMediaType(const std::string& mediaType,
                                                                                 std::int32_t preferredTrackID) {
     MediaKind kind;

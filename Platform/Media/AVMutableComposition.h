@@ -24,7 +24,6 @@ inline constexpr std::int32_t kCMPersistentTrackID_Invalid = 0;
 class AVMutableComposition : public AVAsset {
 public:
     static std::shared_ptr<AVMutableComposition> composition();
-    bool init() override;
 
     // A new empty track of AVMediaTypeVideo or AVMediaTypeAudio. Null for
     // another type, or for an ID that another track has.

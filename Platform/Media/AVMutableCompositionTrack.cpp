@@ -7,12 +7,15 @@
 #include "AVAsset.h"
 #include "AVError.h"
 #include "AVMutableComposition.h"
+#include "MediaLimits.h"
 
 namespace {
 
 // How far a range may reach past its source, and still count as holding a
 // whole track: the rounding of times between timescales.
 constexpr double kRangeSlack = 1e-3;
+// No composition is longer than the longest media file we read.
+constexpr double kMaximumCompositionSeconds = MediaLimits{}.maximumDurationSeconds;
 
 std::shared_ptr<NSError> cannotInsert(const std::string& reason) {
     return AVErrorMake(AVErrorInvalidSourceMedia, "The video cannot be put together.", reason);
@@ -62,6 +65,9 @@ bool AVMutableCompositionTrack::insertTimeRange(CMTimeRange timeRange, const AVA
         pieces.push_back(std::move(piece));
     }
     std::lock_guard lock(state_->mutex);
+    if (std::max(at, edit_.end()) + length > kMaximumCompositionSeconds) {
+        return fail(error, "the composition would be longer than a day");
+    }
     if (facts_.kind == MediaKind::Video && facts_.naturalSize == CGSizeZero) {
         // The first picture inserted sets the track's shape.
         const MediaTrackFacts& first = track->facts();

@@ -124,7 +124,9 @@ bool AudioTrackReader::decodeFrame(std::shared_ptr<NSError>* error) {
                 // what follows is laid end to end.
                 double seconds = timestamp == AV_NOPTS_VALUE ? segment.sourceStart
                                                               : FFmpeg::secondsOf(timestamp, timeBase_);
-                decodedStart_ = frameIndex(segment.targetStart + (seconds - segment.sourceStart));
+                // A damaged time far off still lands just outside the segment.
+                double offset = std::clamp(seconds - segment.sourceStart, -segment.duration - 1, segment.duration + 1);
+                decodedStart_ = frameIndex(segment.targetStart + offset);
                 placed_ = true;
             }
             decoded_.insert(decoded_.end(), converted_.begin(), converted_.end());

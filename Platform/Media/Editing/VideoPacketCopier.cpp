@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kSaneSeconds = 48 * 3600;
+
 bool sameHeader(const AVCodecParameters& a, const AVCodecParameters& b) {
     return a.codec_id == b.codec_id && a.width == b.width && a.height == b.height && a.format == b.format &&
            a.profile == b.profile && a.extradata_size == b.extradata_size &&
@@ -69,6 +71,15 @@ VideoPacketCopier::Status VideoPacketCopier::next(AVPacket* packet, double* seco
         case MediaFile::ReadStatus::Packet: break;
         }
         AVRational sourceBase = file_->stream(segment.streamIndex).time_base;
+        // Times beyond any real video's (damaged ones) cannot be laid end to end.
+        auto sane = [&](std::int64_t time) {
+            return time == AV_NOPTS_VALUE || std::fabs(FFmpeg::secondsOf(time, sourceBase)) <= kSaneSeconds;
+        };
+        if (!sane(packet->pts) || !sane(packet->dts) || !sane(packet->duration)) {
+            av_packet_unref(packet);
+            file_.reset();
+            return Status::NotCopyable;
+        }
         auto move = [&](std::int64_t time) {
             return time == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : av_rescale_q(time, sourceBase, timeBase_) + offset_;
         };

@@ -1,5 +1,7 @@
 #include "VideoTrackReader.h"
 
+#include <algorithm>
+
 #include "EditSourceFile.h"
 
 VideoTrackReader::VideoTrackReader(EditTrack track) : track_(std::move(track)) {}
@@ -34,7 +36,10 @@ bool VideoTrackReader::next(const AVFrame** picture, double* seconds, std::share
         bool first = current_ == nullptr;
         current_ = frame;
         *picture = frame->frame.get();
-        *seconds = first ? segment.targetStart : segment.targetStart + (frame->seconds - segment.sourceStart);
+        // (A picture that starts late, after a damaged seek, still shows within its segment.)
+        *seconds = first ? segment.targetStart
+                         : std::clamp(segment.targetStart + (frame->seconds - segment.sourceStart), segment.targetStart,
+                                      segment.targetEnd());
         return true;
     }
     return false;

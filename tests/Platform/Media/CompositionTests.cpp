@@ -113,6 +113,7 @@ TEST_F(CompositionTest, AnInsertionThatCannotBeMadeSaysWhyAndChangesNothing) {
         {"a range that is no time", CMTimeRangeMake(kCMTimeInvalid, CMTimeMake(1, 1)), video, kCMTimeZero},
         {"an endless range", CMTimeRangeMake(kCMTimeZero, kCMTimePositiveInfinity), video, kCMTimeZero},
         {"a place that is no time", seconds(0, 1), video, kCMTimeIndefinite},
+        {"a place two days on", seconds(0, 1), video, CMTimeMake(2 * 86400, 1)},
     };
     for (const auto& c : cases) {
         std::shared_ptr<NSError> error;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AVAssetExportSession.h"
+#include "AVError.h"
 #include "AVMediaFormat.h"
 #include "AVMutableAudioMix.h"
 #include "AVMutableComposition.h"
