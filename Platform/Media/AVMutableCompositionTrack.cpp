@@ -16,6 +16,8 @@ namespace {
 constexpr double kRangeSlack = 1e-3;
 // No composition is longer than the longest media file we read.
 constexpr double kMaximumCompositionSeconds = MediaLimits{}.maximumDurationSeconds;
+// Segment times, fine enough for one sample of 48 kHz sound.
+constexpr std::int32_t kSegmentTimescale = 48000;
 
 std::shared_ptr<NSError> cannotInsert(const std::string& reason) {
     return AVErrorMake(AVErrorInvalidSourceMedia, "The video cannot be put together.", reason);
@@ -118,6 +120,8 @@ bool AVMutableCompositionTrack::pieceOfFile(const std::shared_ptr<AVAsset>& sour
     editSource->name = source->URL().absoluteString();
     piece->source = std::move(editSource);
     piece->streamIndex = sourceTrack->streamIndex;
+    piece->sourceURL = source->URL();
+    piece->sourceTrackID = static_cast<int>(sourceTrack->trackID);
     piece->sourceStart = start;
     piece->duration = length;
     piece->targetStart = 0;
@@ -173,6 +177,32 @@ void AVMutableCompositionTrack::setPreferredTransform(CGAffineTransform transfor
     facts_.preferredTransform = edit_.transform = transform;
     transformSet_ = true;
     ++state_->revision;
+}
+
+std::vector<AVCompositionTrackSegment> AVMutableCompositionTrack::segments() const {
+    EditTrack track = editTrack();
+    auto time = [](double seconds) { return CMTimeMakeWithSeconds(seconds, kSegmentTimescale); };
+    std::vector<AVCompositionTrackSegment> segments;
+    double reached = 0;
+    auto addGap = [&](double until) {
+        if (until <= reached) return;
+        AVCompositionTrackSegment gap;
+        gap.empty = true;
+        gap.timeMapping.target = CMTimeRangeMake(time(reached), time(until - reached));
+        gap.timeMapping.source = CMTimeRangeMake(kCMTimeInvalid, gap.timeMapping.target.duration);
+        segments.push_back(gap);
+    };
+    for (const auto& piece : track.segments) {
+        addGap(piece.targetStart);
+        AVCompositionTrackSegment segment;
+        segment.sourceURL = piece.sourceURL;
+        segment.sourceTrackID = piece.sourceTrackID;
+        segment.timeMapping.source = CMTimeRangeMake(time(piece.sourceStart), time(piece.duration));
+        segment.timeMapping.target = CMTimeRangeMake(time(piece.targetStart), time(piece.duration));
+        segments.push_back(segment);
+        reached = piece.targetEnd();
+    }
+    return segments;
 }
 
 EditTrack AVMutableCompositionTrack::editTrack() const {

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "AVAssetTrack.h"
+#include "AVCompositionTrackSegment.h"
 #include "CMTime.h"
 #include "EditTimeline.h"
 #include "Geometry.h"
@@ -43,6 +45,10 @@ public:
                          std::shared_ptr<NSError>* error);
 
     void setPreferredTransform(CGAffineTransform transform);
+
+    // The track's stretches in timeline order, the gaps between them as
+    // empty ones.
+    std::vector<AVCompositionTrackSegment> segments() const;
 
     // The track's segments and facts as an export reads them.
     EditTrack editTrack() const;

@@ -14,6 +14,7 @@
 #include "MediaFacts.h"
 #include "MediaLimits.h"
 #include "NSError.h"
+#include "NSURL.h"
 
 // A source file: each reader opens its own byte source.
 struct EditSource {
@@ -26,6 +27,9 @@ struct EditSource {
 struct EditSegment {
     std::shared_ptr<const EditSource> source;
     int streamIndex = -1;
+    // The source as its asset names it (a file's URL and track ID).
+    NSURL sourceURL;
+    int sourceTrackID = 0;
     double sourceStart = 0;  // on the source file's timeline
     double duration = 0;
     double targetStart = 0;  // on the composition's timeline

@@ -72,6 +72,29 @@ TEST_F(CompositionTest, InsertionsSplitAndShiftWhatFollowsAndTheCompositionShows
     EXPECT_EQ(composition->firstTrackWithMediaType(AVMediaTypeVideo), track);
     EXPECT_TRUE(composition->isPlayable());
 
+    // Readers that go file by file see the same pieces, the gap as an empty one.
+    struct Piece {
+        AVAssetPtr source;  // null: empty
+        double from, at, length;
+    };
+    auto expectPieces = [](const AVMutableCompositionTrackPtr& of, const std::vector<Piece>& expected) {
+        auto segments = of->segments();
+        ASSERT_EQ(segments.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i));
+            const auto& segment = segments[i];
+            const auto& mapping = segment.timeMapping;
+            EXPECT_EQ(segment.empty, expected[i].source == nullptr);
+            EXPECT_NEAR(CMTimeGetSeconds(mapping.target.start), expected[i].at, 1e-3);
+            EXPECT_NEAR(CMTimeGetSeconds(mapping.target.duration), expected[i].length, 1e-3);
+            if (!expected[i].source) continue;
+            EXPECT_EQ(segment.sourceURL, expected[i].source->URL());
+            EXPECT_EQ(segment.sourceTrackID, expected[i].source->firstTrackWithMediaType(AVMediaTypeVideo)->trackID());
+            EXPECT_NEAR(CMTimeGetSeconds(mapping.source.start), expected[i].from, 1e-3);
+        }
+    };
+    expectPieces(track, {{a, 0, 0, 1}, {c, 0, 1, 1}, {a, 1, 2, 1}, {b, 0, 3, 1}, {nullptr, 0, 4, 1}, {b, 0.5, 5, 0.5}});
+
     auto generator = exactGenerator(composition);
     EXPECT_EQ(frameShownAt(*generator, 0.5), 10) << "the first second of a";
     EXPECT_EQ(frameShownAt(*generator, 1.5), 5) << "c, inserted at 1 s";
@@ -85,6 +108,7 @@ TEST_F(CompositionTest, InsertionsSplitAndShiftWhatFollowsAndTheCompositionShows
     auto outerTrack = outer->addMutableTrackWithMediaType(AVMediaTypeVideo);
     ASSERT_TRUE(outerTrack->insertTimeRange(seconds(2, 2), track, kCMTimeZero, &error));
     EXPECT_NEAR(CMTimeGetSeconds(outer->duration()), 2, 1e-3);
+    expectPieces(outerTrack, {{a, 1, 0, 1}, {b, 0, 1, 1}});
     auto outerGenerator = exactGenerator(outer);
     EXPECT_EQ(frameShownAt(*outerGenerator, 0.5), 30);
     EXPECT_EQ(frameShownAt(*outerGenerator, 1.5), 10);
