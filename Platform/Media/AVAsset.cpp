@@ -50,6 +50,16 @@ std::vector<AVAssetTrackPtr> AVAsset::tracksWithMediaType(const std::string& med
     return matching;
 }
 
+AVAssetTrackPtr AVAsset::firstTrackWithMediaType(const std::string& mediaType) {
+    auto matching = tracksWithMediaType(mediaType);
+    return matching.empty() ? nullptr : matching.front();
+}
+
+AVAssetTrackPtr AVAsset::lastTrackWithMediaType(const std::string& mediaType) {
+    auto matching = tracksWithMediaType(mediaType);
+    return matching.empty() ? nullptr : matching.back();
+}
+
 bool AVAsset::isPlayable() {
     for (auto& track : tracks())
         if (track->facts().decodable) return true;
@@ -168,7 +178,8 @@ void AVAsset::finishLoad(std::shared_ptr<const MediaFacts> facts, std::shared_pt
         return;
     }
     tracks_.clear();
-    for (const auto& track : facts->tracks) tracks_.push_back(AVAssetTrack::create(track));
+    auto self = std::static_pointer_cast<AVAsset>(shared_from_this());
+    for (const auto& track : facts->tracks) tracks_.push_back(AVAssetTrack::create(track, self));
     facts_ = std::move(facts);
     error_ = nullptr;
     status_ = AVKeyValueStatusLoaded;

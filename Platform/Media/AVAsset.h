@@ -9,6 +9,9 @@
 // fetched as they are read). A remote file is never read on the main
 // thread, whose run loop brings its bytes: there the facts stay unknown
 // until an asynchronous load or a player item has read them. Thread-safe.
+//
+// A composition (AVMutableComposition) is an asset too: it answers these
+// from its own tracks, and readers of its bytes get its flattened movie.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,18 +44,21 @@ public:
 
     const NSURL& URL() const { return url_; }
 
-    CMTime duration();
-    std::vector<AVAssetTrackPtr> tracks();
+    virtual CMTime duration();
+    virtual std::vector<AVAssetTrackPtr> tracks();
     // AVMediaTypeVideo or AVMediaTypeAudio.
     std::vector<AVAssetTrackPtr> tracksWithMediaType(const std::string& mediaType);
+    // The first and the last track of a kind; null when there is none.
+    AVAssetTrackPtr firstTrackWithMediaType(const std::string& mediaType);
+    AVAssetTrackPtr lastTrackWithMediaType(const std::string& mediaType);
     // The file was read and holds a track we can decode.
-    bool isPlayable();
+    virtual bool isPlayable();
 
     // Reads the facts on a worker; `handler` runs on the main queue once
     // every key ("duration", "tracks", "playable") has a status.
-    void loadValuesAsynchronouslyForKeys(const std::vector<std::string>& keys, std::function<void()> handler);
+    virtual void loadValuesAsynchronouslyForKeys(const std::vector<std::string>& keys, std::function<void()> handler);
     // Unknown before any read, Loaded, or Failed with the file's error.
-    AVKeyValueStatus statusOfValueForKey(const std::string& key, std::shared_ptr<NSError>* error) const;
+    virtual AVKeyValueStatus statusOfValueForKey(const std::string& key, std::shared_ptr<NSError>* error) const;
 
     // Stops every fetch of a remote file for this asset, and any later one:
     // their reads fail and waiting loads end as cancelled.
@@ -60,15 +66,15 @@ public:
 
     // For the media engine (stills, playback): the facts, read on first use;
     // null with the error for an unreadable file.
-    std::shared_ptr<const MediaFacts> mediaFacts(std::shared_ptr<NSError>* error = nullptr);
+    virtual std::shared_ptr<const MediaFacts> mediaFacts(std::shared_ptr<NSError>* error = nullptr);
     // The facts a player item or an image generator read while opening the
     // file itself, so the asset need not read them again.
-    void adoptFacts(const MediaFacts& facts);
+    virtual void adoptFacts(const MediaFacts& facts);
     bool isRemote() const { return url_.isHTTP() || url_.isHTTPS(); }
     // A new reader of the file's bytes; each decoder opens its own. For a
     // remote file `remote` gets the fetch behind it, to watch what arrived.
-    std::unique_ptr<MediaByteSource> openSource(std::shared_ptr<NSError>* error,
-                                                std::shared_ptr<RemoteMediaResource>* remote = nullptr);
+    virtual std::unique_ptr<MediaByteSource> openSource(std::shared_ptr<NSError>* error,
+                                                        std::shared_ptr<RemoteMediaResource>* remote = nullptr);
     // The limits every read of this asset runs under.
     MediaLimits mediaLimits() const;
     void setMediaLimits(const MediaLimits& limits);

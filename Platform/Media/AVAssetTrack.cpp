@@ -2,9 +2,11 @@
 
 #include "AVMediaFormat.h"
 
-std::shared_ptr<AVAssetTrack> AVAssetTrack::create(const MediaTrackFacts& facts) {
+std::shared_ptr<AVAssetTrack> AVAssetTrack::create(const MediaTrackFacts& facts,
+                                                   const std::shared_ptr<AVAsset>& asset) {
     auto track = createObject<AVAssetTrack>();
     track->facts_ = facts;
+    track->asset_ = asset;
     return track;
 }
 

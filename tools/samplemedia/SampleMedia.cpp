@@ -19,6 +19,8 @@ namespace {
 // Bumped whenever the pictures or the encoding change, so cached samples
 // of an older kind are not reused.
 constexpr int kSampleFormatVersion = 2;
+// PCM sound is written in chunks of this many samples.
+constexpr int kPcmChunkSamples = 1024;
 constexpr int kSampleRate = 44100;
 constexpr double kToneLevel = 0.25;
 
@@ -65,10 +67,12 @@ public:
         storedHeight_ = turns_ % 2 ? shownWidth_ : shownHeight_;
 
         AVFormatContext* output = nullptr;
-        int status = avformat_alloc_output_context2(&output, nullptr, "mp4", path.c_str());
-        if (status < 0 || !output) return fail("no MP4 writer", status);
+        // MP4 holds no PCM sound here: that goes into a QuickTime movie.
+        const char* container = options_.pcmAudio ? "mov" : "mp4";
+        int status = avformat_alloc_output_context2(&output, nullptr, container, path.c_str());
+        if (status < 0 || !output) return fail(std::string("no writer for ") + container, status);
         output_.reset(output);
-        if (!openVideo() || (options_.audio && !openAudio())) return false;
+        if ((options_.video && !openVideo()) || (options_.audio && !openAudio())) return false;
         // "file:" keeps a colon in the path from naming another protocol.
         status = avio_open(&output_->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE);
         if (status < 0) return fail("cannot create " + path, status);
@@ -153,17 +157,17 @@ private:
     }
 
     bool openAudio() {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        if (!codec) return fail("no AAC encoder");
+        const AVCodec* codec = avcodec_find_encoder(options_.pcmAudio ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_AAC);
+        if (!codec) return fail("no sound encoder");
         audio_.reset(avcodec_alloc_context3(codec));
         AVCodecContext* encoder = audio_.get();
-        encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        encoder->sample_fmt = options_.pcmAudio ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
         encoder->sample_rate = kSampleRate;
         av_channel_layout_default(&encoder->ch_layout, 1);
-        encoder->bit_rate = 64000;
+        encoder->bit_rate = options_.pcmAudio ? 0 : 64000;
         encoder->time_base = AVRational{1, kSampleRate};
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        av_opt_set(encoder->priv_data, "aac_coder", "fast", 0);
+        if (!options_.pcmAudio) av_opt_set(encoder->priv_data, "aac_coder", "fast", 0);
         int status = avcodec_open2(encoder, codec, nullptr);
         if (status < 0) return fail("cannot open the AAC encoder", status);
         audioStream_ = addStream(encoder);
@@ -173,7 +177,9 @@ private:
 
     // Pictures and sound in time order, so the file interleaves them.
     bool encodeAll() {
-        auto frames = static_cast<std::int64_t>(std::llround(options_.durationSeconds * options_.framesPerSecond));
+        auto frames = options_.video
+                          ? static_cast<std::int64_t>(std::llround(options_.durationSeconds * options_.framesPerSecond))
+                          : 0;
         auto samples = options_.audio ? static_cast<std::int64_t>(std::llround(options_.durationSeconds * kSampleRate))
                                       : 0;
         std::int64_t frame = 0, sample = 0;
@@ -184,12 +190,14 @@ private:
             if (pictureTime <= soundTime) {
                 if (!encodePicture(frame++)) return false;
             } else {
-                int count = static_cast<int>(std::min<std::int64_t>(audio_->frame_size, samples - sample));
+                int chunk = audio_->frame_size > 0 ? audio_->frame_size : kPcmChunkSamples;
+                int count = static_cast<int>(std::min<std::int64_t>(chunk, samples - sample));
                 if (!encodeSound(sample, count)) return false;
                 sample += count;
             }
         }
-        return send(video_.get(), videoStream_, nullptr) && (!audio_ || send(audio_.get(), audioStream_, nullptr));
+        return (!video_ || send(video_.get(), videoStream_, nullptr)) &&
+               (!audio_ || send(audio_.get(), audioStream_, nullptr));
     }
 
     bool encodePicture(std::int64_t number) {
@@ -235,14 +243,20 @@ private:
 
     bool encodeSound(std::int64_t firstSample, int count) {
         auto sound = FFmpeg::makeFrame();
-        sound->format = AV_SAMPLE_FMT_FLTP;
+        sound->format = audio_->sample_fmt;
         sound->sample_rate = kSampleRate;
         sound->nb_samples = count;
         av_channel_layout_copy(&sound->ch_layout, &audio_->ch_layout);
         if (av_frame_get_buffer(sound.get(), 0) < 0) return fail("out of memory for sound");
-        auto* samples = reinterpret_cast<float*>(sound->data[0]);
         double step = 2 * M_PI * options_.toneHertz / kSampleRate;
-        for (int i = 0; i < count; ++i) samples[i] = static_cast<float>(kToneLevel * std::sin(step * (firstSample + i)));
+        for (int i = 0; i < count; ++i) {
+            double level = kToneLevel * std::sin(step * static_cast<double>(firstSample + i));
+            if (options_.pcmAudio) {
+                reinterpret_cast<std::int16_t*>(sound->data[0])[i] = static_cast<std::int16_t>(std::lround(level * 32767));
+            } else {
+                reinterpret_cast<float*>(sound->data[0])[i] = static_cast<float>(level);
+            }
+        }
         sound->pts = firstSample;
         return send(audio_.get(), audioStream_, sound.get());
     }
@@ -296,6 +310,7 @@ std::string checkOptions(const SampleMediaOptions& options) {
     if (options.framesPerSecond < 1 || options.framesPerSecond > 120) return "the frame rate must be 1 to 120";
     if (!(options.keyFrameIntervalSeconds > 0)) return "the key-frame interval must be positive";
     if (!(options.toneHertz > 0 && options.toneHertz < kSampleRate / 2.0)) return "the tone must be audible";
+    if (!options.video && (!options.audio || options.pcmAudio)) return "a file without pictures holds AAC sound";
     if (options.quality < 0 || options.quality > 51) return "the quality must be 0 to 51";
     if (options.bFrames < 0 || options.bFrames > 8) return "up to 8 B-frames";
     return "";
@@ -309,7 +324,7 @@ std::string SampleMediaOptions::description() const {
     return std::to_string(width) + "x" + std::to_string(height) + "-r" + std::to_string(rotation) + "-" +
            number(durationSeconds) + "s-" + std::to_string(framesPerSecond) + "fps-k" +
            number(keyFrameIntervalSeconds) + (bFrames ? "-b" + std::to_string(bFrames) : "") + (audio ? "-tone" + number(toneHertz) : "-silent") + "-" + colour + "-q" +
-           std::to_string(quality);
+           std::to_string(quality) + (pcmAudio && audio ? "-pcm" : "") + (video ? "" : "-novideo");
 }
 
 namespace SampleMedia {
@@ -326,7 +341,8 @@ bool write(const std::string& path, const SampleMediaOptions& options, std::shar
 std::string cachedSample(const std::string& folder, const SampleMediaOptions& options,
                          std::shared_ptr<NSError>* error) {
     namespace fs = std::filesystem;
-    std::string path = folder + "/sample-" + options.description() + "-v" + std::to_string(kSampleFormatVersion) + ".mp4";
+    const char* extension = options.pcmAudio && options.audio ? ".mov" : options.video ? ".mp4" : ".m4a";
+    std::string path = folder + "/sample-" + options.description() + "-v" + std::to_string(kSampleFormatVersion) + extension;
     std::error_code ignored;
     if (fs::is_regular_file(path, ignored) && fs::file_size(path, ignored) > 0) return path;
     fs::create_directories(folder, ignored);

@@ -1,7 +1,8 @@
 #pragma once
 // Sample videos for tests, the local server and development: H.264 video
-// with AAC sound in an MP4 file, of a chosen size, orientation, length and
-// frame rate. Each picture shows its frame number (see SampleFrameCode.h);
+// with AAC sound in an MP4 file (or PCM sound in a QuickTime movie, or a
+// song without pictures), of a chosen size, orientation, length and frame
+// rate. Each picture shows its frame number (see SampleFrameCode.h);
 // the sound is a steady tone. Encoded with the fastest settings: a 10 s
 // clip of 360 x 640 takes a fraction of a second.
 #include <cstdint>
@@ -26,6 +27,11 @@ struct SampleMediaOptions {
     // display order, as phone cameras and most encoders write them.
     int bFrames = 0;
     bool audio = true;
+    // The sound as 16-bit PCM in a QuickTime movie, as the camera's
+    // recorder stores its takes (else AAC in MP4).
+    bool pcmAudio = false;
+    // Without pictures: a song (sound only, AAC in MP4).
+    bool video = true;
     double toneHertz = 440;
     SampleFrameCode::Colour background{40, 80, 150};
     // Constant-quality factor of the encoder (lower is better and larger).

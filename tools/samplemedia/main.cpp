@@ -1,7 +1,7 @@
 // quavel_samplemedia: writes a sample video (see SampleMedia.h).
 //
 //   quavel_samplemedia [--size WxH] [--rotation 0|90|180|270] [--duration S]
-//                      [--fps N] [--keyframe-interval S] [--tone HZ | --silent]
+//                      [--fps N] [--keyframe-interval S] [--tone HZ | --silent] [--pcm] [--no-video]
 //                      [--background RRGGBB] [--b-frames N] [--quality CRF] OUTPUT.mp4
 #include <chrono>
 #include <cstdio>
@@ -17,8 +17,8 @@ int usage(const char* message) {
     std::fprintf(stderr, "quavel_samplemedia: %s\n", message);
     std::fprintf(stderr,
                  "usage: quavel_samplemedia [--size WxH] [--rotation 0|90|180|270] [--duration S] [--fps N]\n"
-                 "                          [--keyframe-interval S] [--tone HZ | --silent] [--background RRGGBB]\n"
-                 "                          [--b-frames N] [--quality CRF] OUTPUT.mp4\n");
+                 "                          [--keyframe-interval S] [--tone HZ | --silent] [--pcm] [--no-video]\n"
+                 "                          [--background RRGGBB] [--b-frames N] [--quality CRF] OUTPUT.mp4\n");
     return 2;
 }
 
@@ -53,6 +53,14 @@ int main(int argc, char** argv) {
         double number = 0;
         if (option == "--silent") {
             options.audio = false;
+            continue;
+        }
+        if (option == "--pcm") {
+            options.pcmAudio = true;
+            continue;
+        }
+        if (option == "--no-video") {
+            options.video = false;
             continue;
         }
         if (option.rfind("--", 0) != 0) {
