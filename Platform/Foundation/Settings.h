@@ -48,6 +48,15 @@ inline constexpr const char* socialDevelopmentAccount = "socialDevelopmentAccoun
 inline constexpr const char* developmentPhone = "developmentPhone";
 inline constexpr const char* developmentPassword = "developmentPassword";
 inline constexpr const char* developmentSmsCode = "developmentSmsCode";
+// The recording stand-ins: what the camera films (empty: a moving test
+// pattern; else the path of a video that loops), what the microphone hears
+// ("tone", "silence", or the path of a sound file), and the answers to the
+// camera and microphone permission ("authorized" when not set,
+// "notDetermined", "restricted" or "denied").
+inline constexpr const char* cameraSource = "cameraSource";
+inline constexpr const char* microphoneSource = "microphoneSource";
+inline constexpr const char* cameraAuthorization = "cameraAuthorization";
+inline constexpr const char* microphoneAuthorization = "microphoneAuthorization";
 }  // namespace SettingsKey
 
 class Settings : public NSObject {
