@@ -39,22 +39,6 @@ const Placement& placement() {
     return table;
 }
 
-// a + (b - a) x weight, in the scale of a and b.
-inline int mix(int a, int b, int weight) {
-    return a + (((b - a) * weight) >> kWeightBits);
-}
-
-// Interpolates one component (at `shift` in the packed entries) from the
-// eight corners, in 1/1024ths of a level, then rounds.
-inline int component(const std::uint32_t* corners, int shift, int wr, int wg, int wb) {
-    auto at = [&](int corner) { return static_cast<int>((corners[corner] >> shift) & 0xFF) << kWeightBits; };
-    int g0b0 = mix(at(0), at(1), wr), g1b0 = mix(at(2), at(3), wr);
-    int g0b1 = mix(at(4), at(5), wr), g1b1 = mix(at(6), at(7), wr);
-    int b0 = mix(g0b0, g1b0, wg), b1 = mix(g0b1, g1b1, wg);
-    int value = (mix(b0, b1, wb) + kWeightOne / 2) >> kWeightBits;
-    return std::clamp(value, 0, 255);
-}
-
 }  // namespace
 
 LookTable LookTable::identity() {
@@ -74,6 +58,7 @@ LookTable LookTable::fromFunction(const std::function<std::array<double, 3>(doub
                 auto colour = look(r / double(kSteps), g / double(kSteps), b / double(kSteps));
                 table.entries_[index(r, g, b)] = pack(level(colour[0]), level(colour[1]), level(colour[2]));
             }
+    table.widen();
     return table;
 }
 
@@ -87,6 +72,7 @@ std::optional<LookTable> LookTable::fromImage(const CGImage& image) {
                 CGPixel pixel = image.pixelAt(b * kLevels + r, g);
                 table.entries_[index(r, g, b)] = pack(pixel.red, pixel.green, pixel.blue);
             }
+    table.widen();
     return table;
 }
 
@@ -106,10 +92,23 @@ LookTable::Colour LookTable::entry(int red, int green, int blue) const {
             static_cast<std::uint8_t>(packed)};
 }
 
+void LookTable::widen() {
+    wide_.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::uint32_t packed = entries_[i];
+        wide_[i] = Lanes{static_cast<std::int32_t>((packed >> 16) & 0xFF) << kWeightBits,
+                         static_cast<std::int32_t>((packed >> 8) & 0xFF) << kWeightBits,
+                         static_cast<std::int32_t>(packed & 0xFF) << kWeightBits, 0};
+    }
+}
+
 void LookTable::apply(const FramePixels& input, std::uint8_t* output, int outputBytesPerRow) const {
     const Placement& place = placement();
-    const std::uint32_t* entries = entries_.data();
+    const Lanes* entries = wide_.data();
     constexpr int kGreenStep = kLevels, kBlueStep = kLevels * kLevels;
+    // a + (b - a) x weight, in 1/1024ths of a level (weights are convex, so
+    // the result stays within 0...255).
+    auto mix = [](Lanes a, Lanes b, int weight) { return a + (((b - a) * weight) >> kWeightBits); };
     for (int y = 0; y < input.height; ++y) {
         const std::uint32_t* in = input.pixelRow(y);
         auto* out = reinterpret_cast<std::uint32_t*>(output + static_cast<std::ptrdiff_t>(y) * outputBytesPerRow);
@@ -120,22 +119,20 @@ void LookTable::apply(const FramePixels& input, std::uint8_t* output, int output
                 out[x] = 0;
                 continue;
             }
-            int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+            std::uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
             if (alpha != 255) {
                 red = std::min(255u, (red * 255 + alpha / 2) / alpha);
                 green = std::min(255u, (green * 255 + alpha / 2) / alpha);
                 blue = std::min(255u, (blue * 255 + alpha / 2) / alpha);
             }
-            const std::uint32_t* base =
-                entries + place.lower[red] + kGreenStep * place.lower[green] + kBlueStep * place.lower[blue];
-            const std::uint32_t corners[8] = {
-                base[0],         base[1],         base[kGreenStep],         base[kGreenStep + 1],
-                base[kBlueStep], base[kBlueStep + 1], base[kBlueStep + kGreenStep], base[kBlueStep + kGreenStep + 1],
-            };
+            const Lanes* c = entries + place.lower[red] + kGreenStep * place.lower[green] + kBlueStep * place.lower[blue];
             int wr = place.weight[red], wg = place.weight[green], wb = place.weight[blue];
-            std::uint32_t r = component(corners, 16, wr, wg, wb);
-            std::uint32_t g = component(corners, 8, wr, wg, wb);
-            std::uint32_t b = component(corners, 0, wr, wg, wb);
+            Lanes near = mix(mix(c[0], c[1], wr), mix(c[kGreenStep], c[kGreenStep + 1], wr), wg);
+            Lanes far = mix(mix(c[kBlueStep], c[kBlueStep + 1], wr),
+                            mix(c[kBlueStep + kGreenStep], c[kBlueStep + kGreenStep + 1], wr), wg);
+            Lanes value = (mix(near, far, wb) + kWeightOne / 2) >> kWeightBits;
+            auto r = static_cast<std::uint32_t>(value[0]), g = static_cast<std::uint32_t>(value[1]),
+                 b = static_cast<std::uint32_t>(value[2]);
             if (alpha != 255) {
                 r = (r * alpha + 127) / 255;
                 g = (g * alpha + 127) / 255;

@@ -41,6 +41,12 @@ public:
     void apply(const FramePixels& input, std::uint8_t* output, int outputBytesPerRow) const;
 
 private:
+    // The entries in four 32-bit lanes (red, green, blue, unused) scaled by
+    // 1024, so a pixel's eight corners interpolate in seven vector steps.
+    using Lanes = std::int32_t __attribute__((vector_size(16)));
+    void widen();
+
     // Packed 0x00RRGGBB, red fastest, then green, then blue.
     std::vector<std::uint32_t> entries_;
+    std::vector<Lanes> wide_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AVError.h"
+#include "AVMediaFormat.h"
 #include "Clock.h"
 #include "FrameProcessing.h"
 #include "MovieTimeline.h"
@@ -26,9 +27,8 @@ MovieSource::~MovieSource() {
 void MovieSource::setAudioEncodingTarget(const MovieWriterPtr& writer) {
     audioTarget_ = writer;
     if (!writer) return;
-    auto facts = asset_->mediaFacts();
-    const MediaTrackFacts* sound = facts ? facts->firstTrack(MediaKind::Audio) : nullptr;
-    if (sound && sound->decodable)
+    auto sounds = asset_->tracksWithMediaType(AVMediaTypeAudio);
+    if (!sounds.empty() && sounds.front()->facts().decodable)
         writer->setHasAudioTrack(true, MovieFrameReader::kSampleRate, MovieFrameReader::kChannels);
 }
 
