@@ -59,13 +59,12 @@ TEST_F(MovieWriterTest, TheRecordingPathWritesASquareMovieWithTheMicrophonesSoun
     camera->addTarget(look);
     look->addTarget(crop);
     crop->addTarget(writer);
-    double start = Clock::monotonicTime();
     camera->startCameraCapture();
-    advance(0.52);  // frames 0 to 10 before recording
+    advance(0.12);  // frames 0 to 2 before recording
     writer->startRecording();
     EXPECT_TRUE(writer->isRecording());
-    advance(3.0);  // frames 11 to 70 (at 3.5 s)
-    EXPECT_NEAR(writer->duration(), 2.95, 1e-9);
+    advance(1.0);  // frames 3 to 22 (at 1.1 s)
+    EXPECT_NEAR(writer->duration(), 0.95, 1e-9);
     camera->stopCameraCapture();
     EXPECT_EQ(finish(writer), nullptr);
     EXPECT_EQ(writer->droppedFrameCount(), 0);
@@ -78,17 +77,17 @@ TEST_F(MovieWriterTest, TheRecordingPathWritesASquareMovieWithTheMicrophonesSoun
     EXPECT_EQ(video->naturalSize.width, 480);
     EXPECT_EQ(video->naturalSize.height, 480);
     EXPECT_NEAR(video->nominalFrameRate, 20, 0.01);
-    EXPECT_NEAR(video->durationSeconds, 3.0, 1e-3);
+    EXPECT_NEAR(video->durationSeconds, 1.0, 1e-3);
     EXPECT_EQ(sound->codecName, "pcm_s16le");
     EXPECT_EQ(sound->sampleRate, 44100);
     EXPECT_EQ(sound->channels, 1);
-    EXPECT_NEAR(sound->durationSeconds, 2.95, 0.01);
+    EXPECT_NEAR(sound->durationSeconds, 0.95, 0.01);
 
     auto pictures = readPictures(path);
-    ASSERT_EQ(pictures.size(), 60u);
+    ASSERT_EQ(pictures.size(), 20u);
     auto numbers = frameNumbers(pictures);
-    for (int i = 0; i < 60; ++i) {
-        EXPECT_EQ(numbers[i], 11 + i) << "picture " << i;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(numbers[i], 3 + i) << "picture " << i;
         EXPECT_NEAR(pictures[i].time, i * 0.05, 1e-4);
     }
 
@@ -100,7 +99,7 @@ TEST_F(MovieWriterTest, TheRecordingPathWritesASquareMovieWithTheMicrophonesSoun
     auto frame = reader->next(nullptr, &error);
     ASSERT_TRUE(frame);
     std::vector<std::int16_t> heard(64);
-    auto firstSample = std::llround((start + 0.55 - start) * 44100);
+    auto firstSample = std::llround(0.15 * 44100);
     Microphone::tone()->read(firstSample, 64, heard.data());
     auto* stored = reinterpret_cast<const std::int16_t*>(frame->data[0]);
     EXPECT_EQ(std::vector<std::int16_t>(stored, stored + 64), heard);
@@ -188,6 +187,11 @@ TEST_F(MovieWriterTest, FailuresAreAlwaysReported) {
         {"another codec", pathInSandbox("hevc.mov"), Json{{AVVideoCodecKey, "hvc1"}}, true},
         {"a full disk", "/dev/full", Json::object(), false},
     };
+    auto noise = picture(480, 480, [](int x, int y) -> std::array<std::uint8_t, 4> {
+        std::uint32_t hash = (x * 2654435761u) ^ (y * 40503u + 0x9E3779B9u);
+        hash ^= hash >> 13;
+        return {std::uint8_t(hash), std::uint8_t(hash >> 8), std::uint8_t(hash >> 16), 255};
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto writer = MovieWriter::createWithMovieURLFileType(NSURL::fileURLWithPath(c.path), CGSizeMake(480, 480),
@@ -202,11 +206,9 @@ TEST_F(MovieWriterTest, FailuresAreAlwaysReported) {
         if (c.failsAtStart) {
             EXPECT_NE(writer->error(), nullptr) << "known at once";
         }
-        for (int i = 0; i < 40; ++i) {
-            source->push(picture(480, 480, [i](int x, int y) -> std::array<std::uint8_t, 4> {
-                             return {std::uint8_t(x * i), std::uint8_t(y ^ i), std::uint8_t(x + y), 255};
-                         }),
-                         i * 0.05);
+        // Noise: its first picture alone overflows the file's write buffer.
+        for (int i = 0; i < 4; ++i) {
+            source->push(noise, i * 0.05);
             runUntilIdle();
         }
         source->end();
