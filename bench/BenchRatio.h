@@ -54,6 +54,8 @@ struct Comparison {
     Side measured;
     Side baseline;
     double goal = 0;  // the highest acceptable median wall ratio; 0: none
+    // The highest acceptable instruction ratio (bench/run.sh); 0: `goal`.
+    double instructionGoal = 0;
     int64_t iterations = 1;  // of each side per round
     bool countInstructions = false;
 };
@@ -228,7 +230,11 @@ inline int runAll(int argc, char** argv, const std::string& program) {
                     failed ? "failed" : goal);
         if (comparison.countInstructions) {
             auto index = std::find(counted.begin(), counted.end(), &comparison) - counted.begin();
-            std::printf("INSTRUCTIONS\t%s\t%s\t%s\t%td\n", program.c_str(), comparison.figure.c_str(), goal, index);
+            char instructionGoal[16];
+            if (comparison.instructionGoal > 0)
+                std::snprintf(instructionGoal, sizeof instructionGoal, "%.2f", comparison.instructionGoal);
+            std::printf("INSTRUCTIONS\t%s\t%s\t%s\t%td\n", program.c_str(), comparison.figure.c_str(),
+                        comparison.instructionGoal > 0 ? instructionGoal : goal, index);
         }
     }
     benchmark::Shutdown();

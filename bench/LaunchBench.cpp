@@ -1,9 +1,9 @@
 // The app's launch, from starting the process to the main screen laid out,
 // against the local server in this process, beside what no launch can go
-// below: starting an empty process (this same program, leaving at once) and
-// the launch login's round trip to the server.
+// below: starting a minimal process and the launch login's round trip to
+// the server.
 //
-//   goal: launch <= 1.5 x (empty process + login round trip)
+//   goal: launch <= 1.5 x (minimal process + login round trip)
 //
 // Each launch is a new process with a sandbox that has seen one launch
 // before (bench/LaunchHarness.h); it reports the moment the main screen is

@@ -4,7 +4,10 @@
 // (fork and exec of the same program) that reports through a pipe the
 // moment it reached what the benchmark waits for, and the figures of each
 // child: wall time from the fork to its report, CPU time of every one of its
-// threads until it left.
+// threads until it left. The floor a launch is judged against is a minimal
+// process (bench/minimal: it reports and leaves, loading nothing but the C
+// library) and the baseline's own work; this program started and left at
+// once (every library of the app loaded, nothing run) is shown beside it.
 //
 // The sandbox is prepared by one launch before any is measured, as a
 // person's later starts find it: the font scan cached, the token stored,
@@ -132,9 +135,10 @@ struct ChildRun {
     bool reported() const { return wallMs >= 0; }
 };
 
-// Starts this program again with `mode` ("--empty", "--launch" or
-// "--prepare") in `home`.
-inline ChildRun timeChild(const char* self, const std::string& mode, const std::string& home,
+// Starts `program` with `mode` ("--empty", "--launch" or "--prepare", for
+// this program; none for the minimal process) and the pipe's descriptor, in
+// `home`.
+inline ChildRun timeChild(const char* program, const std::string& mode, const std::string& home,
                           const std::string& settings) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
@@ -145,7 +149,8 @@ inline ChildRun timeChild(const char* self, const std::string& mode, const std::
         setenv("QUAVEL_HOME", home.c_str(), 1);
         setenv("QUAVEL_SETTINGS", settings.c_str(), 1);
         std::string fd = std::to_string(pipeFds[1]);
-        execl(self, self, mode.c_str(), fd.c_str(), static_cast<char*>(nullptr));
+        if (mode.empty()) execl(program, program, fd.c_str(), static_cast<char*>(nullptr));
+        else execl(program, program, mode.c_str(), fd.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     close(pipeFds[1]);
@@ -208,6 +213,7 @@ public:
 
     ChildRun launch(const char* self) const { return timeChild(self, "--launch", home_, settingsPath_); }
     ChildRun emptyProcess(const char* self) const { return timeChild(self, "--empty", home_, settingsPath_); }
+    ChildRun minimalProcess() const { return timeChild(QUAVEL_MINIMAL_PROCESS, "", home_, settingsPath_); }
 
     DevServer& server() { return *server_; }
     const Json& settings() const { return pointed_; }  // as the launches read them
@@ -229,14 +235,16 @@ private:
     ChildRun firstLaunch_;
 };
 
-// One round: a launch, an empty process and the baseline's own work; the
-// ratio launch / (empty process + work) per round, the median over rounds.
+// One round: a launch, a minimal process, this program leaving at once and
+// the baseline's own work; the ratio launch / (minimal process + work) per
+// round, the median over rounds.
 struct Rounds {
-    std::vector<double> launchWall, launchCpu, emptyWall, emptyCpu, workWall, workCpu;
+    std::vector<double> launchWall, launchCpu, minimalWall, minimalCpu, emptyWall, emptyCpu, workWall, workCpu;
 
     bool failed() const {
         auto negative = [](double ms) { return ms < 0; };
         return std::any_of(launchWall.begin(), launchWall.end(), negative) ||
+               std::any_of(minimalWall.begin(), minimalWall.end(), negative) ||
                std::any_of(workWall.begin(), workWall.end(), negative);
     }
 
@@ -250,25 +258,29 @@ struct Rounds {
     // The table's rows and the line bench/run.sh reads.
     void print(const std::string& program, const std::string& figure, const std::string& workName,
                double goal) const {
-        double wall = medianRatio(launchWall, emptyWall, workWall);
-        double cpu = medianRatio(launchCpu, emptyCpu, workCpu);
+        double wall = medianRatio(launchWall, minimalWall, workWall);
+        double cpu = medianRatio(launchCpu, minimalCpu, workCpu);
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU (median of %zu)\n", figure.c_str(), median(launchWall),
                     median(launchCpu), launchWall.size());
-        std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", "empty process started", median(emptyWall),
-                    median(emptyCpu));
+        std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", "minimal process started", median(minimalWall),
+                    median(minimalCpu));
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", workName.c_str(), median(workWall), median(workCpu));
-        std::printf("launch / (empty process + %s): wall %.2f, CPU %.2f, goal <= %.1f (%s)\n", workName.c_str(), wall,
-                    cpu, goal, wall <= goal ? "met" : "MISSED");
+        std::printf("%-40s %8.1f ms wall %8.1f ms CPU (not in the ratio)\n", "the app's program, leaving at once",
+                    median(emptyWall), median(emptyCpu));
+        std::printf("launch / (minimal process + %s): wall %.2f, CPU %.2f, goal <= %.1f (%s)\n", workName.c_str(),
+                    wall, cpu, goal, wall <= goal ? "met" : "MISSED");
         std::printf("RATIO\t%s\t%s\t%.3f\t%.3f\t%.2f\n", program.c_str(), figure.c_str(), wall, cpu, goal);
     }
 };
 
-// `launches` rounds of a launch, an empty process and `work` (the
-// baseline's own work, timed here on this thread; false when it failed).
+// `launches` rounds of a launch, a minimal process, an empty start of this
+// program and `work` (the baseline's own work, timed here on this thread;
+// false when it failed).
 inline Rounds runRounds(const Sandbox& sandbox, const char* self, int launches, const std::function<bool()>& work) {
     Rounds rounds;
     for (int i = 0; i < launches; ++i) {
         ChildRun launch = sandbox.launch(self);
+        ChildRun minimal = sandbox.minimalProcess();
         ChildRun empty = sandbox.emptyProcess(self);
         auto start = SteadyClock::now();
         double cpuBefore = threadCpuMilliseconds();
@@ -277,6 +289,8 @@ inline Rounds runRounds(const Sandbox& sandbox, const char* self, int launches, 
         rounds.workCpu.push_back(threadCpuMilliseconds() - cpuBefore);
         rounds.launchWall.push_back(launch.wallMs);
         rounds.launchCpu.push_back(launch.cpuMs);
+        rounds.minimalWall.push_back(minimal.wallMs);
+        rounds.minimalCpu.push_back(minimal.cpuMs);
         rounds.emptyWall.push_back(empty.wallMs);
         rounds.emptyCpu.push_back(empty.cpuMs);
     }

@@ -3,8 +3,9 @@
 // sqlite3 C API directly: inserting 10,000 rows in one transaction, and
 // reading them back ten to a page, newest first. Then what a page costs
 // with the time index the app's schema adds: the newest page of 10,000
-// rows beside that of 1,000 rows, and a page 5,000 rows deep beside the
-// newest one.
+// rows beside that of 1,000 rows, and a page 5,000 rows deep, read after
+// the key where the page before it ended (as the play history reads the
+// next page), beside the newest one.
 //
 //   bench_PlayHistoryBench [--rounds=N]
 //   bench/run.sh counts its instructions (--instructions=0:measured, ...)
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "BenchRatio.h"
+#include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"
@@ -39,8 +41,8 @@ constexpr const char* kCreateTable =
 constexpr const char* kCreateIndex =
     "CREATE INDEX IF NOT EXISTS ZUVDbPlayHistory_Live_time ON ZUVDbPlayHistory_Live (time)";
 constexpr const char* kInsert = "insert or replace into ZUVDbPlayHistory_Live (vid,time) VALUES (?,?)";
-constexpr const char* kPage =
-    "select * from ZUVDbPlayHistory_Live order by time desc, rowid desc limit ? offset ?";
+const std::string kPage = ZUVDbPlayHistory::pageQuery("*");
+const std::string kPageAfterKey = ZUVDbPlayHistory::pageAfterKeyQuery("*");
 constexpr const char* kEmpty = "DELETE FROM ZUVDbPlayHistory_Live";
 
 std::string benchDatabasePath(const std::string& name) { return Sandbox::documentsPath() + "/" + name + ".db"; }
@@ -75,11 +77,13 @@ bool wrapperInsert(SQLiteDatabaseQueue& queue, int rows) {
     return committed && allRan;
 }
 
-// Reads one page as the app does; answers the rows read.
-size_t wrapperReadPage(SQLiteDatabaseQueue& queue, int offset) {
+// Reads one page as the app does, from `offset` on or after `key`;
+// answers the rows read.
+size_t wrapperReadPage(SQLiteDatabaseQueue& queue, int offset, const ZUVPlayHistoryPageKey* key = nullptr) {
     size_t read = 0;
     queue.inDatabase([&](SQLiteDatabase& db) {
-        auto rows = db.executeQuery(kPage, {kPageSize, offset});
+        auto rows = key ? db.executeQuery(kPageAfterKey, {key->time, key->time, key->rowId, kPageSize})
+                        : db.executeQuery(kPage, {kPageSize, offset});
         while (rows && rows->next()) {
             HistoryRow row;
             row.vid = rows->int64ForColumn("vid").value_or(0);
@@ -102,10 +106,22 @@ bool wrapperReadAll(SQLiteDatabaseQueue& queue) {
     return read == size_t(kRows);
 }
 
-bool wrapperReadPageAgain(SQLiteDatabaseQueue& queue, int offset) {
+bool wrapperReadPageAgain(SQLiteDatabaseQueue& queue, int offset, const ZUVPlayHistoryPageKey* key = nullptr) {
     size_t read = 0;
-    for (int i = 0; i < kPageReads; ++i) read += wrapperReadPage(queue, offset);
+    for (int i = 0; i < kPageReads; ++i) read += wrapperReadPage(queue, offset, key);
     return read == size_t(kPageReads * kPageSize);
+}
+
+// The key of the row at `offset` (the last row of the page before the next).
+ZUVPlayHistoryPageKey wrapperKeyAt(SQLiteDatabaseQueue& queue, int offset) {
+    ZUVPlayHistoryPageKey key;
+    queue.inDatabase([&](SQLiteDatabase& db) {
+        auto rows = db.executeQuery(
+            "select time, rowid from ZUVDbPlayHistory_Live order by time desc, rowid desc limit 1 offset ?", {offset});
+        if (rows && rows->next()) key = {rows->textForColumnIndex(0).value_or(""), rows->int64ForColumnIndex(1).value_or(0)};
+        if (rows) rows->close();
+    });
+    return key;
 }
 
 // --- through the sqlite3 C API ---------------------------------------------
@@ -118,7 +134,7 @@ public:
         sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
         sqlite3_exec(db_, kCreateIndex, nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
-        sqlite3_prepare_v2(db_, kPage, -1, &page_, nullptr);
+        sqlite3_prepare_v2(db_, kPage.c_str(), -1, &page_, nullptr);
         vid_ = column("vid");
         type_ = column("type");
         online_ = column("online");
@@ -213,9 +229,11 @@ int main(int argc, char** argv) {
                      .measured = {.work = [&] { return wrapperReadPageAgain(*wrapper, 0); }},
                      .baseline = {.work = [&] { return wrapperReadPageAgain(*few, 0); }},
                      .goal = 1.1});
-    BenchRatio::add({.figure = "page at 5,000 / newest page, 10,000 rows",
-                     .measured = {.work = [&] { return wrapperReadPageAgain(*wrapper, 5000); }},
-                     .baseline = {.work = [&] { return wrapperReadPageAgain(*wrapper, 0); }}});
+    const ZUVPlayHistoryPageKey deepKey = wrapperKeyAt(*wrapper, 4999);
+    BenchRatio::add({.figure = "page at 5,000 by key / newest page, 10,000 rows",
+                     .measured = {.work = [&] { return wrapperReadPageAgain(*wrapper, 0, &deepKey); }},
+                     .baseline = {.work = [&] { return wrapperReadPageAgain(*wrapper, 0); }},
+                     .goal = 1.2});
     int status = BenchRatio::runAll(argc, argv, "PlayHistoryBench");
     raw.reset();
     wrapper.reset();

@@ -1,12 +1,13 @@
 // The app's launch to the recommend page's first load laid out, headless,
-// against the local server in this process, beside the same five requests
-// ("GetHomePage", then its four follow-ups) made with libcurl alone, signed
-// the same way, and their replies parsed with nlohmann:
+// against the local server in this process, beside the launch login's round
+// trip and the same five requests ("GetHomePage", then its four follow-ups)
+// made with libcurl alone, signed the same way, and their replies parsed
+// with nlohmann:
 //
-//   goal: launch to recommend page <= 1.5 x (empty process + requests and parsing)
+//   goal: launch to recommend page <= 1.5 x (minimal process + login, requests and parsing)
 //
-// The floor also counts starting an empty process (this same program,
-// leaving at once): no launch of a new process goes below it. Each launch
+// The floor also counts starting a minimal process (bench/minimal): no
+// launch of a new process goes below it. Each launch
 // is a new process with a sandbox that has seen one launch before
 // (bench/LaunchHarness.h); it reports the moment the home tab's recommend
 // page has shown its first full load and the window is laid out.
@@ -65,9 +66,27 @@ Json curlGet(CURL* curl, const std::string& apiBase, const std::string& key, con
     return parsed.is_discarded() ? Json(nullptr) : parsed;
 }
 
-// The recommend page's five requests, in its order, every reply parsed;
-// false unless each answered with errcode 0.
+// The launch login's round trip, as the launch benchmark makes it.
+bool curlLogin(CURL* curl, const std::string& apiBase) {
+    std::string reply;
+    const std::string url = apiBase + "/LoginByToken";
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "{\"token\":\"\"}");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendReply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_slist_free_all(headers);
+    return code == CURLE_OK && !Json::parse(reply, nullptr, false).is_discarded();
+}
+
+// The login, then the recommend page's five requests, in its order, every
+// reply parsed; false unless the login answered and each request answered
+// with errcode 0.
 bool curlRecommendLoad(CURL* curl, const std::string& apiBase) {
+    if (!curlLogin(curl, apiBase)) return false;
     Json home = curlGet(curl, apiBase, "GetHomePage", Json::object());
     if (!home.is_object() || home.value("errcode", -1) != 0) return false;
     std::string vids;
@@ -115,6 +134,6 @@ int main(int argc, char** argv) {
     }
     std::printf("first launch of a sandbox                %8.1f ms (guide video included)\n",
                 sandbox.firstLaunch().wallMs);
-    rounds.print("RecommendLaunchBench", "launch to recommend page laid out", "5 requests with libcurl, parsed", 1.5);
+    rounds.print("RecommendLaunchBench", "launch to recommend page laid out", "login and 5 requests, libcurl, parsed", 1.5);
     return 0;
 }

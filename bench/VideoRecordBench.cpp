@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     BenchRatio::add({.figure = "home-feed reply: records / JSON parse alone",
                      .measured = {.work = parseIntoRecords},
                      .baseline = {.work = parseJsonOnly},
+                     .goal = 1.5,
                      .iterations = 200});
     int status = BenchRatio::runAll(argc, argv, "VideoRecordBench");
     SingletonRegistry::reset();

@@ -28,6 +28,8 @@ pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 # Web pages: WebKitGTK, drawn offscreen (a virtual display from xvfb when headless).
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+# GLib, which the web engine's code calls directly.
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0 gobject-2.0 gio-2.0)
 # GModule asks executables to export every symbol (for loading plugins by
 # name, which nothing here does). Exported, the program's own copies of
 # inline library code would stand in for the engine's, sanitizer checks

@@ -165,7 +165,8 @@ bool NSURL::isHTTPS() const {
 }
 
 bool NSURL::isLoopback() const {
-    if (equalsIgnoringASCIICase(host_, "localhost") || host_ == "::1") return true;
+    // The loopback hosts as written nearly always, before the general test.
+    if (host_ == "127.0.0.1" || host_ == "::1" || equalsIgnoringASCIICase(host_, "localhost")) return true;
     // Letters make no IPv4 address in any case, so the host is read as it is.
     in_addr address{};
     if (inet_pton(AF_INET, host_.c_str(), &address) != 1) return false;

@@ -3,6 +3,8 @@
 #include "App/AppDelegate.h"
 #include "App/Ads/ZUVResult+Ads.h"
 #include "ClassRegistry.h"
+#include "Common/HUD/ZUVProgressHUD.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
@@ -13,6 +15,7 @@ void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
     ZUVLoginRegisterStoryboard::registerStoryboard();
+    ZUVDataManager::setErrorToastPresenter(&ZUVProgressHUD::showErrorMessageWithStatus);
 }
 
 void registerResultTransforms() {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "WebKitGtkLibrary.h"
+
 namespace {
 
 GdkDevice* pointerOf(GdkWindow* window) {

@@ -11,6 +11,7 @@
 #include "PangoTextEngine.h"
 #include "WKWebsiteDataStore.h"
 #include "XvfbServer.h"
+#include "WebKitGtkLibrary.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool GtkRuntime::start(std::string* reason) {
         *reason = failure_;
         return false;
     }
-    if (!prepareEnvironment(reason) || !openDisplay(reason)) {
+    if (!WebKitGtkLibrary::load(reason) || !prepareEnvironment(reason) || !openDisplay(reason)) {
         failure_ = *reason;
         return false;
     }

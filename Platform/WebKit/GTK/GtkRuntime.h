@@ -27,8 +27,9 @@ public:
 
     static GtkRuntime& shared();
 
-    // Brings GTK up (once); false with `reason` when no display can be had.
-    // Main thread only.
+    // Loads the engine's libraries (WebKitGtkLibrary.h) and brings GTK up
+    // (once); false with `reason` when they cannot be loaded or no display
+    // can be had. Main thread only.
     bool start(std::string* reason);
 
     // The engine context of a data store: one per persistent folder, one

@@ -17,6 +17,7 @@
 #include "WKPreferences.h"
 #include "WKWebsiteDataStore.h"
 #include "WebKitGtkValues.h"
+#include "WebKitGtkLibrary.h"
 
 namespace {
 

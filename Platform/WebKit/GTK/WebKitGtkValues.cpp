@@ -9,6 +9,7 @@
 #include "JsonParsing.h"
 #include "URLError.h"
 #include "WKError.h"
+#include "WebKitGtkLibrary.h"
 
 namespace WebKitGtkValues {
 

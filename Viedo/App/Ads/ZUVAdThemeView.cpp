@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "App/Ads/ZUVAdInfo.h"
+#include "App/AppDelegate.h"
+#include "App/Web/ZUVWebViewController.h"
+#include "App/ZUVBaseNavigationController.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "NSRegularExpression.h"
 #include "NSURL.h"
+#include "UI/Player/ZUVPlayControlView.h"
+#include "UI/Player/ZUVPlayerView.h"
 #include "UIApplication.h"
 #include "UIColor.h"
 #include "UIImage.h"
 #include "UINavigationController.h"
 #include "UIWindow.h"
 #include "UTF16.h"
-#include "App/Ads/ZUVAdInfo.h"
-#include "App/AppDelegate.h"
-#include "App/Web/ZUVWebViewController.h"
-#include "App/ZUVBaseNavigationController.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "UI/Player/ZUVPlayControlView.h"
-#include "UI/Player/ZUVPlayerView.h"
 
 namespace {
 

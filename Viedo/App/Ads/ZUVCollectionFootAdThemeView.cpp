@@ -2,16 +2,11 @@
 
 #include <optional>
 
-#include "UIColor.h"
-#include "UIImage.h"
-#include "UINavigationController.h"
-#include "UIScreen.h"
-#include "UITapGestureRecognizer.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVLiveRoomLookup.h"
-#include "Common/Helpers/NSURL+Encode.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -21,6 +16,11 @@
 #include "UI/Home/Model/ZUVRollModel.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
 #include "UI/Player/ZUVPlayController.h"
+#include "UIColor.h"
+#include "UIImage.h"
+#include "UINavigationController.h"
+#include "UIScreen.h"
+#include "UITapGestureRecognizer.h"
 
 namespace {
 

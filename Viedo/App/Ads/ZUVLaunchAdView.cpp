@@ -5,16 +5,16 @@
 #include <string>
 
 #include "App/AppDelegate.h"
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "NSURL.h"
 #include "UIApplication.h"
 #include "UIColor.h"
-#include "UITapGestureRecognizer.h"
 #include "UIImage.h"
 #include "UIImageView+ImageLoading.h"
 #include "UILabel.h"
 #include "UIScreen.h"
+#include "UITapGestureRecognizer.h"
 #include "UIWindow.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "App/Ads/ZUVLaunchAdView.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"

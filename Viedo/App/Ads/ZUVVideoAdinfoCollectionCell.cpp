@@ -2,11 +2,11 @@
 
 #include "Common/Cells/ZUVGridCardViews.h"
 #include "Common/Cells/ZUVVideoCollectionCell.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 
 std::shared_ptr<ZUVVideoAdinfoCollectionCell> ZUVVideoAdinfoCollectionCell::create(CGRect frame) {

@@ -1,5 +1,6 @@
 #include "App/Guide/ZUVGuidePagePlayController.h"
 
+#include "AVAsset.h"
 #include "App/AppDelegate.h"
 #include "App/Guide/ZUVGuidePage.h"
 #include "App/Interest/ZUVCustomInterestController.h"
@@ -7,9 +8,8 @@
 #include "App/TabBar/ZUVMainTabBarController.h"
 #include "App/ZUVBaseNavigationController.h"
 #include "ApplicationState.h"
-#include "AVAsset.h"
-#include "Common/Helpers/MakeSystemFont.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DeviceFacts.h"
 #include "DispatchQueue.h"

@@ -1,11 +1,11 @@
 #include "App/Interest/ZUVCustomInterestCell.h"
 
 #include "App/Interest/ZUVCustomVtTypes.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NSURL+Encode.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "ImageLoaderTypes.h"
 #include "UIColor.h"
 

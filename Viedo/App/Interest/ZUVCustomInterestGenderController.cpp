@@ -1,9 +1,9 @@
 #include "App/Interest/ZUVCustomInterestGenderController.h"
 
 #include "App/Interest/ZUVCustomInterestFailedCell.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "UIColor.h"
 #include "UIImage.h"
 #include "UIScreen.h"

@@ -3,14 +3,14 @@
 #include "App/Interest/ZUVCustomInterestCell.h"
 #include "App/Interest/ZUVCustomInterestFailedCell.h"
 #include "App/Interest/ZUVCustomVtTypes.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
-#include "UIColor.h"
 #include "UICollectionViewFlowLayout.h"
+#include "UIColor.h"
 #include "UIScreen.h"
 
 namespace {

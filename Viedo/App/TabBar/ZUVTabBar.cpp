@@ -1,8 +1,8 @@
 #include "App/TabBar/ZUVTabBar.h"
 
-#include "Common/Helpers/Common.h"
 #include "Common/Helpers/UIImage+m.h"
 #include "Common/Skin/ZUVSkinConfig.h"
+#include "DataCenter/Helpers/Common.h"
 #include "UIVisualEffectView.h"
 
 namespace {

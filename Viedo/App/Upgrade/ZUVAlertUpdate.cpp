@@ -1,10 +1,10 @@
 #include "App/Upgrade/ZUVAlertUpdate.h"
 
 #include "Common/Alert/ZUVPopAnimation.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "NSAttributedString.h"
 #include "NSParagraphStyle.h"
 #include "UIApplication.h"

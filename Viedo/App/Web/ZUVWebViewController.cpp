@@ -2,9 +2,9 @@
 
 #include "App/Router/ZUVJumpTool.h"
 #include "App/Web/ZUVWebBridge.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"

@@ -1,9 +1,9 @@
 #include "Common/Alert/ZUVAlert.h"
 
 #include "Common/Alert/ZUVPopAnimation.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "NSParagraphStyle.h"
 #include "NSString+Drawing.h"
 #include "UIApplication.h"

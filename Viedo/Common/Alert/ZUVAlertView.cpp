@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "CAKeyframeAnimation.h"
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "NSParagraphStyle.h"
 #include "NSString+Drawing.h"
 #include "UIApplication.h"

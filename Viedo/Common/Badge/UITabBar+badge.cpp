@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Skin/ZUVSkinConfig.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 namespace {
 

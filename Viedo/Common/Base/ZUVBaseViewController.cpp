@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Common/Base/UIViewController+ZUVControllerBarExtend.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NotificationWrappers.h"
 #include "Common/Helpers/UIWindow+Extention.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "GeometryValues.h"
 #include "JsonValue.h"
 #include "NSNotificationCenter.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Common/Helpers/Common.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/Common.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIScreen.h"
 #include "UIVisualEffectView.h"
 

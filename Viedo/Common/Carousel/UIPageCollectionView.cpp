@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Common/Carousel/UIPageItemView.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DispatchQueue.h"
+#include "UI/Home/Model/ZUVRollModel.h"
 #include "UIApplication.h"
 #include "UIImageView.h"
 #include "UITapGestureRecognizer.h"
-#include "UI/Home/Model/ZUVRollModel.h"
 
 namespace {
 // The pictures' height to width, as the design gives it in single precision.

@@ -1,11 +1,11 @@
 #include "Common/Carousel/UIPageItemView.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NSURL+Encode.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UI/Home/Model/ZUVRollModel.h"
 
 std::shared_ptr<UIPageItemView> UIPageItemView::create(CGRect frame) {

@@ -1,6 +1,6 @@
 #include "Common/HUD/PanelHUD+ImageHUD.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "UIImageView.h"
 
 namespace PanelHUD_ImageHUD {

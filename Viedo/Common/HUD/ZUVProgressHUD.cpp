@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "CABasicAnimation.h"
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "NSString+Drawing.h"
 #include "SingletonRegistry.h"
 #include "ToastHUD.h"

@@ -1,6 +1,6 @@
 #include "Common/Helpers/UIButton+ButtonWith.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 
 namespace UIButton_ButtonWith {
 

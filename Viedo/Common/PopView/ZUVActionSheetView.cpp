@@ -1,8 +1,8 @@
 #include "Common/PopView/ZUVActionSheetView.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/PopView/UIButtonExSheet.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIApplication.h"
 #include "UIScreen.h"
 #include "UIViewController.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Common/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "SingletonRegistry.h"
 #include "UIApplication.h"
 #include "UIScreen.h"

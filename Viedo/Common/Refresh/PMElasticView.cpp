@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "CAKeyframeAnimation.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "GeometryValues.h"
 
 namespace {

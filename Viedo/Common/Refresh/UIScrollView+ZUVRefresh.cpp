@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/ZUVRefreshNormalFooter.h"
 #include "Common/Refresh/ZUVRefreshStateHeader.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIScrollView+Refresh.h"
 
 namespace {

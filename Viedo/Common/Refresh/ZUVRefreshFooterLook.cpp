@@ -1,8 +1,8 @@
 #include "Common/Refresh/ZUVRefreshFooterLook.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/ZUVRefreshSpinner.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 namespace {
 

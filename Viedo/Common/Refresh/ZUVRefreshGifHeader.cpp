@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DispatchQueue.h"
 #include "UIScreen.h"

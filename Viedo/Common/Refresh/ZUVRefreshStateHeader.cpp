@@ -1,7 +1,7 @@
 #include "Common/Refresh/ZUVRefreshStateHeader.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 bool ZUVRefreshStateHeader::initWithFrame(CGRect frame) {
     if (!ZUVRefreshHeader::initWithFrame(frame)) return false;

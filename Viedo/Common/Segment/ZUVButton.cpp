@@ -1,7 +1,7 @@
 #include "Common/Segment/ZUVButton.h"
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Common/Segment/ZUVSegment.h"
 
-#include "Common/Helpers/Common.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/Common.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIScreen.h"
 #include "UIVisualEffectView.h"
 

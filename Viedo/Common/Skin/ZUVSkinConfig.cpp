@@ -5,9 +5,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "HTTPClient.h"
 #include "Log.h"

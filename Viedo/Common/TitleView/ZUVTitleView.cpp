@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "Common/Badge/UIView+Badge.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UILabel.h"
 #include "UIScreen.h"
 

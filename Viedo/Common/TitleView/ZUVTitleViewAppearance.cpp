@@ -1,7 +1,7 @@
 #include "Common/TitleView/ZUVTitleViewAppearance.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIScreen.h"
 
 bool ZUVTitleViewAppearance::init() {

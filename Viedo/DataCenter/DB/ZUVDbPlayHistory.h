@@ -4,6 +4,7 @@
 // replaces the row, which moves it to the top. Times are the server clock's.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 #include "Json.h"
 
 class ZUVLiveHistory;
+
+// Where a page of the history ends: its last row's stored time text and row
+// id, the two columns the history is ordered by. The next page starts right
+// after it, wherever it now stands, so rows recorded or deleted between
+// two pages make no row come twice or go missing.
+struct ZUVPlayHistoryPageKey {
+    std::string time;
+    int64_t rowId = 0;
+    bool operator==(const ZUVPlayHistoryPageKey&) const = default;
+};
 
 class ZUVDbPlayHistory : public ZUVBaseDAO {
 public:
@@ -23,14 +34,29 @@ public:
     static void insertOrUpdateLiveIndo(const Json& room);
 
     // `count` rows from `offset` on, newest first; the records stay to be
-    // attached.
+    // attached. A page asked for at the offset where the last page read
+    // ended (the history page asks for the rows it has read so far) goes on
+    // from that page's key, so it costs what the newest page costs and rows
+    // recorded in between do not push a row into it again; any other offset
+    // counts rows from the newest.
     static std::vector<std::shared_ptr<ZUVLiveHistory>> getHistoryInfosFrom(int64_t offset, int64_t count);
     // Only the ids of the same rows.
     static std::vector<int64_t> getVideoIdsFrom(int64_t offset, int64_t count);
-    // The statement both read a page with: `columns` of the rows, newest
-    // first, bound to (count, offset). An index on the time keeps a page's
-    // cost flat however long the history grows.
+
+    // `count` rows after `after` (none: from the newest), newest first, in
+    // the order of the pages above. `last`, when given, receives the key of
+    // the page's last row and is left alone for an empty page.
+    static std::vector<std::shared_ptr<ZUVLiveHistory>> getHistoryInfosAfter(
+        const std::optional<ZUVPlayHistoryPageKey>& after, int64_t count,
+        std::optional<ZUVPlayHistoryPageKey>* last = nullptr);
+
+    // The statements a page is read with: `columns` of the rows, newest
+    // first, then their time and row id (the page's key). By offset, bound
+    // to (count, offset); after a key, bound to (time, time, row id, count).
+    // The index on the time (which ends in the row id) serves both, and the
+    // one after a key reads only the rows it answers.
     static std::string pageQuery(const std::string& columns);
+    static std::string pageAfterKeyQuery(const std::string& columns);
 
     // Deletes exactly these (vid, type) rows; YES for none.
     static bool deleteHistoryInfos(const std::vector<std::shared_ptr<ZUVLiveHistory>>& rows);

@@ -1,6 +1,6 @@
 #include "DataCenter/DB/ZUVDbVtidRefresh.h"
 
-#include "Common/Helpers/NSDate+Utilities.h"
+#include "DataCenter/Helpers/NSDate+Utilities.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"

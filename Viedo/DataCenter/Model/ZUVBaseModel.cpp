@@ -5,7 +5,7 @@
 #include <string>
 
 #include "App/Web/ZUVWebViewController.h"
-#include "Common/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "JsonValue.h"

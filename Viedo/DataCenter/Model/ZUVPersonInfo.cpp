@@ -3,8 +3,8 @@
 #include <mutex>
 #include <utility>
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NSMutableAttributedString+Extention.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NSMutableAttributedString+Extention.h"
 #include "JsonFields.h"
 #include "JsonValue.h"
 #include "NSMutableAttributedString.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "App/Ads/ZUVAdInfo.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"

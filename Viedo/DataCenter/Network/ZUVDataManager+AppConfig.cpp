@@ -1,10 +1,10 @@
 // The app configuration: the background loop, the two ways a reply is
 // applied and what follows an applied configuration.
-#include "App/AppDelegate.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
-#include "Common/Helpers/Common.h"
-#include "Common/Helpers/NotificationWrappers.h"
+#include "App/AppDelegate.h"
+#include "DataCenter/Helpers/Common.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"

@@ -1,10 +1,8 @@
 // Run state the features share: the follow-feed date, the videos deleted
 // in this run, the report of the failed-call counters, the live partner's
 // sign-in data and the ad placeholders.
-#include "Common/HUD/ZUVProgressHUD.h"
-#include "Common/Helpers/UIColor+Extend.h"
-#include "Common/Helpers/UIImage+m.h"
 #include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
@@ -21,6 +19,21 @@ constexpr const char* kRunStateFailedCallsEvent = "e3042";
 constexpr const char* kRunStateLiveSignKey = "YzbLoginSign";
 constexpr uint32_t kRunStateAdHolderColor = 0xF7F7F7;
 constexpr uint32_t kRunStateAdHolderPlayEndColor = 0x666666;
+
+struct ErrorToastSlot {
+    std::mutex mutex;
+    ZUVDataManager::ErrorToastPresenter presenter;
+};
+
+ErrorToastSlot& errorToastSlot() {
+    static ErrorToastSlot slot;
+    return slot;
+}
+
+// A one-point image of the colour, as the ad slots stretch it.
+UIImagePtr onePointImage(uint32_t rgbHex) {
+    return UIImage::imageFilledWithColor(UIColor_Extend::colorWithRGBHex(rgbHex), CGSizeMake(1, 1), 1);
+}
 
 }  // namespace
 
@@ -46,8 +59,25 @@ bool ZUVDataManager::checkDeleteVid(int64_t vid, bool tip) {
         std::lock_guard lock(mutex_);
         deleted = deleteVids_.contains(vid);
     }
-    if (deleted && tip) ZUVProgressHUD::showErrorMessageWithStatus(kRunStateDeletedVideoTip);
+    if (deleted && tip) showErrorToast(kRunStateDeletedVideoTip);
     return deleted;
+}
+
+void ZUVDataManager::setErrorToastPresenter(ErrorToastPresenter presenter) {
+    auto& slot = errorToastSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.presenter = std::move(presenter);
+}
+
+void ZUVDataManager::showErrorToast(const std::string& status) {
+    ErrorToastPresenter presenter;
+    {
+        auto& slot = errorToastSlot();
+        std::lock_guard lock(slot.mutex);
+        presenter = slot.presenter;
+    }
+    if (presenter) presenter(status);
+    else Log::info("error toast with no presenter: {}", status);
 }
 
 void ZUVDataManager::saveNetFailedAPIInfo(const Json& info) { ZUVFileService::saveNetFailedAPIInfo(info); }
@@ -117,14 +147,12 @@ void ZUVDataManager::setOneLiveSignInfo(std::shared_ptr<ZUVOneLiveSignInfo> sign
 
 UIImagePtr ZUVDataManager::imageAdHolder() {
     std::lock_guard lock(mutex_);
-    if (!imageAdHolder_) imageAdHolder_ = UIImage_m::imageWithColor(UIColor_Extend::colorWithRGBHex(kRunStateAdHolderColor));
+    if (!imageAdHolder_) imageAdHolder_ = onePointImage(kRunStateAdHolderColor);
     return imageAdHolder_;
 }
 
 UIImagePtr ZUVDataManager::imageAdHolderPlayEnd() {
     std::lock_guard lock(mutex_);
-    if (!imageAdHolderPlayEnd_) {
-        imageAdHolderPlayEnd_ = UIImage_m::imageWithColor(UIColor_Extend::colorWithRGBHex(kRunStateAdHolderPlayEndColor));
-    }
+    if (!imageAdHolderPlayEnd_) imageAdHolderPlayEnd_ = onePointImage(kRunStateAdHolderPlayEndColor);
     return imageAdHolderPlayEnd_;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Common/Helpers/NotificationWrappers.h"
 #include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVBaseClient.h"

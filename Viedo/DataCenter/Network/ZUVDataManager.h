@@ -11,6 +11,7 @@
 // a call run on the main queue.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -168,6 +169,13 @@ public:
     // Whether the video was deleted; with `tip`, a deleted one also shows
     // the error toast.
     bool checkDeleteVid(int64_t vid, bool tip);
+
+    // The data centre shows nothing itself: the error toasts it asks for go
+    // to the presenter the UI kit installs at start-up (kept for the
+    // process). Without one they are only logged.
+    using ErrorToastPresenter = std::function<void(const std::string& status)>;
+    static void setErrorToastPresenter(ErrorToastPresenter presenter);
+    static void showErrorToast(const std::string& status);
 
     // --- The live partner's sign-in data of the current user. It signs the
     // user in to the partner and never goes to a log.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVNetUrlConfig.h"

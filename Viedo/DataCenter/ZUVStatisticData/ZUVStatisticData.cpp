@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "App/Ads/ZUVLaunchAdInfo.h"
-#include "Common/Helpers/Common.h"
+#include "DataCenter/Helpers/Common.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"

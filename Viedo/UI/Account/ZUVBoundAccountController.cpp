@@ -4,8 +4,8 @@
 
 #include "ApplicationState.h"
 #include "Common/HUD/ZUVProgressHUD.h"
-#include "Common/Helpers/NotificationWrappers.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "JsonValue.h"
 #include "NSNotificationCenter.h"

@@ -1,8 +1,8 @@
 #include "UI/Account/ZUVLoginItemView.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 std::shared_ptr<ZUVLoginItemView> ZUVLoginItemView::create(CGRect frame) {
     return createObject<ZUVLoginItemView>([&](ZUVLoginItemView& view) { return view.initWithFrame(frame); });

@@ -1,8 +1,8 @@
 #include "UI/Feed/ZUVViedoActionView.h"
 
-#include "Common/Helpers/UIColor+Extend.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "UI/Player/Foot/ZUVButtonView.h"
 #include "UIImage.h"
 

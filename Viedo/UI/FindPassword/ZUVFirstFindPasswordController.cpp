@@ -1,10 +1,10 @@
 #include "UI/FindPassword/ZUVFirstFindPasswordController.h"
 
 #include "Common/HUD/ZUVProgressHUD.h"
-#include "Common/Helpers/Common.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/Common.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UI/Account/ZUVAccountScreen.h"
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
 #include "UI/FindPassword/ZUVSecondFindPasswordController.h"

@@ -1,11 +1,11 @@
 // The rank list page's requests and how their replies reach the table.
 #include "App/Ads/ZUVAdInfo.h"
-#include "Common/Helpers/Common.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "DataCenter/Helpers/Common.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
-#include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/Network/ZUVResult.h"
 #include "UI/Home/Model/ZUVBangItem.h"
 #include "UI/Home/Rows/ZUVVideoRowsAds.h"
 #include "UI/Home/ZUVAllNetListController.h"

@@ -1,9 +1,9 @@
 // The home tab's no-network banner and the app notifications it follows.
 #include "ApplicationState.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NotificationWrappers.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DispatchQueue.h"
 #include "Reachability.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Common/Helpers/NotificationWrappers.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "ApplicationState.h"
 #include "DataCenter/DB/ZUVDbBarItem.h"
 #include "DataCenter/DB/ZUVDbVtidHotNew.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DispatchQueue.h"
-#include "ApplicationState.h"
 #include "UI/Home/Model/ZUVBarItem.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
 #include "UI/Home/Sort/ZUVSortCollectionCell.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Common/Helpers/NotificationWrappers.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "Common/Views/ZUVTouchScrollView.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"

@@ -2,10 +2,10 @@
 
 #include "App/Router/ZUVJumpTool.h"
 #include "Common/Base/ZUVBaseCollectionFailedCell.h"
-#include "Common/Helpers/Common.h"
-#include "Common/Helpers/NSDate+Utilities.h"
-#include "Common/Helpers/NotificationWrappers.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "DataCenter/Helpers/Common.h"
+#include "DataCenter/Helpers/NSDate+Utilities.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DispatchQueue.h"
@@ -13,13 +13,13 @@
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 #include "Reachability.h"
-#include "UIScrollView+Refresh.h"
 #include "UI/Home/Model/ZUVHomePageModel.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
 #include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
 #include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
+#include "UIScrollView+Refresh.h"
 
 ZUVRecommendController::~ZUVRecommendController() {
     RemoveNotificationObserver(this, kAddToBlackListNotification);

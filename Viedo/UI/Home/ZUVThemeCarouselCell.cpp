@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "NSAttributedString.h"
-#include "NSString+Drawing.h"
 #include "NSParagraphStyle.h"
+#include "NSString+Drawing.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UIScreen.h"
 

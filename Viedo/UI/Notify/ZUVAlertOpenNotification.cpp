@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIApplication.h"
 #include "UIButton.h"
 #include "UIImage.h"

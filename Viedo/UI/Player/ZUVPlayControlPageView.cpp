@@ -1,7 +1,7 @@
 #include "UI/Player/ZUVPlayControlPageView.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "UIColor.h"
 #include "UIImage.h"
 

@@ -3,9 +3,9 @@
 // the end panel's layout.
 #include "UI/Player/ZUVPlayControlView.h"
 
-#include "UIImage.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "UI/Player/ZUVPlayerHost.h"
+#include "UIImage.h"
 
 std::shared_ptr<ZUVPlayerHost> ZUVPlayControlView::host() const {
     return std::dynamic_pointer_cast<ZUVPlayerHost>(controllerPlay.lock());

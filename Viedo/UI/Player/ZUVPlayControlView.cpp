@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "Common/Helpers/UIButton+ButtonWith.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "UIColor.h"
 #include "UIImage.h"
 #include "UITapGestureRecognizer.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIButton+ButtonWith.h"
 
 namespace {
 constexpr double kHalfBlack = 0.5;

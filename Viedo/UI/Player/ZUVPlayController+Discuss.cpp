@@ -5,8 +5,8 @@
 
 #include "App/Router/ZUVJumpTool.h"
 #include "Common/Helpers/NSObject+prama.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "Common/Alert/ZUVAlert.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "Common/Base/ZUVNavigationBar.h"
 #include "ConstraintMaker.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"

@@ -5,10 +5,10 @@
 
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
-#include "Common/Helpers/Common.h"
-#include "Common/Helpers/NotificationWrappers.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "DataCenter/Helpers/Common.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"

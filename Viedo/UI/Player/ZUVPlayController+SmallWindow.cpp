@@ -4,8 +4,8 @@
 // again or the video ends. The mask stays pinned while the table is pulled
 // down, and the bar's buttons fade with the player's controls.
 #include "Common/Base/ZUVNavigationBar.h"
-#include "Common/Helpers/NSURL+Encode.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "UI/Player/ZUVPlayControlView.h"

@@ -1,8 +1,8 @@
 #include "UI/Player/ZUVPlayProgressView.h"
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImage+m.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIControl.h"
 #include "UIImage.h"
 

@@ -1,8 +1,8 @@
 #include "UI/Player/ZUVPlayRelatedRecommendCell.h"
 
-#include "Common/Helpers/UIColor+Extend.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Player/ZUVPlayRelatedRecommendCollectionCell.h"
 #include "UI/Player/ZUVPlaySectionHeading.h"

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "Common/Cells/ZUVVideoCollectionCell.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NSURL+Encode.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Player/ZUVPlayRelatedRecommendCell.h"
 

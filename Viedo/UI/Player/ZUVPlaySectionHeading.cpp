@@ -1,8 +1,8 @@
 #include "UI/Player/ZUVPlaySectionHeading.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 namespace ZUVPlaySectionHeading {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NSMutableAttributedString+Extention.h"
 #include "UIColor.h"
 #include "UTF16.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NSMutableAttributedString+Extention.h"
 
 namespace {
 constexpr double kFontSize = 11;

@@ -1,7 +1,7 @@
 #include "UI/Player/ZUVPlayViedoInfoLoadingCell.h"
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 bool ZUVPlayViedoInfoLoadingCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) {
     if (!ZUVBaseCell::initWithStyle(style, reuseIdentifier)) return false;

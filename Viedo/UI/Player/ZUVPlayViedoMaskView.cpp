@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "Common/HUD/ZUVProgressHUD.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NSURL+Encode.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"

@@ -6,14 +6,14 @@
 #include "AVAudioSession.h"
 #include "ApplicationState.h"
 #include "Clock.h"
+#include "DataCenter/Helpers/Common.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DispatchQueue.h"
 #include "JsonValue.h"
 #include "NSNotificationCenter.h"
-#include "UIImageView+ImageLoading.h"
-#include "Common/Helpers/Common.h"
-#include "Common/Helpers/NSURL+Encode.h"
-#include "Common/Helpers/NotificationWrappers.h"
 #include "UI/Player/ZUVPlayerView.h"
+#include "UIImageView+ImageLoading.h"
 
 void ZUVPlayerView::setUrlViedo(const std::optional<NSURL>& url) {
     urlViedo_ = url;

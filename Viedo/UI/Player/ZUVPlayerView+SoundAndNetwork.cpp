@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "AVAudioSession.h"
+#include "Common/Alert/ZUVAlert.h"
+#include "DataCenter/Helpers/Common.h"
 #include "NSBundle.h"
 #include "NSUserDefaults.h"
-#include "URLOpener.h"
-#include "UIApplication.h"
-#include "Common/Alert/ZUVAlert.h"
-#include "Common/Helpers/Common.h"
 #include "UI/Notify/ZUVAlertOpenNotification.h"
 #include "UI/Player/ZUVPlayerConfig.h"
 #include "UI/Player/ZUVPlayerView.h"
+#include "UIApplication.h"
+#include "URLOpener.h"
 
 void ZUVPlayerView::changeVolume() {
     if (!player_) return;

@@ -8,17 +8,17 @@
 #include <cstdio>
 #include <string>
 
-#include "Clock.h"
-#include "UsageAnalytics.h"
 #include "App/Ads/ZUVAdInfo.h"
-#include "Common/Helpers/Common.h"
+#include "Clock.h"
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
+#include "DataCenter/Helpers/Common.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVNetUrlConfig.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "UI/Home/Model/ZUVRollModel.h"
 #include "UI/Player/ZUVPlayerView.h"
+#include "UsageAnalytics.h"
 
 namespace {
 

@@ -5,22 +5,22 @@
 #include <cstdio>
 
 #include "AVAudioSession.h"
+#include "App/Ads/ZUVAdInfo.h"
 #include "ConstraintMaker.h"
-#include "UIApplication.h"
-#include "UIImageView+ImageLoading.h"
-#include "UIWindow.h"
+#include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "NSNotificationCenter.h"
 #include "Reachability.h"
 #include "SingletonRegistry.h"
+#include "UI/Home/Model/ZUVRollModel.h"
+#include "UIApplication.h"
 #include "UIColor.h"
 #include "UIControl.h"
+#include "UIImageView+ImageLoading.h"
 #include "UIScreen.h"
-#include "DataCenter/Model/ZUVViedoInfo.h"
-#include "DataCenter/Network/ZUVDataManager.h"
-#include "App/Ads/ZUVAdInfo.h"
-#include "Common/Helpers/NSURL+Encode.h"
-#include "DataCenter/Helpers/NSNull+m.h"
-#include "UI/Home/Model/ZUVRollModel.h"
+#include "UIWindow.h"
 
 std::shared_ptr<ZUVPlayerView> ZUVPlayerView::create() { return createObject<ZUVPlayerView>(); }
 

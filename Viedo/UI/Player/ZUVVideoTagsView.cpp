@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Helpers/UIView+OwningController.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "UI/Home/ZUVVideoListTagController.h"
 #include "UI/Player/Info/ZUVCollectionViewLabelCell.h"

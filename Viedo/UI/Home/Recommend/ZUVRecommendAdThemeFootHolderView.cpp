@@ -1,7 +1,7 @@
 #include "UI/Home/Recommend/ZUVRecommendAdThemeFootHolderView.h"
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 std::shared_ptr<ZUVRecommendAdThemeFootHolderView> ZUVRecommendAdThemeFootHolderView::create(CGRect frame) {
     return createObject<ZUVRecommendAdThemeFootHolderView>(

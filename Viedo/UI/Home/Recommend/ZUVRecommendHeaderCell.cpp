@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Common/Carousel/UIPageItemView.h"
-#include "Common/Helpers/UIColor+Extend.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "UI/Home/Model/ZUVRollModel.h"
 #include "UIImage.h"
 #include "UIScreen.h"

@@ -1,9 +1,9 @@
 #include "UI/Home/Recommend/ZUVRecommendMoreTypeHeaderView.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 
 std::shared_ptr<ZUVRecommendMoreTypeHeaderView> ZUVRecommendMoreTypeHeaderView::create(CGRect frame) {
     return createObject<ZUVRecommendMoreTypeHeaderView>(

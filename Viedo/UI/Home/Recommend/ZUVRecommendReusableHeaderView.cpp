@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "Common/Refresh/ZUVRefreshSpinner.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
 

@@ -1,8 +1,8 @@
 #include "UI/Home/Recommend/ZUVRecommendThemeCell.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIScreen.h"
 
 std::shared_ptr<ZUVRecommendThemeCell> ZUVRecommendThemeCell::create(CGRect frame) {

@@ -1,10 +1,10 @@
 #include "UI/Home/Sort/ZUVSortSubView.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NSURL+Encode.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UI/Home/Model/ZUVBarItem.h"
 #include "UIImage.h"
 #include "UIImageView+ImageLoading.h"

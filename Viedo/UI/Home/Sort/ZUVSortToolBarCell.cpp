@@ -1,7 +1,7 @@
 #include "UI/Home/Sort/ZUVSortToolBarCell.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "UI/Home/Model/ZUVBarItem.h"
 #include "UIColor.h"
 #include "UIImage.h"

@@ -1,8 +1,8 @@
 #include "UI/Home/Sort/ZUVSortToolbar.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DispatchQueue.h"
 #include "NSString+Drawing.h"
 #include "UI/Home/Model/ZUVBarItem.h"

@@ -1,7 +1,7 @@
 #include "UI/Home/Sort/ZUVSortTopView.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "UIColor.h"
 
 std::shared_ptr<ZUVSortTopView> ZUVSortTopView::create(CGRect frame) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
 #include "DataCenter/DB/ZUVDbBarItem.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "UI/Home/Model/ZUVBarItem.h"
 #include "UI/Home/Sort/ZUVSortSubView.h"

@@ -1,7 +1,7 @@
 #include "UI/Home/Sort/ZUVToolBarView.h"
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "UI/Home/Model/ZUVBarItem.h"
 #include "UI/Home/Sort/ZUVSortTopView.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Common/Helpers/NSDate+Utilities.h"
+#include "DataCenter/Helpers/NSDate+Utilities.h"
 
 namespace ZUVTodayFeaturesMetrics {
 

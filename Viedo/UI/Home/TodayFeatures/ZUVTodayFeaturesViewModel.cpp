@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Common/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"

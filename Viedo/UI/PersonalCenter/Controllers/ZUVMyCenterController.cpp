@@ -1,8 +1,8 @@
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
 
 #include "Common/Helpers/UIButton+ButtonWith.h"
-#include "Common/Helpers/NotificationWrappers.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"

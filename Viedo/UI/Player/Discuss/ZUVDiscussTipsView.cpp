@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "UILabel.h"
 #include "UIScreen.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/NSDate+Utilities.h"
-#include "Common/Helpers/NSURL+Encode.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NSDate+Utilities.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "Log.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UI/Player/ZUVImagePopAnimation.h"
 
 std::shared_ptr<ZUVButtonView> ZUVButtonView::create(CGRect frame) {

@@ -1,9 +1,9 @@
 #include "UI/Player/Info/ZUVCollectionViewLabelCell.h"
 
 #include "CALayer.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 bool ZUVCollectionViewLabelCell::initWithFrame(CGRect frame) {
     if (!UICollectionViewCell::initWithFrame(frame)) return false;

@@ -1,7 +1,7 @@
 #include "UI/Player/Info/ZUVPlayDiscussTitleCell.h"
 
-#include "Common/Helpers/ZUVCommonDefine.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "UI/Player/ZUVPlaySectionHeading.h"
 
 bool ZUVPlayDiscussTitleCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) {

@@ -1,8 +1,8 @@
 #include "UI/Player/Info/ZUVViedoPersonInfoView.h"
 
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UI/Player/Info/ZUVCollectionVideoView.h"
 #include "UIImage.h"
 

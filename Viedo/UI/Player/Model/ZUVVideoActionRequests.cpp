@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Common/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"

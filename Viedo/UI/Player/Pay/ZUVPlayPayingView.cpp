@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "CALayer.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/ZUVRefreshSpinner.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIColor.h"
 #include "UIImage.h"
 #include "UIScreen.h"

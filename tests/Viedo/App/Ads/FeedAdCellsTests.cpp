@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "FeedAdTest.h"
 #include "App/Ads/ZUVDbAdCloseInfo.h"
 #include "App/Ads/ZUVFollowVideoAdinfoCell.h"
 #include "App/Ads/ZUVResult+Ads.h"
 #include "App/Ads/ZUVVideoAdinfoCollectionCell.h"
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "FeedAdTest.h"
 #include "Finger.h"
 #include "NSParagraphStyle.h"
 #include "TextAttributes.h"
@@ -20,8 +20,8 @@
 #include "UITableView.h"
 #include "UITableViewDataSource.h"
 #include "UITableViewDelegate.h"
-#include "UsageAnalytics.h"
 #include "UIWindow.h"
+#include "UsageAnalytics.h"
 
 namespace {
 

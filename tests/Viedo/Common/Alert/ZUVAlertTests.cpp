@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "Common/Alert/ZUVAlert.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "../OverlayTest.h"
+#include "Common/Alert/ZUVAlert.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIApplication.h"
 #include "UIButton.h"
 #include "UIWindow.h"

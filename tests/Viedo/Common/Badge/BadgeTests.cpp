@@ -4,7 +4,7 @@
 #include "Common/Badge/MBadgeView.h"
 #include "Common/Badge/UIButton+BadageExtension.h"
 #include "Common/Badge/UIView+Badge.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIButton.h"
 #include "UIKitTest.h"
 #include "UIWindow.h"

@@ -4,8 +4,8 @@
 
 #include "ActionRecorder.h"
 #include "Common/Base/ZUVNavigationBar.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ControllerLog.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DeviceFacts.h"
 #include "Finger.h"
 #include "UIKitTest.h"

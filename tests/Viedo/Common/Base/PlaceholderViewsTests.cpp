@@ -5,7 +5,7 @@
 #include "Common/Base/ZUVHolderView.h"
 #include "Common/Base/ZUVLoadFailedView.h"
 #include "Common/Base/ZUVLoadNothingView.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "Finger.h"
 #include "UIKitTest.h"
 #include "UIScreen.h"

@@ -10,9 +10,9 @@
 
 #include "Common/Base/ZUVBaseCollectionCell.h"
 #include "Common/Cells/ZUVVideoCollectionCell.h"
-#include "Common/Helpers/MakeSystemFont.h"
 #include "Common/Layout/UICollectionViewDelegateEqualLayout.h"
 #include "Common/Layout/UICollectionViewEqualLayout.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "Finger.h"

@@ -8,7 +8,7 @@
 #include "Common/Helpers/NSFileManager+Tool.h"
 #include "Common/Helpers/NSString+AppPath.h"
 #include "Common/Helpers/NSURL+AppUrl.h"
-#include "Common/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
 #include "NSFileManager.h"
 #include "QuavelTest.h"
 #include "Sandbox.h"

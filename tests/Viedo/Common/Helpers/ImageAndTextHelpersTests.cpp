@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "Common/Helpers/NSMutableAttributedString+Extention.h"
 #include "Common/Helpers/NSObject+prama.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Helpers/UIImage+m.h"
 #include "Common/Helpers/UILabel+SizeToWidth.h"
 #include "Common/Helpers/UIView+Screenshot.h"
+#include "DataCenter/Helpers/NSMutableAttributedString+Extention.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIGraphics.h"
 #include "UIKitTest.h"
 #include "UILabel.h"

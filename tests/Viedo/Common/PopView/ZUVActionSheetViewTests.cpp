@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "ActionRecorder.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/PopView/UIButtonExSheet.h"
 #include "Common/PopView/ZUVActionSheetView.h"
 #include "ControllerLog.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "Finger.h"
 #include "UIApplication.h"
 #include "UIKitTest.h"

@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "CAKeyframeAnimation.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/UIScrollView+ElasticRefresh.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "RefreshListTest.h"
 
 using namespace UIScrollView_ElasticRefresh;

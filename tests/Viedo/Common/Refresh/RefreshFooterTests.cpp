@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "Common/Refresh/ZUVRefreshNormalFooter.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "RefreshListTest.h"
 #include "UIScrollView+Refresh.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Segment/ZUVSegment.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "Finger.h"
 #include "UIKitTest.h"
 #include "UIWindow.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Common/Badge/UITabBar+badge.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/Skin/ZUVSkinConfig.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "LoopbackServer.h"
 #include "NSUserDefaults.h"

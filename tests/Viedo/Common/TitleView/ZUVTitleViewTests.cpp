@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Common/Badge/UIView+Badge.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "Common/TitleView/ZUVTitleView.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "Finger.h"
 #include "UIKitTest.h"
 #include "UIScrollView.h"

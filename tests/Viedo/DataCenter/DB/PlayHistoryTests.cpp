@@ -1,3 +1,8 @@
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "DataCenter/DB/ZUVBaseDAO.h"
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "DataCenter/DB/ZUVLiveHistory.h"
@@ -127,29 +132,126 @@ TEST_F(PlayHistoryTest, PagesOfTenRunNewestFirst) {
     EXPECT_EQ(historyKeys(30, 10), "");
 }
 
-TEST_F(PlayHistoryTest, APageDeepInALongHistoryWalksTheTimeIndexInsteadOfSortingTheTable) {
-    constexpr int kRows = 10000;
-    ASSERT_TRUE(ZUVBaseDAO::create());  // the schema, with its indexes
-    auto queue = openAppDatabase();
-    ASSERT_TRUE(queue);
-    ASSERT_TRUE(queue->inTransaction([](SQLiteDatabase& db, bool&) {
-        // Pairs of rows share a second; the later write counts as newer.
-        for (int vid = 1; vid <= kRows; ++vid)
-            db.executeUpdate("insert or replace into ZUVDbPlayHistory_Live (vid,time) VALUES (?,?)",
-                             {vid, SQLiteValue::date(kDefaultStartDate + vid / 2)});
-    }));
+// A history of many rows, pairs of which share a second (the later write
+// counts as newer), written in one transaction.
+class LongPlayHistoryTest : public PlayHistoryTest {
+protected:
+    static constexpr int kRows = 10000;
+
+    void SetUp() override {
+        PlayHistoryTest::SetUp();
+        ASSERT_TRUE(ZUVBaseDAO::create());  // the schema, with its indexes
+        queue_ = openAppDatabase();
+        ASSERT_TRUE(queue_);
+        ASSERT_TRUE(queue_->inTransaction([](SQLiteDatabase& db, bool&) {
+            for (int vid = 1; vid <= kRows; ++vid)
+                db.executeUpdate("insert or replace into ZUVDbPlayHistory_Live (vid,time) VALUES (?,?)",
+                                 {vid, SQLiteValue::date(kDefaultStartDate + vid / 2)});
+        }));
+    }
+
+    // "vid/type" of the rows the plain offset query answers.
+    std::string offsetQueryKeys(int64_t offset, int64_t count) const {
+        std::string text;
+        queue_->inDatabase([&](SQLiteDatabase& db) {
+            auto rows = db.executeQuery(
+                "select vid, type from ZUVDbPlayHistory_Live order by time desc, rowid desc limit ? offset ?",
+                {count, offset});
+            while (rows && rows->next())
+                text += (text.empty() ? "" : " ") + std::to_string(*rows->int64ForColumnIndex(0)) + "/" +
+                        std::to_string(*rows->int64ForColumnIndex(1));
+        });
+        return text;
+    }
+
+    static std::string keysOf(const std::vector<std::shared_ptr<ZUVLiveHistory>>& rows) {
+        std::string text;
+        for (const auto& row : rows)
+            text += (text.empty() ? "" : " ") + std::to_string(row->vid) + "/" + std::to_string(row->type);
+        return text;
+    }
+
+    std::string plan(const std::string& query, const SQLiteValues& values) const {
+        std::string steps;
+        queue_->inDatabase([&](SQLiteDatabase& db) {
+            auto rows = db.executeQuery("EXPLAIN QUERY PLAN " + query, values);
+            while (rows && rows->next()) steps += rows->textForColumn("detail").value_or("") + "; ";
+        });
+        return steps;
+    }
+
+    std::shared_ptr<SQLiteDatabaseQueue> queue_;
+};
+
+TEST_F(LongPlayHistoryTest, PagesWalkTheTimeIndexInsteadOfSortingTheTable) {
     for (const char* columns : {"*", "vid"}) {
         SCOPED_TRACE(columns);
-        std::string plan;
-        queue->inDatabase([&](SQLiteDatabase& db) {
-            auto steps = db.executeQuery("EXPLAIN QUERY PLAN " + ZUVDbPlayHistory::pageQuery(columns), {10, 5000});
-            while (steps && steps->next()) plan += steps->textForColumn("detail").value_or("") + "; ";
-        });
-        EXPECT_NE(plan.find("USING INDEX ZUVDbPlayHistory_Live_time"), std::string::npos) << plan;
-        EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+        for (const auto& steps : {plan(ZUVDbPlayHistory::pageQuery(columns), {10, 5000}),
+                                  plan(ZUVDbPlayHistory::pageAfterKeyQuery(columns),
+                                       {"1465968200.0", "1465968200.0", 5000, 10})}) {
+            EXPECT_NE(steps.find("USING INDEX ZUVDbPlayHistory_Live_time"), std::string::npos) << steps;
+            EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+        }
     }
     EXPECT_EQ(ZUVDbPlayHistory::getVideoIdsFrom(5000, 4), (std::vector<int64_t>{5000, 4999, 4998, 4997}));
     EXPECT_EQ(historyKeys(9998, 5), "2/0 1/0");
+}
+
+TEST_F(LongPlayHistoryTest, PagesByKeyAnswerTheRowsOfTheOffsetQuery) {
+    // Walked by key, and by offset as the history page asks (which goes on
+    // from the last page's key), pages of ten match the offset query's.
+    std::map<int64_t, std::string> byKey, byOffset;
+    std::optional<ZUVPlayHistoryPageKey> key;
+    for (int64_t offset = 0; offset <= 5000; offset += 10) {
+        byKey[offset] = keysOf(ZUVDbPlayHistory::getHistoryInfosAfter(key, 10, &key));
+        byOffset[offset] = keysOf(ZUVDbPlayHistory::getHistoryInfosFrom(offset, 10));
+    }
+    for (int64_t offset : {0, 10, 5000}) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(byKey[offset], offsetQueryKeys(offset, 10));
+        EXPECT_EQ(byOffset[offset], offsetQueryKeys(offset, 10));
+    }
+    EXPECT_EQ(byKey[5000], "5000/0 4999/0 4998/0 4997/0 4996/0 4995/0 4994/0 4993/0 4992/0 4991/0");
+    // A page after the oldest row answers nothing and keeps the key it was
+    // given.
+    std::optional<ZUVPlayHistoryPageKey> end = ZUVPlayHistoryPageKey{
+        *firstText("select time from ZUVDbPlayHistory_Live where vid = 1"),
+        std::stoll(*firstText("select rowid from ZUVDbPlayHistory_Live where vid = 1"))};
+    auto before = end;
+    EXPECT_TRUE(ZUVDbPlayHistory::getHistoryInfosAfter(end, 10, &end).empty());
+    EXPECT_EQ(end, before);
+}
+
+TEST_F(PlayHistoryTest, RowsRecordedBetweenPagesAreNeitherRepeatedNorSkipped) {
+    for (int vid = 1; vid <= 25; ++vid) {
+        ZUVDbPlayHistory::insertOrUpdateVideoPlayHistoryVid(vid);
+        if (vid % 2 == 0) advance(1);
+    }
+    auto watchNew = [](int first) {
+        for (int vid = first; vid < first + 3; ++vid) ZUVDbPlayHistory::insertOrUpdateVideoPlayHistoryVid(vid);
+    };
+    // As the history page reads, by the count of rows read so far.
+    std::string pages = historyKeys(0, 10);
+    watchNew(100);
+    pages += " " + historyKeys(10, 10);
+    watchNew(200);
+    pages += " " + historyKeys(20, 10);
+    std::string oldestFirst;
+    for (int vid = 25; vid >= 1; --vid) oldestFirst += (vid == 25 ? "" : " ") + std::to_string(vid) + "/0";
+    EXPECT_EQ(pages, oldestFirst);
+
+    // By key, the same.
+    std::optional<ZUVPlayHistoryPageKey> key;
+    std::string byKey;
+    for (int page = 0; page < 4; ++page) {
+        for (const auto& row : ZUVDbPlayHistory::getHistoryInfosAfter(key, 10, &key))
+            byKey += (byKey.empty() ? "" : " ") + std::to_string(row->vid);
+        watchNew(300 + 10 * page);
+    }
+    EXPECT_EQ(byKey, "202 201 200 102 101 100 25 24 23 22 21 20 19 18 17 16 15 14 13 12 11 10 9 8 7 6 5 4 3 2 1");
+
+    // An offset where no page ended counts rows from the newest.
+    EXPECT_EQ(historyKeys(5, 2), "320/0 312/0");
 }
 
 TEST_F(PlayHistoryTest, DeletionsRemoveExactlyTheirRows) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "App/Web/ZUVWebViewController.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "ControllerLog.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"

@@ -4,14 +4,14 @@
 
 #include <atomic>
 
-#include "AppConfigTest.h"
 #include "App/Ads/ZUVLaunchAdvManager.h"
-#include "Common/Helpers/Common.h"
+#include "AppConfigTest.h"
 #include "DataCenter/FileService/ZUVFileService.h"
-#include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
-#include "NSFileManager.h"
+#include "DataCenter/Helpers/Common.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
+#include "NSFileManager.h"
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 #include "PushService.h"

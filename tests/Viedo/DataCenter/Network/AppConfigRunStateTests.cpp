@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "AppConfigTest.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "Log.h"

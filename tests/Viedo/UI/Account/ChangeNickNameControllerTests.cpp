@@ -8,11 +8,11 @@
 
 #include "AccountPageTestFixture.h"
 #include "Common/HUD/ZUVProgressHUD.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "NSBundle.h"
 #include "NSFileManager.h"
 #include "ToastHUD.h"
 #include "UI/Account/ZUVChangeNickNameController.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "UIColor.h"
 #include "UIMenuController.h"
 #include "UIPasteboard.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "Digest.h"
 #include "SignInScreensTestFixture.h"
 #include "UI/FindPassword/ZUVFirstFindPasswordController.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "Digest.h"
 #include "SignInScreensTestFixture.h"
 #include "UI/Account/ZUVLogin.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "App/AppDelegate.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "SignInScreensTestFixture.h"
 #include "UI/Account/ZUVLogin.h"
 #include "UI/Account/ZUVLoginRegisterView.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "App/Web/ZUVWebViewController.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "Digest.h"
 #include "ScriptedWeb.h"
 #include "Settings.h"

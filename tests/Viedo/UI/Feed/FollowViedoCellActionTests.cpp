@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "FeedRowTest.h"
 #include "UI/Feed/ZUVViedoActionView.h"
 #include "UI/Player/Foot/ZUVButtonView.h"

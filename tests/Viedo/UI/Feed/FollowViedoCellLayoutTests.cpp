@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "FeedRowTest.h"
 #include "NSAttributedString.h"
 #include "NSParagraphStyle.h"

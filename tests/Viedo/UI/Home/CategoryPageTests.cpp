@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackPageTest.h"
 #include "App/Ads/ZUVAdInfo.h"
 #include "Common/Base/ZUVLoadFailedView.h"
 #include "Common/Base/ZUVLoadNothingView.h"
-#include "Common/Helpers/NotificationWrappers.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "LoopbackPageTest.h"
 #include "LoopbackServer.h"
 #include "NSNotificationCenter.h"
 #include "Reachability.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Common/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "HomeTabTest.h"
 #include "Reachability.h"

@@ -11,8 +11,8 @@
 
 #include "Common/Base/ZUVLoadFailedView.h"
 #include "Common/Base/ZUVLoadNothingView.h"
-#include "Common/Helpers/Common.h"
-#include "Common/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/Common.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "NSNotificationCenter.h"
 #include "RankListTest.h"

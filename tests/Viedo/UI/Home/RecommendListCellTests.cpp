@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "App/Ads/ZUVAdInfo.h"
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "Finger.h"

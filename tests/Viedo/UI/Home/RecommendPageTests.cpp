@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
+#include "AVPlayerLayer.h"
 #include "App/Ads/ZUVCollectionFootAdThemeView.h"
 #include "App/Ads/ZUVLiveRoomLookup.h"
 #include "App/Web/ZUVWebViewController.h"
-#include "AVPlayerLayer.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/Base/ZUVBaseCollectionFailedCell.h"
 #include "Common/Carousel/UIPageItemView.h"
 #include "Common/HUD/ZUVProgressHUD.h"
-#include "Common/Helpers/NotificationWrappers.h"
 #include "Common/Refresh/ZUVRefreshGifHeader.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "HomeFixtures.h"
@@ -48,9 +48,9 @@
 #include "UI/Player/ZUVPlayerView.h"
 #include "UIApplication.h"
 #include "UIColor.h"
-#include "UIScrollView+Refresh.h"
 #include "UIImage.h"
 #include "UINavigationController.h"
+#include "UIScrollView+Refresh.h"
 #include "UIWindow.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Common/Helpers/UIColor+Extend.h"
 #include "DataCenter/DB/ZUVDatabaseManager.h"
 #include "DataCenter/DB/ZUVDbBarItem.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "Finger.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"

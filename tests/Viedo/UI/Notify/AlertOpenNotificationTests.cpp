@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../../Common/OverlayTest.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UI/Notify/ZUVAlertOpenNotification.h"
 #include "UIButton.h"
 #include "UITextField.h"

@@ -11,7 +11,7 @@
 
 #include "../Account/LoginServiceTestFixture.h"
 #include "CABasicAnimation.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "NSString+Drawing.h"
 #include "UI/Player/Pay/ZUVPaySuceessView.h"
 #include "UI/Player/Pay/ZUVPaymentLessView.h"

@@ -11,7 +11,7 @@
 #include "../../App/RouterTestFixture.h"
 #include "../../DataCenter/ZUVStatisticData/StatisticTest.h"
 #include "Common/Alert/ZUVAlert.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "Finger.h"

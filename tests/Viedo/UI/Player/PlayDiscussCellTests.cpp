@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../Account/LoginServiceTestFixture.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"

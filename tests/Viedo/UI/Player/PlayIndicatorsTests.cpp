@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "CABasicAnimation.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "TextAttributes.h"
-#include "UIColor.h"
-#include "UIKitTest.h"
-#include "Common/Helpers/UIColor+Extend.h"
 #include "UI/Player/ZUVPlayImageLoadingView.h"
 #include "UI/Player/ZUVPlayTimeHudView.h"
+#include "UIColor.h"
+#include "UIKitTest.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "AVAudioSession.h"
-#include "UIImage.h"
-#include "UIKitTest.h"
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UI/Player/ZUVPlayControlPageView.h"
 #include "UI/Player/ZUVPlayProgressView.h"
 #include "UI/Player/ZUVPlayerConfig.h"
+#include "UIImage.h"
+#include "UIKitTest.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "../Home/RecommendCellTest.h"
 #include "App/ViedoRegistration.h"
-#include "Common/Helpers/MakeSystemFont.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -16,7 +17,6 @@
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "DeviceFacts.h"
 #include "Finger.h"
-#include "../Home/RecommendCellTest.h"
 #include "UI/Player/ZUVPlayRelatedRecommendCell.h"
 #include "UI/Player/ZUVPlayRelatedRecommendCollectionCell.h"
 #include "UIKitTest.h"

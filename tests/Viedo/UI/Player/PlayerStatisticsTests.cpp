@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "App/Ads/ZUVAdInfo.h"
 #include "ApplicationState.h"
+#include "DataCenter/Helpers/Common.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "NSNotificationCenter.h"
 #include "PlayerStatisticsTest.h"
-#include "App/Ads/ZUVAdInfo.h"
-#include "Common/Helpers/Common.h"
-#include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "UI/Home/Model/ZUVRollModel.h"
 #include "UI/Notify/ZUVAlertOpenNotification.h"
 

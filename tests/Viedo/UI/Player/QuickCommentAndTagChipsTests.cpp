@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../../App/RouterTestFixture.h"
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "Finger.h"
-#include "Common/Helpers/MakeSystemFont.h"
 #include "UI/Home/ZUVVideoListTagController.h"
 #include "UI/Player/Discuss/ZUVDiscussTipsView.h"
 #include "UI/Player/Info/ZUVCollectionViewLabelCell.h"

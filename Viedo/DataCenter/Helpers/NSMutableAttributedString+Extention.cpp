@@ -1,8 +1,8 @@
-#include "Common/Helpers/NSMutableAttributedString+Extention.h"
+#include "DataCenter/Helpers/NSMutableAttributedString+Extention.h"
 
 #include <algorithm>
 
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 namespace NSMutableAttributedString_Extention {
 

@@ -1,4 +1,4 @@
-#include "Common/Helpers/Common.h"
+#include "DataCenter/Helpers/Common.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
-#include "Common/Helpers/NSDate+Utilities.h"
+#include "DataCenter/Helpers/NSDate+Utilities.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DateFormatterCache.h"
 #include "DeviceFacts.h"

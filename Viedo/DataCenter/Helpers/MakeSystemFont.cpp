@@ -1,3 +1,3 @@
-#include "Common/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
 
 UIFontPtr MakeSystemFont(double size) { return UIFont::systemFontOfSize(size); }

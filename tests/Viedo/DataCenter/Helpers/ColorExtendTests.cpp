@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "QuavelTest.h"
 #include "UIImage.h"
 

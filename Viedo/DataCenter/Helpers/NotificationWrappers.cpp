@@ -1,4 +1,4 @@
-#include "Common/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 
 #include "NSNotificationCenter.h"
 

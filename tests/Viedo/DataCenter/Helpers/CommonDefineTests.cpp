@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Common/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DeviceFacts.h"
 #include "QuavelTest.h"
 #include "TestDates.h"

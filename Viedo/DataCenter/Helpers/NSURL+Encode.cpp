@@ -1,4 +1,4 @@
-#include "Common/Helpers/NSURL+Encode.h"
+#include "DataCenter/Helpers/NSURL+Encode.h"
 
 #include "PercentEscaping.h"
 

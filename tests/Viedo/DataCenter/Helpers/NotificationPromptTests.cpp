@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Common/Helpers/Common.h"
+#include "DataCenter/Helpers/Common.h"
 #include "NSUserDefaults.h"
 #include "QuavelTest.h"
 #include "TestDates.h"

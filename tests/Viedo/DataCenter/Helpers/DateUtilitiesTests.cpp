@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Common/Helpers/NSDate+Utilities.h"
+#include "DataCenter/Helpers/NSDate+Utilities.h"
 #include "NSLocale.h"
 #include "NSTimeZone.h"
 #include "QuavelTest.h"

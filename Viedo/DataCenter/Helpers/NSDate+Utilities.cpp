@@ -1,4 +1,4 @@
-#include "Common/Helpers/NSDate+Utilities.h"
+#include "DataCenter/Helpers/NSDate+Utilities.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Common/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 
 #include <algorithm>
 #include <cmath>

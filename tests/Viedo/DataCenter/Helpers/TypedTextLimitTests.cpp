@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "ActionRecorder.h"
-#include "Common/Helpers/Common.h"
+#include "DataCenter/Helpers/Common.h"
 #include "Finger.h"
 #include "UIKitTest.h"
 #include "UITextField.h"
