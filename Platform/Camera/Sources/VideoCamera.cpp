@@ -138,9 +138,14 @@ void VideoCamera::tick() {
 
     std::int64_t firstSample = audioPosition_;
     std::int64_t endSample = std::llround((time - captureStart_) * Microphone::kSampleRate);
-    audioPosition_ = std::max(audioPosition_, endSample);
-    if (!CaptureAuthorization::requestAccessForMediaType(AVMediaTypeVideo)) return;
+    if (!CaptureAuthorization::requestAccessForMediaType(AVMediaTypeVideo)) {
+        audioPosition_ = std::max(audioPosition_, endSample);  // nothing is filmed, nothing heard
+        return;
+    }
+    // A dropped frame keeps its sound for the next one, so the sound track
+    // has no gap where the picture stutters.
     if (inFlight_.load() >= kMaximumFramesInFlight) return;
+    audioPosition_ = std::max(audioPosition_, endSample);
     ++inFlight_;
     Shot shot;
     shot.frame = frame;
