@@ -55,6 +55,16 @@ inline constexpr const char* developmentSmsCode = "developmentSmsCode";
 inline constexpr const char* photoLibraryFolder = "photoLibraryFolder";
 inline constexpr const char* photoLibraryAuthorization = "photoLibraryAuthorization";
 inline constexpr const char* developmentPhotoLibrary = "developmentPhotoLibrary";
+
+// The recording stand-ins: what the camera films (empty: a moving test
+// pattern; else the path of a video that loops), what the microphone hears
+// ("tone", "silence", or the path of a sound file), and the answers to the
+// camera and microphone permission ("authorized" when not set,
+// "notDetermined", "restricted" or "denied").
+inline constexpr const char* cameraSource = "cameraSource";
+inline constexpr const char* microphoneSource = "microphoneSource";
+inline constexpr const char* cameraAuthorization = "cameraAuthorization";
+inline constexpr const char* microphoneAuthorization = "microphoneAuthorization";
 }  // namespace SettingsKey
 
 class Settings : public NSObject {

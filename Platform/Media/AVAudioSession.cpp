@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AVMediaFormat.h"
+#include "CaptureAuthorization.h"
 #include "DispatchQueue.h"
 #include "NSNotificationCenter.h"
 #include "SingletonRegistry.h"
@@ -58,6 +60,23 @@ void AVAudioSession::setOutputVolume(float volume) {
     if (old != outputVolume_ && isObserved("outputVolume")) {
         didChangeValueForKey("outputVolume", Value(double(old)), Value(double(outputVolume_)));
     }
+}
+
+AVAudioSessionRecordPermission AVAudioSession::recordPermission() const {
+    switch (CaptureAuthorization::statusForMediaType(AVMediaTypeAudio)) {
+    case AVAuthorizationStatusAuthorized:
+        return AVAudioSessionRecordPermissionGranted;
+    case AVAuthorizationStatusNotDetermined:
+        return AVAudioSessionRecordPermissionUndetermined;
+    default:
+        return AVAudioSessionRecordPermissionDenied;
+    }
+}
+
+void AVAudioSession::requestRecordPermission(std::function<void(bool granted)> response) {
+    if (!response) return;
+    bool granted = CaptureAuthorization::requestAccessForMediaType(AVMediaTypeAudio);
+    permissionQueue_->async([response = std::move(response), granted] { response(granted); });
 }
 
 void AVAudioSession::setHeadphonesPluggedIn(bool plugged) {

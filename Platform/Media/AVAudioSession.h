@@ -6,10 +6,12 @@
 // which act as the device would: the change is announced on the main queue.
 // Main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DispatchQueue.h"
 #include "NSError.h"
 #include "NSObject.h"
 
@@ -53,6 +55,12 @@ struct AVAudioSessionRouteDescription {
     bool operator==(const AVAudioSessionRouteDescription&) const = default;
 };
 
+enum AVAudioSessionRecordPermission : uint64_t {
+    AVAudioSessionRecordPermissionUndetermined = 0x756e6474,  // 'undt'
+    AVAudioSessionRecordPermissionDenied = 0x64656e79,  // 'deny'
+    AVAudioSessionRecordPermissionGranted = 0x67726e74,  // 'grnt'
+};
+
 class AVAudioSession : public NSObject {
 public:
     static std::shared_ptr<AVAudioSession> sharedInstance();
@@ -63,6 +71,12 @@ public:
     bool setCategory(const std::string& category, std::shared_ptr<NSError>* error = nullptr);
     bool isActive() const { return active_; }
     bool setActive(bool active, std::shared_ptr<NSError>* error = nullptr);
+
+    // Whether the app may record from the microphone (CaptureAuthorization.h).
+    AVAudioSessionRecordPermission recordPermission() const;
+    // Asks for the microphone. `response` runs on a queue of the session's
+    // own (never on the caller's stack), as the phone answers.
+    void requestRecordPermission(std::function<void(bool granted)> response);
 
     // The built-in speaker until headphones are plugged in.
     const AVAudioSessionRouteDescription& currentRoute() const { return route_; }
@@ -87,4 +101,5 @@ private:
     bool active_ = false;
     AVAudioSessionRouteDescription route_ = speakerRoute();
     float outputVolume_ = 0.5f;
+    std::shared_ptr<DispatchQueue> permissionQueue_ = DispatchQueue::createSerial("record permission");
 };

@@ -3,6 +3,7 @@
 #include "App/AppDelegate.h"
 #include "App/Ads/ZUVResult+Ads.h"
 #include "ClassRegistry.h"
+#include "ColorLooks.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
@@ -14,6 +15,8 @@
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
+    // The recording screens create their looks by name.
+    ColorLooks::registerLooks();
     ZUVLoginRegisterStoryboard::registerStoryboard();
     ZUVDataManager::setErrorToastPresenter(&ZUVProgressHUD::showErrorMessageWithStatus);
 }

@@ -33,6 +33,14 @@ enum UIBackgroundFetchResult : int64_t {
     UIBackgroundFetchResultFailed = 2,
 };
 
+enum UIInterfaceOrientation : int64_t {
+    UIInterfaceOrientationUnknown = 0,
+    UIInterfaceOrientationPortrait = 1,
+    UIInterfaceOrientationPortraitUpsideDown = 2,
+    UIInterfaceOrientationLandscapeRight = 3,
+    UIInterfaceOrientationLandscapeLeft = 4,
+};
+
 enum UIInterfaceOrientationMask : int64_t {
     UIInterfaceOrientationMaskPortrait = 1 << 1,
     UIInterfaceOrientationMaskPortraitUpsideDown = 1 << 2,

@@ -1,6 +1,6 @@
 #pragma once
-// What a sample video's pictures show, drawn so that people and tests can
-// both read it: the frame number in big seven-segment digits, the same
+// What the pictures of sample videos and of the stand-in camera show,
+// drawn so that people and tests can both read it: the frame number in big seven-segment digits, the same
 // number as a row of 16 black and white squares (most significant bit
 // first) along the top, and a red square in the bottom-left corner that
 // tells which way is up.
@@ -29,6 +29,9 @@ inline constexpr Colour kMarkerRed{230, 20, 20};
 // [x0, x1) x [y0, y1), all with even corners, through `fill`.
 using FillRect = std::function<void(int x0, int y0, int x1, int y1, Colour colour)>;
 void draw(int width, int height, std::int64_t frameNumber, Colour background, const FillRect& fill);
+// The same without the background: the code, the marker and the digits
+// over whatever is there (the stand-in camera's moving pattern).
+void drawMarks(int width, int height, std::int64_t frameNumber, const FillRect& fill);
 
 // The frame number a still shows, or nothing when a square cannot be told
 // black or white (not a sample picture, or turned the wrong way).

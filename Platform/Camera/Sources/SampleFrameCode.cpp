@@ -63,8 +63,12 @@ double luminanceAround(const CGImage& image, double x, double y) {
 namespace SampleFrameCode {
 
 void draw(int width, int height, std::int64_t frameNumber, Colour background, const FillRect& fill) {
-    double unit = width / kUnitsAcross;
     fill(0, 0, width, height, background);
+    drawMarks(width, height, frameNumber, fill);
+}
+
+void drawMarks(int width, int height, std::int64_t frameNumber, const FillRect& fill) {
+    double unit = width / kUnitsAcross;
 
     for (int bit = 0; bit < kBits; ++bit) {
         bool set = (frameNumber >> (kBits - 1 - bit)) & 1;

@@ -1,0 +1,65 @@
+#include "NormalBlendFilter.h"
+
+#include <cstring>
+
+#include "FramePixels.h"
+
+namespace {
+
+// One premultiplied BGRA pixel over another: each byte c = o + b x (255 -
+// a) / 255, rounded (the division by 255 done exactly with the usual
+// add-and-shift).
+inline std::uint32_t over(std::uint32_t overlay, std::uint32_t base) {
+    std::uint32_t inverse = 255 - (overlay >> 24);
+    auto scale = [inverse](std::uint32_t channel) {
+        std::uint32_t product = channel * inverse + 128;
+        return (product + (product >> 8)) >> 8;
+    };
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t channel = ((overlay >> shift) & 0xFF) + scale((base >> shift) & 0xFF);
+        result |= (channel > 255 ? 255 : channel) << shift;
+    }
+    return result;
+}
+
+bool hasVisiblePixel(const FramePixels& overlay) {
+    for (int y = 0; y < overlay.height; ++y) {
+        const std::uint32_t* row = overlay.pixelRow(y);
+        for (int x = 0; x < overlay.width; ++x)
+            if (row[x] >> 24) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CGImagePtr NormalBlendFilter::renderFrame(const std::vector<CGImagePtr>& inputs) {
+    FramePixels base = pixelsOf(*inputs[0]);
+    FramePixels overlay = pixelsOf(*inputs[1]);
+    if (!hasVisiblePixel(overlay)) return inputs[0];
+
+    if (mappedWidth_ != base.width || mappedOverlayWidth_ != overlay.width) {
+        columnMap_.resize(base.width);
+        for (int x = 0; x < base.width; ++x)
+            columnMap_[x] = static_cast<int>((static_cast<std::int64_t>(x) * overlay.width) / base.width);
+        mappedWidth_ = base.width;
+        mappedOverlayWidth_ = overlay.width;
+    }
+    bool sameWidth = overlay.width == base.width;
+    return makeFrameImage(base.width, base.height, [&](std::uint8_t* pixels, int bytesPerRow) {
+        for (int y = 0; y < base.height; ++y) {
+            auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * bytesPerRow);
+            const std::uint32_t* under = base.pixelRow(y);
+            std::memcpy(out, under, static_cast<std::size_t>(base.width) * 4);
+            int overlayY = static_cast<int>((static_cast<std::int64_t>(y) * overlay.height) / base.height);
+            const std::uint32_t* top = overlay.pixelRow(overlayY);
+            for (int x = 0; x < base.width; ++x) {
+                std::uint32_t pixel = top[sameWidth ? x : columnMap_[x]];
+                std::uint32_t alpha = pixel >> 24;
+                if (alpha == 0) continue;
+                out[x] = alpha == 255 ? pixel : over(pixel, under[x]);
+            }
+        }
+    });
+}

@@ -1,0 +1,42 @@
+#include "FrameProcessing.h"
+
+namespace {
+
+// Enough for every picture of a 480 x 640 recording in flight at once
+// (camera, look, overlay, blend, crop and the writer's queue of eight).
+constexpr std::size_t kKeptFrameBytes = 32u << 20;
+
+}  // namespace
+
+namespace FrameProcessing {
+
+// Never destroyed: frames may still be handed over while the process ends.
+const std::shared_ptr<DispatchQueue>& queue() {
+    static auto* shared = new std::shared_ptr<DispatchQueue>(DispatchQueue::createSerial("frame processing"));
+    return *shared;
+}
+
+bool isOnQueue() {
+    return queue()->isCurrent();
+}
+
+void runSynchronously(const std::function<void()>& block) {
+    if (isOnQueue()) block();
+    else queue()->sync(block);
+}
+
+void runAsynchronously(std::function<void()> block) {
+    queue()->async(std::move(block));
+}
+
+const std::shared_ptr<PixelMemoryPool>& framePool() {
+    static auto* pool = new std::shared_ptr<PixelMemoryPool>(std::make_shared<PixelMemoryPool>(kKeptFrameBytes));
+    return *pool;
+}
+
+void purgeUnusedFrameBuffers() {
+    framePool()->setKeeping(false);
+    framePool()->setKeeping(true);
+}
+
+}  // namespace FrameProcessing
