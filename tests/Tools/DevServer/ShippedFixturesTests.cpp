@@ -82,7 +82,7 @@ TEST_F(ShippedFixturesTest, TheDevelopmentSettingsNameAccountsTheServerAccepts) 
     const std::string partner = development[SettingsKey::socialDevelopmentAccount].value("uid", "");
     ASSERT_FALSE(phone.empty() || password.empty() || partner.empty());
     TokenSessions sessions;
-    AccountSignIns accounts({.phone = phone, .password = password, .partnerUid = partner}, sessions);
+    AccountSignIns accounts({.phone = phone, .password = password, .partnerUid = partner, .smsCode = ""}, sessions);
     FixtureStore store(kFixtures, "http://127.0.0.1:1234");
     Json byPhone = accounts.loginByPhone({{"phone", phone}, {"pwd", Digest::md5Hex(password)}},
                                          store.reply("LoginByPhone"), 0);
