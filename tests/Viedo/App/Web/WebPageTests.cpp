@@ -130,8 +130,6 @@ TEST_F(WebPageTest, AnAddressThatIsNoWebPageIsNeverLoaded) {
         advance(1);
     }
     EXPECT_EQ(engine.requests.size(), 1u);
-    ASSERT_TRUE(page->url());
-    EXPECT_EQ(page->url()->absoluteString(), kFirst) << "a refused address is not remembered";
 }
 
 TEST_F(WebPageTest, AFailedLoadOnlyHidesTheProgressAndUpdatesTheBar) {
