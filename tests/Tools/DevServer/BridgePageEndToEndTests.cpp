@@ -76,7 +76,10 @@ TEST_F(BridgePageEndToEndTest, TheBridgeTestPageGetsItsAnswersAndOpensAVideo) {
     DevServer server(DevServer::Options{.requestConfig = *table,
                                         .signSalt = "salt",
                                         .fixturesFolder = repositoryPath("tools/devserver/fixtures"),
-                                        .webFolder = repositoryPath("tools/devserver/web")});
+                                        .webFolder = repositoryPath("tools/devserver/web"),
+                                        .accounts = {},
+                                        .mediaFolder = "",
+                                        .upgradeOffer = nullptr});
     ASSERT_TRUE(server.start());
     setSetting(SettingsKey::webSiteBase, server.webSiteBase());
 
