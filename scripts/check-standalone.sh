@@ -3,7 +3,12 @@
 # own: one file per translation unit, without the unity batches and the
 # precompiled headers of the regular build (cmake/StandaloneCheck.cmake).
 # The regular build cannot see an include that a file forgets as long as an
-# earlier file of its batch, or the precompiled headers, supply it.
+# earlier file of its batch, or the precompiled headers, supply it. The same
+# files then go through clang's syntax check with their own flags, so code
+# that gcc takes and clang refuses (the fuzz preset builds with clang) fails
+# here rather than in a fuzzing session; clang's warnings are shown, not
+# counted. At most three compilers run at a time (CMAKE_BUILD_PARALLEL_LEVEL
+# or QUAVEL_CHECK_JOBS say otherwise).
 #
 #   bash scripts/check-standalone.sh [--all] [build folder]
 #
@@ -26,8 +31,33 @@ if [[ ! -f $build/build.ninja ]]; then
   echo "check-standalone: $build is not a configured Ninja build folder" >&2
   exit 2
 fi
+jobs=${QUAVEL_CHECK_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-3}}
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+if ! command -v clang++ >/dev/null; then
+  echo "check-standalone: clang++ is missing: bash scripts/install-deps.sh installs it" >&2
+  exit 2
+fi
+
+# clang -fsyntax-only over the compile commands (compile_commands.json) of
+# the standalone units named on standard input, one path a line; every one
+# with no input.
+clangCheck() {
+  jq -r --rawfile wanted /dev/stdin '
+    ($wanted | split("\n") | map(select(length > 0)) | map({(.): true}) | add // {}) as $set
+    | .[] | select(.file | test("/standalone/")) | select(($set | length) == 0 or $set[.file])
+    | "cd \(.directory | @sh) && \(.command | sub("^\\S+"; "clang++") | sub(" -o \\S+"; "") | sub(" -c "; " ")) -fsyntax-only -Wno-error"
+  ' "$build/compile_commands.json" >"$build/clang-check.commands"
+  local count
+  count=$(wc -l <"$build/clang-check.commands")
+  echo "check-standalone: clang's syntax check of $count files"
+  ((count == 0)) && return 0
+  tr '\n' '\0' <"$build/clang-check.commands" | xargs -0 -P "$jobs" -n 1 sh -c 'eval "$0" || { echo "check-standalone: clang refuses: ${0##* }" >&2; exit 1; }'
+}
+
 if $all; then
-  exec cmake --build "$build" --target standalone_check
+  cmake --build "$build" --target standalone_check
+  clangCheck </dev/null
+  exit
 fi
 
 changeBase() {
@@ -77,3 +107,5 @@ if ((${#objects[@]} == 0)); then
   exit 0
 fi
 cmake --build "$build" --target "${objects[@]}"
+root=$(cd "$build" && pwd)
+printf "$root/standalone/%s.cpp\n" "${changed[@]}" | clangCheck

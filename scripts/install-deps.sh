@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the app need;
-# with --fuzz also clang with libFuzzer for the fuzz preset (the test run
-# does not need it). Safe to run twice: apt-get skips what is already there.
+# Installs every Debian package the build, the tests and the app need
+# (clang and jq included: the test command checks that changed files
+# compile with clang too); with --fuzz also libFuzzer's runtime for the
+# fuzz preset. Safe to run twice: apt-get skips what is already there.
 set -euo pipefail
 
 packages=(
@@ -14,11 +15,11 @@ packages=(
   libcpp-httplib-dev libsdl2-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libwebkit2gtk-4.1-dev xvfb xauth
-  valgrind
+  valgrind clang jq
 )
 
 if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-dev)
+  packages+=(libclang-rt-dev)
 fi
 
 missing=()

@@ -121,6 +121,7 @@ std::optional<URLRequest> HTTPRequestBuilder::requestWithMethod(const std::strin
     request->timeoutInterval = timeoutInterval;
     request->httpMethod = method;
     request->allowsCacheStorage = allowsCacheStorage;
+    request->cacheStorageInMemoryOnly = cacheStorageInMemoryOnly;
     request->headers = defaultHeaders_;
     if (!parameters.is_null() && !inQuery) encodeBody(*request, parameters);
     return request;

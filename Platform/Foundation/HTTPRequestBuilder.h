@@ -40,6 +40,7 @@ public:
     double timeoutInterval = URLRequest::kDefaultTimeoutInterval;
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::UseProtocolCachePolicy;
     bool allowsCacheStorage = false;
+    bool cacheStorageInMemoryOnly = false;
     // A header field for every request; an empty value removes it.
     void setValueForHTTPHeaderField(std::string value, std::string_view field);
     const HTTPHeaders& defaultHeaders() const { return defaultHeaders_; }

@@ -104,7 +104,7 @@ bool URLCache::storeCachedResponse(const CachedURLResponse& cached, const URLReq
     if (entry.storedAt == 0) entry.storedAt = Clock::wallTime();
     std::string key = keyFor(request);
     keepInMemory(key, entry);
-    storeOnDisk(key, entry);
+    if (!request.cacheStorageInMemoryOnly) storeOnDisk(key, entry);
     return true;
 }
 

@@ -6,10 +6,11 @@
 //
 // Only replies that may be read back are stored: those of GET requests
 // whose caller allowed it (URLRequest::allowsCacheStorage), with status 200
-// and without "Cache-Control: no-store". The cache never answers any other
-// method. URL loading stores successful replies here and answers requests
-// whose cache policy asks for stored data (URLRequest.h); callers may also
-// look a request up themselves, for instance after a failure.
+// and without "Cache-Control: no-store"; those the caller marked
+// cacheStorageInMemoryOnly never reach the file. The cache never answers
+// any other method. URL loading stores successful replies here and answers
+// requests whose cache policy asks for stored data (URLRequest.h); callers
+// may also look a request up themselves, for instance after a failure.
 #include <cstdint>
 #include <list>
 #include <map>

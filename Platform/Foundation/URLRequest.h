@@ -37,6 +37,10 @@ struct URLRequest {
     // Whether a successful reply may go into the URL cache (GET only). The
     // caller decides, since only it knows which replies it will read back.
     bool allowsCacheStorage = false;
+    // Keeps such a reply in the cache's memory only, never in its file: for
+    // requests that carry a secret (a sign-in token) or get a person's own
+    // data back.
+    bool cacheStorageInMemoryOnly = false;
 
     // Replaces the field (one Cookie header, never a second one).
     void setValueForHTTPHeaderField(std::string value, std::string_view field) { headers.set(field, std::move(value)); }

@@ -15,7 +15,7 @@ Value routeValue(const AVAudioSessionRouteDescription& route) {
     auto ports = [](const std::vector<AVAudioSessionPortDescription>& list) {
         Value::List values;
         for (const auto& port : list) {
-            values.push_back(Value(ValueMap{{"portType", Value(port.portType)}, {"portName", Value(port.portName)}}));
+            values.emplace_back(ValueMap{{"portType", Value(port.portType)}, {"portName", Value(port.portName)}});
         }
         return Value(std::move(values));
     };

@@ -30,8 +30,8 @@ Value sizeValue(CGSize size) {
 Value rangesValue(const std::vector<CMTimeRange>& ranges) {
     Value::List list;
     for (const auto& range : ranges) {
-        list.push_back(Value(ValueMap{{"start", Value(CMTimeGetSeconds(range.start))},
-                                      {"duration", Value(CMTimeGetSeconds(range.duration))}}));
+        list.emplace_back(ValueMap{{"start", Value(CMTimeGetSeconds(range.start))},
+                                   {"duration", Value(CMTimeGetSeconds(range.duration))}});
     }
     return Value(std::move(list));
 }

@@ -24,14 +24,14 @@ std::set<std::string> WKUserContentController::scriptMessageHandlerNames() const
     return names;
 }
 
-bool WKUserContentController::deliverScriptMessage(const std::string& name, const Value& body,
+bool WKUserContentController::deliverScriptMessage(const std::string& name, const Value& body, const WKFrameInfo& frame,
                                                    const std::shared_ptr<WKWebView>& webView) {
     auto found = handlers_.find(name);
     if (found == handlers_.end()) return false;
     auto handler = found->second.lock();
     if (!handler) return false;
     auto self = std::static_pointer_cast<WKUserContentController>(shared_from_this());
-    handler->didReceiveScriptMessage(self, WKScriptMessage::create(name, body, webView));
+    handler->didReceiveScriptMessage(self, WKScriptMessage::create(name, body, frame, webView));
     return true;
 }
 

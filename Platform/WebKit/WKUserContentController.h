@@ -14,6 +14,7 @@
 
 #include "NSObject.h"
 #include "Value.h"
+#include "WKFrameInfo.h"
 #include "WKScriptMessageHandler.h"
 
 class WKWebView;
@@ -30,7 +31,8 @@ public:
 
     // Hands a page's message to the handler of `name`; answers whether one
     // took it.
-    bool deliverScriptMessage(const std::string& name, const Value& body, const std::shared_ptr<WKWebView>& webView);
+    bool deliverScriptMessage(const std::string& name, const Value& body, const WKFrameInfo& frame,
+                              const std::shared_ptr<WKWebView>& webView);
 
     // Web views follow the names through these (called with the new set).
     using NamesObserver = std::function<void(const std::set<std::string>& names)>;

@@ -285,9 +285,9 @@ void WKWebView::engineHistoryChanged(const WebEngineHistory& history) {
     }
 }
 
-void WKWebView::engineScriptMessage(const std::string& name, const Value& body) {
+void WKWebView::engineScriptMessage(const std::string& name, const Value& body, const WKFrameInfo& frame) {
     if (auto controller = configuration_->userContentController) {
-        controller->deliverScriptMessage(name, body, sharedWebView());
+        controller->deliverScriptMessage(name, body, frame, sharedWebView());
     }
 }
 

@@ -104,7 +104,7 @@ public:
     void engineProgressChanged(double progress) override;
     void engineLoadingChanged(bool loading) override;
     void engineHistoryChanged(const WebEngineHistory& history) override;
-    void engineScriptMessage(const std::string& name, const Value& body) override;
+    void engineScriptMessage(const std::string& name, const Value& body, const WKFrameInfo& frame) override;
     void engineFrameAvailable() override;
     void engineEditingChanged(bool editing) override;
     void engineAlert(const std::string& message, std::function<void()> done) override;

@@ -22,6 +22,7 @@
 #include "URLRequest.h"
 #include "Value.h"
 #include "WKBackForwardListItem.h"
+#include "WKFrameInfo.h"
 #include "WKNavigationAction.h"
 
 class WKPreferences;
@@ -64,7 +65,8 @@ public:
     virtual void engineLoadingChanged(bool loading) = 0;
     virtual void engineHistoryChanged(const WebEngineHistory& history) = 0;
 
-    virtual void engineScriptMessage(const std::string& name, const Value& body) = 0;
+    // `frame`: the frame that posted it, with its origin at that moment.
+    virtual void engineScriptMessage(const std::string& name, const Value& body, const WKFrameInfo& frame) = 0;
     // A new picture of the page is ready (copyFrame takes it).
     virtual void engineFrameAvailable() = 0;
     // Whether the page now has a text input focused (after a tap).

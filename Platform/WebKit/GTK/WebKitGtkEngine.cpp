@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <string>
 
 #include "AnswerOnce.h"
 #include "GObjectRef.h"
 #include "GtkInput.h"
 #include "GtkRuntime.h"
+#include "Json.h"
 #include "Log.h"
 #include "NSRunLoop.h"
+#include "WKFrameInfo.h"
 #include "WKPreferences.h"
 #include "WKWebsiteDataStore.h"
 #include "WebKitGtkValues.h"
@@ -41,6 +45,48 @@ constexpr const char* kEditingWatch = R"JS((function () {
 constexpr const char* kEngineWorld = "quavel-engine";
 constexpr const char* kEditingHandler = "__quavelEditing";
 
+// Pages post to the app through handlers that live in the engine's world
+// only, so a frame's scripts cannot reach them, and WebKitGTK does not say
+// which frame a message came from. The main frame's document gets
+// `window.webkit.messageHandlers.<name>.postMessage(body)` (the
+// registered names only), which hands the body as JSON text to the relay
+// through an event on that document: another site's frame inside the page
+// cannot reach the document, and frames get no handlers of their own. The
+// relay adds the document's origin at that moment.
+constexpr const char* kPageMessageHandler = "__quavelPageMessage";
+constexpr const char* kPageMessageEvent = "__quavelpagemessage";
+constexpr const char* kPageHandlersScript = R"JS((function (names) {
+    const handlers = {};
+    for (const name of names) {
+        handlers[name] = Object.freeze({postMessage: function (body) {
+            const text = JSON.stringify([name, body === undefined ? null : body]);
+            document.dispatchEvent(new CustomEvent('%EVENT%', {detail: text}));
+        }});
+    }
+    Object.defineProperty(window, 'webkit', {value: Object.freeze({messageHandlers: Object.freeze(handlers)}),
+                                             configurable: true});
+})(%NAMES%);)JS";
+constexpr const char* kPageMessageRelay = R"JS((function () {
+    document.addEventListener('%EVENT%', function (event) {
+        if (typeof event.detail !== 'string') return;
+        window.webkit.messageHandlers.%HANDLER%.postMessage([location.origin, event.detail]);
+    }, true);
+})();)JS";
+
+std::string replaced(std::string text, const std::string& mark, const std::string& value) {
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    return text;
+}
+
+// The main frame's handlers for `names`, as a script.
+std::string pageHandlersScript(const std::set<std::string>& names) {
+    Json list = Json::array();
+    for (const auto& name : names) list.push_back(name);
+    return replaced(replaced(kPageHandlersScript, "%EVENT%", kPageMessageEvent), "%NAMES%",
+                    list.dump(-1, ' ', true, Json::error_handler_t::replace));
+}
+
 gpointer refDialog(gpointer dialog) {
     return webkit_script_dialog_ref(static_cast<WebKitScriptDialog*>(dialog));
 }
@@ -48,6 +94,13 @@ void unrefDialog(gpointer dialog) {
     webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(dialog));
 }
 using ScriptDialogRef = GObjectRef<WebKitScriptDialog, refDialog, unrefDialog>;
+gpointer refUserScript(gpointer script) {
+    return webkit_user_script_ref(static_cast<WebKitUserScript*>(script));
+}
+void unrefUserScript(gpointer script) {
+    webkit_user_script_unref(static_cast<WebKitUserScript*>(script));
+}
+using UserScriptRef = GObjectRef<WebKitUserScript, refUserScript, unrefUserScript>;
 
 WKNavigationType navigationTypeOf(WebKitNavigationType type) {
     switch (type) {
@@ -75,7 +128,10 @@ struct WebKitGtkEngine::Core : std::enable_shared_from_this<Core> {
     WebKitWebView* view = nullptr;
     GObjectRef<WebKitUserContentManager> contentManager;
     GObjectRef<WebKitInputMethodContext> inputMethod;
-    std::map<std::string, gulong> messageHandlers;
+    // The names pages may post to, and the script that gives them to the
+    // main frame.
+    std::set<std::string> messageHandlers;
+    UserScriptRef pageHandlers;
     // The engine's history items and ours, so an item keeps its identity.
     std::map<WebKitBackForwardListItem*, std::pair<GObjectRef<WebKitBackForwardListItem>, WKBackForwardListItemPtr>>
         items;
@@ -195,7 +251,6 @@ WebKitGtkEngine::Core::~Core() {
         auto core = entry.second.core.lock();
         return !core || core.get() == this;
     });
-    for (const auto& [name, handler] : messageHandlers) g_signal_handler_disconnect(contentManager.get(), handler);
     g_signal_handlers_disconnect_by_data(contentManager.get(), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view), this);
     g_signal_handlers_disconnect_by_data(view, this);
@@ -415,30 +470,34 @@ gboolean cancelAuthentication(WebKitWebView*, WebKitAuthenticationRequest* reque
     return TRUE;
 }
 
-struct MessageRoute {
-    Core* core;
-    std::string name;
-};
-
-void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-    auto* route = static_cast<MessageRoute*>(data);
+// [origin, "[name, body]"] from the relay.
+void onPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    auto* core = static_cast<Core*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
     std::shared_ptr<NSError> problem;
-    Value body = WebKitGtkValues::valueFromJSC(webkit_javascript_result_get_js_value(result), &problem);
-    if (problem) {
-        Log::warning("a page's \"{}\" message was dropped: {}", route->name, problem->localizedDescription());
+    Value relayed = WebKitGtkValues::valueFromJSC(value, &problem);
+    const Json& pair = relayed.json();
+    if (problem || !pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) return;
+    Value message;
+    std::string reason;
+    if (!WebKitGtkValues::valueFromJSONText(pair[1].get_ref<const std::string&>().c_str(), &message, &reason)) {
+        Log::warning("a page's message was dropped: {}", reason);
         return;
     }
-    route->core->post([name = route->name, body](WebEngineClient& client) { client.engineScriptMessage(name, body); });
+    const Json& parts = message.json();
+    if (!parts.is_array() || parts.size() != 2 || !parts[0].is_string()) return;
+    std::string name = parts[0].get<std::string>();
+    if (!core->messageHandlers.count(name)) return;
+    WKFrameInfo frame = WKFrameInfo::withOrigin(pair[0].get_ref<const std::string&>(), true);
+    core->post([name, body = Value(parts[1]), frame](WebEngineClient& client) {
+        client.engineScriptMessage(name, body, frame);
+    });
 }
 
 void onEditingMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
     bool editing = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
     static_cast<Core*>(data)->post([editing](WebEngineClient& client) { client.engineEditingChanged(editing); });
-}
-
-void freeMessageRoute(gpointer data, GClosure*) {
-    delete static_cast<MessageRoute*>(data);
 }
 
 }  // namespace
@@ -473,6 +532,17 @@ void WebKitGtkEngine::Core::connectSignals() {
                                                    nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, watch);
     webkit_user_script_unref(watch);
+
+    std::string pageMessage = std::string("script-message-received::") + kPageMessageHandler;
+    g_signal_connect(manager, pageMessage.c_str(), G_CALLBACK(onPageMessage), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(manager, kPageMessageHandler, kEngineWorld);
+    std::string relaySource = replaced(replaced(kPageMessageRelay, "%EVENT%", kPageMessageEvent), "%HANDLER%",
+                                       kPageMessageHandler);
+    auto* relay = webkit_user_script_new_for_world(relaySource.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kEngineWorld,
+                                                   nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, relay);
+    webkit_user_script_unref(relay);
 }
 
 // The engine.
@@ -563,24 +633,17 @@ void WebKitGtkEngine::evaluateJavaScript(const std::string& script, ScriptComple
 }
 
 void WebKitGtkEngine::setScriptMessageHandlerNames(const std::set<std::string>& names) {
+    if (names == core_->messageHandlers) return;
+    core_->messageHandlers = names;
     auto* manager = core_->contentManager.get();
-    for (auto it = core_->messageHandlers.begin(); it != core_->messageHandlers.end();) {
-        if (names.count(it->first)) {
-            ++it;
-            continue;
-        }
-        webkit_user_content_manager_unregister_script_message_handler(manager, it->first.c_str());
-        g_signal_handler_disconnect(manager, it->second);
-        it = core_->messageHandlers.erase(it);
-    }
-    for (const auto& name : names) {
-        if (core_->messageHandlers.count(name)) continue;
-        std::string signal = "script-message-received::" + name;
-        gulong handler = g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(onScriptMessage),
-                                               new MessageRoute{core_.get(), name}, freeMessageRoute, GConnectFlags(0));
-        webkit_user_content_manager_register_script_message_handler(manager, name.c_str());
-        core_->messageHandlers[name] = handler;
-    }
+    if (core_->pageHandlers) webkit_user_content_manager_remove_script(manager, core_->pageHandlers.get());
+    std::string source = pageHandlersScript(names);
+    core_->pageHandlers = UserScriptRef::adopt(webkit_user_script_new(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+        nullptr));
+    webkit_user_content_manager_add_script(manager, core_->pageHandlers.get());
+    // The page shown now gets them too.
+    core_->evaluate(source, nullptr, nullptr);
 }
 
 void WebKitGtkEngine::setViewport(CGSize size, double scale) {

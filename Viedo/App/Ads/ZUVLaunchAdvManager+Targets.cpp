@@ -49,8 +49,11 @@ void ZUVLaunchAdvManager::showEventAdInfoToShow(const std::shared_ptr<ZUVLaunchA
     switch (adInfo->kpAdType) {
     case ZUVLaunchAdTypeLiveRoom: openLiveRoomAd(adInfo); break;
     case ZUVLaunchAdTypeWebPage: {
+        // The partner's bid names any address; only a web page opens.
+        auto url = NSURL::URLWithString(adInfo->kpAdGoUrl);
+        if (!ZUVWebViewController::opensURL(url)) break;
         auto web = ZUVWebViewController::create();
-        web->loadUrl(NSURL::URLWithString(adInfo->kpAdGoUrl));
+        web->loadUrl(url);
         navigation->pushViewController(web, true);
         break;
     }

@@ -135,7 +135,16 @@ void ZUVWebViewController::viewDidLoad() {
 
 // Loading ----------------------------------------------------------------------------------
 
+bool ZUVWebViewController::opensURL(const std::optional<NSURL>& url) {
+    if (url && (url->isHTTP() || url->isHTTPS())) return true;
+    // The scheme only: the rest may carry anything.
+    Log::warning("web page: refused to open an address that is no web page ({})",
+                 url ? url->scheme() + ":" : "no URL");
+    return false;
+}
+
 void ZUVWebViewController::loadUrl(const std::optional<NSURL>& url) {
+    if (url && !opensURL(url)) return;
     url_ = url;
     if (!url) return;
     auto page = wkWebView();
@@ -245,10 +254,11 @@ void ZUVWebViewController::didReceiveScriptMessage(const std::shared_ptr<WKUserC
     const Json* body = ZUVWebBridge::messageBody(message->body());
     if (!body) return;
     int64_t command = ZUVWebBridge::command(*body);
-    if (message->name() == ZUVWebBridge::kSuperCall)
-        handleSuperCall(command, *body);
-    else if (message->name() == ZUVWebBridge::kRetSuperCall)
-        handleRetSuperCall(command);
+    if (message->name() == ZUVWebBridge::kSuperCall) {
+        if (senderIsOwnSite(message->frameInfo())) handleSuperCall(command, *body);
+    } else if (message->name() == ZUVWebBridge::kRetSuperCall) {
+        handleRetSuperCall(command, message->frameInfo());
+    }
 }
 
 void ZUVWebViewController::handleSuperCall(int64_t command, const Json& body) {
@@ -304,10 +314,10 @@ void ZUVWebViewController::handleSuperCall(int64_t command, const Json& body) {
     }
 }
 
-void ZUVWebViewController::handleRetSuperCall(int64_t command) {
+void ZUVWebViewController::handleRetSuperCall(int64_t command, const WKFrameInfo& sender) {
     switch (command) {
         case ZUVWebBridge::kUserInfo:
-            if (!pageIsOwnSite()) return;
+            if (!senderIsOwnSite(sender)) return;
             answer(ZUVWebBridge::kUserInfoCallback,
                    ZUVWebBridge::userInfoAnswer(userInfo_, ZUVLoginToken::getLoginState(),
                                                 ZUVPersonInfo::getMyself()));
@@ -316,7 +326,7 @@ void ZUVWebViewController::handleRetSuperCall(int64_t command) {
             answer(ZUVWebBridge::kDeviceModelCallback, ZUVStatisticData::deviceModel());
             break;
         case ZUVWebBridge::kDeviceId:
-            if (!pageIsOwnSite()) return;
+            if (!senderIsOwnSite(sender)) return;
             answer(ZUVWebBridge::kDeviceIdCallback, ZUVStatisticData::getIDFV());
             break;
         default:
@@ -324,14 +334,16 @@ void ZUVWebViewController::handleRetSuperCall(int64_t command) {
     }
 }
 
-bool ZUVWebViewController::pageIsOwnSite() {
-    const auto& pageURL = webView_ ? webView_->URL() : std::nullopt;
-    if (ZUVWebBridge::isOwnSite(pageURL, Settings::sharedSettings()->secret(SettingsKey::webSiteBase))) return true;
+bool ZUVWebViewController::senderIsOwnSite(const WKFrameInfo& sender) {
+    auto origin = sender.originURL();
+    if (sender.isMainFrame &&
+        ZUVWebBridge::isOwnSite(origin, Settings::sharedSettings()->secret(SettingsKey::webSiteBase)))
+        return true;
     if (!loggedRefusedOrigin_) {
         loggedRefusedOrigin_ = true;
-        // The address only: a query may carry anything.
-        Log::warning("web page: a data request from a page outside the app's web site ({}://{}) got no answer",
-                     pageURL ? pageURL->scheme() : "", pageURL ? pageURL->host() : "");
+        Log::warning("web page: a message from {} outside the app's web site ({}://{}) was refused",
+                     sender.isMainFrame ? "a page" : "a frame", sender.securityOrigin.protocol,
+                     sender.securityOrigin.host);
     }
     return false;
 }

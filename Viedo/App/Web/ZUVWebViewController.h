@@ -23,6 +23,7 @@
 #include "NSURL.h"
 #include "URLRequest.h"
 #include "UI/Wallet/ZUVCoinBanlaceControllerDelegate.h"
+#include "WKFrameInfo.h"
 #include "WKNavigationDelegate.h"
 #include "WKScriptMessageHandler.h"
 #include "WKUIDelegate.h"
@@ -59,10 +60,15 @@ public:
     // Remembers the URL and loads it afresh: never from locally cached
     // data, timing out after 30 s. When the page has history, it first
     // goes back to the oldest page, so the new one starts a fresh history
-    // after it. No URL loads nothing. Works before the view is loaded.
+    // after it. No URL loads nothing, and an address the page refuses
+    // (below) is only logged. Works before the view is loaded.
     void loadUrl(const std::optional<NSURL>& url);
     // The URL of the last loadUrl.
     const std::optional<NSURL>& url() const { return url_; }
+    // Whether the page opens the address: web addresses (http, https)
+    // only, since links from replies (an ad's target) could name a local
+    // file or a script. Logs a refused one.
+    static bool opensURL(const std::optional<NSURL>& url);
 
     // The title label and the close button as the page's history has them:
     // deeper than the first page, the page's own title and the close
@@ -117,7 +123,7 @@ private:
     // A load that waits for the way back to the oldest page.
     std::optional<URLRequest> pendingRequest_;
     WKNavigationPtr returnNavigation_;
-    // A refused data request is logged once per page.
+    // A refused message is logged once per page.
     bool loggedRefusedOrigin_ = false;
 
     void progressChanged(double progress);
@@ -126,8 +132,11 @@ private:
     bool loadPendingRequestAfter(const WKNavigationPtr& navigation);
     void navigationEnded();
     void handleSuperCall(int64_t command, const Json& body);
-    void handleRetSuperCall(int64_t command);
-    // Whether the page now shown is on the app's own web site.
-    bool pageIsOwnSite();
+    void handleRetSuperCall(int64_t command, const WKFrameInfo& sender);
+    // Whether a message came from the main frame of a document of the app's
+    // own web site: only such a page may open screens or get the token and
+    // the device id (answers go to the main frame, and an own page may hold
+    // another site's frame).
+    bool senderIsOwnSite(const WKFrameInfo& sender);
     void answer(const char* callback, const std::string& text);
 };

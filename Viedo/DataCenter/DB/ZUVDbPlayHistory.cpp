@@ -167,8 +167,8 @@ bool ZUVDbPlayHistory::deleteHistoryInfos(const std::vector<std::shared_ptr<ZUVL
         if (!row) continue;
         if (!values.empty()) statement += " or ";
         statement += " (vid=? and type=?) ";
-        values.push_back(row->vid);
-        values.push_back(row->type);
+        values.emplace_back(row->vid);
+        values.emplace_back(row->type);
     }
     if (values.empty()) return true;
     return executeInTransaction(preparedQueue<ZUVDbPlayHistory>(), statement, values);

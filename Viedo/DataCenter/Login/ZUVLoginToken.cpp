@@ -10,6 +10,7 @@
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 #include "SingletonRegistry.h"
+#include "URLCache.h"
 
 // The values of one run. Made on first use, which is also when a token left
 // in the user defaults moves into the keychain, before anything reads or
@@ -94,6 +95,9 @@ void ZUVLoginToken::setLoginToken(const std::optional<std::string>& token, int64
 void ZUVLoginToken::logoutResetToken() {
     NSNotificationCenter::defaultCenter()->postNotificationName(kLoginOutNotification);
     setLoginToken(std::nullopt, 0);
+    // Cached replies were asked for by this account (its id goes with every
+    // request) and may hold its data: none outlives the sign-out.
+    URLCache::sharedURLCache()->removeAllCachedResponses();
 }
 
 void ZUVLoginToken::signOut() {

@@ -55,8 +55,8 @@ public:
     // stored id.
     static void setLoginToken(const std::optional<std::string>& token, int64_t accountId);
     // Posts kLoginOutNotification, then removes the token and the account
-    // id. The login state is the caller's: sign out by setting
-    // ZUVLoginStateSignedOut first.
+    // id and empties the URL cache. The login state is the caller's: sign
+    // out by setting ZUVLoginStateSignedOut first.
     static void logoutResetToken();
     // Both steps of signing out: the state first, then the token.
     static void signOut();

@@ -53,6 +53,9 @@ void ZUVBaseClient::requestDataFromUrl(const std::string& url, const Json& param
         builder->timeoutInterval = kRequestTimeout;
         if (cacheFlagForUrl(url)) {
             builder->allowsCacheStorage = true;
+            // The token goes in the query, so it would be the cached reply's
+            // key: such replies stay in memory, out of the cache file.
+            builder->cacheStorageInMemoryOnly = parameters.is_object() && parameters.contains("token");
             // A status not yet determined counts as unreachable.
             if (!Reachability::sharedReachability()->isReachable())
                 builder->cachePolicy = URLRequestCachePolicy::ReturnCacheDataElseLoad;

@@ -248,8 +248,10 @@ void ZUVRecommendController::gotoThemeCarousel(const std::shared_ptr<ZUVRollMode
             break;
         }
         case ZUVRollTypeAdWebPage: {
+            auto url = NSURL_Encode::URLWithEncodeString(item->adurl);
+            if (!ZUVWebViewController::opensURL(url)) break;
             auto web = ZUVWebViewController::create();
-            web->loadUrl(NSURL_Encode::URLWithEncodeString(item->adurl));
+            web->loadUrl(url);
             if (navigation) navigation->pushViewController(web, true);
             const uint64_t adid = item->adInfo ? item->adInfo->adid : 0;
             trackRecommendOpened(route, {{"s0018", std::to_string(adid)}});

@@ -104,9 +104,11 @@ void ZUVPlayerView::setPlayerItem(const AVPlayerItemPtr& item) {
         {"playbackBufferEmpty", &ZUVPlayerView::itemBufferEmptyChanged},
         {"playbackLikelyToKeepUp", &ZUVPlayerView::itemLikelyToKeepUpChanged},
     };
-    for (const auto& [keyPath, handler] : keyPaths) {
+    for (const auto& entry : keyPaths) {
+        // A named copy: clang 14 cannot capture a structured binding.
+        const Handler handler = entry.second;
         itemObservations_.push_back(item->observeValueForKeyPath(
-            keyPath, NSKeyValueObservingOptionNew, [weak, weakItem, handler](const KeyValueChange&) {
+            entry.first, NSKeyValueObservingOptionNew, [weak, weakItem, handler](const KeyValueChange&) {
                 auto self = weak.lock();
                 auto changed = weakItem.lock();
                 // Only the item that is playing now counts.

@@ -123,7 +123,9 @@ TEST_F(ImageDecodeAtSizeTest, DamagedFilesGiveNothingOrWhatTheirDataHolds) {
     // Damage inside the compressed data.
     auto scrambled = bytes;
     for (std::size_t i = scrambled.size() / 3; i < scrambled.size() / 2; i += 7) scrambled[i] ^= 0x5A;
-    if (auto image = ImageCodec::decodeToCover(scrambled, 80, 80)) EXPECT_EQ(image->width(), 80);
+    if (auto image = ImageCodec::decodeToCover(scrambled, 80, 80)) {
+        EXPECT_EQ(image->width(), 80);
+    }
 
     // A header promising more pixels than any picture here has.
     auto huge = bytes;

@@ -58,6 +58,16 @@ protected:
         return answer.value_or(std::pair<Value, std::shared_ptr<NSError>>{});
     }
 
+    // A view without stored data whose pages may post "SuperCall".
+    std::shared_ptr<WKWebView> bridgeView(const std::shared_ptr<ScriptMessageLog>& messages) {
+        auto configuration = WKWebViewConfiguration::create();
+        configuration->websiteDataStore = WKWebsiteDataStore::nonPersistentDataStore();
+        configuration->userContentController->addScriptMessageHandler(messages, "SuperCall");
+        auto view = makeWebView(configuration);
+        view->setNavigationDelegate(log);
+        return view;
+    }
+
     LoopbackServer server;
     std::shared_ptr<NavigationLog> log;
 };
@@ -69,12 +79,8 @@ window.webkit.messageHandlers.SuperCall.postMessage({cmd: 1, vid: 42, name: "视
 try { window.webkit.messageHandlers.Other.postMessage({cmd: 2}); }
 catch (e) { window.webkit.messageHandlers.SuperCall.postMessage({cmd: -1}); }
 </script></body></html>)");
-    auto configuration = WKWebViewConfiguration::create();
-    configuration->websiteDataStore = WKWebsiteDataStore::nonPersistentDataStore();
     auto messages = std::make_shared<ScriptMessageLog>();
-    configuration->userContentController->addScriptMessageHandler(messages, "SuperCall");
-    auto view = makeWebView(configuration);
-    view->setNavigationDelegate(log);
+    auto view = bridgeView(messages);
     std::vector<double> progress;
     auto observation = view->observeValueForKeyPath("estimatedProgress", NSKeyValueObservingOptionNew,
                                                     [&](const KeyValueChange& change) {
@@ -96,6 +102,39 @@ catch (e) { window.webkit.messageHandlers.SuperCall.postMessage({cmd: -1}); }
     EXPECT_EQ(view->URL()->absoluteString(), server.url("/bridge.html"));
     // The request said to skip cached data.
     EXPECT_EQ(server.lastRequest().headers.value("Cache-Control").value_or(""), "no-cache");
+}
+
+TEST_F(WebKitGtkEngineTest, OnlyTheMainFramesDocumentPostsAndItsOriginComesWithIt) {
+    // The frame is another origin: the same server under another name. It
+    // tries the handlers and the main document, then tells the page what
+    // failed; the page posts that on.
+    page("/frame.html", R"(<script>
+const failed = [];
+try { window.webkit.messageHandlers.SuperCall.postMessage({from: "frame"}); } catch (e) { failed.push("handlers"); }
+try {
+    parent.document.dispatchEvent(new CustomEvent("__quavelpagemessage", {detail: '["SuperCall", {"from": "frame"}]'}));
+} catch (e) { failed.push("document"); }
+parent.postMessage(failed.join(), "*");
+</script>)");
+    std::string frame = "http://localhost:" + std::to_string(server.port()) + "/frame.html";
+    page("/framed.html", R"(<!DOCTYPE html><html><body><script>
+window.addEventListener("message", function (event) {
+    window.webkit.messageHandlers.SuperCall.postMessage({from: "page", frameFailed: event.data});
+});
+</script><iframe src=")" + frame + R"("></iframe></body></html>)");
+    auto messages = std::make_shared<ScriptMessageLog>();
+    auto view = bridgeView(messages);
+    view->loadRequest(URLRequest(url("/framed.html")));
+    ASSERT_TRUE(waitFor([&] { return !messages->messages.empty(); }));
+    evaluate(view, "0");  // anything the frame got through would be here by now
+
+    ASSERT_EQ(messages->messages.size(), 1u);
+    EXPECT_EQ(messages->messages[0]->body().json(), (Json{{"from", "page"}, {"frameFailed", "handlers,document"}}));
+    const WKFrameInfo& sender = messages->messages[0]->frameInfo();
+    EXPECT_TRUE(sender.isMainFrame);
+    EXPECT_EQ(sender.securityOrigin.protocol, "http");
+    EXPECT_EQ(sender.securityOrigin.host, "127.0.0.1");
+    EXPECT_EQ(sender.securityOrigin.port, server.port());
 }
 
 TEST_F(WebKitGtkEngineTest, AnEvaluatedScriptAnswersItsResultOrTheErrorItThrew) {

@@ -73,8 +73,13 @@ protected:
 TEST_F(BridgePageEndToEndTest, TheBridgeTestPageGetsItsAnswersAndOpensAVideo) {
     auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
     ASSERT_TRUE(table);
-    DevServer server(
-        DevServer::Options{*table, "salt", repositoryPath("tools/devserver/fixtures"), repositoryPath("tools/devserver/web"), {}});
+    DevServer server(DevServer::Options{.requestConfig = *table,
+                                        .signSalt = "salt",
+                                        .fixturesFolder = repositoryPath("tools/devserver/fixtures"),
+                                        .webFolder = repositoryPath("tools/devserver/web"),
+                                        .accounts = {},
+                                        .mediaFolder = "",
+                                        .upgradeOffer = nullptr});
     ASSERT_TRUE(server.start());
     setSetting(SettingsKey::webSiteBase, server.webSiteBase());
 

@@ -53,7 +53,7 @@ protected:
         auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
         if (!table) fail("no API table");
         DevServer server(DevServer::Options{*table, salt, repositoryPath("tools/devserver/fixtures"),
-                                            repositoryPath("tools/devserver/web"), {}});
+                                            repositoryPath("tools/devserver/web"), {}, "", nullptr});
         if (!server.start()) fail("the local server did not start");
         setSetting(SettingsKey::requestSignSalt, salt);
         setSetting(SettingsKey::apiBaseProduction, server.webSiteBase() + "/qvapi");

@@ -261,8 +261,13 @@ void ScriptedWebEngine::openWindow(const std::string& url) {
 }
 
 bool ScriptedWebEngine::postMessage(const std::string& name, const Value& body) {
+    auto shown = history_.current ? history_.current->URL() : std::optional<NSURL>();
+    return postMessage(name, body, WKFrameInfo::withOrigin(shown ? shown->absoluteString() : "null", true));
+}
+
+bool ScriptedWebEngine::postMessage(const std::string& name, const Value& body, const WKFrameInfo& frame) {
     if (!handlerNames_.count(name)) return false;
-    later([name, body](WebEngineClient& client) { client.engineScriptMessage(name, body); });
+    later([name, body, frame](WebEngineClient& client) { client.engineScriptMessage(name, body, frame); });
     return true;
 }
 

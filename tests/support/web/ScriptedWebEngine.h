@@ -75,8 +75,10 @@ public:
     // The page's part.
     void clickLink(const std::string& url, bool userGesture = true);
     void openWindow(const std::string& url);
-    // Answers whether the page may post under that name.
+    // Answers whether the page may post under that name. The sender is the
+    // main frame of the page shown now, unless `frame` names another.
     bool postMessage(const std::string& name, const Value& body);
+    bool postMessage(const std::string& name, const Value& body, const WKFrameInfo& frame);
     void setTitle(const std::string& title);
     void focusInput(bool focused);
     void alert(const std::string& message, std::function<void()> dismissed = nullptr);

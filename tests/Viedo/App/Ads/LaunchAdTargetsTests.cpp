@@ -103,6 +103,28 @@ TEST_F(LaunchAdTargetsTest, EachKindOpensItsScreen) {
     EXPECT_EQ(navigation->viewControllers().size(), 4u);
 }
 
+TEST_F(LaunchAdTargetsTest, AWebAdOpensOnlyAWebAddress) {
+    // The partner's bid names any address: a local file, a script or an
+    // app's scheme opens nothing and is logged by its scheme alone.
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "weixin://dl/business", "no address"}) {
+        SCOPED_TRACE(refused);
+        auto info = ad(2);
+        info->kpAdGoUrl = refused;
+        tap(info);
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    }
+    EXPECT_NE(loggedText().find("refused to open an address that is no web page (file:)"), std::string::npos);
+    EXPECT_EQ(loggedText().find("passwd"), std::string::npos);
+
+    auto upper = ad(2);
+    upper->kpAdGoUrl = "HTTPS://www.quavel.test/app/first.html";
+    tap(upper);
+    auto page = top<ZUVWebViewController>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->url());
+    EXPECT_EQ(ScriptedWeb::engineOf(page->wkWebView()).requests.size(), 1u);
+}
+
 TEST_F(LaunchAdTargetsTest, ALiveRoomIsLookedUpAndItsStatusDecides) {
     signIn(5);
     answerRoom({{"errcode", 0}, {"data", {{"liveData", R"({"memberid": 880, "status": 10})"}}}});

@@ -198,9 +198,11 @@ TEST_F(InterestOnboardingTest, FinishingSendsTheChoicesAndPutsTheTickedCategorie
     EXPECT_EQ(positionsOf("e3002"), (std::vector<std::string>{"A28", "A29"}));
     EXPECT_TRUE(page->buttonSkip->isHidden());
     ASSERT_EQ(requestsTo("/qvapi/GetVideoTypes"), 1u);
-    for (const auto& request : stubs->requests())
-        if (request.url.path() == "/qvapi/GetVideoTypes")
+    for (const auto& request : stubs->requests()) {
+        if (request.url.path() == "/qvapi/GetVideoTypes") {
             EXPECT_EQ(queryValue(queryPairs(request.url.query()), "myuid"), std::to_string(kUid));
+        }
+    }
 
     // Ticking flips the look at once; a second tap unticks.
     auto five = categoryCell(1);

@@ -15,6 +15,7 @@
 #include "UI/PersonalCenter/Controllers/ZUVOtherCenterController.h"
 #include "UI/Player/ZUVPlayController.h"
 #include "UI/Wallet/ZUVCoinBanlaceController.h"
+#include "WKFrameInfo.h"
 #include "WebPageTestFixture.h"
 
 namespace {
@@ -251,6 +252,40 @@ TEST_F(ScriptBridgeTest, TheDeviceModelGoesToAnyPageTheDeviceIdOnlyToTheOwnSite)
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(logged.find("outside the app's web site", first + 1), std::string::npos) << "logged once";
     EXPECT_EQ(logged.find("tok-5"), std::string::npos);
+}
+
+TEST_F(ScriptBridgeTest, OnlyTheOwnSitesMainFrameOpensScreensAndGetsTheSecrets) {
+    // An own page may embed frames: one of another site, one of its own.
+    // Neither opens a screen or gets the token or the device id; the
+    // device model is no secret.
+    signIn(5);
+    auto& engine = engineOf(page);
+    for (const auto& frame : {WKFrameInfo::withOrigin("https://ads.example.net", false),
+                              WKFrameInfo::withOrigin(kSite, false), WKFrameInfo::withOrigin("null", true)}) {
+        engine.postMessage("SuperCall", Json({{"cmd", 1}, {"vid", 901}}), frame);
+        engine.postMessage("SuperCall", Json({{"cmd", 4}}), frame);
+        engine.postMessage("RetSuperCall", Json({{"cmd", 100}}), frame);
+        engine.postMessage("RetSuperCall", Json({{"cmd", 102}}), frame);
+        engine.postMessage("RetSuperCall", Json({{"cmd", 101}}), frame);
+    }
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), depthBefore);
+    ASSERT_EQ(scripts().size(), 3u);
+    for (const auto& script : scripts()) EXPECT_EQ(script.rfind(ZUVWebBridge::kDeviceModelCallback, 0), 0u);
+    EXPECT_NE(loggedText().find("a message from a frame outside the app's web site (https://ads.example.net)"),
+              std::string::npos);
+
+    // The main frame of the own site, the same messages.
+    post("RetSuperCall", {{"cmd", 102}});
+    EXPECT_EQ(scripts().size(), 4u);
+    post("SuperCall", {{"cmd", 1}, {"vid", 901}});
+    EXPECT_TRUE(top<ZUVPlayController>());
+
+    // Another site's page opens nothing.
+    auto other = openPage(kOther);
+    engineOf(other).postMessage("SuperCall", Json({{"cmd", 1}, {"vid", 902}}));
+    advance(1);
+    EXPECT_EQ(navigation->topViewController(), other);
 }
 
 TEST_F(ScriptBridgeTest, AFollowedLinkToAnotherSiteLosesTheAnswers) {

@@ -121,6 +121,17 @@ TEST_F(WebPageTest, LinksToOtherSchemesAreHandedToTheSystemWhenItCanOpenThem) {
     EXPECT_EQ(navigation->topViewController(), page);
 }
 
+TEST_F(WebPageTest, AnAddressThatIsNoWebPageIsNeverLoaded) {
+    auto page = openPage(kFirst);
+    auto& engine = engineOf(page);
+    ASSERT_EQ(engine.requests.size(), 1u);
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,<b>x</b>"}) {
+        page->loadUrl(NSURL::URLWithString(refused));
+        advance(1);
+    }
+    EXPECT_EQ(engine.requests.size(), 1u);
+}
+
 TEST_F(WebPageTest, AFailedLoadOnlyHidesTheProgressAndUpdatesTheBar) {
     auto page = openPage(kFirst, "活动");
     engineOf(page).clickLink("https://www.quavel.test/missing.html");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,14 +10,17 @@
 #include "ApiClientTest.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVBaseClient.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "JsonBytes.h"
 #include "JsonValue.h"
+#include "Keychain.h"
 #include "NSNotificationCenter.h"
 #include "Reachability.h"
+#include "Sandbox.h"
 #include "URLCache.h"
 #include "URLError.h"
 
@@ -212,6 +218,50 @@ TEST_F(DataManagerCallTest, ACacheEntryAsksTheCacheFirstWhileTheNetworkIsNotKnow
     EXPECT_TRUE(second.success);
     EXPECT_EQ(second.result->dataOriginal(), 1);
     EXPECT_EQ(stubs->requests().size(), 1u);  // the network was not asked
+}
+
+// The sign-in token rides in the query of cached GETs: no file of the
+// sandbox but the keychain's may hold it, and a sign-out leaves nothing the
+// account was answered.
+TEST_F(DataManagerCallTest, TheTokenNeverReachesACacheFileAndASignOutEmptiesTheCache) {
+    const std::string token = "tok-9f8e7d6c5b4a39281706";
+    ZUVLoginToken::setLoginToken(token, 42);
+    ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
+    Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
+    stubs->stub(RequestStubs::pathIs("/qvapi/GetHomePage"), StubbedReply::json({{"errcode", 0}, {"data", "home"}}));
+    auto cache = URLCache::sharedURLCache();
+
+    Json withToken = {{"from", 0}};
+    AddLoginToken(withToken);
+    ASSERT_EQ(withToken["token"], token);
+    Call signedIn;
+    manager()->getDataFromKey("GetHomePage", withToken, signedIn.completion());
+    runUntilIdle();
+    URLRequest tokenRequest = lastRequest();
+    ASSERT_NE(tokenRequest.url.query().find(token), std::string::npos);
+    Call visitor;
+    manager()->getDataFromKey("GetHomePage", {{"from", 20}}, visitor.completion());
+    runUntilIdle();
+    URLRequest plainRequest = lastRequest();
+    ASSERT_TRUE(signedIn.success && visitor.success);
+    EXPECT_TRUE(cache->cachedResponseForRequest(tokenRequest)) << "kept in memory";
+    EXPECT_GT(cache->currentDiskUsage(), 0) << "the other reply is in the file";
+
+    const std::string keychainFile = Keychain::filePath();
+    std::size_t scanned = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Sandbox::home())) {
+        if (!entry.is_regular_file() || entry.path() == keychainFile) continue;
+        ++scanned;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(token), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(scanned, 0u);
+
+    ZUVLoginToken::signOut();
+    EXPECT_FALSE(cache->cachedResponseForRequest(tokenRequest));
+    EXPECT_FALSE(cache->cachedResponseForRequest(plainRequest));
+    EXPECT_EQ(cache->currentDiskUsage(), 0);
 }
 
 TEST_F(DataManagerCallTest, AnalyticsGoAsOneSignedGetWithASortedEscapedQuery) {

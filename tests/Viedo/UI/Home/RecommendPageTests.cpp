@@ -579,6 +579,12 @@ TEST_F(RecommendPageTest, EachTapOpensItsPageWithItsRouteAndEvent) {
     auto web = std::dynamic_pointer_cast<ZUVWebViewController>(top());
     ASSERT_NE(web, nullptr);
     back();
+    // An ad address that is no web page (a local file) opens nothing.
+    auto shown = top();
+    roll[2]->adurl = "file:///etc/passwd";
+    page->scrollPageDidSelectItemInfo(roll[2], nullptr);
+    advance(1);
+    EXPECT_EQ(top(), shown);
     // A live room while signed out: the sign-in card and no event.
     page->scrollPageDidSelectItemInfo(roll[5], nullptr);
     advance(1);
