@@ -13,6 +13,9 @@
 //   /media/...     the catalogue's media (MediaLinks), with byte ranges;
 //   /lb/...        the ad partner's bid endpoint and tracking addresses
 //                  (AdPartnerBids), unsigned as the partner's are;
+//   /cos/...       the cloud object storage uploads put their files into
+//                  (ObjectStorage); publishing itself, by either route, is
+//                  VideoPublishing's;
 //   anything else  from the web folder (skins, pages), else 404.
 // Each exchange is logged as one line (method, path, status, errcode),
 // never the query, the cookie or a token.
@@ -32,8 +35,10 @@
 #include "ReplyTable.h"
 #include "SignatureCheck.h"
 #include "TokenSessions.h"
+#include "VideoPublishing.h"
 
 namespace httplib {
+class ContentReader;
 class Server;
 struct Request;
 struct Response;
@@ -56,6 +61,8 @@ public:
         // The upgrade offered with the launch configuration (UpgradeOffer);
         // null offers what the fixture says.
         Json upgradeOffer = nullptr;
+        // Where uploads go and how they are signed (VideoPublishing).
+        PublishingOptions publishing = {};
     };
 
     explicit DevServer(Options options);
@@ -110,6 +117,12 @@ private:
     // The clip and cover moment of a video of the catalogue; false for
     // an unknown id.
     bool videoClip(int64_t vid, SampleClip* clip, double* coverSecond);
+    // The storage and the direct uploads (DevServerUploads.cpp).
+    void addUploadRoutes();
+    void answerDirectUpload(const httplib::Request& request, httplib::Response& response,
+                            const httplib::ContentReader& contentReader, bool weMediaPath);
+    // Serves a published video's file or cover; false for any other video.
+    bool servePublishedMedia(int64_t vid, bool cover, const httplib::Request& request, httplib::Response& response);
 
     Options options_;
     ApiRoutes routes_;
@@ -123,6 +136,7 @@ private:
     std::unique_ptr<MediaLinks> links_;  // made once the port is known
     AvatarPictures avatars_;
     std::unique_ptr<CatalogueMedia> media_;  // none without a media folder
+    std::unique_ptr<VideoPublishing> publishing_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
