@@ -5,10 +5,12 @@
 // real cloud storage client, API calls through the app's client.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CGImage.h"
@@ -164,7 +166,14 @@ protected:
                                                  const std::shared_ptr<NSError>& error) {
                 record(exchanged, result, error);
             });
-        runUntilIdle();
+        // A streamed multipart body is not always counted as in-flight work
+        // while it is being sent, so a busy machine can leave the loop idle
+        // before the reply: wait for the completion itself, within bounds.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        do {
+            runUntilIdle();
+            if (call->completions == 0) std::this_thread::yield();
+        } while (call->completions == 0 && std::chrono::steady_clock::now() < giveUp);
         EXPECT_EQ(call->completions, 1);
         if (!call->result) call->result = ZUVResult::create();
         return *call;
