@@ -1,6 +1,12 @@
 #include "Digest.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 // A digest named by its algorithm is looked up in the provider store once:
@@ -9,11 +15,12 @@ namespace {
 // algorithm is immutable and shared by all threads; it lives for the process.
 const EVP_MD* fetchedAlgorithm(const char* name) { return EVP_MD_fetch(nullptr, name, nullptr); }
 
-std::string hexDigest(const EVP_MD* algorithm, std::string_view bytes) {
-    if (!algorithm) return "";
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, algorithm, nullptr) != 1) return "";
+const EVP_MD* sha1Algorithm() {
+    static const EVP_MD* const sha1 = fetchedAlgorithm("SHA1");
+    return sha1;
+}
+
+std::string hexOf(const unsigned char* digest, unsigned int size) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(size * 2);
@@ -23,6 +30,14 @@ std::string hexDigest(const EVP_MD* algorithm, std::string_view bytes) {
     }
     return hex;
 }
+
+std::string hexDigest(const EVP_MD* algorithm, std::string_view bytes) {
+    if (!algorithm) return "";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, algorithm, nullptr) != 1) return "";
+    return hexOf(digest, size);
+}
 }  // namespace
 
 std::string Digest::md5Hex(std::string_view bytes) {
@@ -30,7 +45,39 @@ std::string Digest::md5Hex(std::string_view bytes) {
     return hexDigest(md5, bytes);
 }
 
-std::string Digest::sha1Hex(std::string_view bytes) {
-    static const EVP_MD* const sha1 = fetchedAlgorithm("SHA1");
-    return hexDigest(sha1, bytes);
+std::string Digest::sha1Hex(std::string_view bytes) { return hexDigest(sha1Algorithm(), bytes); }
+
+std::optional<std::string> Digest::sha1HexOfFile(const std::string& path) {
+    const EVP_MD* algorithm = sha1Algorithm();
+    if (!algorithm) return std::nullopt;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return std::nullopt;
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), algorithm, nullptr) != 1) return std::nullopt;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+        if (got > 0 && EVP_DigestUpdate(context.get(), buffer.data(), got) != 1) return std::nullopt;
+        if (got < buffer.size()) break;
+    }
+    if (std::ferror(file.get())) return std::nullopt;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest, &size) != 1) return std::nullopt;
+    return hexOf(digest, size);
+}
+
+std::string Digest::hmacSha1Hex(std::string_view key, std::string_view message) {
+    const EVP_MD* algorithm = sha1Algorithm();
+    if (!algorithm) return "";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!HMAC(algorithm, key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &size))
+        return "";
+    return hexOf(digest, size);
+}
+
+bool Digest::equalDigests(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }

@@ -38,6 +38,9 @@ inline constexpr const char* adPartnerAppId = "adPartnerAppId";
 inline constexpr const char* adPartnerSlotId = "adPartnerSlotId";
 inline constexpr const char* adPartnerEndpoint = "adPartnerEndpoint";
 inline constexpr const char* appStoreId = "appStoreId";
+// The cloud object storage's address (uploads put their files below it):
+// https, or http to this device for the local server.
+inline constexpr const char* cloudStorageEndpoint = "cloudStorageEndpoint";
 // The host (or URL) the reachability monitor asks whether the network answers.
 inline constexpr const char* reachabilityPingHost = "reachabilityPingHost";
 // Development only: the partner account the social sign-in stand-in
@@ -47,6 +50,11 @@ inline constexpr const char* reachabilityPingHost = "reachabilityPingHost";
 inline constexpr const char* socialDevelopmentAccount = "socialDevelopmentAccount";
 inline constexpr const char* developmentPhone = "developmentPhone";
 inline constexpr const char* developmentPassword = "developmentPassword";
+// Development only, the local server's: a second phone (same password)
+// whose account is a we-media account, and the key the server signs
+// storage puts with (the app never sees it).
+inline constexpr const char* developmentWeMediaPhone = "developmentWeMediaPhone";
+inline constexpr const char* developmentStorageKey = "developmentStorageKey";
 inline constexpr const char* developmentSmsCode = "developmentSmsCode";
 // The photo library: its folder (a relative path is taken from the sandbox
 // root; default PhotoLibrary/ there), the access the person gave (0 not

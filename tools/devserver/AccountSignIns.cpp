@@ -58,6 +58,11 @@ Json AccountSignIns::loginByPhone(const Json& parameters, Json fixtureReply, dou
     // registered during a run is named after its number.
     if (phone != credentials_.phone) data["nick"] = AccountProfiles::ownName(AccountProfiles::kPhoneAccountNick, phone);
     data["boundList"] = markBound(JsonValue::integerValue(data["uid"]), 0);
+    if (phone == credentials_.weMediaPhone) {
+        data["wemediaFlag"] = 1;
+        std::lock_guard lock(mutex_);
+        weMediaAccount_ = JsonValue::integerValue(data["uid"]);
+    }
     fixtureReply["data"] = std::move(data);
     return fixtureReply;
 }
@@ -85,7 +90,13 @@ std::string AccountSignIns::digestOfLocked(const std::string& phone) const {
     // A reset or a registration overrides the development password.
     auto registered = registeredDigests_.find(phone);
     if (registered != registeredDigests_.end()) return registered->second;
-    return phone == credentials_.phone ? passwordDigest_ : "";
+    const bool development = phone == credentials_.phone || phone == credentials_.weMediaPhone;
+    return development ? passwordDigest_ : "";
+}
+
+bool AccountSignIns::isWeMedia(int64_t account) const {
+    std::lock_guard lock(mutex_);
+    return account != 0 && account == weMediaAccount_;
 }
 
 bool AccountSignIns::codeMatchesLocked(const std::string& phone, int64_t type, const std::string& code) const {

@@ -54,6 +54,9 @@ public:
         std::string password;
         std::string partnerUid;
         std::string smsCode;  // the code every text message would carry
+        // A second phone with the same password, whose account is a
+        // we-media account (its sign-ins say "wemediaFlag" 1).
+        std::string weMediaPhone = {};
     };
 
     AccountSignIns(Credentials credentials, TokenSessions& sessions);
@@ -73,6 +76,8 @@ public:
     Json bindAccount(const Json& parameters, int64_t account);
     // The account's bound kinds, as the sign-in replies carry them.
     Json boundList(int64_t account) const;
+    // Whether the account is the we-media phone's (once it signed in).
+    bool isWeMedia(int64_t account) const;
 
     // The registered passwords and the bound kinds, carried over a restart
     // (the codes asked for are not: a restart ends them).
@@ -106,4 +111,5 @@ private:
     // Per account: the kinds bound ("phone", "qq", "weixin", "weibo"),
     // those it signed in by included.
     std::map<int64_t, std::set<std::string>> boundKinds_;
+    int64_t weMediaAccount_ = 0;
 };

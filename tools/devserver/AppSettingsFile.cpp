@@ -16,6 +16,8 @@ Json AppSettingsFile::pointedAt(const Json& settings, const std::string& webSite
             if (onOldBase) value = webSiteBase + text.substr(previous.size());
         }
     }
+    // The server's own secret stays with the server.
+    pointed.erase(SettingsKey::developmentStorageKey);
     pointed[SettingsKey::webSiteBase] = webSiteBase;
     pointed[SettingsKey::apiBaseProduction] = webSiteBase + "/qvapi";
     pointed[SettingsKey::apiBaseTest] = webSiteBase + "/qvapi";

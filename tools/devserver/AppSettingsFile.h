@@ -11,7 +11,8 @@ public:
     // `settings` with apiBaseProduction and apiBaseTest set to
     // webSiteBase + "/qvapi", webSiteBase to `webSiteBase`, and every other
     // text that began with the old web-site base (callback and partner
-    // addresses on loopback) moved along.
+    // addresses on loopback) moved along; the server's storage key is left
+    // out (the app has no use for it).
     static Json pointedAt(const Json& settings, const std::string& webSiteBase);
     // Written atomically, owner-only: it carries the development secrets.
     static bool write(const std::string& path, const Json& settings);

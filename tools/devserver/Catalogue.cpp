@@ -34,7 +34,9 @@ Record* findById(Records& records, int64_t Record::*field, int64_t id) {
 }
 
 void sortNewestFirst(std::vector<const CatalogueVideo*>& list) {
-    std::stable_sort(list.begin(), list.end(), [](auto a, auto b) { return a->time > b->time; });
+    // Videos published in the same second: the later (higher id) first.
+    std::stable_sort(list.begin(), list.end(),
+                     [](auto a, auto b) { return a->time != b->time ? a->time > b->time : a->vid > b->vid; });
 }
 
 bool setMember(std::map<int64_t, std::set<int64_t>>& sets, int64_t owner, int64_t member, bool on) {
@@ -239,6 +241,11 @@ bool Catalogue::removeVideo(int64_t vid) {
     return true;
 }
 
+const CatalogueVideo& Catalogue::addVideo(CatalogueVideo video) {
+    videos_.push_back(std::move(video));
+    return videos_.back();
+}
+
 const CatalogueCategory* Catalogue::category(int64_t vtid) const {
     return findById(const_cast<Catalogue*>(this)->categories_, &CatalogueCategory::vtid, vtid);
 }
@@ -255,22 +262,23 @@ const CatalogueComment* Catalogue::comment(int64_t cid) const {
 std::vector<const CatalogueVideo*> Catalogue::videosInCategory(int64_t vtid) const {
     std::vector<const CatalogueVideo*> list;
     for (const auto& video : videos_)
-        if (video.category == vtid) list.push_back(&video);
+        if (video.category == vtid && !video.isPrivate) list.push_back(&video);
     sortNewestFirst(list);
     return list;
 }
 
-std::vector<const CatalogueVideo*> Catalogue::videosOf(int64_t uid) const {
+std::vector<const CatalogueVideo*> Catalogue::videosOf(int64_t uid, int64_t viewer) const {
     std::vector<const CatalogueVideo*> list;
     for (const auto& video : videos_)
-        if (video.uploader == uid) list.push_back(&video);
+        if (video.uploader == uid && (!video.isPrivate || viewer == uid)) list.push_back(&video);
     sortNewestFirst(list);
     return list;
 }
 
 std::vector<const CatalogueVideo*> Catalogue::newestVideos() const {
     std::vector<const CatalogueVideo*> list;
-    for (const auto& video : videos_) list.push_back(&video);
+    for (const auto& video : videos_)
+        if (!video.isPrivate) list.push_back(&video);
     sortNewestFirst(list);
     return list;
 }

@@ -57,6 +57,15 @@ struct CatalogueLabel {
     std::string text;
 };
 
+// A video an account published through the server: its files in the
+// server's storage and what they hold.
+struct CatalogueUpload {
+    std::string videoFile;
+    std::string coverFile;
+    SampleClip shape;  // the stored video's size as shown, and its seconds
+    std::uint64_t bytes = 0;
+};
+
 struct CatalogueVideo {
     int64_t vid = 0;
     std::string title;
@@ -73,6 +82,12 @@ struct CatalogueVideo {
     int64_t price = 0;  // coins; 0 free
     bool downloadable = true;
     std::vector<CatalogueLabel> labels;
+    // Listed only in its uploader's own list.
+    bool isPrivate = false;
+    // A we-media account's programme, in place of a category (0: none).
+    int64_t programme = 0;
+    // Published through the server; none for the sample clips.
+    std::optional<CatalogueUpload> upload;
 };
 
 struct CatalogueCategory {
@@ -144,14 +159,20 @@ public:
     const CatalogueTopic* topic(int64_t tid) const;
     const CatalogueRankList* rankList(int64_t bid) const;
     const CatalogueComment* comment(int64_t cid) const;
-    const SampleClip& clipOf(const CatalogueVideo& video) const { return clips()[video.clip]; }
+    // What plays: the sample clip, or a published video's own file.
+    const SampleClip& clipOf(const CatalogueVideo& video) const {
+        return video.upload ? video.upload->shape : clips()[video.clip];
+    }
     // Takes a video out for good (its uploader deleted it); lists and
     // lookups no longer find it. Answers whether it was there.
     bool removeVideo(int64_t vid);
+    // Adds a published video (its id not yet taken); answers it.
+    const CatalogueVideo& addVideo(CatalogueVideo video);
 
-    // Newest first.
+    // Newest first; private videos only in their uploader's list as the
+    // uploader sees it (`viewer` is the uploader).
     std::vector<const CatalogueVideo*> videosInCategory(int64_t vtid) const;
-    std::vector<const CatalogueVideo*> videosOf(int64_t uid) const;
+    std::vector<const CatalogueVideo*> videosOf(int64_t uid, int64_t viewer = 0) const;
     std::vector<const CatalogueVideo*> newestVideos() const;
     // The list's videos, first place first.
     std::vector<const CatalogueVideo*> ranked(const CatalogueRankList& list) const;

@@ -26,7 +26,7 @@ Json CatalogueJson::video(const CatalogueVideo& video) const {
         {"shareCount", video.shareCount},
         {"likeFlag", catalogue_.likes(viewer_, video.vid) ? 1 : 0},
         {"favorFlag", catalogue_.favours(viewer_, video.vid) ? 1 : 0},
-        {"privateFlag", 0},
+        {"privateFlag", video.isPrivate ? 1 : 0},
         {"downloadFlag", video.downloadable ? 1 : 0},
         {"loop", 0},
         {"uid", video.uploader},
@@ -50,7 +50,7 @@ Json CatalogueJson::videos(const std::vector<const CatalogueVideo*>& list) const
 
 Json CatalogueJson::person(const CataloguePerson& person) const {
     int64_t plays = 0, likes = 0, favours = 0;
-    auto uploads = catalogue_.videosOf(person.uid);
+    auto uploads = catalogue_.videosOf(person.uid, viewer_);
     for (const CatalogueVideo* video : uploads) {
         plays += video->playCount;
         likes += video->likeCount;

@@ -11,12 +11,14 @@
 #include "RankReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
+#include "UserVideoReplies.h"
 #include "VideoActionReplies.h"
 
 // One line per feature whose replies come from the catalogue.
 void registerCatalogueReplies(ReplyTable& table) {
     HomeReplies::registerReplies(table);
     CategoryReplies::registerReplies(table);
+    UserVideoReplies::registerReplies(table);
     AdReplies::registerReplies(table);
     SplashAdReplies::registerReplies(table);
     PlayerReplies::registerReplies(table);

@@ -54,7 +54,11 @@ Json randomVideosOfType(const ReplyContext& context) {
     const int64_t vtid = ReplyParameters::integer(context.parameters, "vtid");
     const std::size_t count = std::min(ReplyParameters::page(context.parameters).count, kBatchVideos);
     std::vector<const CatalogueVideo*> videos = context.catalogue.videosInCategory(vtid);
-    std::shuffle(videos.begin(), videos.end(), batchRandom());
+    // Videos published during this run lead, newest first (as the list
+    // comes); the catalogue's own follow in a fresh order each time.
+    auto own = std::stable_partition(videos.begin(), videos.end(),
+                                     [](const CatalogueVideo* video) { return video->upload.has_value(); });
+    std::shuffle(own, videos.end(), batchRandom());
     if (videos.size() > count) videos.resize(count);
 
     Json ads = Json::array();

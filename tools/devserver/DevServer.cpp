@@ -65,6 +65,9 @@ DevServer::DevServer(Options options)
     // The development phone's account is the one that has won something.
     if (!options_.accounts.phone.empty()) catalogue_.awardPrizesTo(options_.accounts.phone);
     registerCatalogueReplies(replies_);
+    publishing_ = std::make_unique<VideoPublishing>(
+        options_.publishing, [this](int64_t account) { return accountSignIns_.isWeMedia(account); });
+    publishing_->registerReplies(replies_);
     if (!options_.mediaFolder.empty()) media_ = std::make_unique<CatalogueMedia>(options_.mediaFolder);
 }
 
@@ -84,6 +87,7 @@ bool DevServer::start(int port) {
     server_->Post(R"(/qvapi/([^/]+))", [this](const auto& request, auto& response) { answerApi(request, response); });
     addMediaRoutes();
     addAdPartnerRoutes();
+    addUploadRoutes();
     if (!options_.webFolder.empty() && !server_->set_mount_point("/", options_.webFolder))
         Log::warning("web folder {} does not exist; no pages are served", options_.webFolder);
     server_->set_logger([this](const auto& request, const auto& response) { logExchange(request, response); });
@@ -197,7 +201,10 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
     std::string token = JsonValue::stringValue(JsonValue::member(requestParameters(request, jsonBody), "token"));
     Json configuration =
         UpgradeOffer::applied(JsonValue::member(reply, "data"), fixtures_->withWebSiteBase(options_.upgradeOffer));
+    if (configuration.is_object()) configuration["cosUpload"] = options_.publishing.cosUpload ? 1 : 0;
     Json data = tokenSessions_.login(token, configuration, now);
+    if (data.is_object() && accountSignIns_.isWeMedia(JsonValue::integerValue(JsonValue::member(data, "uid"))))
+        data["wemediaFlag"] = 1;
     if (int64_t account = JsonValue::integerValue(JsonValue::member(data, "uid")))
         data["boundList"] = accountSignIns_.boundList(account);
     reply["data"] = std::move(data);
@@ -253,6 +260,7 @@ void DevServer::addMediaRoutes() {
             response.status = 404;
     });
     server_->Get(MediaLinks::kVideoPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
+        if (servePublishedMedia(idOf(request), false, request, response)) return;
         SampleClip clip;
         double coverSecond = 0;
         if (!media_ || !videoClip(idOf(request), &clip, &coverSecond)) {
@@ -263,6 +271,7 @@ void DevServer::addMediaRoutes() {
         if (path.empty() || !MediaReplies::serveFile(request, response, path, "video/mp4")) response.status = 503;
     });
     server_->Get(MediaLinks::kCoverPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
+        if (servePublishedMedia(idOf(request), true, request, response)) return;
         SampleClip clip;
         double coverSecond = 0;
         if (!media_ || !videoClip(idOf(request), &clip, &coverSecond)) {

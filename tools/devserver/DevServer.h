@@ -14,6 +14,9 @@
 //                  and the pictures the build drew;
 //   /lb/...        the ad partner's bid endpoint and tracking addresses
 //                  (AdPartnerBids), unsigned as the partner's are;
+//   /cos/...       the cloud object storage uploads put their files into
+//                  (ObjectStorage); publishing itself, by either route, is
+//                  VideoPublishing's;
 //   anything else  from the web folder (skins, pages), else 404.
 // Each exchange is logged as one line (method, path, status, errcode),
 // never the query, the cookie or a token.
@@ -39,8 +42,10 @@
 #include "ServerStateFile.h"
 #include "SignatureCheck.h"
 #include "TokenSessions.h"
+#include "VideoPublishing.h"
 
 namespace httplib {
+class ContentReader;
 class Server;
 struct Request;
 struct Response;
@@ -68,6 +73,8 @@ public:
         // The pictures the build drew (category-1.png, ... by the
         // catalogue's order; prize.png); empty: none are served.
         std::string picturesFolder = {};
+        // Where uploads go and how they are signed (VideoPublishing).
+        PublishingOptions publishing = {};
     };
 
     explicit DevServer(Options options);
@@ -124,6 +131,12 @@ private:
     // The clip and cover moment of a video of the catalogue; false for
     // an unknown id.
     bool videoClip(int64_t vid, SampleClip* clip, double* coverSecond);
+    // The storage and the direct uploads (DevServerUploads.cpp).
+    void addUploadRoutes();
+    void answerDirectUpload(const httplib::Request& request, httplib::Response& response,
+                            const httplib::ContentReader& contentReader, bool weMediaPath);
+    // Serves a published video's file or cover; false for any other video.
+    bool servePublishedMedia(int64_t vid, bool cover, const httplib::Request& request, httplib::Response& response);
 
     Options options_;
     ServerStateFile stateFile_;
@@ -140,6 +153,7 @@ private:
     std::unique_ptr<MediaLinks> links_;  // made once the port is known
     AvatarPictures avatars_;
     std::unique_ptr<CatalogueMedia> media_;  // none without a media folder
+    std::unique_ptr<VideoPublishing> publishing_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

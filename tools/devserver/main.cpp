@@ -14,6 +14,12 @@
 // The signing constant, the development accounts and the other settings
 // come from the usual settings file (QUAVEL_SETTINGS, the sandbox's, else
 // config/development.json).
+//
+// Published videos: --cos-upload on tells the app to upload through the
+// cloud storage ("cosUpload" in the launch configuration; off, the default,
+// through the direct multipart upload). Uploads are kept in the folder
+// --uploads DIR (by default devserver-uploads in the build folder); the
+// storage's puts are signed with the settings' developmentStorageKey.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +29,7 @@
 #include "BuildPaths.h"
 #include "AppSettingsFile.h"
 #include "DevServer.h"
+#include "FixtureStore.h"
 #include "JsonValue.h"
 #include "Log.h"
 #include "NSBundle.h"
@@ -35,6 +42,8 @@ namespace {
 
 struct CommandLine {
     int port = 0;
+    bool cosUpload = false;
+    std::string uploadsFolder = BuildPaths::binaryDir() + "/devserver-uploads";
     std::string fixturesFolder = BuildPaths::sourceDir() + "/tools/devserver/fixtures";
     std::string webFolder = BuildPaths::sourceDir() + "/tools/devserver/web";
     std::string mediaFolder = BuildPaths::binaryDir() + "/devserver-media";
@@ -46,8 +55,8 @@ struct CommandLine {
 
 void printUsage() {
     std::fprintf(stderr,
-                 "usage: quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--media DIR] "
-                 "[--state FILE] [--settings-out FILE]\n");
+                 "usage: quavel_devserver [--port N] [--cos-upload on|off] [--uploads DIR] "
+                 "[--fixtures DIR] [--web DIR] [--media DIR] [--state FILE] [--settings-out FILE]\n");
 }
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
@@ -56,7 +65,12 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
         std::string option = argv[i];
         if (i + 1 >= argc) return std::nullopt;
         std::string value = argv[++i];
-        if (option == "--port") {
+        if (option == "--cos-upload") {
+            if (value != "on" && value != "off") return std::nullopt;
+            line.cosUpload = value == "on";
+        } else if (option == "--uploads") {
+            line.uploadsFolder = value;
+        } else if (option == "--port") {
             char* end = nullptr;
             long port = std::strtol(value.c_str(), &end, 10);
             if (value.empty() || *end != '\0' || port < 0 || port > 65535) return std::nullopt;
@@ -109,10 +123,18 @@ int main(int argc, char** argv) {
     AccountSignIns::Credentials accounts{settings->stringForKey(SettingsKey::developmentPhone),
                                          settings->stringForKey(SettingsKey::developmentPassword),
                                          partnerUid.is_string() ? partnerUid.get<std::string>() : std::string(),
-                                         settings->stringForKey(SettingsKey::developmentSmsCode)};
+                                         settings->stringForKey(SettingsKey::developmentSmsCode),
+                                         settings->stringForKey(SettingsKey::developmentWeMediaPhone)};
+    // Without a storage key the cloud route is refused (logged once here).
+    PublishingOptions publishing{line->uploadsFolder, settings->secret(SettingsKey::developmentStorageKey),
+                                 line->cosUpload};
+    // The daily number of uploads the sign-in replies tell the app.
+    const Json signedIn = FixtureStore(line->fixturesFolder, "").reply("LoginByPhone");
+    const Json& dailyLimit = JsonValue::member(JsonValue::member(signedIn, "data"), "MaxVideoUploadNumPerDay");
+    if (dailyLimit.is_number_integer()) publishing.dailyLimit = dailyLimit.get<int64_t>();
     DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder,
                       settings->objectForKey(UpgradeOffer::kSettingsKey), line->stateFile,
-                      line->picturesFolder});
+                      line->picturesFolder, publishing});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
         return 1;
