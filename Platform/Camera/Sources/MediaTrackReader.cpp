@@ -83,6 +83,7 @@ FFmpeg::FramePtr MediaTrackReader::next(double* seconds, std::shared_ptr<NSError
             decoder_->send(nullptr);
             inputEnded_ = true;
             break;
+        case MediaFile::ReadStatus::Truncated:  // a cut-short file fails as an unreadable one
         case MediaFile::ReadStatus::Failed:
             if (error && !*error) *error = AVErrorMake(AVErrorDecodeFailed, "The media file cannot be read.");
             return nullptr;

@@ -156,6 +156,7 @@ bool AudioTrackReader::decodeFrame(std::shared_ptr<NSError>* error) {
             decoder_->send(nullptr);
             inputEnded_ = true;
             break;
+        case MediaFile::ReadStatus::Truncated:  // a cut-short source is no take to export
         case MediaFile::ReadStatus::Failed: return false;
         }
     }

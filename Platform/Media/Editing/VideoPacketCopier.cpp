@@ -67,6 +67,7 @@ VideoPacketCopier::Status VideoPacketCopier::next(AVPacket* packet, double* seco
             file_.reset();
             ++segmentIndex_;
             continue;
+        case MediaFile::ReadStatus::Truncated:  // a cut-short source is no take to export
         case MediaFile::ReadStatus::Failed: return fail(error, readError);
         case MediaFile::ReadStatus::Packet: break;
         }

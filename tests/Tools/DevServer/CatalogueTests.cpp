@@ -138,7 +138,9 @@ TEST(CatalogueTest, EveryDateLiesBeforeTheMomentTheContentWasMade) {
         for (const CatalogueComment* comment : catalogue.commentsOf(video.vid)) {
             EXPECT_LE(comment->time, kNow) << comment->cid;
             EXPECT_GE(comment->time, video.time) << comment->cid;
-            if (comment->parentId) EXPECT_GE(comment->time, catalogue.comment(comment->parentId)->time) << comment->cid;
+            if (comment->parentId) {
+                EXPECT_GE(comment->time, catalogue.comment(comment->parentId)->time) << comment->cid;
+            }
         }
     }
     for (const auto& category : catalogue.categories()) {
