@@ -4,6 +4,7 @@
 #include "HomeReplies.h"
 #include "InterestReplies.h"
 #include "ListReplies.h"
+#include "NotifyReplies.h"
 #include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
 #include "RankReplies.h"
@@ -24,4 +25,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     InterestReplies::registerReplies(table);
     ListReplies::registerReplies(table);
     RankReplies::registerReplies(table);
+    NotifyReplies::registerReplies(table);
 }
