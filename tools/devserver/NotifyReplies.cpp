@@ -48,7 +48,7 @@ Notice likeOrComment(const Catalogue& catalogue, const MediaLinks& links, int64_
     const CataloguePerson& from = pick(catalogue.people(), seed >> 16);
     auto comments = catalogue.commentsOf(video.vid);
     const CatalogueComment* comment = comments.empty() ? nullptr : pick(comments, seed >> 24);
-    Notice notice{kind, subtype};
+    Notice notice{kind, subtype, 0, Json::object()};
     std::string title;
     std::string content;
     switch (subtype) {
@@ -68,7 +68,7 @@ Notice likeOrComment(const Catalogue& catalogue, const MediaLinks& links, int64_
 Notice official(const Catalogue& catalogue, const MediaLinks& links, int64_t arrival, uint64_t seed) {
     static constexpr int64_t kSubtypes[] = {5, 10, 8};
     const int64_t subtype = kSubtypes[(arrival / 10) % 3];
-    Notice notice{3, subtype};
+    Notice notice{3, subtype, 0, Json::object()};
     notice.record = {{"notify_subtype", subtype}, {"uid", 0}, {"head", ""}, {"nick", ""}, {"title", "官方通知"},
                      {"notify_icon", ""},          {"cid", 0}, {"vid", 0},   {"tid", 0},   {"url", ""}};
     if (subtype == 5) {
