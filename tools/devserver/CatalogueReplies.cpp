@@ -5,6 +5,7 @@
 #include "HomeReplies.h"
 #include "InterestReplies.h"
 #include "ListReplies.h"
+#include "NotifyReplies.h"
 #include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
 #include "PrizeReplies.h"
@@ -30,4 +31,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     PrizeReplies::registerReplies(table);
     ListReplies::registerReplies(table);
     RankReplies::registerReplies(table);
+    NotifyReplies::registerReplies(table);
 }

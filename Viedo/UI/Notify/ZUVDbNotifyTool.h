@@ -11,16 +11,31 @@
 // newest times fall back as for empty tables.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "DataCenter/DB/ZUVBaseDAO.h"
 #include "UI/Notify/ZUVNotifyModel.h"
 
 class ZUVDbNotifyTool : public ZUVBaseDAO {
 public:
-    // Inserts the notice, or rewrites the stored copy (for official notices
-    // the signed-in user's copy) with it.
+    // Inserts the notice, or rewrites the signed-in user's stored copy with
+    // it; other users' copies of the same notice stay theirs.
     static void saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType);
     static void updateExistNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType);
+
+    // The signed-in user's notices of a kind no newer than `preLastTs`,
+    // newest first (one time's notices by when they were stored, latest
+    // first), `cnt` of them after skipping `from`. A page that follows shown
+    // rows passes the oldest shown time as the bound and, as `from`, the
+    // number of shown rows of exactly that time. Only official notices of a
+    // topic read their tid back.
+    static std::vector<std::shared_ptr<ZUVNotifyModel>> loadNotifyMsgByType(int32_t notifyType, int64_t from,
+                                                                            int64_t cnt, double preLastTs);
+
+    // The page statement of a kind's table (empty for another kind); its
+    // arguments: the user, the bound, the count and the offset.
+    static std::string loadQuery(int32_t notifyType);
 
     // The newest notify_time among every user's rows (likes: of `subtype`,
     // 0 meaning any). With no row: the first server time when isGetPage,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ApplicationState.h"
 #include "DataCenter/Network/RequestFunctions.h"
@@ -25,6 +26,11 @@ int64_t notifyWholeSeconds(double seconds) {
 // before the installation's first server time.
 int64_t notifyAskFrom(double newest, double firstServerTime) {
     return std::max(notifyWholeSeconds(newest), notifyWholeSeconds(firstServerTime));
+}
+
+// A reply's number held to 32 bits rather than cut.
+int32_t notifyInt32(const Json& value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(JsonValue::integerValue(value), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -92,9 +98,10 @@ void ZUVNotifyTool::requestNewNotifyMsg() {
             auto self = weakSelf.lock();
             if (!self || !success || !result || !result->success) return;
             self->handelUnreadMsgRequestResult(result->dataOriginal());
-            if (result->dataResponse().is_object()) {
-                SaveLastUnreadPollTime(JsonValue::doubleValue(JsonValue::member(result->dataResponse(), "time")));
-            }
+            // Only a number is a server time: anything else would move the
+            // next poll's fallback back to 1970 and count old notices again.
+            const Json& time = JsonValue::member(result->dataResponse(), "time");
+            if (time.is_number() && std::isfinite(time.get<double>())) SaveLastUnreadPollTime(time.get<double>());
         });
 }
 
@@ -104,15 +111,16 @@ void ZUVNotifyTool::handelUnreadMsgRequestResult(const Json& data) {
 }
 
 void ZUVNotifyTool::upLoadReadMsgCount(const Json& item) {
-    auto type = static_cast<int32_t>(JsonValue::integerValue(JsonValue::member(item, "type")));
-    auto count = static_cast<int32_t>(JsonValue::integerValue(JsonValue::member(item, "cnt")));
+    auto type = notifyInt32(JsonValue::member(item, "type"));
+    auto count = notifyInt32(JsonValue::member(item, "cnt"));
     if (count == 0) return;
-    switch (type) {
+    int32_t kind = type == ZUVNotifyKindLike || type == ZUVNotifyKindComment ? type : ZUVNotifyKindOfficial;
+    switch (kind) {
         case ZUVNotifyKindComment: UpdateUnreadCommentCount(count, true); break;
         case ZUVNotifyKindLike: UpdateUnreadLikeCount(count, true); break;
         default: UpdateUnreadOfficialCount(count, true); break;
     }
-    AddUnreadToTotalByType(type);
+    AddUnreadToTotalByType(kind);
 }
 
 int64_t ZUVNotifyTool::unReadMsgCount() const {
@@ -142,4 +150,9 @@ double ZUVNotifyTool::getFirstFixServeTimeInterval() const {
 
 void ZUVNotifyTool::saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType) {
     ZUVDbNotifyTool::saveNotifyMsg(notice, notifyType);
+}
+
+std::vector<std::shared_ptr<ZUVNotifyModel>> ZUVNotifyTool::loadNotifyMsgByType(int32_t notifyType, int64_t from,
+                                                                                int64_t cnt, double preLastTs) {
+    return ZUVDbNotifyTool::loadNotifyMsgByType(notifyType, from, cnt, preLastTs);
 }

@@ -10,6 +10,7 @@
 // scrolls. Everything runs on the main thread.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Json.h"
 #include "NSObject.h"
@@ -31,7 +32,9 @@ public:
     // One poll.
     void requestNewNotifyMsg();
     // Reply handling: the reply's "data" (an array of {"type", "cnt"}) and
-    // one of its items.
+    // one of its items. A type other than 1 or 2 counts as official, for
+    // its counter and for the total; counts are held to 32 bits and the
+    // counters saturate.
     void handelUnreadMsgRequestResult(const Json& data);
     void upLoadReadMsgCount(const Json& item);
 
@@ -51,6 +54,8 @@ public:
 
     // Forwards to the store (ZUVDbNotifyTool).
     void saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType);
+    std::vector<std::shared_ptr<ZUVNotifyModel>> loadNotifyMsgByType(int32_t notifyType, int64_t from, int64_t cnt,
+                                                                     double preLastTs);
 
 private:
     void startTimer();

@@ -1,6 +1,7 @@
 #include "UI/Notify/ZUVUnreadCounters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "NSNotificationCenter.h"
@@ -15,9 +16,16 @@ std::shared_ptr<NSUserDefaults> unreadDefaults() {
     return NSUserDefaults::standardUserDefaults();
 }
 
+// Counters stop at the ends of their range rather than wrap.
+int64_t saturatingSum(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
 void updateKindCounter(const char* key, int64_t count, bool add) {
     auto defaults = unreadDefaults();
-    int64_t value = add ? defaults->integerForKey(key) + count : 0;
+    int64_t value = add ? saturatingSum(defaults->integerForKey(key), count) : 0;
     defaults->setInteger(std::max<int64_t>(0, value), key);
     defaults->synchronize();
 }
@@ -63,7 +71,7 @@ void UpdateUnreadOfficialCount(int64_t count, bool add) {
 }
 
 void RecountUnreadMessages() {
-    storeTotalAndAnnounce(UnreadLikeCount() + UnreadOfficialCount() + UnreadCommentCount());
+    storeTotalAndAnnounce(saturatingSum(saturatingSum(UnreadLikeCount(), UnreadOfficialCount()), UnreadCommentCount()));
 }
 
 void AddUnreadToTotalByType(int32_t kind) {
@@ -74,7 +82,7 @@ void AddUnreadToTotalByType(int32_t kind) {
         case ZUVNotifyKindOfficial: added = UnreadOfficialCount(); break;
         default: break;
     }
-    storeTotalAndAnnounce(UnreadMessageCount() + added);
+    storeTotalAndAnnounce(saturatingSum(UnreadMessageCount(), added));
 }
 
 void SaveLastUnreadPollTime(double serverTime) {

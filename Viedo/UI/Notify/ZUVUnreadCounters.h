@@ -31,7 +31,8 @@ int64_t UnreadLikeCount();
 int64_t UnreadCommentCount();
 int64_t UnreadOfficialCount();
 
-// The kind's counter := max(0, add ? stored + count : 0).
+// The kind's counter := max(0, add ? stored + count : 0), the sum held at
+// the 64-bit limit rather than wrapped.
 void UpdateUnreadLikeCount(int64_t count, bool add);
 void UpdateUnreadCommentCount(int64_t count, bool add);
 void UpdateUnreadOfficialCount(int64_t count, bool add);

@@ -65,7 +65,13 @@ void makeEveryRecord(const Json& object) {
     makeRecord<ZUVRollModel>(object);
     makeRecord<ZUVLiveInfo>(object);
     makeRecord<ZUVOneLiveSignInfo>(object);
-    makeRecord<ZUVNotifyModel>(object);
+    if (auto notice = makeRecord<ZUVNotifyModel>(object)) {
+        (void)notice->notifyTime();
+        for (int32_t kind : {ZUVNotifyKindLike, ZUVNotifyKindOfficial}) {
+            notice->notify_type = kind;
+            (void)notice->tapTarget(7, "FUZZ-ADVERTISING-ID");
+        }
+    }
     makeRecord<ZUVTreasureModel>(object);
 }
 

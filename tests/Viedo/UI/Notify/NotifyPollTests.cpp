@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,13 +121,38 @@ TEST_F(NotifyPollTest, AddsEachCountToItsKindAndTheTotal) {
     runUntilIdle();
     EXPECT_EQ(tool->unReadLikeMsgCount(), 5);
     EXPECT_EQ(tool->unReadCommentMsgCount(), 0);
-    // Any other kind counts as official; adding it to the total adds nothing
-    // for a kind that is not 1, 2 or 3.
+    // Any other kind counts as official, in its counter and in the total.
     EXPECT_EQ(tool->unReadOfficialMsgCount(), 4);
-    EXPECT_EQ(tool->unReadMsgCount(), 8);
+    EXPECT_EQ(tool->unReadMsgCount(), 12);
     EXPECT_TRUE(tool->checkNewUnreadMsg());
     // The item with no count posts nothing.
     EXPECT_EQ(unread->posted, (std::vector<std::string>{"notificationHasNewMesasge", "notificationHasNewMesasge"}));
+}
+
+TEST_F(NotifyPollTest, HugeCountsSaturateInsteadOfWrapping) {
+    const Json huge = {{{"type", 1}, {"cnt", 9007199254740993.0}},
+                       {{"type", 1}, {"cnt", "99999999999999999999"}},
+                       {{"type", 2}, {"cnt", -5}},
+                       {{"type", 3}, {"cnt", 18446744073709551615ull}}};
+    answerPolls({{"errcode", 0}, {"time", 1500}, {"data", huge}});
+    for (int poll = 0; poll < 3; ++poll) {
+        tool->requestNewNotifyMsg();
+        runUntilIdle();
+    }
+    // Each count is held to 32 bits; the sums stop at their limit.
+    EXPECT_EQ(tool->unReadLikeMsgCount(), 6 * int64_t{INT32_MAX});
+    EXPECT_EQ(tool->unReadCommentMsgCount(), 0);
+    EXPECT_EQ(tool->unReadOfficialMsgCount(), 3 * int64_t{INT32_MAX});
+    EXPECT_GT(tool->unReadMsgCount(), 0);
+
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setInteger(INT64_MAX - 1, ZUVUnreadCounters::kLikeKey);
+    defaults->setInteger(INT64_MAX - 1, ZUVUnreadCounters::kTotalKey);
+    tool->requestNewNotifyMsg();
+    runUntilIdle();
+    EXPECT_EQ(tool->unReadLikeMsgCount(), INT64_MAX);
+    EXPECT_EQ(tool->unReadMsgCount(), INT64_MAX);
+    EXPECT_TRUE(tool->checkNewUnreadMsg());
 }
 
 TEST_F(NotifyPollTest, OnlyASuccessfulReplyChangesAnything) {
@@ -139,10 +166,12 @@ TEST_F(NotifyPollTest, OnlyASuccessfulReplyChangesAnything) {
     const std::vector<Case> cases = {
         {StubbedReply::failure(URLErrorKind::TimedOut), 0, 50},
         {StubbedReply::json({{"errcode", 3}, {"time", 70}, {"data", item}}), 0, 50},
-        // Data of the wrong shape counts nothing but the time is kept;
-        // a reply without a time keeps 0.
+        // Data of the wrong shape counts nothing but the time is kept; a
+        // time that is no number is not kept.
         {StubbedReply::json({{"errcode", 0}, {"time", 80}, {"data", {{"type", 1}, {"cnt", 2}}}}), 0, 80},
-        {StubbedReply::json({{"errcode", 0}, {"data", nullptr}}), 0, 0},
+        {StubbedReply::json({{"errcode", 0}, {"time", 85}, {"data", "1,2"}}), 0, 85},
+        {StubbedReply::json({{"errcode", 0}, {"data", nullptr}}), 0, 85},
+        {StubbedReply::json({{"errcode", 0}, {"time", "86"}, {"data", Json::array()}}), 0, 85},
         {StubbedReply::json({{"errcode", 0}, {"time", 90}, {"data", item}}), 2, 90},
     };
     for (const auto& c : cases) {

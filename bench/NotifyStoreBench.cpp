@@ -1,0 +1,143 @@
+// A page of the signed-in user's likes from the notification store: ten of
+// one user's rows from a table of 10,000 rows of five users, newest first,
+// through ZUVDbNotifyTool (the app's database queue, rows made into
+// notices) and through the sqlite3 C API with the same statement on the
+// same file, making the same notices.
+//
+//   bench_NotifyStoreBench [--rounds=N]
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "DataCenter/DB/ZUVDatabaseManager.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "Sandbox.h"
+#include "SingletonRegistry.h"
+#include "SQLiteDatabase.h"
+#include "SQLiteDatabaseQueue.h"
+#include "UI/Notify/ZUVDbNotifyTool.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kUsers = 5;
+constexpr int64_t kReader = 3;
+constexpr int kPageSize = 10;
+constexpr int kPageReads = 200;  // pages read per iteration
+constexpr double kFirstTime = 1781400000.0;
+const double kBound = kFirstTime + kRows;
+
+bool fillLikes() {
+    auto queue = ZUVDatabaseManager::currentManager()->databaseQueue();
+    if (!queue) return false;
+    bool allRan = true;
+    queue->inTransaction([&](SQLiteDatabase& db, bool&) {
+        for (int row = 0; row < kRows; ++row) {
+            allRan = db.executeUpdate("INSERT INTO NotifyLike(notify_id, head, nick, uid, title, content, notify_icon, "
+                                      "notify_time, notify_subtype, cid, vid, url, myuid) "
+                                      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                      {row + 1, "http://127.0.0.1:8642/media/avatar/12.jpg", "小鱼", 12,
+                                       "赞了你的视频", "海边日落", "http://127.0.0.1:8642/media/cover/3.jpg",
+                                       SQLiteValue::date(kFirstTime + row), 2, 0, 3, SQLiteValue(), row % kUsers}) &&
+                     allRan;
+        }
+    });
+    return allRan;
+}
+
+bool storeReadPages() {
+    size_t read = 0;
+    for (int i = 0; i < kPageReads; ++i) {
+        auto page = ZUVDbNotifyTool::loadNotifyMsgByType(ZUVNotifyKindLike, 0, kPageSize, kBound);
+        benchmark::DoNotOptimize(page);
+        read += page.size();
+    }
+    return read == size_t(kPageReads * kPageSize);
+}
+
+class RawStore {
+public:
+    explicit RawStore(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_prepare_v2(db_, ZUVDbNotifyTool::loadQuery(ZUVNotifyKindLike).c_str(), -1, &page_, nullptr);
+    }
+    ~RawStore() {
+        sqlite3_finalize(page_);
+        sqlite3_close(db_);
+    }
+
+    bool readPages() {
+        size_t read = 0;
+        for (int i = 0; i < kPageReads; ++i) {
+            std::vector<std::shared_ptr<ZUVNotifyModel>> page;
+            sqlite3_bind_int64(page_, 1, kReader);
+            sqlite3_bind_double(page_, 2, kBound);
+            sqlite3_bind_int64(page_, 3, kPageSize);
+            sqlite3_bind_int64(page_, 4, 0);
+            while (sqlite3_step(page_) == SQLITE_ROW) page.push_back(notice());
+            sqlite3_reset(page_);
+            benchmark::DoNotOptimize(page);
+            read += page.size();
+        }
+        return read == size_t(kPageReads * kPageSize);
+    }
+
+private:
+    int column(const char* name) const {
+        for (int i = 0; i < sqlite3_column_count(page_); ++i)
+            if (sqlite3_stricmp(sqlite3_column_name(page_, i), name) == 0) return i;
+        return -1;
+    }
+    std::string text(const char* name) const {
+        auto value = sqlite3_column_text(page_, column(name));
+        return value ? reinterpret_cast<const char*>(value) : "";
+    }
+    int64_t integer(const char* name) const { return sqlite3_column_int64(page_, column(name)); }
+
+    std::shared_ptr<ZUVNotifyModel> notice() const {
+        auto made = ZUVNotifyModel::create();
+        made->notify_type = ZUVNotifyKindLike;
+        made->notify_subtype = integer("notify_subtype");
+        made->head = text("head");
+        made->nick = text("nick");
+        made->uid = integer("uid");
+        made->notify_id = integer("notify_id");
+        made->title = text("title");
+        made->content = text("content");
+        made->notify_icon = text("notify_icon");
+        made->notify_time = sqlite3_column_double(page_, column("notify_time"));
+        made->cid = integer("cid");
+        made->vid = integer("vid");
+        made->url = text("url");
+        return made;
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* page_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Sandbox::setHome(Sandbox::makeTemporaryHome());
+    auto reader = ZUVPersonInfo::create();
+    reader->uid = kReader;
+    ZUVPersonInfo::setMyself(reader);
+    // The store makes the tables on first use.
+    ZUVDbNotifyTool::loadNotifyMsgByType(ZUVNotifyKindLike, 0, 1, 0);
+    if (!fillLikes()) return 1;
+    auto raw = std::make_unique<RawStore>(ZUVDatabaseManager::currentManager()->writablePath());
+
+    BenchRatio::add({.figure = "page of 10 likes of 10,000 rows, store / sqlite3",
+                     .measured = {.work = storeReadPages},
+                     .baseline = {.work = [&] { return raw->readPages(); }},
+                     .goal = 1.3});
+    int status = BenchRatio::runAll(argc, argv, "NotifyStoreBench");
+    raw.reset();
+    SingletonRegistry::reset();
+    return status;
+}
