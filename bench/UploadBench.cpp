@@ -214,8 +214,10 @@ bool throughTheApiClient() {
     auto& loop = NSRunLoop::mainRunLoop();
     ZUVBaseClient::create()->requestPostDataFromUrlFiles(
         BuildApiUrl("/UploadVideo"), kFields, std::vector<std::shared_ptr<ZUVUploadFile>>{video, cover},
-        [&](bool exchanged, const std::shared_ptr<ZUVResult>&, const std::shared_ptr<NSError>&) {
-            answered = exchanged;
+        // The reply refuses the upload (no account) once the body is read:
+        // a reply without a transfer error is the whole exchange.
+        [&](bool, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>& error) {
+            answered = result && !error;
             loop.stop();
         });
     loop.run();
