@@ -1,9 +1,12 @@
 // What the actions changed in the catalogue, kept over a server restart:
 // the accounts, the comments written since the content was made, and each
-// viewer's likes, favourites, follows, coins and purchases. Restoring
+// viewer's likes, favourites, follows, coins and purchases, and the videos
+// accounts published (their files stay in the uploads folder). Restoring
 // replays the changes through the same calls the actions use, so the counts
 // they keep come out as they were.
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Catalogue.h"
@@ -55,6 +58,54 @@ CataloguePerson restoredAccount(const Json& saved) {
     return account;
 }
 
+Json savedPublishedVideo(const CatalogueVideo& video) {
+    const CatalogueUpload& upload = *video.upload;
+    return {{"vid", video.vid},
+            {"title", video.title},
+            {"description", video.description},
+            {"uploader", video.uploader},
+            {"category", video.category},
+            {"programme", video.programme},
+            {"time", video.time},
+            {"private", video.isPrivate},
+            {"videoFile", upload.videoFile},
+            {"coverFile", upload.coverFile},
+            {"bytes", upload.bytes},
+            {"width", upload.shape.width},
+            {"height", upload.shape.height},
+            {"seconds", upload.shape.seconds},
+            {"rotated", upload.shape.rotated}};
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// A published video whose files are still there; none otherwise.
+std::optional<CatalogueVideo> restoredPublishedVideo(const Json& saved) {
+    CatalogueUpload upload;
+    upload.videoFile = JsonValue::stringValue(JsonValue::member(saved, "videoFile"));
+    upload.coverFile = JsonValue::stringValue(JsonValue::member(saved, "coverFile"));
+    if (!isRegularFile(upload.videoFile) || !isRegularFile(upload.coverFile)) return std::nullopt;
+    upload.bytes = static_cast<std::uint64_t>(std::max<int64_t>(0, JsonValue::integerValue(JsonValue::member(saved, "bytes"))));
+    upload.shape.width = static_cast<int>(JsonValue::integerValue(JsonValue::member(saved, "width")));
+    upload.shape.height = static_cast<int>(JsonValue::integerValue(JsonValue::member(saved, "height")));
+    upload.shape.seconds = static_cast<int>(JsonValue::integerValue(JsonValue::member(saved, "seconds")));
+    upload.shape.rotated = JsonValue::boolValue(JsonValue::member(saved, "rotated"));
+    CatalogueVideo video;
+    video.vid = JsonValue::integerValue(JsonValue::member(saved, "vid"));
+    video.title = JsonValue::stringValue(JsonValue::member(saved, "title"));
+    video.description = JsonValue::stringValue(JsonValue::member(saved, "description"));
+    video.uploader = JsonValue::integerValue(JsonValue::member(saved, "uploader"));
+    video.category = JsonValue::integerValue(JsonValue::member(saved, "category"));
+    video.programme = JsonValue::integerValue(JsonValue::member(saved, "programme"));
+    video.time = JsonValue::integerValue(JsonValue::member(saved, "time"));
+    video.isPrivate = JsonValue::boolValue(JsonValue::member(saved, "private"));
+    video.upload = std::move(upload);
+    return video;
+}
+
 const Json& savedList(const Json& saved, std::string_view key) {
     static const Json empty = Json::array();
     const Json& list = JsonValue::member(saved, key);
@@ -80,7 +131,11 @@ Json Catalogue::saved() const {
     }
     Json coins = Json::object();
     for (const auto& [viewer, balance] : coins_) coins[std::to_string(viewer)] = balance;
+    Json published = Json::array();
+    for (const auto& video : videos_)
+        if (video.upload) published.push_back(savedPublishedVideo(video));
     return {{"accounts", std::move(accounts)},
+            {"published", std::move(published)},
             {"comments", std::move(added)},
             {"commentLikes", savedSets(commentLikes_)},
             {"deletedComments", std::move(deleted)},
@@ -97,6 +152,11 @@ void Catalogue::restore(const Json& saved) {
     for (const Json& account : savedList(saved, "accounts")) {
         CataloguePerson restored = restoredAccount(account);
         if (restored.uid > 0 && !person(restored.uid)) addAccount(std::move(restored));
+    }
+    // Published videos before what viewers did with them.
+    for (const Json& entry : savedList(saved, "published")) {
+        auto restored = restoredPublishedVideo(entry);
+        if (restored && restored->vid > 0 && !video(restored->vid)) addVideo(std::move(*restored));
     }
     // Comments come back under their own ids, in the order they were written.
     for (const Json& comment : savedList(saved, "comments")) {

@@ -61,6 +61,7 @@ void DevServer::answerDirectUpload(const httplib::Request& request, httplib::Res
     }
     if (reply.is_object() && !reply.contains("time")) reply["time"] = static_cast<int64_t>(now);
     response.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
+    keepState();
 }
 
 bool DevServer::servePublishedMedia(int64_t vid, bool cover, const httplib::Request& request,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "PublishingTest.h"
@@ -147,6 +148,36 @@ TEST_F(PublishingEndToEndTest, TheDirectRouteTakesTheFormsFieldsAndParts) {
     ASSERT_TRUE(call->result);
     EXPECT_EQ(call->result->errcode, PublishingCodes::kBadRequest);
     EXPECT_EQ(videosOfUser(account).size(), 1u);
+}
+
+TEST_F(PublishingEndToEndTest, PublishedVideosOutliveARestartOfTheServer) {
+    const int64_t account = signInNewAccount();
+    const std::string video = sampleVideo();
+    const std::string cover = coverFile();
+    auto cloud = publishThroughTheCloud(video, cover);
+    ASSERT_TRUE(cloud.result->success) << cloud.result->errmsg;
+    auto direct = publishDirectly("/UploadVideo",
+                                  {{"myuid", account}, {"title", "私密"}, {"vtid", kCategory},
+                                   {"videoFileLen", std::to_string(fileSize(video))}, {"private", 1}},
+                                  video, cover);
+    ASSERT_TRUE(direct.result && direct.result->success);
+    const int64_t shared = cloud.result->dataOriginal().value("vid", int64_t{0});
+    const int64_t hidden = direct.result->dataOriginal().value("vid", int64_t{0});
+
+    startPublishingServer(5, false, true);  // the same state file and uploads folder
+    ASSERT_EQ(videosOfUser(account), (std::vector<int64_t>{hidden, shared}));
+    EXPECT_EQ(categoryPage().front(), shared) << "the private one stays out of its category";
+    const Json played = callSigned("GetVideosForUser", {{"uid", account}, {"from", 0}, {"cnt", 20}})
+                            .result->dataOriginal()[1];
+    EXPECT_EQ(played["timelen"], 2);
+    auto picture = fetch(played.value("imgUrl", ""));
+    ASSERT_TRUE(picture.response);
+    EXPECT_EQ(picture.data, *NSFileManager::stringContentsAtPath(cover));
+
+    // Files gone from the uploads folder take their videos with them.
+    std::filesystem::remove_all(uploads);
+    startPublishingServer(5, false, true);
+    EXPECT_TRUE(videosOfUser(account).empty());
 }
 
 TEST_F(PublishingEndToEndTest, APrivateVideoIsListedOnlyForItsUploader) {

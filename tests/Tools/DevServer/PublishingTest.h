@@ -33,11 +33,14 @@ protected:
     void SetUp() override {
         DevServerTest::SetUp();
         uploads = Sandbox::temporaryDirectory() + "/uploads";
+        stateFile = Sandbox::temporaryDirectory() + "/server-state.json";
         startPublishingServer();
     }
 
-    // In place of the running server, one that takes uploads.
-    void startPublishingServer(int64_t dailyLimit = 5, bool cosUpload = false) {
+    // In place of the running server, one that takes uploads; on the port
+    // the running one had when `samePort` (the client keeps its API address).
+    void startPublishingServer(int64_t dailyLimit = 5, bool cosUpload = false, bool samePort = false) {
+        const int port = samePort && server ? server->port() : 0;
         server.reset();
         auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
         ASSERT_TRUE(table);
@@ -45,8 +48,9 @@ protected:
                                    {kDevPhone, kDevPassword, kDevPartnerUid, kDevSmsCode, kWeMediaPhone},
                                    mediaSamplesDir()};
         options.publishing = {uploads, kStorageKey, cosUpload, dailyLimit};
+        options.stateFile = stateFile;
         server = std::make_unique<DevServer>(options);
-        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(server->start(port));
         setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
         setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
         setSetting(SettingsKey::cloudStorageEndpoint, server->webSiteBase() + "/cos");
