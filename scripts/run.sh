@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default --target quavel quavel_devserver guide_videos sample_pictures
+cmake --build --preset default --target quavel quavel_devserver guide_videos sample_pictures development_photos
 
 build=build/default
 home=${QUAVEL_HOME:-$HOME/.local/share/quavel}

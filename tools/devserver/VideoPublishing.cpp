@@ -1,10 +1,10 @@
 #include "VideoPublishing.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <random>
 
+#include "ASCIICase.h"
 #include "DevServerReplies.h"
 #include "Digest.h"
 #include "IncomingFile.h"
@@ -27,11 +27,6 @@ int64_t dayOf(double now) { return static_cast<int64_t>(std::floor((now + kServi
 
 std::string text(const Json& parameters, const char* key) {
     return JsonValue::stringValue(JsonValue::member(parameters, key));
-}
-
-std::string lowerCase(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
-    return value;
 }
 
 // 16 hex digits no earlier prepare gave out (in all likelihood).
@@ -123,8 +118,8 @@ Json VideoPublishing::finish(const ReplyContext& context) {
     if (atDailyLimit(context.viewer, context.now)) return refused(kDailyLimit, "今天上传的视频已达上限");
     const std::string videoPath = storage_.pathOf(*video);
     const std::string coverPath = storage_.pathOf(*cover);
-    if (Digest::sha1HexOfFile(videoPath) != lowerCase(text(context.parameters, "video_sha")) ||
-        Digest::sha1HexOfFile(coverPath) != lowerCase(text(context.parameters, "img_sha")))
+    if (Digest::sha1HexOfFile(videoPath) != asciiLowercased(text(context.parameters, "video_sha")) ||
+        Digest::sha1HexOfFile(coverPath) != asciiLowercased(text(context.parameters, "img_sha")))
         return refused(kDigestMismatch, "文件校验不符");
     Placement chosen = placement(context);
     if (!chosen.refusal.is_null()) return chosen.refusal;

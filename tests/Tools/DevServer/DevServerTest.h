@@ -47,7 +47,7 @@ protected:
     // The server's options: the test's fixtures and web folder, the
     // development accounts, the sample clips and drawn pictures of the
     // build, and `stateFile` (none unless a test sets it).
-    DevServer::Options serverOptions() const {
+    virtual DevServer::Options serverOptions() const {
         auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
         EXPECT_TRUE(table);
         DevServer::Options options{table.value_or(Json::object()),

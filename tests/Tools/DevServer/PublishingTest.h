@@ -37,22 +37,20 @@ protected:
         startPublishingServer();
     }
 
+    // The test's server options, with a we-media account and uploads taken.
+    DevServer::Options serverOptions() const override {
+        DevServer::Options options = DevServerTest::serverOptions();
+        options.accounts.weMediaPhone = kWeMediaPhone;
+        options.publishing = {uploads, kStorageKey, cosUpload, dailyLimit};
+        return options;
+    }
+
     // In place of the running server, one that takes uploads; on the port
     // the running one had when `samePort` (the client keeps its API address).
-    void startPublishingServer(int64_t dailyLimit = 5, bool cosUpload = false, bool samePort = false) {
-        const int port = samePort && server ? server->port() : 0;
-        server.reset();
-        auto table = PropertyList::readFile(NSBundle::mainBundle()->pathForResource("RequestConfig", "plist"));
-        ASSERT_TRUE(table);
-        DevServer::Options options{*table, kSalt, fixtures, web,
-                                   {kDevPhone, kDevPassword, kDevPartnerUid, kDevSmsCode, kWeMediaPhone},
-                                   mediaSamplesDir()};
-        options.publishing = {uploads, kStorageKey, cosUpload, dailyLimit};
-        options.stateFile = stateFile;
-        server = std::make_unique<DevServer>(options);
-        ASSERT_TRUE(server->start(port));
-        setSetting(SettingsKey::apiBaseProduction, server->webSiteBase() + "/qvapi");
-        setSetting(SettingsKey::apiBaseTest, server->webSiteBase() + "/qvapi");
+    void startPublishingServer(int64_t limit = 5, bool cloudRoute = false, bool samePort = false) {
+        dailyLimit = limit;
+        cosUpload = cloudRoute;
+        startServer(samePort);
         setSetting(SettingsKey::cloudStorageEndpoint, server->webSiteBase() + "/cos");
     }
 
@@ -170,9 +168,10 @@ protected:
                                                  const std::shared_ptr<NSError>& error) {
                 record(exchanged, result, error);
             });
-        // A streamed multipart body is not always counted as in-flight work
-        // while it is being sent, so a busy machine can leave the loop idle
-        // before the reply: wait for the completion itself, within bounds.
+        // Once the body is sent, a transfer counts as in-flight work only for
+        // the network's quiet period, and the server hashes and probes the
+        // stored video before it answers, which a busy machine can make take
+        // longer: wait for the completion itself, within bounds.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         do {
             runUntilIdle();
@@ -192,4 +191,6 @@ protected:
     }
 
     std::string uploads;
+    int64_t dailyLimit = 5;
+    bool cosUpload = false;
 };
