@@ -10,7 +10,6 @@
 //
 //   bench_CaptureFrameBench [--rounds=N]   (time per iteration = 40 frames)
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +35,7 @@
 #include "MovieWriter.h"
 #include "NSRunLoop.h"
 #include "NormalBlendFilter.h"
+#include "OneCore.h"
 #include "UIElementSource.h"
 #include "UIImage.h"
 #include "UIImageView.h"
@@ -267,15 +267,6 @@ bool plainEncodes() {
     avformat_free_context(output);
     std::filesystem::remove(path);
     return ok;
-}
-
-// Everything on this thread's core, as the figures are meant.
-void pinToOneCore() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int cpu = sched_getcpu();
-    CPU_SET(cpu >= 0 ? cpu : 0, &set);
-    sched_setaffinity(0, sizeof set, &set);
 }
 
 }  // namespace

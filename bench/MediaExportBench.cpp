@@ -8,8 +8,7 @@
 // time as a multiple of the loop's, the median over interleaved rounds
 // (BenchRatio.h).
 //
-// The trim line (a range of a 1080p clip re-encoded through the camera
-// library's movie source and writer) comes with that library.
+// The trim screen's export has its own program, bench_TrimExportBench.
 //
 //   bench_MediaExportBench [--rounds=N]   (time per iteration = one merge)
 extern "C" {

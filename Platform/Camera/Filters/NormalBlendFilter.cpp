@@ -1,5 +1,6 @@
 #include "NormalBlendFilter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "FramePixels.h"
@@ -23,13 +24,26 @@ inline std::uint32_t over(std::uint32_t overlay, std::uint32_t base) {
     return result;
 }
 
-bool hasVisiblePixel(const FramePixels& overlay) {
+// The overlay's columns [left, right) and rows [top, bottom) that hold
+// every pixel that is not clear; empty when there is none.
+struct VisibleBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+VisibleBox visibleBox(const FramePixels& overlay) {
+    VisibleBox box{overlay.width, overlay.height, 0, 0};
     for (int y = 0; y < overlay.height; ++y) {
         const std::uint32_t* row = overlay.pixelRow(y);
-        for (int x = 0; x < overlay.width; ++x)
-            if (row[x] >> 24) return true;
+        for (int x = 0; x < overlay.width; ++x) {
+            if (!(row[x] >> 24)) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x + 1);
+            box.top = std::min(box.top, y);
+            box.bottom = y + 1;
+        }
     }
-    return false;
+    return box;
 }
 
 }  // namespace
@@ -37,7 +51,8 @@ bool hasVisiblePixel(const FramePixels& overlay) {
 CGImagePtr NormalBlendFilter::renderFrame(const std::vector<CGImagePtr>& inputs) {
     FramePixels base = pixelsOf(*inputs[0]);
     FramePixels overlay = pixelsOf(*inputs[1]);
-    if (!hasVisiblePixel(overlay)) return inputs[0];
+    VisibleBox box = visibleBox(overlay);
+    if (box.empty()) return inputs[0];
 
     if (mappedWidth_ != base.width || mappedOverlayWidth_ != overlay.width) {
         columnMap_.resize(base.width);
@@ -46,16 +61,21 @@ CGImagePtr NormalBlendFilter::renderFrame(const std::vector<CGImagePtr>& inputs)
         mappedWidth_ = base.width;
         mappedOverlayWidth_ = overlay.width;
     }
-    bool sameWidth = overlay.width == base.width;
+    // The output columns that take the overlay's visible ones (the map rises).
+    auto firstColumnAtLeast = [&](int overlayColumn) {
+        return static_cast<int>(std::lower_bound(columnMap_.begin(), columnMap_.end(), overlayColumn) - columnMap_.begin());
+    };
+    int fromX = firstColumnAtLeast(box.left), toX = firstColumnAtLeast(box.right);
     return makeFrameImage(base.width, base.height, [&](std::uint8_t* pixels, int bytesPerRow) {
         for (int y = 0; y < base.height; ++y) {
             auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * bytesPerRow);
             const std::uint32_t* under = base.pixelRow(y);
             std::memcpy(out, under, static_cast<std::size_t>(base.width) * 4);
             int overlayY = static_cast<int>((static_cast<std::int64_t>(y) * overlay.height) / base.height);
+            if (overlayY < box.top || overlayY >= box.bottom) continue;
             const std::uint32_t* top = overlay.pixelRow(overlayY);
-            for (int x = 0; x < base.width; ++x) {
-                std::uint32_t pixel = top[sameWidth ? x : columnMap_[x]];
+            for (int x = fromX; x < toX; ++x) {
+                std::uint32_t pixel = top[columnMap_[x]];
                 std::uint32_t alpha = pixel >> 24;
                 if (alpha == 0) continue;
                 out[x] = alpha == 255 ? pixel : over(pixel, under[x]);

@@ -2,9 +2,11 @@
 
 namespace {
 
-// Enough for every picture of a 480 x 640 recording in flight at once
-// (camera, look, overlay, blend, crop and the writer's queue of eight).
-constexpr std::size_t kKeptFrameBytes = 32u << 20;
+// Enough for every picture of a 1080p export in flight at once (decoded,
+// overlay, blend and the writer's queue of eight), so none of them is
+// made on fresh memory; exports purge it when they end, and a 480 x 640
+// recording never fills it.
+constexpr std::size_t kKeptFrameBytes = 96u << 20;
 
 }  // namespace
 

@@ -166,8 +166,13 @@ bool MovieEncoder::convertPicture(const CGImage& picture, std::shared_ptr<NSErro
     FramePixels pixels = pixelsOf(picture);
     if (!scaler_ || scalerWidth_ != pixels.width || scalerHeight_ != pixels.height) {
         sws_freeContext(scaler_);
+        // Shrinking packed BGRA with the wide bilinear filter costs two and a
+        // half times the two-tap one (7.5 against 2.9 ms from 1080p to 360p);
+        // two taps is what sampling a texture gives, so exports use it.
+        bool shrinking = pixels.width > settings_.width || pixels.height > settings_.height;
         scaler_ = sws_getContext(pixels.width, pixels.height, AV_PIX_FMT_BGRA, settings_.width, settings_.height,
-                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                 AV_PIX_FMT_YUV420P, shrinking ? SWS_FAST_BILINEAR : SWS_BILINEAR, nullptr, nullptr,
+                                 nullptr);
         scalerWidth_ = pixels.width;
         scalerHeight_ = pixels.height;
         if (!scaler_) return fail(error, "cannot scale a picture of " + std::to_string(pixels.width) + " x " +

@@ -1,4 +1,5 @@
 #include "AVMediaFormat.h"
+#include "AVMutableComposition.h"
 #include "CameraTest.h"
 #include "GaussianBlurFilter.h"
 #include "MovieSource.h"
@@ -134,6 +135,34 @@ TEST_F(MovieSourceTest, AMovieThatCannotBeReadFailsTheSourceAndItsWriter) {
         writer->finishRecording();
         runUntilIdle();
     }
+}
+
+TEST_F(MovieSourceTest, ACompositionIsReadFromItsSourceFileStretchByStretch) {
+    // The trim screen's cut: [0.5 s, 1.5 s) of a clip, at time zero.
+    auto clip = AVAsset::assetWithURL(NSURL::fileURLWithPath(sample(shortClip())));
+    auto composition = AVMutableComposition::composition();
+    auto video = composition->addMutableTrackWithMediaType(AVMediaTypeVideo);
+    std::shared_ptr<NSError> error;
+    ASSERT_TRUE(video->insertTimeRange(CMTimeRangeMake(CMTimeMakeWithSeconds(0.5, 600), CMTimeMakeWithSeconds(1, 600)),
+                                       clip->firstTrackWithMediaType(AVMediaTypeVideo), kCMTimeZero, &error));
+    auto source = MovieSource::createWithAsset(composition);
+    auto sink = std::make_shared<TestSink>();
+    source->addTarget(sink);
+    source->startProcessing();
+    runUntilIdle();
+    EXPECT_EQ(source->error(), nullptr);
+    auto frames = sink->frames();
+    ASSERT_EQ(frames.size(), 30u);
+    EXPECT_EQ(frames.front().time, 0);
+    EXPECT_EQ(SampleFrameCode::readFrameNumber(*frames.front().image), 15) << "the cut starts half a second in";
+    EXPECT_EQ(SampleFrameCode::readFrameNumber(*frames.back().image), 44);
+    EXPECT_NEAR(frames.back().time, 29 / 30.0, 1e-6);
+    EXPECT_EQ(sink->ends.load(), 1);
+
+    auto empty = MovieSource::createWithAsset(AVMutableComposition::composition());
+    empty->startProcessing();
+    runUntilIdle();
+    EXPECT_NE(empty->error(), nullptr) << "a composition of nothing fails the source";
 }
 
 TEST_F(MovieSourceTest, StretchesOfSeveralFilesFollowOneAnotherOnTheTimeline) {
