@@ -30,6 +30,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(std::string* error, int pixel
     };
     // Ctrl-C in the terminal ends the process as it would without SDL.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The frames are drawn here already: the window's own pixel buffer
+    // (shared memory with the X server) takes them as they are. A GL-backed
+    // one would upload and draw every frame again, on a machine without a
+    // GPU through a software renderer's eight threads.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL could not start its video");
 
     std::unique_ptr<DesktopWindow> desktop(new DesktopWindow);
