@@ -86,6 +86,15 @@ bool URLCache::initWithCapacities(int64_t memoryCapacity, int64_t diskCapacity, 
             "CREATE TABLE IF NOT EXISTS replies (key TEXT PRIMARY KEY, status INTEGER, headers TEXT, "
             "body BLOB, cost INTEGER, stored_at REAL, used_order INTEGER)");
         database.executeUpdate("CREATE INDEX IF NOT EXISTS replies_used ON replies (used_order)");
+        // Files of format 0 stored every allowed reply, those of signed-in
+        // requests too (the sign-in token in their keys); format 1 keeps
+        // those in memory only. An older file is emptied once.
+        auto version = database.executeQuery("PRAGMA user_version");
+        if (version && version->next() && version->int64ForColumnIndex(0).value_or(0) < kFileFormat) {
+            version.reset();
+            database.executeUpdate("DELETE FROM replies");
+            database.executeUpdate("PRAGMA user_version = " + std::to_string(kFileFormat));
+        }
     });
     return true;
 }

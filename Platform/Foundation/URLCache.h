@@ -36,6 +36,9 @@ public:
     static constexpr int64_t kDefaultMemoryCapacity = 2 * 1024 * 1024;  // 2 MiB
     static constexpr int64_t kDefaultDiskCapacity = 100 * 1024 * 1024;  // 100 MiB
     static constexpr const char* kDefaultFileName = "URLCache.sqlite";
+    // The file's format (SQLite's user_version); a file of an older one is
+    // emptied when opened.
+    static constexpr int64_t kFileFormat = 1;
 
     // The cache URL loading uses. Until the app sets one at launch, a cache
     // with the default capacities at the default place.

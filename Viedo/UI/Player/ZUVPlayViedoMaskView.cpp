@@ -392,6 +392,9 @@ void ZUVPlayViedoMaskView::payingViewEventFailedBalanceLess(bool balanceLess, in
         if (hadOverlay)
             if (auto delegate = this->delegate()) delegate->payingViewEventAppear(false);
     });
+    // Another screen covers the play screen: the video stays locked there,
+    // and nothing of this purchase shows over the other screen.
+    if (!window()) return;
     if (!balanceLess) {
         ZUVProgressHUD::showErrorMessageWithStatus(NSNull_m::isNull(errorMsg) ? kPayFailedText : errorMsg);
         return;

@@ -7,6 +7,7 @@
 #include "JSONRequestBuilder.h"
 #include "LoopbackServer.h"
 #include "QuavelTest.h"
+#include "SQLiteDatabase.h"
 #include "Sandbox.h"
 #include "URLCache.h"
 #include "URLError.h"
@@ -130,6 +131,30 @@ TEST_F(URLCacheTest, RepliesOutliveTheProcessInTheCachesFolder) {
 
     reopened->removeCachedResponseForRequest(getRequest(url));
     EXPECT_FALSE(reopened->cachedResponseForRequest(getRequest(url)));
+}
+
+TEST_F(URLCacheTest, AFileOfAnOlderFormatIsEmptiedOnceWhenOpened) {
+    // Older files may hold replies of signed-in requests, the token in their keys.
+    std::string url = "https://api.example.com/qvapi/GetMyFavor?token=secret";
+    std::string path = Sandbox::cachesPath() + "/URLCache.sqlite";
+    URLCache::create(URLCache::kDefaultMemoryCapacity, URLCache::kDefaultDiskCapacity)
+        ->storeCachedResponse(replyOf(url, R"({"errcode":0})"), getRequest(url));
+    {
+        auto file = SQLiteDatabase::create(path);
+        ASSERT_TRUE(file);
+        auto version = file->executeQuery("PRAGMA user_version");
+        ASSERT_TRUE(version && version->next());
+        EXPECT_EQ(version->int64ForColumnIndex(0), URLCache::kFileFormat);
+        version.reset();
+        file->executeUpdate("PRAGMA user_version = 0");
+    }
+    auto reopened = URLCache::create(URLCache::kDefaultMemoryCapacity, URLCache::kDefaultDiskCapacity);
+    EXPECT_FALSE(reopened->cachedResponseForRequest(getRequest(url)));
+    EXPECT_EQ(reopened->currentDiskUsage(), 0);
+
+    reopened->storeCachedResponse(replyOf(url, R"({"errcode":1})"), getRequest(url));
+    reopened = URLCache::create(URLCache::kDefaultMemoryCapacity, URLCache::kDefaultDiskCapacity);
+    EXPECT_TRUE(reopened->cachedResponseForRequest(getRequest(url))) << "a file of the current format keeps its replies";
 }
 
 TEST_F(URLCacheTest, EachLevelDropsTheLeastRecentlyUsedRepliesWhenFull) {

@@ -208,4 +208,23 @@ TEST_F(PlayScreenPurchaseTest, AnotherRefusalOrAFailedExchangeSaysThePurchaseFai
     }
 }
 
+TEST_F(PlayScreenPurchaseTest, AFailureWhileAnotherScreenCoversThePlayScreenShowsNothingThere) {
+    for (const StubbedReply& refusal : {StubbedReply::json({{"errcode", -9}, {"data", nullptr}}),
+                                        StubbedReply::json({{"errcode", -23}, {"data", nullptr}})}) {
+        StubbedReply slow = refusal;
+        slow.delay = 2;
+        auto play = buyWith(slow, 5);
+        navigation->pushViewController(UIViewController::create(), false);
+        advance(3);
+        EXPECT_EQ(toast(), "") << "no failure toast over the other screen";
+        EXPECT_FALSE(ZUVPaymentLessView::shown()) << "no recharge offer over the other screen";
+        EXPECT_EQ(play->infoViedo()->price, kPurchasePrice) << "still locked";
+        navigation->popViewControllerAnimated(false);
+        advance(0.5);
+        EXPECT_FALSE(play->viedomaskView()->viewBasePay()->isHidden()) << "back on the screen, it can be bought again";
+        navigation->popToRootViewControllerAnimated(false);
+        advance(0.5);
+    }
+}
+
 }  // namespace
