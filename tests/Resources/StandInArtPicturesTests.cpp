@@ -122,14 +122,14 @@ TEST(StandInArtPicturesTest, ALevelBadgesTextFitsItsPillForLevelsOneToNinetyNine
     const double width = 60, height = 28;
     for (int level = 1; level <= 99; ++level) {
         const std::string text = "Lv" + std::to_string(level);
-        const auto fitted = StandInArt::fitPillText(text, width, height);
+        const auto fitted = StandInArt::fitPillText(text, width, height, 2);
         ASSERT_TRUE(fitted) << text;
-        EXPECT_GE(fitted->fontSize, height * StandInArt::kSmallestPillText) << text;
+        EXPECT_GE(fitted->fontSize, StandInArt::kSmallestPillText * 2) << text;
         EXPECT_LE(fitted->inkWidth, width - height / 2) << text;
         EXPECT_LE(fitted->inkHeight, height) << text;
         EXPECT_GT(fitted->inkWidth, 0) << text;
     }
-    EXPECT_FALSE(StandInArt::fitPillText("Lv99999999", width, height)) << "a text far too long cannot fit";
+    EXPECT_FALSE(StandInArt::fitPillText("Lv99999999", width, height, 2)) << "a text far too long cannot fit";
 }
 
 TEST(StandInArtPicturesTest, AGlyphTheFontLacksOrAPillTooSmallIsAFaultNotABlankPicture) {

@@ -58,6 +58,8 @@ TEST(StandInArtTableTest, NamesTheLineOfEveryFaultyRowAndLeavesItOut) {
         {"A/a@2x 20x20 icon favorite 000000 pad=10", "leaves no room"},
         {"A/a@2x 20x20 icon favorite 000000 pad=x", "bad padding"},
         {"A/a@2x 20x20 icon favorite 000000 shadow=1", "unknown option"},
+        {"A/a@2x 20x20 rays 0 FFD54F", "rays need their frame"},
+        {"A/a@2x 20x20 rays 12 FFD54F", "rays need their frame"},
         {"../a@2x 20x20 icon favorite 000000", "bad picture path"},
         {"/a@2x 20x20 icon favorite 000000", "bad picture path"},
     };

@@ -104,7 +104,7 @@ double pillTextHeight(double height) { return height * 0.78; }
 
 std::optional<std::string> drawPill(cairo_t* cr, const ArtRow& row) {
     const int width = row.pixelWidth(), height = row.pixelHeight();
-    const auto fitted = fitPillText(row.subject, width, height);
+    const auto fitted = fitPillText(row.subject, width, height, row.scale);
     if (!fitted) return "text " + row.subject + " does not fit its pill";
     setColour(cr, *row.ground);
     SamplePictures::roundedRectangle(cr, 0, 0, width, height, std::min(width, height) / 2.0);
@@ -174,14 +174,39 @@ std::optional<std::string> drawPhoto(cairo_t* cr, const ArtRow& row, const IconC
     return std::nullopt;
 }
 
+// Sixteen rays from the centre, turned by a fifth of a ray's step per
+// frame, so the frames played in turn seem to spin.
+void drawRays(cairo_t* cr, const ArtRow& row) {
+    constexpr int kRays = 16;
+    const int width = row.pixelWidth(), height = row.pixelHeight();
+    const double radius = std::hypot(width, height) / 2;
+    const double step = 2 * M_PI / kRays;
+    const double turn = (row.subject[0] - '1') * step / 5;
+    for (int ray = 0; ray < kRays; ++ray) {
+        const double angle = turn + ray * step;
+        cairo_move_to(cr, width / 2.0, height / 2.0);
+        cairo_arc(cr, width / 2.0, height / 2.0, radius, angle, angle + step / 2);
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* fade = cairo_pattern_create_radial(width / 2.0, height / 2.0, 0, width / 2.0, height / 2.0,
+                                                        std::min(width, height) / 2.0);
+    const double alpha = (row.colour & 0xFF) / 255.0;
+    const auto channel = [&](int shift) { return (row.colour >> shift & 0xFF) / 255.0; };
+    cairo_pattern_add_color_stop_rgba(fade, 0, channel(24), channel(16), channel(8), alpha);
+    cairo_pattern_add_color_stop_rgba(fade, 1, channel(24), channel(16), channel(8), 0);
+    cairo_set_source(cr, fade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+}
+
 }  // namespace
 
-std::optional<PillText> fitPillText(const std::string& text, double width, double height) {
+std::optional<PillText> fitPillText(const std::string& text, double width, double height, int scale) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
     std::optional<PillText> fitted;
     const double roomWidth = pillTextWidth(width, height), roomHeight = pillTextHeight(height);
-    for (double size = height * 0.66; size >= height * kSmallestPillText; size -= 0.5) {
+    for (double size = height * 0.66; size >= kSmallestPillText * scale; size -= 0.5) {
         Layout layout = textLayout(cr, text, kTextFontFamily, size, true);
         PangoRectangle ink;
         pango_layout_get_pixel_extents(layout.get(), &ink, nullptr);
@@ -200,6 +225,7 @@ std::optional<std::string> drawArt(cairo_t* cr, const ArtRow& row, const IconCod
         case ArtKind::Icon: return drawIcon(cr, row, codepoints);
         case ArtKind::Pill: return drawPill(cr, row);
         case ArtKind::Photo: return drawPhoto(cr, row, codepoints);
+        case ArtKind::Rays: drawRays(cr, row); return std::nullopt;
     }
     return "unknown kind";
 }

@@ -14,17 +14,18 @@ namespace StandInArt {
 
 inline constexpr const char* kTextFontFamily = "Noto Sans CJK SC";
 
-// The badge text's measure in a pill of `width` x `height` pixels: the
-// largest size at which it fits inside the pill's straight part and
-// height, at least kSmallestPillText of the height; nullopt when it does
-// not fit at that.
+// The badge text's measure in a pill of `width` x `height` pixels at
+// `scale` pixels a point: the largest size at which it fits inside the
+// pill's round ends and most of its height, no smaller than
+// kSmallestPillText points (what still reads on a phone); nullopt when it
+// does not fit at that.
 struct PillText {
     double fontSize = 0;   // pixels
     double inkWidth = 0;   // pixels
     double inkHeight = 0;  // pixels
 };
-inline constexpr double kSmallestPillText = 0.42;
-std::optional<PillText> fitPillText(const std::string& text, double width, double height);
+inline constexpr double kSmallestPillText = 6;
+std::optional<PillText> fitPillText(const std::string& text, double width, double height, int scale);
 
 // Draws `row` on a clear `cr` of the row's pixel size; the fault when it
 // cannot (a glyph the font lacks, text that does not fit).

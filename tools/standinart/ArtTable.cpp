@@ -34,6 +34,7 @@ std::optional<ArtKind> parseKind(const std::string& text) {
     if (text == "icon") return ArtKind::Icon;
     if (text == "pill") return ArtKind::Pill;
     if (text == "photo") return ArtKind::Photo;
+    if (text == "rays") return ArtKind::Rays;
     return std::nullopt;
 }
 
@@ -51,7 +52,7 @@ std::optional<std::string> readRow(const std::vector<std::string>& words, ArtRow
     row.width = size->first;
     row.height = size->second;
     const auto kind = parseKind(words[2]);
-    if (!kind) return "unknown kind " + words[2] + " (icon, pill or photo)";
+    if (!kind) return "unknown kind " + words[2] + " (icon, pill, photo or rays)";
     row.kind = *kind;
     row.subject = words[3] == "-" ? "" : words[3];
     if (row.subject.empty() && row.kind != ArtKind::Photo) return "an icon or pill needs a subject";
@@ -83,6 +84,8 @@ std::optional<std::string> readRow(const std::vector<std::string>& words, ArtRow
         }
     }
     if (row.kind == ArtKind::Pill && !row.ground) return "a pill needs ground=COLOUR";
+    if (row.kind == ArtKind::Rays && (row.subject.size() != 1 || row.subject[0] < '1' || row.subject[0] > '9'))
+        return "rays need their frame, 1 to 9";
     return std::nullopt;
 }
 

@@ -9,7 +9,9 @@
 //   icon   SUBJECT is a glyph name of the icon font, drawn in COLOUR;
 //   pill   SUBJECT is the text of a badge, in COLOUR on a rounded ground;
 //   photo  SUBJECT is a caption ("-" for none) over a drawn scene whose
-//          colours follow from the name, so no two pictures look alike.
+//          colours follow from the name, so no two pictures look alike;
+//   rays   SUBJECT is the frame (1, 2, ...) of a burst of rays in COLOUR
+//          turning from frame to frame, fading towards the edge.
 // Options: ground=COLOUR (icon: a disc behind the glyph; pill: the pill's
 // colour), pad=POINTS (icon: the margin around the glyph), fit (icon: the
 // glyph's ink fills the picture inside the margin, for narrow pictures
@@ -23,7 +25,7 @@
 
 namespace StandInArt {
 
-enum class ArtKind { Icon, Pill, Photo };
+enum class ArtKind { Icon, Pill, Photo, Rays };
 
 struct ArtRow {
     std::string path;  // "Player/videolike_nor@2x", as written under the images folder
