@@ -137,6 +137,8 @@ void centredText(cairo_t* cr, const char* text, double size, double x, double to
     cairo_show_text(cr, text);
 }
 
+}  // namespace
+
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + width - radius, y + radius, radius, -M_PI / 2, 0);
@@ -145,8 +147,6 @@ void roundedRectangle(cairo_t* cr, double x, double y, double width, double heig
     cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
     cairo_close_path(cr);
 }
-
-}  // namespace
 
 void hueColour(int64_t seed, double lightness, double rgb[3]) {
     double hue = std::fmod(static_cast<double>(seed % 360) * 137.5, 360.0) / 60.0;

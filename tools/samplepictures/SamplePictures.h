@@ -31,6 +31,9 @@ bool writePNG(const std::string& path, int width, int height, Draw draw) {
     return written;
 }
 
+// Adds a rectangle with corners rounded by `radius` to the path.
+void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius);
+
 // A soft colour on the wheel for `seed`, at `lightness` (0-1), in rgb.
 void hueColour(int64_t seed, double lightness, double rgb[3]);
 

@@ -1,0 +1,134 @@
+#include "ArtTable.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "ImageNames.h"
+
+namespace StandInArt {
+
+namespace {
+
+// The largest side in points a row may ask for (the launch pictures).
+constexpr double kLargestSide = 2400;
+
+std::optional<std::pair<double, double>> parseSize(const std::string& text) {
+    const auto cross = text.find('x');
+    if (cross == std::string::npos) return std::nullopt;
+    try {
+        size_t used = 0;
+        const double width = std::stod(text.substr(0, cross), &used);
+        if (used != cross) return std::nullopt;
+        const std::string rest = text.substr(cross + 1);
+        const double height = std::stod(rest, &used);
+        if (used != rest.size()) return std::nullopt;
+        if (!(width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide)) return std::nullopt;
+        return std::make_pair(width, height);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ArtKind> parseKind(const std::string& text) {
+    if (text == "icon") return ArtKind::Icon;
+    if (text == "pill") return ArtKind::Pill;
+    if (text == "photo") return ArtKind::Photo;
+    if (text == "rays") return ArtKind::Rays;
+    return std::nullopt;
+}
+
+// Fills `row` from its words; the fault otherwise.
+std::optional<std::string> readRow(const std::vector<std::string>& words, ArtRow& row) {
+    if (words.size() < 5) return "a row needs a path, a size, a kind, a subject and a colour";
+    row.path = words[0];
+    const std::string file = row.path.substr(row.path.rfind('/') + 1);
+    row.name = imageBaseName(file);
+    row.scale = imageFileScale(file);
+    if (row.name.empty() || row.path.find("..") != std::string::npos || row.path.front() == '/')
+        return "bad picture path " + row.path;
+    const auto size = parseSize(words[1]);
+    if (!size) return "bad size " + words[1] + " (WIDTHxHEIGHT in points)";
+    row.width = size->first;
+    row.height = size->second;
+    const auto kind = parseKind(words[2]);
+    if (!kind) return "unknown kind " + words[2] + " (icon, pill, photo or rays)";
+    row.kind = *kind;
+    row.subject = words[3] == "-" ? "" : words[3];
+    if (row.subject.empty() && row.kind != ArtKind::Photo) return "an icon or pill needs a subject";
+    const auto colour = parseColour(words[4]);
+    if (!colour) return "bad colour " + words[4];
+    row.colour = *colour;
+    for (size_t index = 5; index < words.size(); ++index) {
+        const std::string& option = words[index];
+        const auto equals = option.find('=');
+        const std::string key = option.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : option.substr(equals + 1);
+        if (key == "ground") {
+            row.ground = parseColour(value);
+            if (!row.ground) return "bad colour " + value;
+        } else if (key == "pad") {
+            try {
+                row.padding = std::stod(value);
+            } catch (const std::exception&) {
+                return "bad padding " + value;
+            }
+            if (!(row.padding >= 0) || 2 * row.padding >= std::min(row.width, row.height))
+                return "padding " + value + " leaves no room";
+        } else if (option == "fit") {
+            row.fit = true;
+        } else if (key == "glyph") {
+            row.glyph = value;
+        } else {
+            return "unknown option " + option;
+        }
+    }
+    if (row.kind == ArtKind::Pill && !row.ground) return "a pill needs ground=COLOUR";
+    if (row.kind == ArtKind::Rays && (row.subject.size() != 1 || row.subject[0] < '1' || row.subject[0] > '9'))
+        return "rays need their frame, 1 to 9";
+    return std::nullopt;
+}
+
+}  // namespace
+
+int ArtRow::pixelWidth() const { return static_cast<int>(std::lround(width * scale)); }
+int ArtRow::pixelHeight() const { return static_cast<int>(std::lround(height * scale)); }
+
+std::optional<std::uint32_t> parseColour(const std::string& text) {
+    if (text.size() != 6 && text.size() != 8) return std::nullopt;
+    if (text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
+    std::uint32_t value = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+    return text.size() == 6 ? (value << 8 | 0xFF) : value;
+}
+
+ArtTable parseArtTable(const std::string& text) {
+    ArtTable table;
+    std::map<std::string, int> seen;  // name -> line
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        for (std::string word; wordStream >> word;) words.push_back(word);
+        if (words.empty()) continue;
+        ArtRow row;
+        row.line = number;
+        if (auto fault = readRow(words, row)) {
+            table.errors.push_back(std::to_string(number) + ": " + *fault);
+            continue;
+        }
+        auto [it, inserted] = seen.emplace(row.name + "@" + std::to_string(row.scale), number);
+        if (!inserted) {
+            table.errors.push_back(std::to_string(number) + ": " + row.name + " is drawn already on line " +
+                                   std::to_string(it->second));
+            continue;
+        }
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+}  // namespace StandInArt
