@@ -48,6 +48,14 @@ void ZUVPlayController::showPurchasedVideo() {
 void ZUVPlayController::payingViewEventRequestSuccess(bool success, const std::shared_ptr<ZUVResult>& result) {
     auto video = infoViedo_;
     if (!video) return;
+    // Another screen covers this one: the video stays locked, and nothing
+    // of a failed purchase shows over the other screen.
+    const bool failed = !success || !result ||
+                        (!result->success && result->errcode != kAlreadyBoughtErrcode && result->errcode != kBecameFreeErrcode);
+    if (failed && !isOnScreen()) {
+        viedomaskView_->endPayingQuietly();
+        return;
+    }
     if (!success || !result) {
         viedomaskView_->payingViewEventFailedBalanceLess(false, video->price, 0, "");
         return;

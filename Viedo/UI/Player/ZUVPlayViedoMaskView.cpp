@@ -382,8 +382,7 @@ void ZUVPlayViedoMaskView::payingViewEventHasPayedDesc(PayedBlock block, const s
     });
 }
 
-void ZUVPlayViedoMaskView::payingViewEventFailedBalanceLess(bool balanceLess, int64_t price, double money,
-                                                            const std::string& errorMsg) {
+void ZUVPlayViedoMaskView::endPayingQuietly() {
     if (viewPaying_) viewPaying_->stopLoading();
     viewBasePay()->showConfirmView(false, false);
     showPayingView(false, false, [this] {
@@ -392,9 +391,11 @@ void ZUVPlayViedoMaskView::payingViewEventFailedBalanceLess(bool balanceLess, in
         if (hadOverlay)
             if (auto delegate = this->delegate()) delegate->payingViewEventAppear(false);
     });
-    // Another screen covers the play screen: the video stays locked there,
-    // and nothing of this purchase shows over the other screen.
-    if (!window()) return;
+}
+
+void ZUVPlayViedoMaskView::payingViewEventFailedBalanceLess(bool balanceLess, int64_t price, double money,
+                                                            const std::string& errorMsg) {
+    endPayingQuietly();
     if (!balanceLess) {
         ZUVProgressHUD::showErrorMessageWithStatus(NSNull_m::isNull(errorMsg) ? kPayFailedText : errorMsg);
         return;

@@ -62,6 +62,9 @@ public:
     void payingViewEventHasPayed(PayedBlock block);
     void payingViewEventHasFree(PayedBlock block);
     void payingViewEventFailedBalanceLess(bool balanceLess, int64_t price, double money, const std::string& errorMsg);
+    // A failure that ends the paying overlay and says nothing (another
+    // screen covers the play screen).
+    void endPayingQuietly();
     // The balance-low event, recorded with each balance-low answer.
     void trackEventShowBalanceUnenough();
 
