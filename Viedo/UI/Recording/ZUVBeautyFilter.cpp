@@ -32,7 +32,6 @@ void ZUVBeautyFilter::setParams(double beauty, double tone) {
 void ZUVBeautyFilter::setInputSize(CGSize size, int index) {
     PixelKernelFilter::setInputSize(size, index);
     if (size.width <= 0 || size.height <= 0) return;
-    inputSize_ = size;
     setVec2("singleStepOffset", {static_cast<float>(2.0 / size.width), static_cast<float>(2.0 / size.height)});
 }
 

@@ -30,7 +30,6 @@ public:
     void setParams(double beauty, double tone);
 
     void setInputSize(CGSize size, int index) override;
-    CGSize inputSize() const { return inputSize_; }
 
     // The kernel's settings for a picture of `width` x `height` from the
     // filter's parameters.
@@ -44,7 +43,6 @@ private:
     double beautyLevel_ = 0.5;
     double brightLevel_ = 0.5;
     double toneLevel_ = 0.5;
-    CGSize inputSize_ = CGSizeZero;
     BeautyKernel kernel_;  // on the processing queue only
 };
 

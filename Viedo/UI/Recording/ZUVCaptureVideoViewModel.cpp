@@ -16,6 +16,7 @@
 #include "Log.h"
 #include "NSFileManager.h"
 #include "Sandbox.h"
+#include "UIColor.h"
 #include "UIImageView.h"
 #include "UIScreen.h"
 
@@ -36,8 +37,8 @@ std::set<std::string>& mergePathsHandedOut() {
 }
 
 bool albumNamed(const ALAssetsGroup& group) {
-    const Json& name = group.valueForProperty(ALAssetsGroupPropertyName).json();
-    return name.is_string() && name.get<std::string>() == ZUVCaptureVideoViewModel::kAlbumName;
+    Value name = group.valueForProperty(ALAssetsGroupPropertyName);
+    return name.json().is_string() && name.json().get<std::string>() == ZUVCaptureVideoViewModel::kAlbumName;
 }
 
 bool isPositive(CMTime time) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "BeautyKernel.h"
+#include "UI/Recording/BeautyKernel.h"
 #include "RecordingTest.h"
 #include "UI/Recording/ZUVBeautyFilter.h"
 #include "UI/Recording/ZUVCaptureVideoViewModel.h"
