@@ -1,6 +1,7 @@
 #include "ZUVCaptureVideoViewModel.h"
 
 #include <cmath>
+#include <cstdlib>  // arc4random
 #include <mutex>
 #include <set>
 
@@ -9,7 +10,6 @@
 #include "AVMutableAudioMix.h"
 #include "AVMutableComposition.h"
 #include "AVVideoSettings.h"
-#include "Arc4Random.h"
 #include "DateFormatterCache.h"
 #include "DispatchQueue.h"
 #include "FrameProcessing.h"
