@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 
 #include "ALAssetsLibrary.h"
 #include "AVMediaFormat.h"
@@ -245,6 +246,7 @@ TEST_F(CaptureVideoViewModelTest, TheMergeVolumesAndTheSongLoop) {
     record(look, 0.3);
     double total = durationOf(model->videosArray()[0].path()) + durationOf(model->videosArray()[1].path());
     std::string shortSong = song(0.25);
+    std::set<std::string> mergedFiles;
 
     struct Case {
         bool originalSound;
@@ -257,7 +259,8 @@ TEST_F(CaptureVideoViewModelTest, TheMergeVolumesAndTheSongLoop) {
         SCOPED_TRACE(std::string(c.originalSound ? "original sound" : "no original sound") + (c.music ? ", music" : ""));
         model->setOriginalSound(c.originalSound);
         auto merged = merge(c.music ? std::optional(NSURL::fileURLWithPath(shortSong)) : std::nullopt);
-        EXPECT_TRUE(merged->url);
+        ASSERT_TRUE(merged->url);
+        mergedFiles.insert(merged->url->path());
         auto sounds = composition()->tracksWithMediaType(AVMediaTypeAudio);
         ASSERT_EQ(sounds.size(), c.music ? 2u : 1u);
         const auto& parameters = model->exporter()->audioMix->inputParameters;
@@ -281,6 +284,10 @@ TEST_F(CaptureVideoViewModelTest, TheMergeVolumesAndTheSongLoop) {
         }
     }
 
+    // Every merge made a file of its own, and each is still there.
+    EXPECT_EQ(mergedFiles.size(), 4u);
+    for (const auto& path : mergedFiles) EXPECT_TRUE(NSFileManager::fileExistsAtPath(path)) << path;
+
     // A song that is no sound at all is left out.
     std::string notASong = sandboxHome() + "/song.m4a";
     std::ofstream(notASong) << "not a song";
@@ -290,7 +297,8 @@ TEST_F(CaptureVideoViewModelTest, TheMergeVolumesAndTheSongLoop) {
     EXPECT_EQ(model->exporter()->audioMix->inputParameters.size(), 1u);
 }
 
-TEST_F(CaptureVideoViewModelTest, AFirstSegmentWithoutSoundLeavesTheSegmentsSoundOut) {
+TEST_F(CaptureVideoViewModelTest, SegmentsWithoutSound) {
+    // A first segment without sound: the merge has no segment sound at all.
     auto source = Source::create();
     recordPictures(source, grey(480, 640, 60), 6);
     auto look = cameraLook();
@@ -305,6 +313,23 @@ TEST_F(CaptureVideoViewModelTest, AFirstSegmentWithoutSoundLeavesTheSegmentsSoun
     EXPECT_TRUE(model->exporter()->audioMix->inputParameters.empty());
     EXPECT_EQ(composition()->tracksWithMediaType(AVMediaTypeVideo).size(), 1u);
     EXPECT_NEAR(durationOf(merged->url->path()), 0.6, 0.1);
+
+    // A later one: silence in its place.
+    model->deleteAllVideos();
+    record(look, 0.3);
+    model->setCamera(nullptr);
+    recordPictures(source, grey(480, 640, 60), 6);
+    model->setCamera(camera);
+    record(look, 0.3);
+    merged = merge(std::nullopt);
+    ASSERT_TRUE(merged->url);
+    auto sounds = composition()->tracksWithMediaType(AVMediaTypeAudio);
+    ASSERT_EQ(sounds.size(), 1u);
+    std::vector<bool> empty;
+    for (const auto& segment : std::dynamic_pointer_cast<AVMutableCompositionTrack>(sounds[0])->segments())
+        empty.push_back(segment.empty);
+    EXPECT_EQ(empty, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(AVAsset::assetWithURL(*merged->url)->firstTrackWithMediaType(AVMediaTypeAudio));
 }
 
 TEST_F(CaptureVideoViewModelTest, TheCoverComesFromTheNewFirstSegmentAndAnEmptyMergeSaysItFailed) {
