@@ -13,6 +13,7 @@
 //   bench_CaptureFrameBench [--rounds=N]   (time per iteration = 40 frames)
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +74,12 @@ double millisecondsOf(const std::function<void()>& work) {
     auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double threadCPUMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 std::string scratchPath(const std::string& name) {
@@ -185,9 +192,12 @@ void printBeauty() {
     std::vector<std::uint8_t> fast(bytesPerRow * 640), reference(fast.size());
     BeautyKernel kernel;
     kernel.render(pixels, fast.data(), bytesPerRow, uniforms);  // the tables
-    std::vector<double> fastTimes, referenceTimes;
-    for (int i = 0; i < 20; ++i)
+    std::vector<double> fastTimes, fastCPUTimes, referenceTimes;
+    for (int i = 0; i < 20; ++i) {
+        double cpuStart = threadCPUMilliseconds();
         fastTimes.push_back(millisecondsOf([&] { kernel.render(pixels, fast.data(), bytesPerRow, uniforms); }));
+        fastCPUTimes.push_back(threadCPUMilliseconds() - cpuStart);
+    }
     for (int i = 0; i < 3; ++i)
         referenceTimes.push_back(
             millisecondsOf([&] { BeautyKernel::renderReference(pixels, reference.data(), bytesPerRow, uniforms); }));
@@ -195,6 +205,8 @@ void printBeauty() {
     for (std::size_t i = 0; i < fast.size(); ++i) largest = std::max(largest, std::abs(fast[i] - reference[i]));
     std::printf("beauty filter, 480 x 640, one core:\n");
     std::printf("  %-34s %7.2f ms  (goal <= 4 ms)\n", "kernel", median(fastTimes));
+    std::printf("  %-34s %7.2f ms  (this thread's CPU time: a busy machine stretches the other)\n", "kernel, CPU",
+                median(fastCPUTimes));
     std::printf("  %-34s %7.2f ms\n", "double reference", median(referenceTimes));
     std::printf("  %-34s %7d      (goal <= 1 level)\n", "largest difference", largest);
 }

@@ -9,6 +9,9 @@ namespace {
 constexpr int kHighPassRange = (BeautyKernel::kWeightSum - BeautyKernel::kCentreWeight) * 255;
 constexpr int kPowerSteps = 65536;
 constexpr float kPowerScale = kPowerSteps - 1;
+// The luminance table: 299 r + 587 g + 114 b (at most 255000) in steps of 4.
+constexpr int kLumShift = 2;
+constexpr int kLumSteps = (255000 >> kLumShift) + 1;
 
 double hardLight(double x) {
     return x <= 0.5 ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x);
@@ -63,6 +66,75 @@ void blendChannels(const T c[3], const T s[3], T a, T softAmount, T saturationAm
     for (int i = 0; i < 3; ++i) out[i] = mix(r[i], sat[i], saturationAmount) + brightness;
 }
 
+// ring += weight * source, over a row (the two never overlap).
+void addWeighted(std::uint16_t* __restrict ring, const std::uint8_t* __restrict source, std::uint16_t weight, int width) {
+    for (int x = 0; x < width; ++x) ring[x] = static_cast<std::uint16_t>(ring[x] + weight * source[x]);
+}
+
+// The colour maths of blendChannels over a row of separate channels, so
+// the compiler can run it on several pixels at once.
+void blendRow(const float* __restrict cr, const float* __restrict cg, const float* __restrict cb,
+              const float* __restrict sr, const float* __restrict sg, const float* __restrict sb,
+              const float* __restrict mask, int width, float softAmount, float saturationAmount, float brightness,
+              std::uint32_t* __restrict out) {
+    for (int x = 0; x < width; ++x) {
+        float a = mask[x];
+        auto channel = [&](float c, float s) {
+            float screen = 1 - (1 - s) * (1 - c);
+            float lighten = s > c ? s : c;
+            float softLight = 2 * c * s + c * c - 2 * c * c * s;
+            float v = c * (1 - a) + screen * a;
+            v = v * (1 - a) + lighten * a;
+            return v * (1 - softAmount) + softLight * softAmount;
+        };
+        float r = channel(cr[x], sr[x]), g = channel(cg[x], sg[x]), b = channel(cb[x], sb[x]);
+        float satR = 1.1102f * r - 0.0598f * g - 0.061f * b;
+        float satG = -0.0774f * r + 1.0826f * g - 0.1186f * b;
+        float satB = -0.0228f * r - 0.0228f * g + 1.1772f * b;
+        auto level = [&](float v, float sat) {
+            float result = v * (1 - saturationAmount) + sat * saturationAmount + brightness;
+            result = result > 0 ? (result < 1 ? result : 1.0f) : 0.0f;
+            return static_cast<std::uint32_t>(result * 255.0f + 0.5f);
+        };
+        out[x] = 0xFF000000u | level(r, satR) << 16 | level(g, satG) << 8 | level(b, satB);
+    }
+}
+
+// The colour of each pixel as floats, the high pass's table index
+// (40 * green - ring sum, offset) and the luminance's (299 r + 587 g +
+// 114 b, a quarter of it).
+void unpackRow(const std::uint32_t* __restrict pixels, const std::uint16_t* __restrict ring, int width,
+               float* __restrict cr, float* __restrict cg, float* __restrict cb, std::int32_t* __restrict highIndex,
+               std::int32_t* __restrict lumIndex) {
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t p = pixels[x];
+        std::int32_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+        cr[x] = red * (1 / 255.0f);
+        cg[x] = green * (1 / 255.0f);
+        cb[x] = blue * (1 / 255.0f);
+        highIndex[x] = (BeautyKernel::kWeightSum - BeautyKernel::kCentreWeight) * green - ring[x] + kHighPassRange;
+        lumIndex[x] = (299 * red + 587 * green + 114 * blue) >> kLumShift;
+    }
+}
+
+// The smoothed colour before its power (0..1), as table indexes.
+void smoothingIndexes(const float* __restrict cr, const float* __restrict cg, const float* __restrict cb,
+                      const float* __restrict high, const float* __restrict mask, int width,
+                      std::int32_t* __restrict indexR, std::int32_t* __restrict indexG,
+                      std::int32_t* __restrict indexB) {
+    for (int x = 0; x < width; ++x) {
+        float h = high[x], strength = mask[x] * 0.1f;
+        auto index = [&](float c) {
+            float s = c + (c - h) * strength;
+            s = s > 0 ? (s < 1 ? s : 1.0f) : 0.0f;
+            return static_cast<std::int32_t>(s * kPowerScale + 0.5f);
+        };
+        indexR[x] = index(cr[x]);
+        indexG[x] = index(cg[x]);
+        indexB[x] = index(cb[x]);
+    }
+}
+
 int clampStep(int step) {
     return std::clamp(step, 0, 16);
 }
@@ -86,14 +158,23 @@ void BeautyKernel::prepareTables(float maskExponent, float smoothingExponent) {
             highPass_[n + kHighPassRange] = static_cast<float>(highPassOf(n / double(kWeightSum * 255)));
     }
     auto fill = [](std::vector<float>& table, float& made, float exponent) {
+        // x ^ exponent at x = i / (kPowerSteps - 1).
         if (made == exponent && !table.empty()) return;
         table.resize(kPowerSteps);
         for (int i = 0; i < kPowerSteps; ++i)
             table[i] = static_cast<float>(std::pow(i / double(kPowerScale), exponentOf(exponent)));
         made = exponent;
     };
-    fill(maskPower_, maskExponent_, maskExponent);
     fill(smoothingPower_, smoothingExponent_, smoothingExponent);
+    if (maskExponent_ != maskExponent || maskPower_.empty()) {
+        maskPower_.resize(kLumSteps);
+        for (int i = 0; i < kLumSteps; ++i) {
+            // The middle of the keys the entry stands for.
+            double lum = i == 0 ? 0.0 : std::min(1.0, ((i << kLumShift) + 1.5) / 255000.0);
+            maskPower_[i] = static_cast<float>(std::pow(lum, exponentOf(maskExponent)));
+        }
+        maskExponent_ = maskExponent;
+    }
 }
 
 void BeautyKernel::padGreen(const FramePixels& input, int padX, int padY) {
@@ -120,14 +201,21 @@ void BeautyKernel::render(const FramePixels& input, std::uint8_t* output, int by
     ringSum_.resize(width);
     // Per row: the colour, the high pass, the mask strength and the
     // smoothed colour after its power, each as a run of floats.
-    rowFloats_.resize(static_cast<std::size_t>(width) * 8);
+    rowFloats_.resize(static_cast<std::size_t>(width) * 9);
     float* cr = rowFloats_.data();
     float* cg = cr + width;
     float* cb = cg + width;
     float* mask = cb + width;
-    float* sr = mask + width;
+    float* high = mask + width;
+    float* sr = high + width;
     float* sg = sr + width;
     float* sb = sg + width;
+    rowIndexes_.resize(static_cast<std::size_t>(width) * 5);
+    std::int32_t* highIndex = rowIndexes_.data();
+    std::int32_t* lumIndex = highIndex + width;
+    std::int32_t* indexR = lumIndex + width;
+    std::int32_t* indexG = indexR + width;
+    std::int32_t* indexB = indexG + width;
     const float softAmount = u.params[2], saturationAmount = u.params[3], brightness = u.brightness;
 
     for (int y = 0; y < input.height; ++y) {
@@ -138,36 +226,24 @@ void BeautyKernel::render(const FramePixels& input, std::uint8_t* output, int by
             const std::uint8_t* source = green_.data() +
                                          static_cast<std::size_t>(y + padY + tap.dy * stepY) * greenStride_ + padX +
                                          tap.dx * stepX;
-            const auto weight = static_cast<std::uint16_t>(tap.weight);
-            for (int x = 0; x < width; ++x) ring[x] = static_cast<std::uint16_t>(ring[x] + weight * source[x]);
+            addWeighted(ring, source, static_cast<std::uint16_t>(tap.weight), width);
         }
 
-        const std::uint32_t* pixels = input.pixelRow(y);
+        // Lookups apart from arithmetic, so the arithmetic runs on several
+        // pixels at once.
+        unpackRow(input.pixelRow(y), ring, width, cr, cg, cb, highIndex, lumIndex);
         for (int x = 0; x < width; ++x) {
-            std::uint32_t p = pixels[x];
-            int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
-            float h = highPass_[(kWeightSum - kCentreWeight) * green - ring[x] + kHighPassRange];
-            float lum = (0.299f * red + 0.587f * green + 0.114f * blue) * (1 / 255.0f);
-            float a = maskPower_[static_cast<int>(unit(lum) * kPowerScale + 0.5f)];
-            float c[3] = {red * (1 / 255.0f), green * (1 / 255.0f), blue * (1 / 255.0f)};
-            float* smoothed[3] = {sr, sg, sb};
-            for (int i = 0; i < 3; ++i) {
-                float s = unit(c[i] + (c[i] - h) * a * 0.1f);
-                smoothed[i][x] = smoothingPower_[static_cast<int>(s * kPowerScale + 0.5f)];
-            }
-            cr[x] = c[0];
-            cg[x] = c[1];
-            cb[x] = c[2];
-            mask[x] = a;
+            high[x] = highPass_[highIndex[x]];
+            mask[x] = maskPower_[lumIndex[x]];
         }
-
-        auto* out = reinterpret_cast<std::uint32_t*>(output + static_cast<std::ptrdiff_t>(y) * bytesPerRow);
+        smoothingIndexes(cr, cg, cb, high, mask, width, indexR, indexG, indexB);
         for (int x = 0; x < width; ++x) {
-            float c[3] = {cr[x], cg[x], cb[x]}, s[3] = {sr[x], sg[x], sb[x]}, r[3];
-            blendChannels(c, s, mask[x], softAmount, saturationAmount, brightness, r);
-            auto level = [](float v) { return static_cast<std::uint32_t>(unit(v) * 255.0f + 0.5f); };
-            out[x] = 0xFF000000u | level(r[0]) << 16 | level(r[1]) << 8 | level(r[2]);
+            sr[x] = smoothingPower_[indexR[x]];
+            sg[x] = smoothingPower_[indexG[x]];
+            sb[x] = smoothingPower_[indexB[x]];
         }
+        blendRow(cr, cg, cb, sr, sg, sb, mask, width, softAmount, saturationAmount, brightness,
+                 reinterpret_cast<std::uint32_t*>(output + static_cast<std::ptrdiff_t>(y) * bytesPerRow));
     }
 }
 

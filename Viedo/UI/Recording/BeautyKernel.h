@@ -56,7 +56,7 @@ private:
     // The high pass after its five hard-light rounds, for every value of
     // 40 * green - (the ring's weighted sum of green levels).
     std::vector<float> highPass_;
-    // x ^ exponent at x = i / (kPowerSteps - 1).
+    // The luminance to the first exponent, and the smoothed colour to the second.
     std::vector<float> maskPower_, smoothingPower_;
     float maskExponent_ = -1, smoothingExponent_ = -1;
 
@@ -66,4 +66,5 @@ private:
     // Row buffers.
     std::vector<std::uint16_t> ringSum_;
     std::vector<float> rowFloats_;
+    std::vector<std::int32_t> rowIndexes_;
 };
