@@ -118,9 +118,9 @@ void ZUVCaptureVideoViewModel::addWaterMark(const std::shared_ptr<FrameOutput>& 
     std::weak_ptr<ZUVCaptureVideoViewModel> weakSelf = std::static_pointer_cast<ZUVCaptureVideoViewModel>(shared_from_this());
     std::weak_ptr<UIElementSource> weakElement = element_;
     filter->setFrameProcessingCompletionBlock([weakSelf, weakElement](FrameOutput&, double time) {
-        auto self = weakSelf.lock();
-        auto element = weakElement.lock();
-        if (self && element) element->updateWithTimestamp(time);
+        // Only whether the model lives: never its last owner off the main thread.
+        if (weakSelf.expired()) return;
+        if (auto element = weakElement.lock()) element->updateWithTimestamp(time);
     });
     filter->addTargetAtIndex(blendFilter_, 0);
     element_->addTargetAtIndex(blendFilter_, 1);
