@@ -2,7 +2,9 @@
 // picture through a colour look, the blend of the 77 x 44 watermark (a
 // rendered view, as the recorder lays it), the crop to 480 x 480, the
 // conversion to the encoder's pictures and the writer at 1048576 bit/s and
-// 20 frames a second. Prints the median milliseconds per frame of the whole
+// 20 frames a second; the same path with the beauty filter behind the look,
+// and the beauty filter's kernel alone against its double reference (median
+// milliseconds, goal <= 4 ms; the largest difference, goal <= 1 level). Prints the median milliseconds per frame of the whole
 // path (goal <= 50 ms, the frame budget at 20 fps; target <= 15 ms) and of
 // each stage, then the writer's encoding as a multiple of a plain
 // libavcodec/libx264 loop encoding the same frames with the same settings
@@ -10,8 +12,11 @@
 //
 //   bench_CaptureFrameBench [--rounds=N]   (time per iteration = 40 frames)
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -29,6 +34,7 @@
 #include "DispatchQueue.h"
 #include "FFmpeg.h"
 #include "FrameOutput.h"
+#include "FramePixels.h"
 #include "FrameProcessing.h"
 #include "Median.h"
 #include "MovieEncoder.h"
@@ -36,6 +42,8 @@
 #include "NSRunLoop.h"
 #include "NormalBlendFilter.h"
 #include "OneCore.h"
+#include "UI/Recording/BeautyKernel.h"
+#include "UI/Recording/ZUVBeautyFilter.h"
 #include "UIElementSource.h"
 #include "UIImage.h"
 #include "UIImageView.h"
@@ -66,6 +74,12 @@ double millisecondsOf(const std::function<void()>& work) {
     auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double threadCPUMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 std::string scratchPath(const std::string& name) {
@@ -103,6 +117,98 @@ Json recorderSettings() {
                 {AVVideoWidthKey, 480},
                 {AVVideoHeightKey, 480},
                 {AVVideoCompressionPropertiesKey, {{AVVideoAverageBitRateKey, kBitRate}}}};
+}
+
+// The whole path as the recorder wires it (with the beauty filter behind
+// the look when asked), drained frame by frame; the median milliseconds.
+double wholePath(bool beauty) {
+    std::string path = scratchPath("path.mov");
+    auto camera = BenchSource::create();
+    auto writer = MovieWriter::createWithMovieURLFileType(NSURL::fileURLWithPath(path), CGSizeMake(480, 480),
+                                                          AVFileTypeQuickTimeMovie, recorderSettings());
+    auto pathLook = ClassRegistry::createAs<FrameFilter>("Look01");
+    if (!pathLook) return 0;
+    std::shared_ptr<FrameOutput> last = pathLook;
+    camera->addTarget(pathLook);
+    if (beauty) {
+        auto filter = ZUVBeautyFilter::create();
+        filter->setBeautyLevel(0.5);
+        filter->setBrightLevel(0.2);
+        pathLook->addTarget(filter);
+        last = filter;
+    }
+    auto pathBlend = NormalBlendFilter::create();
+    auto pathCrop = CropFilter::createWithCropRegion(CGRectMake(0, 0, 1, 0.75));
+    auto pathElement = watermark();
+    last->addTarget(pathBlend);
+    std::weak_ptr<UIElementSource> weakElement = pathElement;
+    last->setFrameProcessingCompletionBlock([weakElement](FrameOutput&, double time) {
+        if (auto element = weakElement.lock()) element->updateWithTimestamp(time);
+    });
+    pathElement->addTarget(pathBlend);
+    pathBlend->addTarget(pathCrop);
+    pathCrop->addTarget(writer);
+    writer->startRecording();
+    std::vector<double> whole;
+    for (int i = 0; i < kFrames; ++i) {
+        whole.push_back(millisecondsOf([&] {
+            camera->push(cameraFrames()[i], double(i) / kFramesPerSecond);
+            NSRunLoop::mainRunLoop().runUntilIdle();
+        }));
+    }
+    writer->finishRecording();
+    NSRunLoop::mainRunLoop().runUntilIdle();
+    std::filesystem::remove(path);
+    return median(whole);
+}
+
+// A picture as a face fills it: smooth shading with fine grain.
+CGImagePtr naturalPicture(int width, int height) {
+    return CGImage::createByWriting(width, height, [&](std::uint8_t* pixels, int bytesPerRow) {
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * bytesPerRow);
+            for (int x = 0; x < width; ++x) {
+                double fx = double(x) / width, fy = double(y) / height;
+                int grain = ((x * 7919 + y * 104729) ^ (x * y)) % 17 - 8;
+                auto level = [&](double v) { return std::uint32_t(std::clamp(int(v + grain), 0, 255)); };
+                row[x] = 0xFF000000u | level(200 - 60 * fy + 20 * fx) << 16 | level(150 - 50 * fy + 10 * fx) << 8 |
+                         level(120 - 40 * fy);
+            }
+        }
+    });
+}
+
+// The beauty filter's kernel on one 480 x 640 frame, against its double
+// reference: the median milliseconds of each, and the largest difference.
+void printBeauty() {
+    auto input = naturalPicture(480, 640);
+    FramePixels pixels = pixelsOf(*input);
+    auto filter = ZUVBeautyFilter::create();
+    filter->setBeautyLevel(0.5);
+    filter->setBrightLevel(0.2);
+    filter->setInputSize(CGSizeMake(480, 640), 0);
+    auto uniforms = ZUVBeautyFilter::uniformsOf(filter->parameters(), 480, 640);
+    int bytesPerRow = 480 * 4;
+    std::vector<std::uint8_t> fast(bytesPerRow * 640), reference(fast.size());
+    BeautyKernel kernel;
+    kernel.render(pixels, fast.data(), bytesPerRow, uniforms);  // the tables
+    std::vector<double> fastTimes, fastCPUTimes, referenceTimes;
+    for (int i = 0; i < 20; ++i) {
+        double cpuStart = threadCPUMilliseconds();
+        fastTimes.push_back(millisecondsOf([&] { kernel.render(pixels, fast.data(), bytesPerRow, uniforms); }));
+        fastCPUTimes.push_back(threadCPUMilliseconds() - cpuStart);
+    }
+    for (int i = 0; i < 3; ++i)
+        referenceTimes.push_back(
+            millisecondsOf([&] { BeautyKernel::renderReference(pixels, reference.data(), bytesPerRow, uniforms); }));
+    int largest = 0;
+    for (std::size_t i = 0; i < fast.size(); ++i) largest = std::max(largest, std::abs(fast[i] - reference[i]));
+    std::printf("beauty filter, 480 x 640, one core:\n");
+    std::printf("  %-34s %7.2f ms  (goal <= 4 ms)\n", "kernel", median(fastTimes));
+    std::printf("  %-34s %7.2f ms  (this thread's CPU time: a busy machine stretches the other)\n", "kernel, CPU",
+                median(fastCPUTimes));
+    std::printf("  %-34s %7.2f ms\n", "double reference", median(referenceTimes));
+    std::printf("  %-34s %7d      (goal <= 1 level)\n", "largest difference", largest);
 }
 
 void printStages() {
@@ -151,38 +257,10 @@ void printStages() {
     encoder->finish(nullptr);
     std::filesystem::remove(settings.path);
 
-    // The whole path as the recorder wires it, drained frame by frame.
-    std::string path = scratchPath("path.mov");
-    auto camera = BenchSource::create();
-    auto writer = MovieWriter::createWithMovieURLFileType(NSURL::fileURLWithPath(path), CGSizeMake(480, 480),
-                                                          AVFileTypeQuickTimeMovie, recorderSettings());
-    auto pathLook = ClassRegistry::createAs<FrameFilter>("Look01");
-    auto pathBlend = NormalBlendFilter::create();
-    auto pathCrop = CropFilter::createWithCropRegion(CGRectMake(0, 0, 1, 0.75));
-    auto pathElement = watermark();
-    camera->addTarget(pathLook);
-    pathLook->addTarget(pathBlend);
-    std::weak_ptr<UIElementSource> weakElement = pathElement;
-    pathLook->setFrameProcessingCompletionBlock([weakElement](FrameOutput&, double time) {
-        if (auto element = weakElement.lock()) element->updateWithTimestamp(time);
-    });
-    pathElement->addTarget(pathBlend);
-    pathBlend->addTarget(pathCrop);
-    pathCrop->addTarget(writer);
-    writer->startRecording();
-    std::vector<double> whole;
-    for (int i = 0; i < kFrames; ++i) {
-        whole.push_back(millisecondsOf([&] {
-            camera->push(cameraFrames()[i], double(i) / kFramesPerSecond);
-            NSRunLoop::mainRunLoop().runUntilIdle();
-        }));
-    }
-    writer->finishRecording();
-    NSRunLoop::mainRunLoop().runUntilIdle();
-    std::filesystem::remove(path);
-
+    double plainPath = wholePath(false), beautyPath = wholePath(true);
     std::printf("one recorded frame, 480 x 640 camera picture, one core (median of %d frames):\n", kFrames);
-    std::printf("  %-34s %7.2f ms  (goal <= 50 ms, target <= 15 ms)\n", "whole path", median(whole));
+    std::printf("  %-34s %7.2f ms  (goal <= 50 ms, target <= 15 ms)\n", "whole path", plainPath);
+    std::printf("  %-34s %7.2f ms  (goal <= 50 ms, target <= 15 ms)\n", "whole path, beauty on", beautyPath);
     for (const auto& [stage, times] : stages) std::printf("  %-34s %7.2f ms\n", stage.c_str(), median(times));
 }
 
@@ -278,6 +356,7 @@ int main(int argc, char** argv) {
     DispatchQueue::setGlobalJobsRunOnMainLoop(true);
     ColorLooks::registerLooks();
     FFmpeg::routeLogToAppLog();
+    printBeauty();
     printStages();
     BenchRatio::add({"writer against a plain libx264 loop", {writerEncodes}, {plainEncodes}, 1.1});
     return BenchRatio::runAll(argc, argv, "CaptureFrameBench");
