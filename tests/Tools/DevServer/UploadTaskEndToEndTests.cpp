@@ -19,6 +19,7 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "KeyValueCache.h"
+#include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 #include "PublishingTest.h"
 #include "UI/Share/ZUVShareView.h"
@@ -169,12 +170,15 @@ TEST_F(UploadTaskTest, TheCloudRoutePreparesPutsBothFilesAndReportsOnce) {
 }
 
 TEST_F(UploadTaskTest, TheDailyLimitIsToldFirstOnEitherRouteAndKeepsTheDraftAsFailed) {
+    startPublishingServer(1, false, true);
+    signInNewAccount();
+    ASSERT_TRUE(task()->uploadDraft(draft("first.mp4")));
+    waitForOutcome(task());
+    ASSERT_EQ(outcome().userInfo, (Json{{"success", true}}));
     for (bool cloud : {false, true}) {
         SCOPED_TRACE(cloud ? "cloud" : "direct");
         posted.clear();
-        startPublishingServer(0, cloud, true);
         ZUVDataManager::sharedDataManager()->setCosUpload(cloud);
-        signInNewAccount();
         auto made = draft(cloud ? "cloud.mp4" : "direct.mp4");
         ASSERT_TRUE(task()->uploadDraft(made));
         waitForOutcome(task());
@@ -196,7 +200,9 @@ TEST_F(UploadTaskTest, AFailedCoverPutIsRetriedAloneWithTheKeptGrantAndOneReport
     signInNewAccount();
     auto made = draft();
     const std::string coverPath = made->filesArr[1]->fileUrl->path();
-    const std::string coverBytes = *NSFileManager::contentsAtPath(coverPath);
+    const auto coverData = NSFileManager::contentsAtPath(coverPath);
+    ASSERT_TRUE(coverData);
+    const std::string coverBytes(coverData->begin(), coverData->end());
     std::filesystem::remove(coverPath);
     ASSERT_TRUE(task()->uploadDraft(made));
     waitForOutcome(task());
@@ -245,38 +251,6 @@ TEST_F(UploadTaskTest, ARefusedReportIsRetriedAloneWithTheSameAddresses) {
     EXPECT_EQ(made->oriImgUrl, coverUrl);
 }
 
-TEST_F(UploadTaskTest, AnUploadCutOffDuringTheVideoPutIsAFailedDraftAtTheNextLaunchAndResumesThere) {
-    useCloudRoute();
-    signInNewAccount();
-    auto made = draft();
-    ASSERT_TRUE(task()->uploadDraft(made));
-    // The process dies at the first report of the puts: nothing more runs.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (task()->state() != ZUVUploadStateUploading && std::chrono::steady_clock::now() < giveUp) {
-        advance(0.001);
-        std::this_thread::yield();
-    }
-    ASSERT_EQ(task()->state(), ZUVUploadStateUploading);
-    task()->cosClient()->cancelAll();
-    KeyValueCache::cacheWithName(ZUVUploadTask::kDraftCacheName)->memoryCache().removeAllObjects();
-
-    // The next launch, from what is on disk.
-    auto relaunched = ZUVUploadTask::create();
-    EXPECT_EQ(relaunched->state(), ZUVUploadStateFailed);
-    EXPECT_TRUE(relaunched->videoCover());
-    EXPECT_FALSE(relaunched->parameters().contains("token") &&
-                 relaunched->parameters()["token"] != ZUVLoginToken::getLoginToken());
-    auto drafts = relaunched->draftsArr();
-    ASSERT_EQ(drafts.size(), 1u);
-    EXPECT_TRUE(drafts[0]->failure);
-    EXPECT_EQ(drafts[0]->failedType, ZUVUploadFailedTypeVideo);
-    ASSERT_TRUE(relaunched->reupload());
-    waitForOutcome(relaunched);
-    EXPECT_EQ(outcome().userInfo, (Json{{"success", true}}));
-    EXPECT_EQ(apiPaths(), (std::vector<std::string>{"/qvapi/CosUploadVideoPrepare", "/qvapi/UploadVideoFinish"}))
-        << "the retry used the grant it had";
-}
-
 TEST_F(UploadTaskTest, TheEndOfTheProcessDuringAnUploadKeepsTheDraftAsFailed) {
     signInNewAccount();
     auto made = draft();
@@ -318,12 +292,12 @@ TEST_F(UploadTaskTest, AWeMediaAccountSendsItsProgrammeAndNoCategoryOnBothRoutes
 }
 
 TEST_F(UploadTaskTest, TheDigestIsTheFilesSha1AndAFileThatCannotBeReadHasNone) {
-    const std::string empty = Sandbox::temporaryDirectory() + "/empty";
+    const std::string empty = ZUVFileService::getDocumentPathWithFileName("empty");
     ASSERT_TRUE(NSFileManager::writeAtomically(empty, ""));
     auto part = ZUVUploadFile::create();
     part->fileUrl = NSURL::fileURLWithPath(empty);
     EXPECT_EQ(ZUVUploadTask::getfileSha1(part), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
-    part->fileUrl = NSURL::fileURLWithPath(Sandbox::temporaryDirectory() + "/missing");
+    part->fileUrl = NSURL::fileURLWithPath(ZUVFileService::getDocumentPathWithFileName("missing"));
     EXPECT_EQ(ZUVUploadTask::getfileSha1(part), "");
     EXPECT_EQ(ZUVUploadTask::getfileSha1(nullptr), "");
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "../Account/AccountPageTestFixture.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DraftTestSupport.h"
 #include "UI/Draft/ZUVVideoDraftViewController.h"
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
@@ -15,6 +16,7 @@
 #include "UI/Upload/ZUVUploadTask.h"
 #include "UIImageView.h"
 #include "UILabel.h"
+#include "UIScreen.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "KeyValueCache.h"
 #include "NSKeyedArchiver.h"
 #include "NSKeyedUnarchiver.h"
+#include "Sandbox.h"
 #include "UI/Upload/ZUVUploadTask.h"
 
 namespace {

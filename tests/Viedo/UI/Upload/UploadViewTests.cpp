@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../Account/AccountPageTestFixture.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UI/Follow/ZUVMainFollowController.h"
 #include "UI/Upload/ZUVUploadTask.h"
