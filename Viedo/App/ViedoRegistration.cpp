@@ -3,6 +3,7 @@
 #include "App/AppDelegate.h"
 #include "App/Ads/ZUVResult+Ads.h"
 #include "ClassRegistry.h"
+#include "CloudStorageRegistration.h"
 #include "ColorLooks.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -11,10 +12,14 @@
 #include "UI/Home/Model/ZUVResult+Home.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
+#include "UI/Upload/ZUVVideoDraftEntity.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
+    ClassRegistry::registerClass<ZUVVideoDraftEntity>("ZUVVideoDraftEntity");
+    // Drafts archive the cloud storage's put task.
+    registerCloudStorageClasses();
     // The recording screens create their looks by name.
     ColorLooks::registerLooks();
     ZUVLoginRegisterStoryboard::registerStoryboard();

@@ -6,6 +6,7 @@ void ZUVMainFollowController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
     bar()->setTitle(kTitle);
     addZUVNavigationBar();
+    buildUploadView();
 }
 
 void ZUVMainFollowController::eventForTapTabbarController() { Log::debug("follow tab selected"); }

@@ -6,6 +6,7 @@
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "DispatchQueue.h"
 #include "NSNotificationCenter.h"
 #include "Reachability.h"
 #include "SingletonRegistry.h"
@@ -23,6 +24,12 @@ public:
 };
 
 constexpr int64_t kShareBlockConfirmIndex = 1;
+
+class ZUVSharesHandedOver : public NSObject {
+public:
+    static std::shared_ptr<ZUVSharesHandedOver> create() { return createObject<ZUVSharesHandedOver>(); }
+    std::vector<ZUVShareType> types;
+};
 
 }  // namespace
 
@@ -60,6 +67,22 @@ void ZUVShareView::shareInfo(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShare
         ZUVDataManager::sharedDataManager()->addVideoBlackList(vid);
         NSNotificationCenter::defaultCenter()->postNotificationName(kAddBlackNotification, nullptr);
     });
+}
+
+void ZUVShareView::shareInfoCompletion(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShareType type,
+                                       std::function<void()> completion) {
+    if (Reachability::sharedReachability()->currentStatus() == ReachabilityStatusNotReachable || !info ||
+        (isShareType(type) && info->price != 0)) {
+        shareInfo(info, type);  // tells the user why
+        return;
+    }
+    shareInfo(info, type);
+    SingletonRegistry::shared<ZUVSharesHandedOver>()->types.push_back(type);
+    if (completion) DispatchQueue::main()->async(std::move(completion));
+}
+
+std::vector<ZUVShareType> ZUVShareView::sharesHandedOver() {
+    return SingletonRegistry::shared<ZUVSharesHandedOver>()->types;
 }
 
 int64_t ZUVShareView::shownCount() { return panelsShown; }

@@ -56,6 +56,14 @@ public:
     // Over the key window.
     void show();
     static void shareInfo(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShareType type);
+    // shareInfo for a share target, then `completion` on the main queue once
+    // the share was handed over. A share refused on entry (no network, no
+    // video, a paid video) reports nothing.
+    static void shareInfoCompletion(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShareType type,
+                                    std::function<void()> completion);
+    // The share types handed over through shareInfoCompletion in this run,
+    // in order (until the real panel exists).
+    static std::vector<ZUVShareType> sharesHandedOver();
 
     // How many panels were shown in this run, and the last one (until the
     // real panel exists).

@@ -13,6 +13,7 @@
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Account/ZUVLoginService.h"
 #include "UI/Account/ZUVSelectGenderController.h"
+#include "UI/Draft/ZUVVideoDraftViewController.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
 
@@ -30,6 +31,7 @@ bool ZUVMyCenterController::lookupAction(const std::string& name, ActionHandler*
         {"openGender", &ZUVMyCenterController::openGender},
         {"openBinding", &ZUVMyCenterController::openBinding},
         {"openSignIn", &ZUVMyCenterController::openSignIn},
+        {"openDrafts", &ZUVMyCenterController::openDrafts},
         {"showEntries", &ZUVMyCenterController::showEntries},
     };
     return actions.find(this, name, handler) || ZUVBaseViewController::lookupAction(name, handler);
@@ -45,6 +47,8 @@ void ZUVMyCenterController::viewDidLoad() {
     bindEntry_->setTitle(kBindEntryTitle, UIControlStateNormal);
     signInEntry_ = addEntry(kMineEntryTop + 3 * kMineEntryHeight, "openSignIn");
     signInEntry_->setTitle(kSignInEntryTitle, UIControlStateNormal);
+    draftsEntry_ = addEntry(kMineEntryTop + 4 * kMineEntryHeight, "openDrafts");
+    draftsEntry_->setTitle(kDraftsEntryTitle, UIControlStateNormal);
     showEntries();
     // A sign-in from the pop-up leaves this tab on screen.
     for (const char* name : {ZUVLoginService::kLoginSuccessNotification, ZUVLoginService::kLoginOutNotification})
@@ -122,3 +126,8 @@ void ZUVMyCenterController::changeNick(const std::shared_ptr<ZUVChangeNickNameCo
 void ZUVMyCenterController::selectGender(int64_t) { showEntries(); }
 
 void ZUVMyCenterController::needReloadMyCenterData() { Log::debug("mine tab asks for the user's details"); }
+
+void ZUVMyCenterController::openDrafts() {
+    if (auto navigation = navigationController())
+        navigation->pushViewController(ZUVVideoDraftViewController::create(), true);
+}

@@ -3,8 +3,9 @@
 // a plain screen titled as its tab, and the tab bar's hook only logs. While
 // nobody (or a visitor) is signed in, a sign-in entry opens the sign-in
 // pop-up; plain entries open the nickname and gender pages and the
-// account-binding page, as the settings page will, and show what the
-// nickname and gender pages saved.
+// account-binding page, as the settings page will, and the draft box, as
+// my centre's drafts row will, and show what the nickname and gender pages
+// saved.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ public:
     static constexpr const char* kGenderEntryTitle = "性别";
     static constexpr const char* kSignInEntryTitle = "登录 / 注册";
     static constexpr const char* kBindEntryTitle = "绑定账号";
+    static constexpr const char* kDraftsEntryTitle = "草稿箱";
 
     static std::shared_ptr<ZUVMyCenterController> create() { return createObject<ZUVMyCenterController>(); }
 
@@ -38,12 +40,14 @@ public:
     const std::shared_ptr<UIButton>& nickEntry() const { return nickEntry_; }
     const std::shared_ptr<UIButton>& genderEntry() const { return genderEntry_; }
     const std::shared_ptr<UIButton>& bindEntry() const { return bindEntry_; }
+    const std::shared_ptr<UIButton>& draftsEntry() const { return draftsEntry_; }
     // Shown while nobody or only a visitor is signed in.
     const std::shared_ptr<UIButton>& signInEntry() const { return signInEntry_; }
     void openSignIn();
     void openNickName();
     void openGender();
     void openBinding();
+    void openDrafts();
 
     void changeNick(const std::shared_ptr<ZUVChangeNickNameController>& controller, const std::string& nick) override;
     void selectGender(int64_t gender) override;
@@ -56,6 +60,7 @@ private:
     std::shared_ptr<UIButton> genderEntry_;
     std::shared_ptr<UIButton> bindEntry_;
     std::shared_ptr<UIButton> signInEntry_;
+    std::shared_ptr<UIButton> draftsEntry_;
 
     std::shared_ptr<UIButton> addEntry(double top, const std::string& action);
     void showEntries();
