@@ -11,6 +11,7 @@
 #include "UI/Home/Model/ZUVResult+Home.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
+#include "UI/Wallet/Model/ZUVResult+Wallet.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
@@ -27,4 +28,5 @@ void registerResultTransforms() {
     ZUVResult_Home::registerHomeResultTransforms();
     ZUVResult_Player::registerPlayerResultTransforms();
     ZUVResult_Reward::registerRewardResultTransforms();
+    ZUVResult_Wallet::registerWalletResultTransforms();
 }
