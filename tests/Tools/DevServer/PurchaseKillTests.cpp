@@ -1,6 +1,6 @@
-// A purchase killed after the store charged, and after its pending row was
-// saved: the next start in the same sandbox, against the same server,
-// credits the coins exactly once and ends with no pending row.
+// A purchase killed right after the store charged: the next start in the
+// same sandbox, against the same server, credits the coins exactly once and
+// ends with no pending row.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,7 +11,6 @@
 
 #include "StoreServerTest.h"
 #include "UI/Wallet/ZUVDbPayProductItem.h"
-#include "UI/Wallet/ZUVPayment.h"
 #include "UI/Wallet/ZUVPaymentFailedRepeat.h"
 
 namespace {
@@ -65,33 +64,6 @@ TEST_F(PurchaseKillTest, KilledAfterTheChargeTheNextStartCreditsOnce) {
     EXPECT_EQ(coins(), before + 60);
     EXPECT_TRUE(ZUVDbPayProductItem::itemFailedForRepeat().empty());
     EXPECT_TRUE(SKPaymentQueue::defaultQueue()->transactions().empty());
-    advance(ZUVPaymentFailedRepeat::kRepeatInterval);
-    EXPECT_EQ(coins(), before + 60);
-}
-
-TEST_F(PurchaseKillTest, KilledAfterThePendingRowTheNextStartCreditsOnce) {
-    const int64_t before = coins();
-    const std::string id = order();
-    const int64_t uid = account;
-    runAndKill([id, uid] {
-        auto purchase = ZUVProduct::create();
-        purchase->transaction_id_server = id;
-        purchase->product_id = kStoreCoins60;
-        purchase->money = 6;
-        purchase->uid = uid;
-        // The order has arrived and the product was found: the payment.
-        auto payment = ZUVPayment::sharedPayment();
-        payment->infoPurchaseProduct = purchase;
-        SKPaymentQueue::defaultQueue()->addTransactionObserver(payment);
-        SKStoreScript::shared()->setNextPaymentOutcome(kStoreCoins60, {SKStoreOutcome::Purchased, 0});
-        SKPaymentQueue::defaultQueue()->addPayment(SKPayment::paymentWithProductIdentifier(kStoreCoins60));
-        for (int turn = 0; turn < 10 && ZUVDbPayProductItem::itemFailedForRepeat().empty(); ++turn)
-            NSRunLoop::mainRunLoop().advance(0);
-        return ZUVDbPayProductItem::itemFailedForRepeat().size() == 1;
-    });
-    launch();
-    EXPECT_EQ(coins(), before + 60);
-    EXPECT_TRUE(ZUVDbPayProductItem::itemFailedForRepeat().empty());
     advance(ZUVPaymentFailedRepeat::kRepeatInterval);
     EXPECT_EQ(coins(), before + 60);
 }

@@ -110,7 +110,7 @@ TEST_F(PaymentTest, APurchaseIsOrderedPaidSavedFinishedAndCredited) {
     auto receipt = NSFileManager::contentsAtPath(StoreReceipt::path());
     ASSERT_TRUE(receipt);
     EXPECT_EQ(verify["receipt"], *Base64::encode(*receipt));
-    EXPECT_EQ(ZUVPayment::sharedPayment()->infoPurchaseProduct->transaction_id_apple,
+    EXPECT_EQ(ZUVDbPayProductItem::itemFailedForRepeat().at(0)->transaction_id_apple,
               StoreReceipt::storedEntries().at(0).transactionId);
     EXPECT_EQ(outcomes, std::vector<bool>{false});
     EXPECT_EQ(alert(), ZUVPayment::kNetworkText);
@@ -234,8 +234,8 @@ TEST_F(PaymentTest, PurchasesAnEarlierRunLeftUnfinishedAreSavedAndSentByTheResen
     for (int i = 0; i < 2; ++i) {
         SKStoreScript::shared()->setNextPaymentOutcome(kPayCoins60, {SKStoreOutcome::Purchased, 0});
         SKPaymentQueue::defaultQueue()->addPayment(SKPayment::paymentWithProductIdentifier(kPayCoins60));
+        runUntilIdle();
     }
-    runUntilIdle();
     ASSERT_EQ(SKPaymentQueue::defaultQueue()->transactions().size(), 2u);
     answer(kPayVerifyPath, StubbedReply::failure(URLErrorKind::TimedOut));
     // The launch: the re-sender starts observing; both arrive in one update.
