@@ -20,6 +20,11 @@ const EVP_MD* sha1Algorithm() {
     return sha1;
 }
 
+const EVP_MD* sha256Algorithm() {
+    static const EVP_MD* const sha256 = fetchedAlgorithm("SHA256");
+    return sha256;
+}
+
 std::string hexOf(const unsigned char* digest, unsigned int size) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
@@ -38,6 +43,17 @@ std::string hexDigest(const EVP_MD* algorithm, std::string_view bytes) {
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, algorithm, nullptr) != 1) return "";
     return hexOf(digest, size);
 }
+// Empty when the algorithm is not available.
+std::string hmacHex(const EVP_MD* algorithm, std::string_view key, std::string_view message) {
+    if (!algorithm) return "";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!HMAC(algorithm, key.data(), static_cast<int>(key.size()),
+              reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &size))
+        return "";
+    return hexOf(digest, size);
+}
+
 }  // namespace
 
 std::string Digest::md5Hex(std::string_view bytes) {
@@ -68,14 +84,11 @@ std::optional<std::string> Digest::sha1HexOfFile(const std::string& path) {
 }
 
 std::string Digest::hmacSha1Hex(std::string_view key, std::string_view message) {
-    const EVP_MD* algorithm = sha1Algorithm();
-    if (!algorithm) return "";
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!HMAC(algorithm, key.data(), static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &size))
-        return "";
-    return hexOf(digest, size);
+    return hmacHex(sha1Algorithm(), key, message);
+}
+
+std::string Digest::hmacSha256Hex(std::string_view key, std::string_view message) {
+    return hmacHex(sha256Algorithm(), key, message);
 }
 
 bool Digest::equalDigests(std::string_view a, std::string_view b) {

@@ -15,6 +15,8 @@ public:
     static std::optional<std::string> sha1HexOfFile(const std::string& path);
     // HMAC-SHA1 of `message` under `key`, 40 hex digits.
     static std::string hmacSha1Hex(std::string_view key, std::string_view message);
+    // HMAC-SHA256 of `message` under `key`, 64 hex digits.
+    static std::string hmacSha256Hex(std::string_view key, std::string_view message);
     // Compares two digests in time that does not depend on where they
     // differ, so a guess at a signature learns nothing from the answer.
     static bool equalDigests(std::string_view a, std::string_view b);

@@ -4,6 +4,7 @@
 
 #include "BuildPaths.h"
 #include "NSFileManager.h"
+#include "Sandbox.h"
 #include "SingletonRegistry.h"
 
 namespace fs = std::filesystem;
@@ -124,3 +125,5 @@ std::string NSBundle::bundleIdentifier() const {
     Json value = objectForInfoDictionaryKey("CFBundleIdentifier");
     return value.is_string() ? value.get<std::string>() : std::string();
 }
+
+NSURL NSBundle::appStoreReceiptURL() const { return NSURL::fileURLWithPath(Sandbox::libraryPath() + "/StoreKit/receipt"); }

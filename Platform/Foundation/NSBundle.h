@@ -13,6 +13,7 @@
 
 #include "Json.h"
 #include "NSObject.h"
+#include "NSURL.h"
 
 class NSBundle : public NSObject {
 public:
@@ -43,6 +44,9 @@ public:
 
     std::string shortVersionString() const;
     std::string bundleIdentifier() const;
+    // Where the store keeps the application's receipt of its purchases:
+    // Library/StoreKit/receipt in the sandbox (the file may not exist).
+    NSURL appStoreReceiptURL() const;
 
 private:
     using SubfolderIndex = std::map<std::string, std::string>;

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include <unicode/locid.h>
+#include <unicode/ucurr.h>
+#include <unicode/unistr.h>
 
 namespace {
 struct Current {
@@ -40,4 +42,14 @@ void NSLocale::setCurrentLocale(std::optional<NSLocale> locale) {
     auto& c = current();
     std::lock_guard lock(c.mutex);
     c.pinned = std::move(locale);
+}
+
+std::string NSLocale::currencyCode() const {
+    UErrorCode status = U_ZERO_ERROR;
+    UChar code[4] = {};
+    int32_t length = ucurr_forLocale(identifier_.c_str(), code, 4, &status);
+    if (U_FAILURE(status) || length != 3) return "";
+    std::string text;
+    icu::UnicodeString(code, length).toUTF8String(text);
+    return text;
 }

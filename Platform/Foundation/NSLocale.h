@@ -15,6 +15,10 @@ public:
     static void setCurrentLocale(std::optional<NSLocale> locale);
 
     const std::string& localeIdentifier() const { return identifier_; }
+    // The ISO 4217 code of the locale's currency: the "currency" keyword
+    // when the identifier names one ("zh_CN@currency=CNY"), else the
+    // region's; empty when the locale has no region or currency.
+    std::string currencyCode() const;
 
     bool operator==(const NSLocale&) const = default;
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "NSError.h"
+#include "SKError.h"
 #include "UIButton.h"
 #include "UILabel.h"
 #include "UIViewController.h"
@@ -24,11 +25,6 @@ class SKStoreProductViewController;
 
 // The load parameter naming the item: its id as text or as a number.
 inline constexpr const char* SKStoreProductParameterITunesItemIdentifier = "id";
-inline constexpr const char* SKErrorDomain = "SKErrorDomain";
-enum SKErrorCode : int64_t {
-    SKErrorUnknown = 0,
-    SKErrorStoreProductNotAvailable = 5,
-};
 
 class SKStoreProductViewControllerDelegate {
 public:

@@ -13,6 +13,7 @@
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
 #include "UI/Upload/ZUVVideoDraftEntity.h"
+#include "UI/Wallet/Model/ZUVResult+Wallet.h"
 
 void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
@@ -32,4 +33,5 @@ void registerResultTransforms() {
     ZUVResult_Home::registerHomeResultTransforms();
     ZUVResult_Player::registerPlayerResultTransforms();
     ZUVResult_Reward::registerRewardResultTransforms();
+    ZUVResult_Wallet::registerWalletResultTransforms();
 }

@@ -61,6 +61,8 @@ DevServer::DevServer(Options options)
     tokenSessions_.restore(JsonValue::member(savedState_, "sessions"));
     accountSignIns_.restore(JsonValue::member(savedState_, "signIns"));
     catalogue_.restore(JsonValue::member(savedState_, "catalogue"));
+    storeOrders_ = std::make_unique<StoreOrders>(options_.store);
+    storeOrders_->restore(JsonValue::member(savedState_, "store"));
     savedState_ = nullptr;  // all in its places now
     // The development phone's account is the one that has won something.
     if (!options_.accounts.phone.empty()) catalogue_.awardPrizesTo(options_.accounts.phone);
@@ -68,6 +70,7 @@ DevServer::DevServer(Options options)
     publishing_ = std::make_unique<VideoPublishing>(
         options_.publishing, [this](int64_t account) { return accountSignIns_.isWeMedia(account); });
     publishing_->registerReplies(replies_);
+    storeOrders_->registerReplies(replies_);
     if (!options_.mediaFolder.empty()) media_ = std::make_unique<CatalogueMedia>(options_.mediaFolder);
 }
 
@@ -123,6 +126,13 @@ void DevServer::answerApi(const httplib::Request& request, httplib::Response& re
         return;
     }
     Json reply = replyFor(*route, request);
+    if (reply.is_discarded()) {
+        // A route that answers nothing (the store's development switch):
+        // the exchange fails as a lost connection would.
+        response.status = 502;
+        keepState();
+        return;
+    }
     response.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");
     keepState();
 }
@@ -133,7 +143,8 @@ void DevServer::keepState() {
     Json state = {{"epoch", withCatalogue([](const Catalogue& catalogue) { return catalogue.epoch(); })},
                   {"sessions", tokenSessions_.saved()},
                   {"signIns", accountSignIns_.saved()},
-                  {"catalogue", withCatalogue([](const Catalogue& catalogue) { return catalogue.saved(); })}};
+                  {"catalogue", withCatalogue([](const Catalogue& catalogue) { return catalogue.saved(); })},
+                  {"store", withCatalogue([this](const Catalogue&) { return storeOrders_->saved(); })}};
     stateFile_.save(state);
 }
 

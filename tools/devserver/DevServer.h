@@ -9,7 +9,9 @@
 //                  also issues and remembers tokens (TokenSessions), and
 //                  "LoginByPhone" and "LoginByThirdparty" sign in the
 //                  development accounts, "SendPhoneCode" and
-//                  "RegisterByPhone" register phones (AccountSignIns);
+//                  "RegisterByPhone" register phones (AccountSignIns),
+//                  and coin purchases are ordered, checked and credited
+//                  by StoreOrders;
 //   /media/...     the catalogue's media (MediaLinks), with byte ranges,
 //                  and the pictures the build drew;
 //   /lb/...        the ad partner's bid endpoint and tracking addresses
@@ -41,6 +43,7 @@
 #include "ReplyTable.h"
 #include "ServerStateFile.h"
 #include "SignatureCheck.h"
+#include "StoreOrders.h"
 #include "TokenSessions.h"
 #include "VideoPublishing.h"
 
@@ -75,6 +78,8 @@ public:
         std::string picturesFolder = {};
         // Where uploads go and how they are signed (VideoPublishing).
         PublishingOptions publishing = {};
+        // What the store sells and how its receipts are signed (StoreOrders).
+        StoreOptions store = {};
     };
 
     explicit DevServer(Options options);
@@ -154,6 +159,7 @@ private:
     AvatarPictures avatars_;
     std::unique_ptr<CatalogueMedia> media_;  // none without a media folder
     std::unique_ptr<VideoPublishing> publishing_;
+    std::unique_ptr<StoreOrders> storeOrders_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -36,6 +36,8 @@
 #include "NSFileManager.h"
 #include "PropertyList.h"
 #include "Settings.h"
+#include "StoreCatalogue.h"
+#include "StoreSettings.h"
 #include "UpgradeOffer.h"
 
 namespace {
@@ -132,9 +134,15 @@ int main(int argc, char** argv) {
     const Json signedIn = FixtureStore(line->fixturesFolder, "").reply("LoginByPhone");
     const Json& dailyLimit = JsonValue::member(JsonValue::member(signedIn, "data"), "MaxVideoUploadNumPerDay");
     if (dailyLimit.is_number_integer()) publishing.dailyLimit = dailyLimit.get<int64_t>();
+    // The store's products and receipt key are the store stand-in's own.
+    StoreOptions store{StoreCatalogue::load(), settings->secret(SettingsKey::storeReceiptKey),
+                       settings->objectForKey(StoreOrders::kVerifyAnswerSettingsKey)};
+    store.dailyUploads = publishing.dailyLimit;
+    const Json& downloads = JsonValue::member(JsonValue::member(signedIn, "data"), "maxDownCount");
+    if (downloads.is_number_integer()) store.maxDownCount = downloads.get<int64_t>();
     DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder,
                       settings->objectForKey(UpgradeOffer::kSettingsKey), line->stateFile,
-                      line->picturesFolder, publishing});
+                      line->picturesFolder, publishing, store});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
         return 1;

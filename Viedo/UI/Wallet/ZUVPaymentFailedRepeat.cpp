@@ -8,15 +8,8 @@
 #include "JsonValue.h"
 #include "SingletonRegistry.h"
 #include "UI/Wallet/ZUVDbPayProductItem.h"
+#include "UI/Wallet/ZUVPayVerdict.h"
 #include "UI/Wallet/ZUVPayment.h"
-
-namespace {
-
-// The store's verdicts that end a receipt for good without a credit: the
-// receipt is unreadable, malformed or cannot be authenticated.
-bool repeatIsRefusedReceipt(int64_t result) { return result == 21000 || result == 21002 || result == 21003; }
-
-}  // namespace
 
 std::shared_ptr<ZUVPaymentFailedRepeat> ZUVPaymentFailedRepeat::sharedFailedRepeat() {
     bool made = false;
@@ -26,7 +19,12 @@ std::shared_ptr<ZUVPaymentFailedRepeat> ZUVPaymentFailedRepeat::sharedFailedRepe
     });
     // Started once made, outside the registry's lock: the first walk reads
     // the database, whose own locks must not nest inside the registry's.
-    if (made) repeat->addTimer();
+    if (made) {
+        // From now on the payment queue's transactions reach the purchase,
+        // those a killed run left unfinished first.
+        ZUVPayment::sharedPayment()->startObservingPayments();
+        repeat->addTimer();
+    }
     return repeat;
 }
 
@@ -59,9 +57,12 @@ void ZUVPaymentFailedRepeat::beginOneFailedRepeatRequest() {
     for (const auto& product : ZUVDbPayProductItem::itemFailedForRepeat()) {
         // The running purchase verifies this receipt itself.
         if (purchasing && purchasing->transaction_id_server == product->transaction_id_server) return;
-        if (NSNull_m::isNull(product->receiptString) || NSNull_m::isNull(product->transaction_id_server)) {
-            ZUVDbPayProductItem::deleteProduct(product);
-            return;
+        // A row saved while the receipt could not be read takes it now; a
+        // paid purchase is never dropped unsent.
+        if (NSNull_m::isNull(product->receiptString)) {
+            auto receipt = ZUVPayment::applicationReceipt();
+            if (!receipt || receipt->empty()) continue;
+            product->receiptString = *receipt;
         }
         resend(product);
     }
@@ -86,12 +87,12 @@ void ZUVPaymentFailedRepeat::resend(const std::shared_ptr<ZUVProduct>& product) 
 }
 
 void ZUVPaymentFailedRepeat::valifyPurchaseSuccess(const Json& data, const std::shared_ptr<ZUVProduct>& product) {
-    if (!data.is_object()) return;
-    int64_t result = JsonValue::integerValue(JsonValue::member(data, "result"));
-    if (result == 0) {
-        ZUVPersonInfo::refreshMyselfInfo(data);
-        ZUVDbPayProductItem::deleteProduct(product);
-    } else if (repeatIsRefusedReceipt(result)) {
-        ZUVDbPayProductItem::deleteProduct(product);
+    switch (ZUVPayVerdict::of(data)) {
+        case ZUVPayVerdict::Kind::Credited:
+            ZUVPersonInfo::refreshMyselfInfo(data);
+            ZUVDbPayProductItem::deleteProduct(product);
+            break;
+        case ZUVPayVerdict::Kind::Refused: ZUVDbPayProductItem::deleteProduct(product); break;
+        case ZUVPayVerdict::Kind::Open: break;
     }
 }

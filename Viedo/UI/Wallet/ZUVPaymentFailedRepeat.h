@@ -19,7 +19,8 @@ public:
     static constexpr double kRepeatInterval = 120;
     static constexpr const char* kVerifyApiKey = "VerifyPayReceiptOfIAP";
 
-    // Made on first use, which starts the timer and the first walk.
+    // Made on first use, which starts observing the payment queue, the timer
+    // and the first walk.
     static std::shared_ptr<ZUVPaymentFailedRepeat> sharedFailedRepeat();
     static std::shared_ptr<ZUVPaymentFailedRepeat> create() { return createObject<ZUVPaymentFailedRepeat>(); }
     ~ZUVPaymentFailedRepeat() override;
@@ -28,12 +29,14 @@ public:
     void addTimer();
     void removerTimer();
     // One walk over the pending rows: each is sent in turn until a row that
-    // is being verified by the running purchase, or one without receipt or
-    // order id (deleted), ends the walk.
+    // is being verified by the running purchase ends the walk. A row
+    // without receipt takes the application receipt now (and waits when
+    // there is none); one without order id goes with "" (the server then
+    // credits the receipt's purchase of the product itself).
     void beginOneFailedRepeatRequest();
-    // The server's verdict on a re-sent receipt: "result" 0 (or none)
-    // credits the user and removes the row, 21000, 21002 and 21003 remove
-    // it, anything else keeps it.
+    // The server's verdict on a re-sent receipt (ZUVPayVerdict): credited
+    // refreshes the user and removes the row, refused removes it, anything
+    // else keeps it.
     void valifyPurchaseSuccess(const Json& data, const std::shared_ptr<ZUVProduct>& product);
 
     const std::shared_ptr<NSTimer>& timer() const { return timer_; }

@@ -50,7 +50,7 @@ TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
     EXPECT_EQ(post.result->dataOriginal(), Json({{"cid", 9}}));
 
     // A path without a fixture answers empty data.
-    auto missing = callKey("GetRechageHistroy");
+    auto missing = callKey("VideoReport");
     EXPECT_TRUE(missing.result->success);
     EXPECT_EQ(missing.result->dataOriginal(), Json::object());
 

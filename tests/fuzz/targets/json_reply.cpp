@@ -26,6 +26,8 @@
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
 #include "UI/Notify/ZUVNotifyModel.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
+#include "UI/Wallet/Model/ZUVRechargeListItem.h"
+#include "UI/Wallet/ZUVPayVerdict.h"
 #include "URLResponse.h"
 
 namespace {
@@ -73,6 +75,10 @@ void makeEveryRecord(const Json& object) {
         }
     }
     makeRecord<ZUVTreasureModel>(object);
+    if (auto group = ZUVRechargeListItem::itemFromJson(object)) (void)group->mcList.size();
+    makeRecord<ZUVRechargeListInfo>(object);
+    // A verification reply's data, as the purchase and the re-sender read it.
+    (void)ZUVPayVerdict::of(object);
 }
 
 // Every record kind from every object in `node`, down to kRecordDepth.

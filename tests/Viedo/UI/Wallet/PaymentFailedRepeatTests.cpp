@@ -9,6 +9,9 @@
 #include "../../DataCenter/Network/ApiClientTest.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "NSFileManager.h"
+#include "Sandbox.h"
+#include "StoreReceipt.h"
 #include "UI/Wallet/ZUVDbPayProductItem.h"
 #include "UI/Wallet/ZUVPayment.h"
 #include "UI/Wallet/ZUVPaymentFailedRepeat.h"
@@ -123,22 +126,30 @@ TEST_F(PaymentFailedRepeatTest, WalksAtOnceAndEveryTwoMinutesUntilAVerdict) {
     EXPECT_EQ(sentBodies().size(), 3u) << "nothing left to send";
 }
 
-TEST_F(PaymentFailedRepeatTest, ARowWithoutReceiptOrOrderIsDroppedAndEndsTheWalk) {
+TEST_F(PaymentFailedRepeatTest, ARowWithoutReceiptOrOrderIsSentAllTheSame) {
     answerVerifications(StubbedReply::failure(URLErrorKind::NotConnectedToInternet));
     pending("A");
     pending("B", "");
     pending("C");
     ZUVPaymentFailedRepeat::sharedFailedRepeat();
     runUntilIdle();
-    EXPECT_EQ(sentOrders(), (Orders{"A"}));
-    EXPECT_EQ(pendingOrders(), (Orders{"A", "C"}));
-    advance(120);
-    EXPECT_EQ(sentOrders(), (Orders{"A", "A", "C"}));
+    EXPECT_EQ(sentOrders(), (Orders{"A", "C"})) << "without an application receipt B waits";
+    EXPECT_EQ(pendingOrders(), (Orders{"A", "B", "C"}));
 
-    // A row without server order id goes the same way.
+    // Once the receipt can be read, the row takes it.
+    NSFileManager::createDirectoryAtPath(Sandbox::libraryPath() + "/StoreKit", true);
+    ASSERT_TRUE(NSFileManager::writeAtomically(StoreReceipt::path(), std::string("RECEIPT")));
+    advance(120);
+    ASSERT_EQ(sentBodies().size(), 5u);
+    EXPECT_EQ(sentBodies()[3]["out_trade_no"], "B");
+    EXPECT_EQ(sentBodies()[3]["receipt"], "UkVDRUlQVA==");
+
+    // A row without server order id goes with "": the server credits the
+    // receipt's purchase of the product itself.
     pending(" ");
     advance(120);
-    EXPECT_EQ(pendingOrders(), (Orders{"A", "C"}));
+    EXPECT_EQ(sentOrders().back(), "");
+    EXPECT_EQ(pendingOrders().size(), 4u);
 }
 
 TEST_F(PaymentFailedRepeatTest, TheReceiptOfTheRunningPurchaseIsLeftToIt) {
@@ -181,6 +192,8 @@ TEST_F(PaymentFailedRepeatTest, TheVerdictDecidesWhetherTheRowStays) {
         {"sandbox receipt", StubbedReply::json({{"errcode", 0}, {"data", {{"result", 21007}}}}), true},
         {"store unavailable", StubbedReply::json({{"errcode", 0}, {"data", {{"result", 21001}}}}), true},
         {"data not an object", StubbedReply::json({{"errcode", 0}, {"data", "ok"}}), true},
+        {"result as text", StubbedReply::json({{"errcode", 0}, {"data", {{"result", "0"}}}}), true},
+        {"absurd coins", StubbedReply::json({{"errcode", 0}, {"data", {{"result", 0}, {"addCoins", -60}}}}), true},
         {"server refused", StubbedReply::json({{"errcode", -3}, {"data", {{"result", 0}}}}), true},
         {"no connection", StubbedReply::failure(URLErrorKind::NotConnectedToInternet), true},
     };

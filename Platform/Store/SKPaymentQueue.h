@@ -1,0 +1,66 @@
+#pragma once
+// The store's payment queue: the app adds payments, observers hear how
+// each transaction goes (always on a later turn of the main queue), and the
+// app finishes a transaction once it has taken care of it. Until then the
+// transaction stays in the queue, also over the end of the process: the
+// unfinished ones are kept in StoreQueueFile, written before the
+// observers hear of a change, and a new observer is handed them at once.
+//
+// This machine has no store. A payment goes as SKStoreScript says, else
+// the person decides on the confirmation sheet over the key window (or it
+// goes through at once with the setting storeAutoConfirm). A purchase adds
+// its transaction to the signed application receipt (StoreReceipt) before
+// anybody hears of it. The coin products are consumables, so restoring
+// completed transactions restores nothing. Main thread only.
+#include <memory>
+#include <vector>
+
+#include "NSObject.h"
+#include "SKError.h"
+#include "SKPayment.h"
+#include "SKPaymentTransaction.h"
+#include "SKPaymentTransactionObserver.h"
+#include "SKStoreScript.h"
+#include "StoreQueueFile.h"
+
+class SKPaymentQueue : public NSObject {
+public:
+    // Whether this device may pay: the setting storeCanMakePayments, on when
+    // missing.
+    static bool canMakePayments();
+    static std::shared_ptr<SKPaymentQueue> defaultQueue();
+    static std::shared_ptr<SKPaymentQueue> create() { return createObject<SKPaymentQueue>(); }
+    // Reads the unfinished transactions of an earlier run.
+    bool init() override;
+
+    // Observers are held weakly; adding one that is registered already
+    // changes nothing.
+    void addTransactionObserver(const std::shared_ptr<SKPaymentTransactionObserver>& observer);
+    void removeTransactionObserver(const std::shared_ptr<SKPaymentTransactionObserver>& observer);
+
+    void addPayment(const std::shared_ptr<SKPayment>& payment);
+    // Takes a transaction that is no longer purchasing out of the queue;
+    // a purchasing one is left as it is (logged).
+    void finishTransaction(const std::shared_ptr<SKPaymentTransaction>& transaction);
+    // The transactions not finished yet, oldest first.
+    const std::vector<std::shared_ptr<SKPaymentTransaction>>& transactions() const { return transactions_; }
+    void restoreCompletedTransactions();
+
+    // Settles a purchasing transaction (the confirmation sheet's buttons,
+    // the script, the automatic confirmation); others are left alone.
+    void settle(const std::shared_ptr<SKPaymentTransaction>& transaction, SKStoreOutcome outcome);
+
+private:
+    using Transactions = std::vector<std::shared_ptr<SKPaymentTransaction>>;
+    using Observers = std::vector<std::weak_ptr<SKPaymentTransactionObserver>>;
+
+    void decide(const std::shared_ptr<SKPaymentTransaction>& transaction);
+    void save() const;
+    void deliverUpdated(Observers observers, Transactions transactions);
+    void deliverRemoved(Transactions transactions);
+    Observers liveObservers();
+    std::weak_ptr<SKPaymentQueue> weakSelf();
+
+    Observers observers_;
+    Transactions transactions_;
+};

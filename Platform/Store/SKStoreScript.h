@@ -1,0 +1,40 @@
+#pragma once
+// What the store stand-in answers next, as a test (or a development hook)
+// scripts it: the outcome of the next payment of a product, and whether
+// the next products request fails. Without a script, a payment asks the
+// person through the confirmation sheet (or goes through at once with the
+// setting storeAutoConfirm) and a products request answers from the
+// catalogue. Each scripted answer is used once. Main thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "NSObject.h"
+
+struct SKStoreOutcome {
+    enum Kind { Purchased, Failed, Cancelled, Deferred, Restored };
+    Kind kind = Purchased;
+    int64_t errorCode = 0;  // of Failed (SKErrorDomain)
+};
+
+class SKStoreScript : public NSObject {
+public:
+    static std::shared_ptr<SKStoreScript> shared();
+    static std::shared_ptr<SKStoreScript> create() { return createObject<SKStoreScript>(); }
+
+    void setNextPaymentOutcome(const std::string& productIdentifier, SKStoreOutcome outcome) {
+        paymentOutcomes_[productIdentifier] = outcome;
+    }
+    // The scripted outcome of a product's payment, taken off the script.
+    std::optional<SKStoreOutcome> takePaymentOutcome(const std::string& productIdentifier);
+
+    // The next products request fails with this code (SKErrorDomain).
+    void setNextProductsRequestError(int64_t code) { productsRequestError_ = code; }
+    std::optional<int64_t> takeProductsRequestError();
+
+private:
+    std::map<std::string, SKStoreOutcome> paymentOutcomes_;
+    std::optional<int64_t> productsRequestError_;
+};
