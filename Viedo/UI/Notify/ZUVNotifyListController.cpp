@@ -70,15 +70,15 @@ void ZUVNotifyListController::eventViewWillAppear() {
     auto tool = ZUVNotifyTool::defaultNotifyTool();
     switch (notifyKind()) {
         case ZUVNotifyKindLike:
-            if (tool->unReadLikeMsgCount() == 0) return;
+            if (tool->unReadLikeMsgCount() <= 0) return;
             UpdateUnreadLikeCount(0, false);
             break;
         case ZUVNotifyKindComment:
-            if (tool->unReadCommentMsgCount() == 0) return;
+            if (tool->unReadCommentMsgCount() <= 0) return;
             UpdateUnreadCommentCount(0, false);
             break;
         default:
-            if (tool->unReadOfficialMsgCount() == 0) return;
+            if (tool->unReadOfficialMsgCount() <= 0) return;
             UpdateUnreadOfficialCount(0, false);
             break;
     }

@@ -124,18 +124,18 @@ void ZUVNotifyMainController::addNotifications() {
 
 void ZUVNotifyMainController::handleNotifyMsgDot() {
     auto tool = ZUVNotifyTool::defaultNotifyTool();
-    if (tool->unReadLikeMsgCount() != 0) {
+    if (tool->unReadLikeMsgCount() > 0) {
         titleView_->setSelectIndex(0);
         UpdateUnreadLikeCount(0, false);
         RecountUnreadMessages();
-        if (tool->unReadCommentMsgCount() != 0) titleView_->showDotByMsgType(ZUVNotifyKindComment);
-        if (tool->unReadOfficialMsgCount() != 0) titleView_->showDotByMsgType(ZUVNotifyKindOfficial);
-    } else if (tool->unReadCommentMsgCount() != 0) {
+        if (tool->unReadCommentMsgCount() > 0) titleView_->showDotByMsgType(ZUVNotifyKindComment);
+        if (tool->unReadOfficialMsgCount() > 0) titleView_->showDotByMsgType(ZUVNotifyKindOfficial);
+    } else if (tool->unReadCommentMsgCount() > 0) {
         titleView_->setSelectIndex(1);
         UpdateUnreadCommentCount(0, false);
         RecountUnreadMessages();
-        if (tool->unReadOfficialMsgCount() != 0) titleView_->showDotByMsgType(ZUVNotifyKindOfficial);
-    } else if (tool->unReadOfficialMsgCount() != 0) {
+        if (tool->unReadOfficialMsgCount() > 0) titleView_->showDotByMsgType(ZUVNotifyKindOfficial);
+    } else if (tool->unReadOfficialMsgCount() > 0) {
         titleView_->setSelectIndex(2);
         UpdateUnreadOfficialCount(0, false);
         RecountUnreadMessages();
@@ -173,9 +173,9 @@ void ZUVNotifyMainController::hasNewUnreadNotify() {
     if (!titleView_) return;
     auto tool = ZUVNotifyTool::defaultNotifyTool();
     const int64_t selected = titleView_->selectIndex();
-    if (tool->unReadLikeMsgCount() != 0 && selected != 0) titleView_->showDotByMsgType(ZUVNotifyKindLike);
-    if (tool->unReadCommentMsgCount() != 0 && selected != 1) titleView_->showDotByMsgType(ZUVNotifyKindComment);
-    if (tool->unReadOfficialMsgCount() != 0 && selected != 2) titleView_->showDotByMsgType(ZUVNotifyKindOfficial);
+    if (tool->unReadLikeMsgCount() > 0 && selected != 0) titleView_->showDotByMsgType(ZUVNotifyKindLike);
+    if (tool->unReadCommentMsgCount() > 0 && selected != 1) titleView_->showDotByMsgType(ZUVNotifyKindComment);
+    if (tool->unReadOfficialMsgCount() > 0 && selected != 2) titleView_->showDotByMsgType(ZUVNotifyKindOfficial);
 }
 
 void ZUVNotifyMainController::hasNoUnreadNotify() {

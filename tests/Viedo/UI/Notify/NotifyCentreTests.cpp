@@ -16,6 +16,7 @@
 #include "UI/Notify/ZUVNotifyMainController.h"
 #include "UI/Notify/ZUVNotifyOfficialController.h"
 #include "UI/Notify/ZUVUnreadCounters.h"
+#include "NSUserDefaults.h"
 #include "UIControl.h"
 #include "UnreadNotificationLog.h"
 
@@ -149,6 +150,17 @@ TEST_F(NotifyCentreTest, NothingUnreadOpensTheLikesUntouchedAndSignedOutShowsNoO
     EXPECT_TRUE(log.posted.empty()) << "no counter changed";
     EXPECT_TRUE(centre->controllerLike()->dataArray().empty()) << "the signed-out reader has no notices";
     EXPECT_EQ(placeholder(*centre->controllerLike()), "暂无信息");
+}
+
+TEST_F(NotifyCentreTest, HandEditedCountersReadAsNoneOrTheirCap) {
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setObject("many", ZUVUnreadCounters::kLikeKey);
+    defaults->setObject(-4, ZUVUnreadCounters::kCommentKey);
+    defaults->setObject(1e30, ZUVUnreadCounters::kOfficialKey);
+    openCentre();
+    EXPECT_EQ(centre->titleView()->selectIndex(), 2) << "text and negative counts are none";
+    EXPECT_EQ(UnreadOfficialCount(), 0);
+    EXPECT_EQ(dots(), "000");
 }
 
 }  // namespace
