@@ -85,6 +85,9 @@ TEST_F(NotifyCentreTest, OpensOnTheFirstUnreadKindClearsItAndDotsTheOthers) {
     EXPECT_TRUE(centre->controllerLike()->isFirstLoad());
     EXPECT_FALSE(centre->controllerComment()->isFirstLoad());
     EXPECT_EQ(listTypes(), std::vector<std::string>{"1"}) << "only the shown page pulls";
+    auto header = UIScrollView_Refresh::header(*centre->controllerLike()->tableView());
+    EXPECT_EQ(header->state(), RefreshStateIdle);
+    EXPECT_EQ(centre->controllerLike()->tableView()->contentInset().top, 0);
     EXPECT_EQ(events("e3002"), std::vector<std::string>{"A22 A08_A22"});
     EXPECT_EQ(centre->controllerLike()->route, "A08");
     EXPECT_EQ(centre->scrollViewPage()->contentSize().width, 3 * 375);
