@@ -16,10 +16,11 @@
 
 namespace {
 
-// Whole seconds toward zero, never below 0.
+// Whole seconds toward zero, never below 0, and held far below the 64-bit
+// limit (a converted time beyond it would be undefined).
 int64_t notifyWholeSeconds(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
-    return static_cast<int64_t>(std::trunc(seconds));
+    return static_cast<int64_t>(std::trunc(std::min(seconds, 9.0e15)));
 }
 
 // The time the server is asked from: the newest notice held, but never
@@ -141,6 +142,10 @@ int64_t ZUVNotifyTool::unReadOfficialMsgCount() const {
 
 bool ZUVNotifyTool::checkNewUnreadMsg() const {
     return unReadMsgCount() != 0;
+}
+
+int64_t ZUVNotifyTool::newestRequestTime(double storeTime) const {
+    return notifyAskFrom(storeTime, getFirstFixServeTimeInterval());
 }
 
 double ZUVNotifyTool::getFirstFixServeTimeInterval() const {

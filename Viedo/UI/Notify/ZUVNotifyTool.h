@@ -51,6 +51,9 @@ public:
     bool checkNewUnreadMsg() const;
     // The first server time this installation received; 0 before any.
     double getFirstFixServeTimeInterval() const;
+    // The time the server is asked from for a newest stored time: the
+    // larger of it and the first server time, both in whole seconds.
+    int64_t newestRequestTime(double storeTime) const;
 
     // Forwards to the store (ZUVDbNotifyTool).
     void saveNotifyMsg(const std::shared_ptr<ZUVNotifyModel>& notice, int32_t notifyType);

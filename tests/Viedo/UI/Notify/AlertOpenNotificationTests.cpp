@@ -92,6 +92,30 @@ TEST_F(AlertOpenNotificationTest, ATapReportsItsIndexThenThePromptGoes) {
     EXPECT_EQ(screenTaps->count("screenTapped:"), 0u);
 }
 
+TEST_F(AlertOpenNotificationTest, TheCardPopsInPastItsSizeAndFadesOutOnTheOnlyCancel) {
+    auto alert = ZUVAlertOpenNotification::create("开启推送通知", "每日推送爆笑视频，精彩不再错过", {});
+    std::vector<int64_t> taps;
+    alert->show([&taps](int64_t index) { taps.push_back(index); });
+    auto shownWidth = [&] { return alert->contentView->layer()->presentationLayer()->frame().size.width; };
+    EXPECT_NEAR(alert->contentView->layer()->presentationLayer()->opacity(), 0, 1e-6);
+    advance(0.2);
+    EXPECT_NEAR(shownWidth(), 270 * 1.1, 0.5);
+    EXPECT_NEAR(alert->bgView->alpha(), 1, 1e-9);
+    advance(0.1);
+    EXPECT_NEAR(shownWidth(), 270, 0.5);
+
+    auto cancel = buttonsOf(alert);
+    ASSERT_EQ(cancel.size(), 1u);
+    EXPECT_EQ(cancel[0]->currentTitle(), "取消");
+    finger.tap(cancel[0]);
+    EXPECT_EQ(taps, std::vector<int64_t>{0});
+    advance(0.1);
+    EXPECT_TRUE(promptShown()) << "still fading";
+    EXPECT_LT(shownWidth(), 270);
+    advance(0.15);
+    EXPECT_FALSE(promptShown());
+}
+
 TEST_F(AlertOpenNotificationTest, NoViewShowsNothing) {
     auto alert = ZUVAlertOpenNotification::create("t", "m", {});
     alert->showInView(nullptr);
