@@ -273,7 +273,7 @@ void ZUVMyCenterController::uploadBackground(const UIImagePtr& image) {
     ZUVDataManager::sharedDataManager()->postFileType(
         1, parameters, {file},
         [weak, image](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
-            const Json& url = result ? JsonValue::member(result->dataOriginal(), "url") : Json();
+            const Json url = result ? JsonValue::member(result->dataOriginal(), "url") : Json();
             // Only a completed exchange the server accepted with an address counts.
             if (success && result && result->success && url.is_string() && !url.get<std::string>().empty()) {
                 if (auto controller = weak.lock()) controller->updataUserHeadImgWithIconImage(image, url.get<std::string>());
@@ -411,7 +411,7 @@ void ZUVMyCenterController::changeFavorStatusNumber(const NSObjectPtr& notificat
 void ZUVMyCenterController::userfollowOrCancelFollow(const NSObjectPtr& notification) {
     auto note = std::dynamic_pointer_cast<NSNotification>(notification);
     if (!note || !userInfo_) return;
-    const Json& change = note->userInfoValue("follow_count").json();
+    const Json change = note->userInfoValue("follow_count").json();
     if (!change.is_string()) return;
     if (change == "cut") userInfo_->followCount = myCenterStepped(userInfo_->followCount, false);
     else if (change == "add") userInfo_->followCount = myCenterStepped(userInfo_->followCount, true);
