@@ -90,7 +90,9 @@ std::shared_ptr<ZUVMyCenterController> ZUVMyCenterController::self() {
     return std::static_pointer_cast<ZUVMyCenterController>(shared_from_this());
 }
 
-bool ZUVMyCenterController::signedIn() { return ZUVDataManager::hasLogined(); }
+// A visitor's account is no account of the person's own: the tab shows the
+// signed-out look and its taps lead to the sign-in page.
+bool ZUVMyCenterController::signedIn() { return ZUVDataManager::hasLogined() && !ZUVDataManager::isVisitor(); }
 
 ZUVMyCenterController::~ZUVMyCenterController() {
     NSNotificationCenter::defaultCenter()->removeObserver(static_cast<const NSObject*>(this));
