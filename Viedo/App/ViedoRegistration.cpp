@@ -10,6 +10,7 @@
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
+#include "UI/PersonalCenter/Model/ZUVResult+PersonalCenter.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
 #include "UI/Upload/ZUVVideoDraftEntity.h"
@@ -31,6 +32,7 @@ void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.
     ZUVResult_Ads::registerAdResultTransforms();
     ZUVResult_Home::registerHomeResultTransforms();
+    ZUVResult_PersonalCenter::registerPersonalCenterResultTransforms();
     ZUVResult_Player::registerPlayerResultTransforms();
     ZUVResult_Reward::registerRewardResultTransforms();
     ZUVResult_Wallet::registerWalletResultTransforms();

@@ -50,6 +50,8 @@ struct CataloguePerson {
     int64_t type = 0;
     std::string phone;
     std::string head;
+    // The centre background the account uploaded; empty: its newest cover.
+    std::string backImage;
 };
 
 struct CatalogueLabel {

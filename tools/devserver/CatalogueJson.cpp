@@ -60,7 +60,9 @@ Json CatalogueJson::person(const CataloguePerson& person) const {
         {"uid", person.uid},
         {"nick", person.nick},
         {"head", head(person.uid)},
-        {"backImgUrl", uploads.empty() ? std::string() : links_.cover(uploads.front()->vid)},
+        {"backImgUrl", !person.backImage.empty() ? person.backImage
+                       : uploads.empty()            ? std::string()
+                                                    : links_.cover(uploads.front()->vid)},
         {"gender", person.gender},
         {"vipFlag", person.vip ? 1 : 0},
         {"type", 0},

@@ -12,6 +12,7 @@
 #include "RankReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
+#include "UserCenterReplies.h"
 #include "UserVideoReplies.h"
 #include "VideoActionReplies.h"
 
@@ -32,4 +33,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     ListReplies::registerReplies(table);
     RankReplies::registerReplies(table);
     NotifyReplies::registerReplies(table);
+    UserCenterReplies::registerReplies(table);
 }

@@ -14,6 +14,7 @@
 #include "Log.h"
 #include "MediaReplies.h"
 #include "UpgradeOffer.h"
+#include "UserCenterReplies.h"
 
 namespace {
 
@@ -185,11 +186,20 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
         Json parameters = requestParameters(request, jsonBody);
         reply = accountSignIns_.bindAccount(
             parameters, tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token"))));
+    } else if (route.name == "UserChangeBackgroundImg") {
+        reply = changeBackground(request);
     } else if (const ReplyHandler* handler = replies_.find(route.name)) {
         Json parameters = requestParameters(request, jsonBody);
         int64_t viewer = tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token")));
-        std::lock_guard lock(catalogueMutex_);
-        reply = (*handler)(ReplyContext{parameters, viewer, now, catalogue_, *links_});
+        {
+            std::lock_guard lock(catalogueMutex_);
+            reply = (*handler)(ReplyContext{parameters, viewer, now, catalogue_, *links_});
+        }
+        // An account's own details carry its bound kinds, which the sign-ins keep.
+        if (route.name == "GetUserDetailInfo" && viewer != 0 && reply.is_object() &&
+            JsonValue::member(reply, "data").is_object() &&
+            JsonValue::integerValue(JsonValue::member(reply["data"], "uid")) == viewer)
+            reply["data"]["boundList"] = accountSignIns_.boundList(viewer);
     } else {
         reply = fixtures_->reply(route.name);
     }
@@ -253,7 +263,34 @@ std::vector<DevServer::ApiCall> DevServer::partnerCalls() const {
     return partnerCalls_;
 }
 
+Json DevServer::changeBackground(const httplib::Request& request) {
+    auto field = [&](const char* name) -> std::string {
+        auto found = request.files.find(name);
+        return found == request.files.end() ? std::string() : found->second.content;
+    };
+    const int64_t account = tokenSessions_.accountOf(field("token"));
+    if (account == 0) return {{"errcode", UserCenterReplies::kNotSignedIn}, {"errmsg", "请先登录"}, {"data", nullptr}};
+    auto name = uploadedPictures_.keep("b-" + std::to_string(account), field("img"));
+    if (!name) return {{"errcode", -8}, {"errmsg", "上传文件出错"}, {"data", nullptr}};
+    const std::string url = webSiteBase() + "/media/upload/" + *name;
+    const bool known = withCatalogue([&](Catalogue& catalogue) {
+        CataloguePerson* person = catalogue.person(account);
+        if (person) person->backImage = url;
+        return person != nullptr;
+    });
+    if (!known) return {{"errcode", UserCenterReplies::kNotSignedIn}, {"errmsg", "请先登录"}, {"data", nullptr}};
+    return DevServerReplies::success({{"url", url}});
+}
+
 void DevServer::addMediaRoutes() {
+    server_->Get(UploadedPictures::kPattern, [this](const httplib::Request& request, httplib::Response& response) {
+        auto picture = uploadedPictures_.find(request.matches[1].str() + "." + request.matches[2].str());
+        if (!picture) {
+            response.status = 404;
+            return;
+        }
+        MediaReplies::serveBytes(request, response, picture->first, picture->second);
+    });
     auto idOf = [](const httplib::Request& request) { return JsonValue::integerFromText(request.matches[1].str()); };
     server_->Get(MediaLinks::kAvatarPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
         int64_t uid = idOf(request);

@@ -41,6 +41,7 @@
 #include "Json.h"
 #include "MediaLinks.h"
 #include "ReplyTable.h"
+#include "UploadedPictures.h"
 #include "ServerStateFile.h"
 #include "SignatureCheck.h"
 #include "StoreOrders.h"
@@ -131,6 +132,8 @@ private:
     void keepState();
     void logExchange(const httplib::Request& request, const httplib::Response& response) const;
     void addMediaRoutes();
+    // "UserChangeBackgroundImg": the multipart "img" becomes the account's background.
+    Json changeBackground(const httplib::Request& request);
     void addAdPartnerRoutes();
     void recordPartnerCall(const httplib::Request& request);
     // The clip and cover moment of a video of the catalogue; false for
@@ -157,6 +160,7 @@ private:
     ReplyTable replies_;
     std::unique_ptr<MediaLinks> links_;  // made once the port is known
     AvatarPictures avatars_;
+    UploadedPictures uploadedPictures_;
     std::unique_ptr<CatalogueMedia> media_;  // none without a media folder
     std::unique_ptr<VideoPublishing> publishing_;
     std::unique_ptr<StoreOrders> storeOrders_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "NSUserDefaults.h"
 #include "SingletonRegistry.h"
 
 namespace {
@@ -70,4 +71,19 @@ WWWDownloadState WWWDownloadManager::getStateWithIdentifier(const std::string& i
     for (const auto& task : allTasks_)
         if (task->identifier == identifier) return task->downloadState;
     return WWWDownloadStateNone;
+}
+
+WWWDownloadManager::Tasks WWWDownloadManager::filteTask(WWWDownloadState state) const {
+    Tasks tasks;
+    for (const auto& task : allTasks_)
+        if (task && task->downloadState == state) tasks.push_back(task);
+    return tasks;
+}
+
+bool WWWDownloadManager::showDot() const { return NSUserDefaults::standardUserDefaults()->boolForKey(kShowDotKey); }
+
+void WWWDownloadManager::setShowDot(bool show) {
+    auto defaults = NSUserDefaults::standardUserDefaults();
+    defaults->setBool(show, kShowDotKey);
+    defaults->synchronize();
 }

@@ -41,6 +41,14 @@ public:
     void getPrevilige() {}
 
     const Tasks& allTasks() const { return allTasks_; }
+    // The tasks in that state, in list order.
+    Tasks filteTask(WWWDownloadState state) const;
+    // Whether a finished download waits to be noticed: set when a download
+    // finishes, cleared once the download centre has been shown. Kept in
+    // the user default "downloadNotifierDotView".
+    static constexpr const char* kShowDotKey = "downloadNotifierDotView";
+    bool showDot() const;
+    void setShowDot(bool show);
     // Set by the share flow after it started a download, cleared by the
     // play screen once it has told the user.
     bool downloadEnabled = false;

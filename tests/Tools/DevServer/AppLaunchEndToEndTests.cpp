@@ -185,10 +185,10 @@ TEST_F(AppLaunchEndToEnd, ASignInByPhoneOutlivesARestartOfTheAppAndTheServer) {
     const std::string phone = settings.value(SettingsKey::developmentPhone, "");
     const std::string password = settings.value(SettingsKey::developmentPassword, "");
     ASSERT_FALSE(phone.empty() || password.empty());
-    // The mine tab as a visitor, then its "登录 / 注册", the pop-up's "点此登录"
-    // and the sign-in page; the account's prize notice is closed.
+    // The mine tab as a visitor, then its avatar, which opens the sign-in
+    // page; the account's prize notice is closed.
     ASSERT_TRUE(runScript("wait 2\ntap 335 12\nwait 4\ntap 337 645\nwait 1.5\nshot " + shotPath("visitor.png") +
-                          "\ntap 187 252\nwait 1.5\ntap 215 432\nwait 1.5\ntap 187 270\ntype " + phone +
+                          "\ntap 187 120\nwait 1.5\ntap 187 270\ntype " + phone +
                           "\ntap 187 333\ntype " + password + "\ntap 187 406\nwait 4\ntap 187 539\nwait 1\nshot " +
                           shotPath("signed-in.png") + "\nquit\n"))
         << appLog();
@@ -201,11 +201,10 @@ TEST_F(AppLaunchEndToEnd, ASignInByPhoneOutlivesARestartOfTheAppAndTheServer) {
 
     auto visitor = shot("visitor.png"), signedIn = shot("signed-in.png"), restarted = shot("restarted.png");
     ASSERT_TRUE(visitor && signedIn && restarted);
-    const CGRect nickRow = CGRectMake(15, 84, 200, 48);
-    const CGRect signInRow = CGRectMake(15, 228, 200, 48);  // "登录 / 注册", for visitors only
-    EXPECT_GT(appLaunchInk(*visitor, signInRow), 100);
-    EXPECT_EQ(appLaunchInk(*signedIn, signInRow), 0) << "signed in to an account of one's own";
-    EXPECT_EQ(appLaunchInk(*restarted, signInRow), 0) << "still signed in after the restart";
+    // The header's nickname: "未登录" for a visitor, the account's name once signed in.
+    const CGRect nickRow = CGRectMake(90, 162, 195, 26);
+    EXPECT_GT(appLaunchInk(*visitor, nickRow), 100);
+    EXPECT_FALSE(appLaunchSameRows(*visitor, *signedIn, nickRow)) << "signed in to an account of one's own";
     EXPECT_GT(appLaunchInk(*restarted, nickRow), 100);
     EXPECT_TRUE(appLaunchSameRows(*signedIn, *restarted, nickRow)) << "the account's name, as after the sign-in";
     EXPECT_FALSE(appLaunchSameRows(*visitor, *restarted, nickRow)) << "not the visitor's";

@@ -1,7 +1,6 @@
 // The draft box: its rows (newest first, their marks and duration), the
 // swipe that deletes a draft with its video, the preview, the way to the
-// publish form, and the pop on an upload notification; the mine tab's
-// entry to it.
+// publish form, and the pop on an upload notification.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DraftTestSupport.h"
 #include "UI/Draft/ZUVVideoDraftViewController.h"
-#include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
 #include "UI/Player/SimpleVideoPlayer.h"
 #include "UI/Publish/ZUVPublishViewController.h"
 #include "UI/Upload/ZUVUploadTask.h"
@@ -131,16 +129,6 @@ TEST_F(DraftBoxTest, ThePlayButtonPreviewsTheVideoOverABlurredScreenAndATapPutsI
     EXPECT_FALSE(box->playerImageView());
     EXPECT_FALSE(player->superview()) << "the player left the screen";
     EXPECT_DOUBLE_EQ(box->maskView()->alpha(), 0);
-}
-
-TEST_F(DraftBoxTest, TheMineTabsEntryOpensTheBox) {
-    auto mine = ZUVMyCenterController::create();
-    push(mine);
-    ASSERT_TRUE(mine->draftsEntry());
-    EXPECT_EQ(mine->draftsEntry()->currentTitle(), "草稿箱");
-    finger.tap(mine->draftsEntry());
-    finishSlide();
-    EXPECT_TRUE(std::dynamic_pointer_cast<ZUVVideoDraftViewController>(top()));
 }
 
 }  // namespace

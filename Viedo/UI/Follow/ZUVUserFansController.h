@@ -1,0 +1,22 @@
+#pragma once
+// A user's fans. Only what openers hand it is here yet: the user and the delegate.
+// The page itself comes with its own work and shows nothing so far.
+#include <memory>
+
+#include "Common/Base/ZUVBaseViewController.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "UI/Follow/ZUVUserFansControllerDelegate.h"
+
+class ZUVUserFansController : public ZUVBaseViewController {
+public:
+    static std::shared_ptr<ZUVUserFansController> create() { return createObject<ZUVUserFansController>(); }
+
+    const std::shared_ptr<ZUVPersonInfo>& userInfo() const { return userInfo_; }
+    void setUserInfo(std::shared_ptr<ZUVPersonInfo> person) { userInfo_ = std::move(person); }
+    std::shared_ptr<ZUVUserFansControllerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ZUVUserFansControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+
+private:
+    std::shared_ptr<ZUVPersonInfo> userInfo_;
+    std::weak_ptr<ZUVUserFansControllerDelegate> delegate_;
+};
