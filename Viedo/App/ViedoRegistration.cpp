@@ -8,6 +8,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
+#include "UI/Follow/ZUVResult+Follow.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
@@ -24,6 +25,7 @@ void registerViedoClasses() {
 void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.
     ZUVResult_Ads::registerAdResultTransforms();
+    ZUVResult_Follow::registerFollowResultTransforms();
     ZUVResult_Home::registerHomeResultTransforms();
     ZUVResult_Player::registerPlayerResultTransforms();
     ZUVResult_Reward::registerRewardResultTransforms();

@@ -4,6 +4,7 @@
 #include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
+#include "FollowReplies.h"
 #include "ListReplies.h"
 #include "NotifyReplies.h"
 #include "PlayScreenReplies.h"
@@ -30,6 +31,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     AccountReplies::registerReplies(table);
     PrizeReplies::registerReplies(table);
     ListReplies::registerReplies(table);
+    FollowReplies::registerReplies(table);
     RankReplies::registerReplies(table);
     NotifyReplies::registerReplies(table);
 }
