@@ -28,6 +28,7 @@
 #include "UI/Player/ZUVPlayerConfig.h"
 #include "UI/Player/ZUVPlayerView.h"
 #include "UI/Viedo/Upload/ZUVUploadTask.h"
+#include "UI/Viedo/Upload/ZUVUploadView.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
 #include "UIScrollView+Refresh.h"
