@@ -9,6 +9,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
+#include "UI/Follow/ZUVResult+Follow.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
 #include "UI/PersonalCenter/Model/ZUVResult+PersonalCenter.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
@@ -31,6 +32,7 @@ void registerViedoClasses() {
 void registerResultTransforms() {
     // Each feature adds its registerXxxResultTransforms() call here.
     ZUVResult_Ads::registerAdResultTransforms();
+    ZUVResult_Follow::registerFollowResultTransforms();
     ZUVResult_Home::registerHomeResultTransforms();
     ZUVResult_PersonalCenter::registerPersonalCenterResultTransforms();
     ZUVResult_Player::registerPlayerResultTransforms();

@@ -228,7 +228,13 @@ CataloguePerson* Catalogue::person(int64_t uid) {
 
 CataloguePerson& Catalogue::addAccount(CataloguePerson account) {
     const int64_t uid = account.uid;
-    return accounts_.insert_or_assign(uid, std::move(account)).first->second;
+    const bool starter = !starterFollowsPhone_.empty() && account.phone == starterFollowsPhone_ &&
+                         !accounts_.count(uid) && !follows_.count(uid);
+    CataloguePerson& added = accounts_.insert_or_assign(uid, std::move(account)).first->second;
+    if (starter)
+        for (int64_t i = 0; i < kStarterFollows && i < static_cast<int64_t>(people_.size()); ++i)
+            setFollow(uid, kFirstUid + i, true);
+    return added;
 }
 const CatalogueVideo* Catalogue::video(int64_t vid) const { return const_cast<Catalogue*>(this)->video(vid); }
 CatalogueVideo* Catalogue::video(int64_t vid) { return findById(videos_, &CatalogueVideo::vid, vid); }

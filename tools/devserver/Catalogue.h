@@ -155,6 +155,11 @@ public:
     // The app's accounts, by uid; one is added when the server opens it.
     const std::map<int64_t, CataloguePerson>& accounts() const { return accounts_; }
     CataloguePerson& addAccount(CataloguePerson account);
+    // The account of this phone, when it is first opened, starts out
+    // following a few of the catalogue's people (kStarterFollows), so its
+    // follow feed has videos; every other account follows nobody.
+    static constexpr int64_t kStarterFollows = 4;
+    void giveStarterFollowsTo(std::string phone) { starterFollowsPhone_ = std::move(phone); }
     const CatalogueVideo* video(int64_t vid) const;
     CatalogueVideo* video(int64_t vid);
     const CatalogueCategory* category(int64_t vtid) const;
@@ -250,6 +255,7 @@ private:
     std::vector<CatalogueTopic> topics_;
     std::vector<CatalogueRankList> rankLists_;
     std::vector<CataloguePrize> prizes_;
+    std::string starterFollowsPhone_;
     std::deque<CatalogueComment> comments_;  // a deque: added comments keep their place
     int64_t nextCommentId_ = 0;
     int64_t firstAddedCommentId_ = 0;  // comments from here on were written after the content was made

@@ -4,6 +4,7 @@
 #include "CommentActionReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
+#include "FollowReplies.h"
 #include "ListReplies.h"
 #include "NotifyReplies.h"
 #include "PlayScreenReplies.h"
@@ -31,6 +32,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     AccountReplies::registerReplies(table);
     PrizeReplies::registerReplies(table);
     ListReplies::registerReplies(table);
+    FollowReplies::registerReplies(table);
     RankReplies::registerReplies(table);
     NotifyReplies::registerReplies(table);
     UserCenterReplies::registerReplies(table);

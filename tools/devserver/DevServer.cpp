@@ -67,6 +67,8 @@ DevServer::DevServer(Options options)
     savedState_ = nullptr;  // all in its places now
     // The development phone's account is the one that has won something.
     if (!options_.accounts.phone.empty()) catalogue_.awardPrizesTo(options_.accounts.phone);
+    // And the one whose follow feed has videos from the start.
+    if (!options_.accounts.phone.empty()) catalogue_.giveStarterFollowsTo(options_.accounts.phone);
     registerCatalogueReplies(replies_);
     publishing_ = std::make_unique<VideoPublishing>(
         options_.publishing, [this](int64_t account) { return accountSignIns_.isWeMedia(account); });

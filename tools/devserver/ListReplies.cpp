@@ -20,11 +20,10 @@ std::vector<const CatalogueVideo*> topicVideoList(const ReplyContext& context, c
 
 namespace ListReplies {
 
-// The page's ad after its second video, when the page has one.
 Json listPageAds(const ReplyContext& context, const std::vector<const CatalogueVideo*>& page, int64_t adid,
-                 int64_t area) {
+                 int64_t area, std::size_t after) {
     Json ads = Json::array();
-    if (page.size() <= kAdAfter) return ads;
+    if (page.size() <= after) return ads;
     const std::string picture = HomeReplies::adPicture(context);
     ads.push_back({{"adid", adid},
                    {"title", "本地推广：更多好看的视频"},
@@ -34,7 +33,7 @@ Json listPageAds(const ReplyContext& context, const std::vector<const CatalogueV
                    {"logoUrl", picture},
                    {"goUrl", HomeReplies::startPage(context)},
                    {"area", area},
-                   {"y", page[kAdAfter]->vid}});
+                   {"y", page[after]->vid}});
     return ads;
 }
 

@@ -17,9 +17,9 @@ inline constexpr int64_t kTopicAdId = 9041;
 inline constexpr int64_t kLabelAdId = 9061;
 inline constexpr std::size_t kAdAfter = 1;  // index of the video in the page
 
-// The page's ad after its video at kAdAfter, when the page has one.
+// The page's ad after its video at `after`, when the page has one.
 Json listPageAds(const ReplyContext& context, const std::vector<const CatalogueVideo*>& page, int64_t adid,
-                 int64_t area);
+                 int64_t area, std::size_t after = kAdAfter);
 
 Json topicWithFirstPage(const ReplyContext& context);
 Json topicVideos(const ReplyContext& context);

@@ -98,6 +98,7 @@ public:
 
     const std::shared_ptr<UIImage>& videoCover() const { return videoCover_; }
     const std::shared_ptr<ZUVViedoInfo>& videoInfo() const { return videoInfo_; }
+    void setVideoInfo(std::shared_ptr<ZUVViedoInfo> video) { videoInfo_ = std::move(video); }
     const Json& parameters() const { return parameters_; }
     const std::vector<std::shared_ptr<ZUVUploadFile>>& files() const { return files_; }
     const std::vector<int64_t>& shares() const { return shares_; }

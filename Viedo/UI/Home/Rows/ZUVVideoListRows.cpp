@@ -156,7 +156,9 @@ void ZUVVideoListRows::configureViedoCell(const std::shared_ptr<ZUVFollowViedoCe
         if (auto rows = weak.lock()) rows->gotoScanPerson(tapped);
     };
 
-    if (video->uid == ZUVDataManager::loginId())
+    if (style_.hideFollowButtons)
+        strip->showButtonFollow(false, false, video->privateFlag);
+    else if (video->uid == ZUVDataManager::loginId())
         strip->showButtonFollow(false, false);
     else
         strip->showButtonFollow(!video->followFlag(), video->followFlag() && video->followBecauseOneClick);

@@ -31,6 +31,8 @@ struct ZUVVideoListRowsStyle {
     bool playRouteJoinsPageRoute = false;
     // Inline play only while the page is the top of its navigation stack.
     bool playOnlyOnTop = false;
+    // The uploader strip shows no follow buttons, only the private mark.
+    bool hideFollowButtons = false;
 };
 
 class ZUVVideoListRows : public NSObject {

@@ -57,6 +57,10 @@ public:
     void eventForTapTabbarController() override { hooks->push_back("follow selected"); }
     void changeToolBarAgainSelect() override { hooks->push_back("follow again"); }
     void changeIndexForUoloadVideo() override { hooks->push_back("follow upload"); }
+    // Only the tab bar's hooks: the tab's own first appearance (which turns
+    // a signed-out user to its second page and stops the feed's player) is
+    // the follow tab's tests' concern.
+    void viewDidAppear(bool animated) override { UIViewController::viewDidAppear(animated); }
     Texts* hooks = nullptr;
 };
 class TabSpyLists : public ZUVListViewController {

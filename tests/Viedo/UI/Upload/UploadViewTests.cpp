@@ -1,10 +1,9 @@
-// The upload strip's three looks, and the follow tab that shows it.
+// The upload strip's three looks (the follow tab's dynamics page shows it).
 #include <gtest/gtest.h>
 
 #include "../Account/AccountPageTestFixture.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
-#include "UI/Follow/ZUVMainFollowController.h"
 #include "UI/Upload/ZUVUploadTask.h"
 #include "UI/Upload/ZUVUploadView.h"
 #include "UIButton.h"
@@ -58,42 +57,6 @@ TEST_F(UploadViewTest, TheStripShowsUploadingSucceededAndFailedAndAnyOtherTypeAs
     EXPECT_EQ(strip->imageView()->frame(), CGRectMake(10, 10, 30, 30));
     EXPECT_EQ(strip->buttonRefresh()->frame(), CGRectMake(375 - 85, 5, 40, 40));
     EXPECT_EQ(strip->progressView()->frame(), CGRectMake(0, 47.5, 375, 2.5));
-}
-
-TEST_F(UploadViewTest, TheFollowTabShowsTheStripWhenAnUploadBeginsAndFollowsItsOutcome) {
-    auto follow = ZUVMainFollowController::create();
-    push(follow);
-    ASSERT_TRUE(follow->uploadView());
-    EXPECT_FALSE(follow->uploadViewShown());
-
-    auto task = ZUVUploadTask::sharedInstance();
-    task->setUploading(true);
-    EXPECT_TRUE(follow->uploadViewShown());
-    EXPECT_EQ(follow->uploadView()->type(), ZUVUploadViewTypeUploading);
-    task->setProgress(0.25);
-    PostNotification(ZUVUploadTask::kUploadNotification, {{"progress", Value(0.25f)}});
-    runUntilIdle();
-    EXPECT_FLOAT_EQ(follow->uploadView()->progressView()->progress(), 0.25f);
-    PostNotification(ZUVUploadTask::kUploadNotification, {{"success", Value(false)}, {"errorCode", Value(0)}});
-    EXPECT_EQ(follow->uploadView()->type(), ZUVUploadViewTypeFailed);
-
-    // Retry with nothing failed in the list: the strip stays as it is.
-    follow->uploadRestart();
-    EXPECT_EQ(follow->uploadView()->type(), ZUVUploadViewTypeFailed);
-
-    PostNotification(ZUVUploadTask::kUploadNotification, {{"success", Value(true)}});
-    EXPECT_EQ(follow->uploadView()->type(), ZUVUploadViewTypeSucceeded);
-    finger.tap(follow->uploadView()->buttonClose());
-    EXPECT_FALSE(follow->uploadViewShown());
-    EXPECT_TRUE(follow->uploadView()->isHidden());
-}
-
-TEST_F(UploadViewTest, AFailedUploadShowsAtOnceWhenTheTabOpens) {
-    ZUVUploadTask::sharedInstance()->setState(ZUVUploadStateFailed);
-    auto follow = ZUVMainFollowController::create();
-    push(follow);
-    EXPECT_TRUE(follow->uploadViewShown());
-    EXPECT_EQ(follow->uploadView()->type(), ZUVUploadViewTypeFailed);
 }
 
 }  // namespace

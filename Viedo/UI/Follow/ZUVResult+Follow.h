@@ -1,0 +1,14 @@
+#pragma once
+// The follow tab's reply transforms, registered under the names the API
+// table gives them:
+//
+//   changeSelfAttenNextVideoListData   array -> list of ZUVViedoInfo
+//
+// The list keeps the reply's order and leaves out elements that make no
+// video (not an object, or a video on the user's blacklist); data of any
+// other shape sets the result's data to null.
+namespace ZUVResult_Follow {
+
+void registerFollowResultTransforms();
+
+}  // namespace ZUVResult_Follow
