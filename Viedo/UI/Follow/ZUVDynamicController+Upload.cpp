@@ -22,6 +22,7 @@
 #include "UI/Upload/ZUVUploadTask.h"
 #include "UI/Upload/ZUVUploadView.h"
 #include "UIImage.h"
+#include "UIProgressView.h"
 
 void ZUVDynamicController::configUploadStrip() {
     auto self = shared_from_this();

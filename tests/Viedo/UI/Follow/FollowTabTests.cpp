@@ -34,6 +34,7 @@
 #include "UI/Upload/ZUVUploadView.h"
 #include "UINavigationController.h"
 #include "UIButton.h"
+#include "UIProgressView.h"
 #include "UIScreen.h"
 #include "UIScrollView+Refresh.h"
 #include "UITabBarController.h"

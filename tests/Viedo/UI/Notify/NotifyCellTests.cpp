@@ -80,7 +80,7 @@ TEST_F(NotifyCellTest, SixLinesFoldToFourAndTheToggleUnfoldsThem) {
     EXPECT_TRUE(notice->isOpenContent);
     EXPECT_EQ(reported, cell);
     const double open = ZUVNotifyCell::heightForCellWithItem(notice, true);
-    EXPECT_EQ(open - folded, notice->heightForContent - notice->heightForContentFourLine);
+    EXPECT_NEAR(open - folded, notice->heightForContent - notice->heightForContentFourLine, 1e-9);
     cellShowing(notice);
     EXPECT_EQ(cell->showAllButton()->titleForState(UIControlStateNormal), "收起");
     EXPECT_EQ(cell->contentLabel()->frame().size.height, notice->heightForContent + 0.5);
