@@ -52,7 +52,13 @@ bool RefreshHeader::giveBackInset(UIScrollView& scrollView) {
     insetAdded_ = 0;
     CGPoint offset = scrollView.contentOffset();
     double restY = -scrollView.contentInset().top;
-    if (scrollView.isDragging() || offset.y >= restY) return false;
+    if (scrollView.isDragging()) return false;
+    if (offset.y >= restY) {
+        // A refresh that ends at once leaves its slide toward the header
+        // running; it stops where the content is (a fling runs on).
+        if (!scrollView.isDecelerating()) scrollView.setContentOffsetAnimated(offset, true);
+        return false;
+    }
     scrollView.setContentOffsetAnimated({offset.x, restY}, true);
     return true;
 }

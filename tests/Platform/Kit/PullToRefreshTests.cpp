@@ -163,6 +163,8 @@ TEST_F(PullToRefreshTest, BeginningARefreshBringsTheHeaderIntoSightAndWaitsForAW
     header->endRefreshing();
     advance(1);
     EXPECT_EQ(recorder->count("loadNew"), 1u);
+    EXPECT_DOUBLE_EQ(scrollView->contentOffset().y, 0) << "the slide toward the header stops when the refresh ends at once";
+    EXPECT_EQ(scrollView->contentInset().top, 0);
 }
 
 TEST_F(PullToRefreshTest, TheBackFooterLoadsWhenPulledUpPastTheEndAndHoldsTheBottomInset) {
