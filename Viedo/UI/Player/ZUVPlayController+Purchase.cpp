@@ -48,16 +48,18 @@ void ZUVPlayController::showPurchasedVideo() {
 void ZUVPlayController::payingViewEventRequestSuccess(bool success, const std::shared_ptr<ZUVResult>& result) {
     auto video = infoViedo_;
     if (!video) return;
-    // Another screen covers this one: the video stays locked, and nothing
-    // of a failed purchase shows over the other screen.
-    const bool failed = !success || !result ||
-                        (!result->success && result->errcode != kAlreadyBoughtErrcode && result->errcode != kBecameFreeErrcode);
-    if (failed && !isOnScreen()) {
-        viedomaskView_->endPayingQuietly();
-        return;
-    }
+    // A failure while another screen covers this one leaves the video
+    // locked and shows nothing over the other screen.
+    auto failed = [this, video](bool balanceLess, double money) {
+        if (!isOnScreen()) {
+            viedomaskView_->endPayingQuietly();
+            return;
+        }
+        viedomaskView_->payingViewEventFailedBalanceLess(balanceLess, video->price, money, "");
+        if (balanceLess) viedomaskView_->trackEventShowBalanceUnenough();
+    };
     if (!success || !result) {
-        viedomaskView_->payingViewEventFailedBalanceLess(false, video->price, 0, "");
+        failed(false, 0);
         return;
     }
     auto weak = weakSelf();
@@ -79,10 +81,7 @@ void ZUVPlayController::payingViewEventRequestSuccess(bool success, const std::s
     switch (result->errcode) {
         case kAlreadyBoughtErrcode: viedomaskView_->payingViewEventHasPayed(showVideo); return;
         case kBecameFreeErrcode: viedomaskView_->payingViewEventHasFree(showVideo); return;
-        case ZUVPaidViewingReply::kBalanceLessErrcode:
-            viedomaskView_->payingViewEventFailedBalanceLess(true, video->price, ZUVPaidViewingReply::needMoney(*result), "");
-            viedomaskView_->trackEventShowBalanceUnenough();
-            return;
-        default: viedomaskView_->payingViewEventFailedBalanceLess(false, video->price, 0, "");
+        case ZUVPaidViewingReply::kBalanceLessErrcode: failed(true, ZUVPaidViewingReply::needMoney(*result)); return;
+        default: failed(false, 0);
     }
 }
