@@ -19,7 +19,13 @@
 #include "SingletonRegistry.h"
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
+#include "NSAttributedString.h"
+#include "TextLayoutCache.h"
+#include "TextLayoutEngine.h"
+#include "UIFont.h"
+#include "UIScreen.h"
 #include "UI/Notify/ZUVDbNotifyTool.h"
+#include "UI/Notify/ZUVNotifyCell.h"
 
 namespace {
 
@@ -30,6 +36,16 @@ constexpr int kPageSize = 10;
 constexpr int kPageReads = 200;  // pages read per iteration
 constexpr double kFirstTime = 1781400000.0;
 const double kBound = kFirstTime + kRows;
+constexpr double kScreenWidth = 375;
+constexpr double kScreenHeight = 667;
+
+// Notices of one to four lines and of longer texts that fold, as a user's
+// likes hold them.
+std::string likeContent(int row) {
+    std::string text;
+    for (int i = 0; i < (row % 6 + 1) * 14; ++i) text += i % 5 == 4 ? " " : "海";
+    return text;
+}
 
 bool fillLikes() {
     auto queue = ZUVDatabaseManager::currentManager()->databaseQueue();
@@ -40,8 +56,8 @@ bool fillLikes() {
             allRan = db.executeUpdate("INSERT INTO NotifyLike(notify_id, head, nick, uid, title, content, notify_icon, "
                                       "notify_time, notify_subtype, cid, vid, url, myuid) "
                                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                      {row + 1, "http://127.0.0.1:8642/media/avatar/12.jpg", "小鱼", 12,
-                                       "赞了你的视频", "海边日落", "http://127.0.0.1:8642/media/cover/3.jpg",
+                                      {row + 1, "", "小鱼" + std::to_string(row), 12,
+                                       "赞了你的视频", likeContent(row), "",
                                        SQLiteValue::date(kFirstTime + row), 2, 0, 3, SQLiteValue(), row % kUsers}) &&
                      allRan;
         }
@@ -59,6 +75,36 @@ bool storeReadPages() {
     return read == size_t(kPageReads * kPageSize);
 }
 
+// The first page as the list shows it.
+bool storeShowFirstPage() {
+    auto page = ZUVDbNotifyTool::loadNotifyMsgByType(ZUVNotifyKindLike, 0, kPageSize, kBound);
+    std::vector<double> heights;
+    for (const auto& notice : page) heights.push_back(ZUVNotifyCell::heightForCellWithItem(notice, false));
+    double top = 0;
+    for (size_t row = 0; row < page.size() && top < kScreenHeight; ++row) {
+        auto cell = ZUVBaseCell::cellFromTableView<ZUVNotifyCell>(nullptr);
+        cell->setNotifyModel(page[row]);
+        cell->setFrame(CGRectMake(0, top, kScreenWidth, heights[row]));
+        cell->layoutIfNeeded();
+        benchmark::DoNotOptimize(cell);
+        top += heights[row];
+    }
+    return page.size() == size_t(kPageSize);
+}
+
+// Each text of a notice laid out once: the one-line texts unbounded, the
+// content wrapped at the row's text width.
+void layOutTextsOnce(const ZUVNotifyModel& notice) {
+    auto engine = TextLayoutEngine::pango();
+    const NSAttributes font{{NSFontAttributeName, UIFont::systemFontOfSize(ZUVNotifyCell::kFontSize)}};
+    TextLayoutOptions line, wrapped;
+    wrapped.width = kScreenWidth - 60;
+    for (const auto& text : {notice.nick, notice.title, notice.notifyTime()}) {
+        benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(text, font), line));
+    }
+    benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(notice.content, font), wrapped));
+}
+
 class RawStore {
 public:
     explicit RawStore(const std::string& path) {
@@ -70,20 +116,31 @@ public:
         sqlite3_close(db_);
     }
 
+    std::vector<std::shared_ptr<ZUVNotifyModel>> readPage() {
+        std::vector<std::shared_ptr<ZUVNotifyModel>> page;
+        sqlite3_bind_int64(page_, 1, kReader);
+        sqlite3_bind_double(page_, 2, kBound);
+        sqlite3_bind_int64(page_, 3, kPageSize);
+        sqlite3_bind_int64(page_, 4, 0);
+        while (sqlite3_step(page_) == SQLITE_ROW) page.push_back(notice());
+        sqlite3_reset(page_);
+        return page;
+    }
+
     bool readPages() {
         size_t read = 0;
         for (int i = 0; i < kPageReads; ++i) {
-            std::vector<std::shared_ptr<ZUVNotifyModel>> page;
-            sqlite3_bind_int64(page_, 1, kReader);
-            sqlite3_bind_double(page_, 2, kBound);
-            sqlite3_bind_int64(page_, 3, kPageSize);
-            sqlite3_bind_int64(page_, 4, 0);
-            while (sqlite3_step(page_) == SQLITE_ROW) page.push_back(notice());
-            sqlite3_reset(page_);
+            auto page = readPage();
             benchmark::DoNotOptimize(page);
             read += page.size();
         }
         return read == size_t(kPageReads * kPageSize);
+    }
+
+    bool readAndMeasureFirstPage() {
+        auto page = readPage();
+        for (const auto& notice : page) layOutTextsOnce(*notice);
+        return page.size() == size_t(kPageSize);
     }
 
 private:
@@ -124,6 +181,7 @@ private:
 
 int main(int argc, char** argv) {
     Sandbox::setHome(Sandbox::makeTemporaryHome());
+    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, kScreenWidth, kScreenHeight));
     auto reader = ZUVPersonInfo::create();
     reader->uid = kReader;
     ZUVPersonInfo::setMyself(reader);
@@ -136,6 +194,12 @@ int main(int argc, char** argv) {
                      .measured = {.work = storeReadPages},
                      .baseline = {.work = [&] { return raw->readPages(); }},
                      .goal = 1.3});
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    BenchRatio::add({.figure = "first page of likes shown, list / sqlite3 + text engine",
+                     .measured = {.work = storeShowFirstPage, .setUp = TextLayoutCache::clear},
+                     .baseline = {.work = [&] { return raw->readAndMeasureFirstPage(); }},
+                     .goal = 1.5,
+                     .iterations = 20});
     int status = BenchRatio::runAll(argc, argv, "NotifyStoreBench");
     raw.reset();
     SingletonRegistry::reset();
