@@ -177,9 +177,13 @@ void ZUVUploadTask::putEnded(const CloudStorageResponse& response, int64_t taskI
         if (!putFailedThisAttempt_)
             draft->failedType = isImage ? ZUVUploadFailedTypeImage : ZUVUploadFailedTypeVideo;
         putFailedThisAttempt_ = true;
-        // An expired grant cannot be used again: the retry asks for a new one.
-        if (response.code == CloudStorageCode::kSignatureRefused &&
-            response.reason() == CloudStorageReason::kSignatureExpired) {
+        // An expired grant cannot be used again, and neither can a name that
+        // is taken (a put stored before the process was cut off, its address
+        // never written down: insert-only refuses it for good). The retry
+        // asks for a new grant.
+        const bool expired = response.code == CloudStorageCode::kSignatureRefused &&
+                             response.reason() == CloudStorageReason::kSignatureExpired;
+        if (expired || response.code == CloudStorageCode::kObjectExists) {
             draft->failedType = ZUVUploadFailedTypePrepare;
             draft->failedUploadInfo = nullptr;
         } else if (draft->failedType != ZUVUploadFailedTypePrepare) {

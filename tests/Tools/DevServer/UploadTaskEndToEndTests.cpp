@@ -4,7 +4,13 @@
 // process, and the task's own rules.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,7 +27,10 @@
 #include "KeyValueCache.h"
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
 #include "PublishingTest.h"
+#include "Reachability.h"
+#include "SingletonRegistry.h"
 #include "UI/Share/ZUVShareView.h"
 #include "UI/Upload/ZUVUploadTask.h"
 
@@ -263,6 +272,130 @@ TEST_F(UploadTaskTest, TheEndOfTheProcessDuringAnUploadKeepsTheDraftAsFailed) {
     ASSERT_EQ(drafts.size(), 1u);
     EXPECT_TRUE(drafts[0]->failure);
     waitForOutcome(task());
+}
+
+// The installation, server and account that the killed child below uses.
+constexpr const char* kChildHomeVariable = "QUAVEL_KILLED_UPLOAD_HOME";
+constexpr const char* kChildServerVariable = "QUAVEL_KILLED_UPLOAD_SERVER";
+constexpr const char* kChildTokenVariable = "QUAVEL_KILLED_UPLOAD_TOKEN";
+constexpr const char* kChildAccountVariable = "QUAVEL_KILLED_UPLOAD_ACCOUNT";
+
+class KilledUploadTest : public UploadTaskTest {
+protected:
+    // What the fixture set up and the app sets at launch, on the
+    // singletons of a fresh start in the same installation.
+    void launchAgain(const std::string& serverBase, const std::string& token, int64_t account) {
+        SingletonRegistry::reset();
+        setSetting(SettingsKey::requestSignSalt, kSalt);
+        setSetting(SettingsKey::developmentPhotoLibrary, false);
+        setSetting(SettingsKey::apiBaseProduction, serverBase + "/qvapi");
+        setSetting(SettingsKey::apiBaseTest, serverBase + "/qvapi");
+        setSetting(SettingsKey::cloudStorageEndpoint, serverBase + "/cos");
+        NSBundle::mainBundle()->setInfoValue("CFBundleShortVersionString", kVersion);
+        registerViedoClasses();
+        registerResultTransforms();
+        Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
+        ZUVDataManager::sharedDataManager()->setCosUpload(true);
+        ZUVLoginToken::setLoginToken(token, account);
+        ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
+        auto myself = ZUVPersonInfo::create();
+        myself->uid = account;
+        ZUVPersonInfo::setMyself(myself);
+    }
+
+    // This test binary again, running only the child test, with `variables`
+    // added to its environment. Answers how it ended (waitpid's status).
+    int runChild(const std::vector<std::string>& variables) {
+        std::vector<std::string> arguments = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                              "--gtest_filter=KilledUploadTest.DISABLED_ChildUploadsUntilItsPutsBegin"};
+        std::vector<std::string> environment = variables;
+        for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+        auto pointers = [](std::vector<std::string>& texts) {
+            std::vector<char*> list;
+            for (auto& text : texts) list.push_back(text.data());
+            list.push_back(nullptr);
+            return list;
+        };
+        auto argv = pointers(arguments);
+        auto envp = pointers(environment);
+        pid_t child = -1;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+        // The server answers on threads of its own; the child has a minute.
+        int status = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                ADD_FAILURE() << "the child did not end";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return status;
+    }
+};
+
+// Run only by the test below, in a process of its own: starts the upload in
+// the given installation and ends itself with SIGKILL (no will-terminate,
+// nothing flushed) at the first progress of its puts.
+TEST_F(KilledUploadTest, DISABLED_ChildUploadsUntilItsPutsBegin) {
+    const char* home = std::getenv(kChildHomeVariable);
+    if (!home) GTEST_SKIP() << "run by AnUploadKilledDuringItsPutsResumesThereAtTheNextLaunch";
+    server.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(sandboxHome(), ignored);
+    Sandbox::setHome(home);
+    launchAgain(std::getenv(kChildServerVariable), std::getenv(kChildTokenVariable),
+                std::atoll(std::getenv(kChildAccountVariable)));
+    NSNotificationCenter::defaultCenter()->addObserver(
+        this, ZUVUploadTask::kUploadNotification, [](const std::shared_ptr<NSNotification>& notification) {
+            if (notification->userInfo().count("progress")) raise(SIGKILL);
+        });
+    ASSERT_TRUE(task()->uploadDraft(draft()));
+    waitForOutcome(task());
+    ADD_FAILURE() << "the upload ended without any progress of its puts";
+}
+
+TEST_F(KilledUploadTest, AnUploadKilledDuringItsPutsResumesThereAtTheNextLaunch) {
+    useCloudRoute();
+    const int64_t account = signInNewAccount();
+    const std::string token = ZUVLoginToken::getToken().value_or("");
+    const std::string serverBase = server->webSiteBase();
+    const int status = runChild({std::string(kChildHomeVariable) + "=" + Sandbox::home(),
+                                 std::string(kChildServerVariable) + "=" + serverBase,
+                                 std::string(kChildTokenVariable) + "=" + token,
+                                 std::string(kChildAccountVariable) + "=" + std::to_string(account)});
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    EXPECT_EQ(apiPaths(), (std::vector<std::string>{"/qvapi/CosUploadVideoPrepare"})) << "cut before the report";
+
+    launchAgain(serverBase, token, account);
+    EXPECT_EQ(task()->state(), ZUVUploadStateFailed);
+    auto drafts = storedDrafts();
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_TRUE(drafts[0]->failure);
+    EXPECT_EQ(drafts[0]->failedType, ZUVUploadFailedTypeVideo) << "the stage that was running";
+    EXPECT_FALSE(drafts[0]->failedUploadInfo.is_null()) << "the prepare's grant was kept";
+
+    ASSERT_TRUE(task()->reupload());
+    waitForOutcome(task());
+    auto paths = apiPaths();
+    if (!task()->videoInfo()) {
+        // The storage had kept a put before the child died, its address never
+        // written down: that name is taken, so the next retry asks for new ones.
+        EXPECT_EQ(paths, (std::vector<std::string>{"/qvapi/CosUploadVideoPrepare"})) << "resumed at the puts";
+        drafts = storedDrafts();
+        ASSERT_EQ(drafts.size(), 1u);
+        EXPECT_EQ(drafts[0]->failedType, ZUVUploadFailedTypePrepare);
+        EXPECT_TRUE(drafts[0]->failedUploadInfo.is_null());
+        ASSERT_TRUE(task()->reupload());
+        waitForOutcome(task());
+        paths = apiPaths();
+        paths.erase(paths.begin());
+    }
+    ASSERT_TRUE(task()->videoInfo());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/qvapi/CosUploadVideoPrepare", "/qvapi/UploadVideoFinish"}));
+    EXPECT_TRUE(storedDrafts().empty());
 }
 
 TEST_F(UploadTaskTest, AWeMediaAccountSendsItsProgrammeAndNoCategoryOnBothRoutes) {
