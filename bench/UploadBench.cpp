@@ -8,6 +8,12 @@
 //     signed request, multipart body streamed from the file) beside a libcurl
 //     easy multipart POST (curl_mime) of the same fields and parts with the
 //     same signature cookie.
+// And a draft published whole by the app's upload task, on each route: the
+// prepare, both puts and the finish report on the cloud route, the one
+// multipart POST on the direct one, each until the task tells the outcome;
+// beside the same plain libcurl sends as above. The video is a real clip
+// padded to 64 MiB with a "free" box, so the server takes it as a video.
+//
 // The server runs in a child process with a storage folder of its own, so
 // the CPU figures are the client's alone. It streams every body to disk, as
 // it does for the app; the multipart uploads carry no account and are
@@ -25,29 +31,44 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "App/ViedoRegistration.h"
 #include "BenchRatio.h"
 #include "BuildPaths.h"
+#include "CGImage.h"
 #include "CloudStorageClient.h"
 #include "CloudStoragePutRequest.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVBaseClient.h"
 #include "DataCenter/Network/ZUVCookieFileRequestBuilder.h"
+#include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "DevServer.h"
+#include "ImageCodec.h"
+#include "NSFileManager.h"
+#include "NSNotificationCenter.h"
 #include "NSRunLoop.h"
 #include "ObjectStorage.h"
 #include "PropertyList.h"
+#include "SampleMedia.h"
+#include "Sandbox.h"
 #include "Settings.h"
 #include "SingletonRegistry.h"
 #include "StorageSignatures.h"
+#include "UI/Upload/ZUVUploadTask.h"
+#include "UI/Upload/ZUVVideoDraftEntity.h"
 
 namespace {
 
@@ -119,21 +140,45 @@ private:
     int port_ = 0;
 };
 
+// A short real clip padded with a "free" box of random bytes to 64 MiB,
+// and a JPEG cover.
 bool makeFiles() {
     char folder[] = "/tmp/quavel-upload-bench-XXXXXX";
     if (!mkdtemp(folder)) return false;
     files.folder = folder;
     files.video = (files.folder / "video.mp4").string();
     files.cover = (files.folder / "cover.jpg").string();
+    SampleMediaOptions clip;
+    clip.width = 96;
+    clip.height = 160;
+    clip.durationSeconds = 2;
+    clip.framesPerSecond = 10;
+    const std::string sample = (files.folder / "sample.mp4").string();
+    if (!SampleMedia::write(sample, clip, nullptr)) return false;
+    std::ifstream sampleFile(sample, std::ios::binary);
+    const std::string sampleBytes((std::istreambuf_iterator<char>(sampleFile)), std::istreambuf_iterator<char>());
+    const std::uint64_t box = kUploadBytes - sampleBytes.size();
+    std::ofstream video(files.video, std::ios::binary);
+    video << sampleBytes;
+    const unsigned char header[8] = {static_cast<unsigned char>(box >> 24), static_cast<unsigned char>(box >> 16),
+                                     static_cast<unsigned char>(box >> 8), static_cast<unsigned char>(box), 'f', 'r',
+                                     'e', 'e'};
+    video.write(reinterpret_cast<const char*>(header), sizeof header);
     std::mt19937_64 random(7);
     std::vector<std::uint64_t> block(1 << 17);
-    std::ofstream video(files.video, std::ios::binary);
-    for (std::uint64_t written = 0; written < kUploadBytes; written += block.size() * sizeof block[0]) {
+    for (std::uint64_t left = box - sizeof header; left > 0;) {
         for (auto& word : block) word = random();
-        video.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+        const std::uint64_t size = std::min<std::uint64_t>(left, block.size() * sizeof block[0]);
+        video.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(size));
+        left -= size;
     }
+    auto picture = CGImage::createByWriting(96, 160, [](std::uint8_t* pixels, int bytesPerRow) {
+        for (int row = 0; row < 160; ++row)
+            for (int column = 0; column < 96 * 4; ++column) pixels[row * bytesPerRow + column] = 0x80;
+    });
+    const auto jpeg = ImageCodec::encodeJPEG(*picture, 0.8);
     std::ofstream cover(files.cover, std::ios::binary);
-    cover << std::string(2048, 'c');
+    cover.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
     return video.good() && cover.good();
 }
 
@@ -262,9 +307,87 @@ bool throughPlainCurlMultipart() {
     return sent && Json::parse(body, nullptr, false).contains("errcode");
 }
 
+// --- the upload task -----------------------------------------------------------
+
+int64_t signedInAccount = 0;
+
+// A new account of the server, signed in on the client. The multipart
+// figure above sends without an account, and the client signs out on the
+// server's "not signed in": each draft signs in again, outside the timing.
+bool signIn() {
+    auto& loop = NSRunLoop::mainRunLoop();
+    Json reply;
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        "LoginByToken", {{"token", ""}},
+        [&](bool, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
+            if (result && result->success) reply = result->dataOriginal();
+            loop.stop();
+        });
+    loop.run();
+    signedInAccount = reply.value("uid", int64_t{0});
+    if (signedInAccount == 0) return false;
+    ZUVLoginToken::setLoginToken(reply.value("token", ""), signedInAccount);
+    ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
+    auto myself = ZUVPersonInfo::create();
+    myself->uid = signedInAccount;
+    ZUVPersonInfo::setMyself(myself);
+    return true;
+}
+
+// A draft of the files as the publish form makes it. A published draft's
+// video file is deleted, so each draft has links of its own to the files.
+std::shared_ptr<ZUVVideoDraftEntity> newDraft() {
+    static int serial = 0;
+    const std::string folder = ZUVFileService::getDocumentPathWithFileName("video");
+    NSFileManager::createDirectoryAtPath(folder, true);
+    const std::string name = folder + "/" + std::to_string(++serial);
+    std::error_code error;
+    std::filesystem::create_hard_link(files.video, name + ".mp4", error);
+    std::filesystem::create_hard_link(files.cover, name + ".jpeg", error);
+    if (error) return nullptr;
+    auto part = [](const std::string& path, const char* field, const char* fileName, const char* type) {
+        auto made = ZUVUploadFile::create();
+        made->fileUrl = NSURL::fileURLWithPath(path);
+        made->uploadName = field;
+        made->fileName = fileName;
+        made->mimeType = type;
+        return made;
+    };
+    auto draft = ZUVVideoDraftEntity::create();
+    draft->filesArr = {part(name + ".mp4", "video", "original.mp4", "video/mp4"),
+                       part(name + ".jpeg", "img", "original.jpg", "image/jpeg")};
+    draft->coverSize = static_cast<int64_t>(std::filesystem::file_size(files.cover, error));
+    draft->parameterDic = {{"myuid", signedInAccount}, {"title", "bench"}, {"desc", "64 MiB"},
+                           {"videoFileLen", std::to_string(kUploadBytes)}, {"videoTimeLen", "2"},
+                           {"vtid", 11}, {"width", "96"}, {"height", "160"}, {"uploadFlag", 1},
+                           {"private", false}};
+    return draft;
+}
+
+bool throughTheUploadTask(bool cloud) {
+    ZUVDataManager::sharedDataManager()->setCosUpload(cloud);
+    auto draft = newDraft();
+    auto task = ZUVUploadTask::sharedInstance();
+    if (!draft) return false;
+    bool published = false;
+    auto& loop = NSRunLoop::mainRunLoop();
+    int observer = 0;
+    NSNotificationCenter::defaultCenter()->addObserver(
+        &observer, ZUVUploadTask::kUploadNotification, [&](const std::shared_ptr<NSNotification>& notification) {
+            const auto outcome = notification->userInfo().find("success");
+            if (outcome == notification->userInfo().end()) return;
+            published = outcome->second.toJson() == true;
+            loop.stop();
+        });
+    if (task->uploadDraft(draft)) loop.run();
+    NSNotificationCenter::defaultCenter()->removeObserver(&observer);
+    return published && task->videoInfo();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    Sandbox::setHome(Sandbox::makeTemporaryHome());
     if (!makeFiles()) {
         std::fprintf(stderr, "the files to upload cannot be written\n");
         return 1;
@@ -283,6 +406,8 @@ int main(int argc, char** argv) {
             putSignature = StorageSignatures::issue(kStorageKey, kObject, kUploadBytes, kFarExpiry);
             curl_global_init(CURL_GLOBAL_DEFAULT);
             NSRunLoop::mainRunLoop().bindToCurrentThread();
+            registerViedoClasses();
+            registerResultTransforms();
 
             const double goal = 1 / 0.9;
             BenchRatio::add({.figure = "64 MiB cloud put, client / libcurl",
@@ -291,6 +416,14 @@ int main(int argc, char** argv) {
                              .goal = goal});
             BenchRatio::add({.figure = "64 MiB multipart POST, client / libcurl",
                              .measured = {.work = throughTheApiClient},
+                             .baseline = {.work = throughPlainCurlMultipart},
+                             .goal = goal});
+            BenchRatio::add({.figure = "64 MiB draft published, upload task cloud route / libcurl put",
+                             .measured = {.work = [] { return throughTheUploadTask(true); }, .setUp = [] { signIn(); }},
+                             .baseline = {.work = throughPlainCurlPut},
+                             .goal = goal});
+            BenchRatio::add({.figure = "64 MiB draft published, upload task direct route / libcurl POST",
+                             .measured = {.work = [] { return throughTheUploadTask(false); }, .setUp = [] { signIn(); }},
                              .baseline = {.work = throughPlainCurlMultipart},
                              .goal = goal});
             status = BenchRatio::runAll(argc, argv, "UploadBench");

@@ -2,6 +2,8 @@
 // report. Each stage is written onto the stored draft as it begins and
 // ends, so a retry (also after the process was killed) goes on from the
 // stage that did not finish.
+#include <utility>
+
 #include "CloudStorageClient.h"
 #include "CloudStoragePutTask.h"
 #include "Common/Helpers/NSURL+AppUrl.h"
@@ -12,6 +14,7 @@
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "Digest.h"
+#include "DispatchQueue.h"
 #include "JsonValue.h"
 #include "Log.h"
 #include "NSURL.h"
@@ -161,6 +164,7 @@ void ZUVUploadTask::sendPuts(const Json& prepared, const std::shared_ptr<ZUVVide
         callbackToQuavel(draft);
         return;
     }
+    startPartDigests();
     putsUnderWay_ = static_cast<int64_t>(puts.size());
     // A put refused at submission reports its end like any other.
     for (const auto& put : puts) cosClient_->putObject(put);
@@ -218,8 +222,39 @@ void ZUVUploadTask::putProgress(int64_t bytesSent, int64_t totalBytes,
 void ZUVUploadTask::callbackToQuavel(const std::shared_ptr<ZUVVideoDraftEntity>& draft) {
     draft->failedType = ZUVUploadFailedTypeCallback;
     storeDraft(draft);
-    const std::string videoSha = files_.size() > 0 ? getfileSha1(files_[0]) : std::string();
-    const std::string imageSha = files_.size() > 1 ? getfileSha1(files_[1]) : std::string();
+    if (!partDigests_) startPartDigests();
+    if (!partDigests_->ready) {
+        reportAwaitingDigests_ = draft;
+        return;
+    }
+    sendFinishReport(draft, *partDigests_);
+}
+
+void ZUVUploadTask::startPartDigests() {
+    auto digests = std::make_shared<PartDigests>();
+    partDigests_ = digests;
+    reportAwaitingDigests_ = nullptr;
+    std::weak_ptr<ZUVUploadTask> weakSelf = self();
+    DispatchQueue::global()->async([weakSelf, digests, parts = files_] {
+        digests->video = parts.size() > 0 ? getfileSha1(parts[0]) : std::string();
+        digests->image = parts.size() > 1 ? getfileSha1(parts[1]) : std::string();
+        DispatchQueue::main()->async([weakSelf, digests] {
+            if (auto task = weakSelf.lock()) task->partDigestsReady(digests);
+        });
+    });
+}
+
+void ZUVUploadTask::partDigestsReady(const std::shared_ptr<PartDigests>& digests) {
+    if (digests != partDigests_) return;  // of an attempt that has ended
+    digests->ready = true;
+    if (auto draft = std::exchange(reportAwaitingDigests_, nullptr)) sendFinishReport(draft, *digests);
+}
+
+void ZUVUploadTask::sendFinishReport(const std::shared_ptr<ZUVVideoDraftEntity>& draft, PartDigests digests) {
+    // The next attempt reads the files again: a part may have been mended.
+    partDigests_ = nullptr;
+    const std::string& videoSha = digests.video;
+    const std::string& imageSha = digests.image;
     if (videoSha.empty() || imageSha.empty()) {
         Log::warning("a part of the upload cannot be read for its digest");
         failStage(draft, ZUVUploadFailedTypeCallback, nullptr);

@@ -170,6 +170,9 @@ void ZUVUploadTask::postUpload(const Json& userInfo) {
 void ZUVUploadTask::callbackFinalUploaded(const std::shared_ptr<ZUVVideoDraftEntity>& draft, bool success,
                                           const std::shared_ptr<ZUVResult>& result) {
     setUploading(false);
+    // Digests still being worked out belong to this attempt alone.
+    partDigests_ = nullptr;
+    reportAwaitingDigests_ = nullptr;
     Json userInfo;
     if (success && result && result->success) {
         uploadFailedDraft_ = nullptr;

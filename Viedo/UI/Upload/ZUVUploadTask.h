@@ -143,6 +143,18 @@ private:
     void failStage(const std::shared_ptr<ZUVVideoDraftEntity>& draft, ZUVUploadFailedType stage,
                    const std::shared_ptr<ZUVResult>& result);
     void sendDirect(const std::string& path, const std::shared_ptr<ZUVVideoDraftEntity>& draft);
+    // The finish report needs the parts' digests: a 64 MiB video takes a
+    // noticeable time to read, so they are worked out off the main thread,
+    // from the moment the attempt's puts start.
+    struct PartDigests {
+        bool ready = false;
+        std::string video;
+        std::string image;
+    };
+    void startPartDigests();
+    void partDigestsReady(const std::shared_ptr<PartDigests>& digests);
+    // Takes the digests by value: it lets go of the attempt's.
+    void sendFinishReport(const std::shared_ptr<ZUVVideoDraftEntity>& draft, PartDigests digests);
 
     int64_t state_ = ZUVUploadStateIdle;
     double progress_ = 0;
@@ -158,5 +170,8 @@ private:
     // finish report waits for all of them.
     int64_t putsUnderWay_ = 0;
     bool putFailedThisAttempt_ = false;
+    // The running attempt's digests, and the draft whose report waits for them.
+    std::shared_ptr<PartDigests> partDigests_;
+    std::shared_ptr<ZUVVideoDraftEntity> reportAwaitingDigests_;
     bool observesTermination_ = false;
 };
