@@ -22,6 +22,7 @@
 #include "UIImage.h"
 #include "UIScreen.h"
 #include "UITapGestureRecognizer.h"
+#include "UTF16.h"
 
 namespace {
 
@@ -257,10 +258,14 @@ void ZUVFollowViedoCell::fillCover() {
     labelHasPayed_->setHidden(!(paid && item_->hasPayedVideo()));
 }
 
-// A text that fits on one line gets no line spacing, a longer one 1.
+// A text that fits on one line gets no line spacing, a longer one 1. A
+// description far beyond what anyone writes is cut before it is decoded and
+// measured: one reply must not make a row thousands of points high or stall
+// the main thread laying it out.
 void ZUVFollowViedoCell::fillDescription() {
-    std::string text =
-        NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(NSString_Extension::decoderEmoji(item_->showDescription()));
+    std::string shown = item_->showDescription();
+    shown.resize(UTF16::utf8Offset(shown, kDescriptionLimit));
+    std::string text = NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(NSString_Extension::decoderEmoji(shown));
     auto font = MakeSystemFont(15);
     double oneLine = NSString_Extension::sizeWithFont(text, font).height;
     double bounding = NSString_Extension::sizeWithFont(text, font, feedRowDescriptionWidth()).height;

@@ -11,6 +11,7 @@
 // request meanwhile. Taps are wired by the owning list (index path as the
 // controls' parameter); the row calls the list back only through blocks,
 // which run after a failed request so the list can redraw the row.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ public:
     // theirs (145 + H + D).
     static constexpr double kFixedHeight = 145;
     static constexpr double kSeparatorHeight = 15;
+    // The most UTF-16 units of a description shown (and measured).
+    static constexpr std::size_t kDescriptionLimit = 1000;
 
     // A waiting row of "mycenter", else a new one of the default style.
     static std::shared_ptr<ZUVFollowViedoCell> cellWithTableView(const std::shared_ptr<UITableView>& tableView);

@@ -23,6 +23,7 @@
 #include "RefreshHeader.h"
 #include "ToastHUD.h"
 #include "UI/Account/ZUVLoginService.h"
+#include "UI/Feed/ZUVFollowViedoCell.h"
 #include "UI/Follow/ZUVDynamicController.h"
 #include "UI/Follow/ZUVDynamicControllerModel.h"
 #include "UI/Follow/ZUVDynamicUpdateNumberView.h"
@@ -40,6 +41,7 @@
 #include "UITabBarController.h"
 #include "UIViewController.h"
 #include "UIWindow.h"
+#include "UTF16.h"
 #include "../Home/LoopbackPageTest.h"
 
 namespace {
@@ -339,6 +341,39 @@ TEST_F(FollowTabTest, WalksChangeRecordsAndAShareReloadsOnlyOnScreen) {
     settle();
     EXPECT_EQ(first->shareCount, 9);
     EXPECT_TRUE(feed()->modelController()->needReloadData) << "off screen: shown at the next appearance";
+}
+
+TEST_F(FollowTabTest, AHugeReplyLoadsAndScrollsAndAHugeDescriptionStaysBounded) {
+    signIn();
+    constexpr int64_t kEntries = 50'000;
+    Json data = Json::array();
+    for (int64_t i = 0; i < kEntries; ++i) data.push_back(video(100'000 + i, 1'700'000'000 - i));
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += "很长的描述 ";
+    data[0]["des"] = huge;
+    answerBody({{"errcode", 0}, {"data", data}, {"adInfo", Json::array()}, {"dynamics", 0}});
+    openTab();
+    ASSERT_EQ(rows().size(), static_cast<std::size_t>(kEntries));
+
+    auto table = feed()->tableView();
+    const double firstRow = feed()->heightForRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_LT(firstRow, 3 * UIScreen::mainScreen()->bounds().size.height) << "the description is cut, not the list";
+
+    // Down to the end of the list and back: only the rows in view are made.
+    for (double offset : {table->contentSize().height / 2, table->contentSize().height, 0.0}) {
+        table->setContentOffset(CGPointMake(0, std::max(0.0, offset - table->bounds().size.height)));
+        window->layoutIfNeeded();
+        ASSERT_FALSE(table->visibleCells().empty());
+        EXPECT_LE(table->visibleCells().size(), 10u);
+    }
+    const auto visible = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front().row, 0);
+    auto cell = std::dynamic_pointer_cast<ZUVFollowViedoCell>(table->cellForRowAtIndexPath(visible.front()));
+    ASSERT_TRUE(cell);
+    const std::size_t shownUnits = UTF16::length(cell->labelDescViedo()->text());
+    EXPECT_LE(shownUnits, ZUVFollowViedoCell::kDescriptionLimit);
+    EXPECT_GT(shownUnits, ZUVFollowViedoCell::kDescriptionLimit - 10);
 }
 
 TEST_F(FollowTabTest, SigningInOnScreenLoadsAtOnceAndSigningOutEmpties) {
