@@ -387,7 +387,8 @@ bool throughTheUploadTask(bool cloud) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Sandbox::setHome(Sandbox::makeTemporaryHome());
+    const std::string home = Sandbox::makeTemporaryHome();
+    Sandbox::setHome(home);
     if (!makeFiles()) {
         std::fprintf(stderr, "the files to upload cannot be written\n");
         return 1;
@@ -430,7 +431,9 @@ int main(int argc, char** argv) {
             SingletonRegistry::reset();  // closes the client's connections before the server stops
         }
     }
+    // The drafts' links keep the 64 MiB alive: the home goes too.
     std::error_code ignored;
     std::filesystem::remove_all(files.folder, ignored);
+    std::filesystem::remove_all(home, ignored);
     return status;
 }
