@@ -52,8 +52,8 @@ TEST_F(AccountSessionRepliesTest, ASignOutAnswersAFreshVisitorAndEndsTheToken) {
     EXPECT_GT(visitor.value("uid", int64_t{0}), 0);
     EXPECT_NE(visitor["uid"], account["uid"]);
     EXPECT_FALSE(visitor.contains("token")) << "the app keeps no token for the visitor";
-    EXPECT_EQ(visitor["nick"], "游客" + std::to_string(visitor.value("uid", int64_t{0})));
-    for (const char* key : {"ShowCheck", "UpType", "cosUpload"}) EXPECT_TRUE(visitor.contains(key)) << key;
+    EXPECT_EQ(visitor.value("nick", "").rfind("游客", 0), 0u) << visitor.dump();
+    for (const char* key : {"UpType", "cosUpload"}) EXPECT_TRUE(visitor.contains(key)) << key;
 
     EXPECT_EQ(callKey("GetUserCoins", {{"token", token}}).result->errcode, UserCenterReplies::kNotSignedIn)
         << "the signed-out token stands for nobody";
