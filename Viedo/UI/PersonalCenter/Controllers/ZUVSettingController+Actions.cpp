@@ -99,6 +99,7 @@ void ZUVSettingController::didSelectProfileRow(NSIndexPath indexPath) {
     case 2: {
         auto page = ZUVSelectGenderController::create();
         page->setGender(userInfo_->gender);
+        shownGender_ = userInfo_->gender;
         page->setDelegate(std::static_pointer_cast<ZUVSelectGenderControllerDelegate>(self()));
         tempIndexPath_ = indexPath;
         push(page);
@@ -164,7 +165,10 @@ void ZUVSettingController::changeNick(const std::shared_ptr<ZUVChangeNickNameCon
 }
 
 void ZUVSettingController::selectGender(int64_t gender) {
-    if (!userInfo_ || gender == userInfo_->gender) return;
+    // Compared with the gender the row showed: the gender page has already
+    // written the new one into the current user, which may be this record.
+    if (!userInfo_ || gender == shownGender_.value_or(userInfo_->gender)) return;
+    shownGender_ = gender;
     userInfo_->gender = gender;
     if (tempIndexPath_) tableView_->reloadRowsAtIndexPaths({*tempIndexPath_}, UITableViewRowAnimationAutomatic);
     if (auto delegate = settingVcDelegate()) delegate->settingVcGenderChange(self(), gender);

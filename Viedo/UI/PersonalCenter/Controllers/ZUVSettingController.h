@@ -136,6 +136,8 @@ private:
     std::string stringCacheShow_ = kMeasuringText;
     std::string userNickName_;
     std::optional<NSIndexPath> tempIndexPath_;
+    // The gender the row showed when the gender page opened.
+    std::optional<int64_t> shownGender_;
     std::shared_ptr<ZUVAlert> clearCacheAlert_;
 
     std::shared_ptr<ZUVSettingController> self();

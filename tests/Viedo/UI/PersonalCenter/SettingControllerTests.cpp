@@ -339,9 +339,14 @@ TEST_F(SettingControllerTest, NicknameAndGenderReportsReachTheDelegateOnlyForACh
     navigation->popViewControllerAnimated(false);
     settings->selectGender(1);  // already 男
     EXPECT_TRUE(reports->genders.empty());
+    // The gender page writes the new gender into the current user (here
+    // the page's own record) before it reports.
+    myself->gender = 2;
     settings->selectGender(2);
     EXPECT_EQ(reports->genders, std::vector<int64_t>{2});
     EXPECT_EQ(rightText(0, 2), "女");
+    settings->selectGender(2);
+    EXPECT_EQ(reports->genders.size(), 1u);
 }
 
 class SettingUploadTest : public SettingControllerTest {
