@@ -85,7 +85,7 @@ TEST_F(AboutOurControllerTest, LongPressesCopyTheWeChatNameAndTheContactNumberOn
     pressRow(1);
     EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "Quavel");
 
-    setSetting("qqContactNumber", nullptr);
+    setSetting("qqContactNumber", "");
     UIPasteboard::generalPasteboard()->setString("kept");
     advance(2);
     pressRow(2);
@@ -122,7 +122,7 @@ TEST_F(AboutOurControllerTest, TheFooterOpensTheSiteAndTheTerms) {
     EXPECT_EQ(terms->url()->absoluteString(), "https://site.test/static/zi_rerirez.html");
     navigation->popViewControllerAnimated(false);
 
-    setSetting("officialSiteUrl", nullptr);
+    setSetting("officialSiteUrl", "");
     about->gotoWebUserPrococal();
     finishSlide();
     EXPECT_EQ(top(), about) << "no site: nothing opens";
