@@ -5,6 +5,7 @@
 
 #include "DevServer.h"
 #include "DevServerReplies.h"
+#include "FixtureStore.h"
 #include "JsonValue.h"
 #include "UpgradeOffer.h"
 #include "UserCenterReplies.h"
