@@ -190,6 +190,10 @@ Json DevServer::replyFor(const ApiRoute& route, const httplib::Request& request)
             parameters, tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token"))));
     } else if (route.name == "UserChangeBackgroundImg") {
         reply = changeBackground(request);
+    } else if (route.name == "UserChangeImg") {
+        reply = changeAvatar(request);
+    } else if (route.name == "Logout") {
+        reply = logout(requestParameters(request, jsonBody), now);
     } else if (const ReplyHandler* handler = replies_.find(route.name)) {
         Json parameters = requestParameters(request, jsonBody);
         int64_t viewer = tokenSessions_.accountOf(JsonValue::stringValue(JsonValue::member(parameters, "token")));
@@ -222,10 +226,7 @@ Json DevServer::loginByToken(const httplib::Request& request, bool jsonBody, dou
     Json reply = fixtures_->reply("LoginByToken");
     if (JsonValue::integerValue(JsonValue::member(reply, "errcode")) != 0) return reply;
     std::string token = JsonValue::stringValue(JsonValue::member(requestParameters(request, jsonBody), "token"));
-    Json configuration =
-        UpgradeOffer::applied(JsonValue::member(reply, "data"), fixtures_->withWebSiteBase(options_.upgradeOffer));
-    if (configuration.is_object()) configuration["cosUpload"] = options_.publishing.cosUpload ? 1 : 0;
-    Json data = tokenSessions_.login(token, configuration, now);
+    Json data = tokenSessions_.login(token, launchConfiguration(reply), now);
     if (data.is_object() && accountSignIns_.isWeMedia(JsonValue::integerValue(JsonValue::member(data, "uid"))))
         data["wemediaFlag"] = 1;
     if (int64_t account = JsonValue::integerValue(JsonValue::member(data, "uid")))

@@ -125,6 +125,9 @@ private:
     void answerApi(const httplib::Request& request, httplib::Response& response);
     Json replyFor(const ApiRoute& route, const httplib::Request& request);
     Json loginByToken(const httplib::Request& request, bool jsonBody, double now);
+    // The data of the "LoginByToken" fixture's `reply` with the server's
+    // switches (the upgrade offer, the publishing route) laid over it.
+    Json launchConfiguration(const Json& reply) const;
     // A sign-in's or token login's reply with its account's profile (the
     // account opened in the catalogue when it is new) and coins.
     Json withAccount(Json reply);
@@ -134,6 +137,12 @@ private:
     void addMediaRoutes();
     // "UserChangeBackgroundImg": the multipart "img" becomes the account's background.
     Json changeBackground(const httplib::Request& request);
+    // "UserChangeImg": the multipart "img" becomes the account's picture
+    // (DevServerAccountReplies.cpp).
+    Json changeAvatar(const httplib::Request& request);
+    // "Logout": ends the token's session and answers a fresh visitor
+    // account with the launch configuration (DevServerAccountReplies.cpp).
+    Json logout(const Json& parameters, double now);
     void addAdPartnerRoutes();
     void recordPartnerCall(const httplib::Request& request);
     // The clip and cover moment of a video of the catalogue; false for

@@ -68,6 +68,11 @@ bool TokenSessions::knows(const std::string& token) const {
     return sessionByDigest_.count(digestOf(token)) > 0;
 }
 
+void TokenSessions::revoke(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    sessionByDigest_.erase(digestOf(token));
+}
+
 int64_t TokenSessions::accountOf(const std::string& token) const {
     if (token.empty()) return 0;
     std::lock_guard lock(mutex_);

@@ -30,6 +30,8 @@ public:
     // fixture's data) with "token", "uid", "type" and "time" filled in.
     Json login(const std::string& presentedToken, Json configuration, double now);
     bool knows(const std::string& token) const;
+    // The token stands for nobody from now on (a sign-out).
+    void revoke(const std::string& token);
     // The account an issued token stands for; 0 (a visitor) for any other.
     int64_t accountOf(const std::string& token) const;
     // `data` with a new "token" issued for sign-in type `type`, the

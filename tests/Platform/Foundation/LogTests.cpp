@@ -187,6 +187,8 @@ TEST_F(LogTest, SecretsAreMaskedWhereverTheAppWritesThem) {
         // Array values go whole, whatever their texts hold.
         {R"({"token":["X"],"uid":7})", R"({"token":[***],"uid":7})"},
         {R"({"pwd":["a]b",{"c":"}"}],"uid":7})", R"({"pwd":[***],"uid":7})"},
+        // The live partner's sign-in block of an avatar reply goes whole.
+        {R"({"url":"u","yzb_login_sign":{"xuid":"x","sign":"s"}})", R"({"url":"u","yzb_login_sign":{***}})"},
         {R"({"custom_dim":"{\"token\":[\"X]\"],\"s\":1}"})", R"({"custom_dim":"{\"token\":[***],\"s\":1}"})"},
         // Percent-escaped once more, in either case of hex digits.
         {"url=https%3A%2F%2Fh%2Fx%3Ftoken%3DX1%26from%3D0 next", "url=https%3A%2F%2Fh%2Fx%3Ftoken%3D*** next"},
