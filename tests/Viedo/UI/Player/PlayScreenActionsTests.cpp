@@ -259,6 +259,15 @@ TEST_F(PlayScreenActionsTest, BlockingAsksThenTellsTheOpeningListAndLeaves) {
 
 class PlayScreenDownloadTest : public PlayScreenActionsTest {
 protected:
+    void SetUp() override {
+        PlayScreenActionsTest::SetUp();
+        // The videos' files answer long after these tests end, so their
+        // downloads keep running.
+        StubbedReply slow = StubbedReply::bytes("", "video/mp4");
+        slow.delay = 3600;
+        stubs->stub(RequestStubs::urlStartsWith("http://127.0.0.1:9/media/"), slow);
+    }
+
     // What the share actions do on a download: tell, then add the task.
     void startDownloadOf(int64_t vid) {
         NSNotificationCenter::defaultCenter()->postNotificationName(ZUVShareView::kDidStartDownloadNotification);
@@ -307,7 +316,9 @@ TEST_F(PlayScreenDownloadTest, OnMobileDataCancelDropsOnlyThisVideosDownload) {
     signInAccount(kActionsViewer);
     const int64_t vid = play->infoViedo()->vid;
     // Two of the user's downloads run, a third waits.
-    for (int64_t other : {4001, 4002, 4003}) WWWDownloadManager::sharedManager()->startDownload("u", std::to_string(other), {});
+    for (int64_t other : {4001, 4002, 4003})
+        WWWDownloadManager::sharedManager()->startDownload("http://127.0.0.1:9/media/" + std::to_string(other) + ".mp4",
+                                                           std::to_string(other), {});
     Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWWAN);
     Reachability::sharedReachability()->setCellularGeneration(ReachabilityCellular3G);
     startDownloadOf(vid);
