@@ -48,7 +48,8 @@ public:
     static constexpr const char* kLowSpaceText = "系统可用存储空间不足20M,已暂停下载";
     static constexpr const char* kDownloadFolderName = "download";
 
-    static std::shared_ptr<WWWDownloader> downloader() { return createObject<WWWDownloader>(); }
+    static std::shared_ptr<WWWDownloader> create() { return createObject<WWWDownloader>(); }
+    static std::shared_ptr<WWWDownloader> downloader() { return create(); }
     ~WWWDownloader() override;
 
     std::string identifier;

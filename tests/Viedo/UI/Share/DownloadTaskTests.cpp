@@ -16,6 +16,7 @@
 #include "PHAssetCollection.h"
 #include "PhotoLibraryStore.h"
 #include "Reachability.h"
+#include "RequestStubs.h"
 #include "Settings.h"
 #include "ToastHUD.h"
 #include "UI/Share/WWWDownloadManager.h"
@@ -71,7 +72,7 @@ TEST_F(DownloadTaskTest, AFreshDownloadAsksForEverythingAndFinishesWithTheServed
     runUntilIdle();
     NSNotificationCenter::defaultCenter()->removeObserver(this);
     EXPECT_FALSE(server.lastRequest().headers.value("Range"));
-    EXPECT_EQ(fileOf(1), body);
+    EXPECT_TRUE(fileOf(1) == body);
     EXPECT_EQ(task->downloadState(), WWWDownloadStateFinished);
     EXPECT_EQ(task->totalSize, static_cast<int64_t>(body.size()));
     EXPECT_FLOAT_EQ(task->progress(), 1);
@@ -96,16 +97,23 @@ TEST_F(DownloadTaskTest, ARestartAsksFromTheFilesSizeAndAppends) {
 }
 
 TEST_F(DownloadTaskTest, AWholeReplyToARangeStartsTheFileOverAndAnErrorPageWritesNothing) {
+    // A whole reply to a range (through a stub: the test server would cut
+    // its body to the range).
     writeFileOf(1, "garbage that is not the video");
-    server.reply("GET", "/v/1.mp4", served(200, body));
-    start(1);
+    auto stubs = RequestStubs::shared();
+    stubs->stub(RequestStubs::urlStartsWith(server.url("/v/")), StubbedReply::bytes(body, "video/mp4", 200));
+    auto whole = start(1);
+    runUntilIdle();
+    ASSERT_EQ(stubs->requests().size(), 1u);
+    EXPECT_EQ(stubs->requests()[0].valueForHTTPHeaderField("Range"), "bytes=29-");
+    stubs->removeAll();
     server.reply("GET", "/v/4.mp4", served(404, "<html>not found</html>"));
     start(4);
     server.reply("GET", "/v/5.mp4", served(500, "<html>oops</html>"));
     start(5);
     runUntilIdle();
-    EXPECT_EQ(fileOf(1), body);
-    EXPECT_EQ(manager()->getStateWithIdentifier("1"), WWWDownloadStateFinished);
+    EXPECT_TRUE(fileOf(1) == body);
+    EXPECT_EQ(whole->downloadState(), WWWDownloadStateFinished);
     for (const char* id : {"4", "5"}) {
         EXPECT_EQ(manager()->getStateWithIdentifier(id), WWWDownloadStatePaused) << id;
         EXPECT_FALSE(std::filesystem::exists(WWWDownloader::filePathForIdentifier(id))) << id;
@@ -123,7 +131,7 @@ TEST_F(DownloadTaskTest, ACutConnectionPausesWithTheBytesSoFarAndResumeCompletes
     manager()->resume(task);
     runUntilIdle();
     EXPECT_EQ(task->downloadState(), WWWDownloadStateFinished);
-    EXPECT_EQ(fileOf(1), body);
+    EXPECT_TRUE(fileOf(1) == body);
 }
 
 TEST_F(DownloadTaskTest, BelowTwentyMebibytesFreeNothingIsWrittenAndTheTaskPauses) {
@@ -144,7 +152,7 @@ TEST_F(DownloadTaskTest, BelowTwentyMebibytesFreeNothingIsWrittenAndTheTaskPause
     NSNotificationCenter::defaultCenter()->removeObserver(this);
     EXPECT_EQ(lowSpace, 1);
     EXPECT_EQ(task->downloadState(), WWWDownloadStateFinished);
-    EXPECT_EQ(fileOf(1), body);
+    EXPECT_TRUE(fileOf(1) == body);
 }
 
 TEST_F(DownloadTaskTest, TwoRunAndTheThirdWaitsForAPlace) {
