@@ -26,6 +26,7 @@ protected:
         StubbedReply slow = StubbedReply::bytes("", "video/mp4");
         slow.delay = 3600;
         stubs->stub(RequestStubs::urlStartsWith("http://127.0.0.1:9/media/"), slow);
+        stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
         video = ZUVViedoInfo::create();
         video->vid = 3001;
         video->mp4Url = "http://127.0.0.1:9/media/3001.mp4";
