@@ -12,19 +12,6 @@
 #include "PhotoLibraryStore.h"
 #include "Settings.h"
 
-namespace {
-
-// The new file's extension: the video's own where the library takes it.
-std::string videoExtension(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    if (PhotoLibraryIndex::kindOfFile(name) == PhotoAssetKind::Video) {
-        return std::filesystem::path(name).extension().string().substr(1);
-    }
-    return "MP4";
-}
-
-}  // namespace
-
 bool ALAssetsLibrary::init() {
     store_ = PhotoLibraryStore::shared();
     return true;
@@ -136,7 +123,7 @@ void ALAssetsLibrary::writeVideoAtPathToSavedPhotosAlbum(const NSURL& videoPathU
             }
             std::string path = videoPathURL.path();
             std::shared_ptr<NSError> error;
-            auto asset = self->store_->addCopyOfFile(path, PhotoAssetKind::Video, videoExtension(path), &error);
+            auto asset = self->store_->addCopyOfFile(path, PhotoAssetKind::Video, PhotoLibraryIndex::videoExtension(path), &error);
             if (!asset) {
                 finish(std::nullopt, error);
                 return;

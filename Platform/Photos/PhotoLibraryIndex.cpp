@@ -205,4 +205,10 @@ bool write(const std::string& folder, const PhotoLibraryContents& contents) {
     return NSFileManager::writeAtomically((std::filesystem::path(folder) / kFileName).string(), serialise(contents));
 }
 
+std::string videoExtension(std::string_view path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    if (kindOfFile(name) == PhotoAssetKind::Video) return std::filesystem::path(name).extension().string().substr(1);
+    return "MP4";
+}
+
 }  // namespace PhotoLibraryIndex

@@ -75,5 +75,8 @@ bool write(const std::string& folder, const PhotoLibraryContents& contents);
 // pictures; MP4, MOV and M4V videos), in any case; none for other files.
 std::optional<PhotoAssetKind> kindOfFile(std::string_view fileName);
 bool isValidIdentifier(std::string_view identifier);
+// The extension a copy of the video at `path` is stored under: the file's
+// own when the library takes it ("mov"), else "MP4".
+std::string videoExtension(std::string_view path);
 
 }  // namespace PhotoLibraryIndex

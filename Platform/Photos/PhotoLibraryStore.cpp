@@ -191,9 +191,17 @@ std::string PhotoLibraryStore::linkUnderNewName(const std::string& temporary, co
     return {};
 }
 
+bool PhotoLibraryStore::identifierTaken(const std::string& identifier) const {
+    auto sameAsset = [&](const PhotoLibraryAsset& asset) { return asset.identifier == identifier; };
+    auto sameAlbum = [&](const PhotoLibraryAlbum& album) { return album.identifier == identifier; };
+    return std::any_of(contents_.assets.begin(), contents_.assets.end(), sameAsset) ||
+           std::any_of(contents_.albums.begin(), contents_.albums.end(), sameAlbum);
+}
+
 std::optional<PhotoLibraryAsset> PhotoLibraryStore::addFile(PhotoAssetKind kind, const std::string& extension,
                                                             const FileWriter& writeBytes,
-                                                            std::shared_ptr<NSError>* error) {
+                                                            std::shared_ptr<NSError>* error,
+                                                            const std::string& identifier) {
     auto fail = [&](std::shared_ptr<NSError> failure) -> std::optional<PhotoLibraryAsset> {
         Log::error("photo library: a new file was not added ({}: {})", failure->localizedDescription(),
                    failure->userInfoText(NSLocalizedFailureReasonKey));
@@ -205,6 +213,8 @@ std::optional<PhotoLibraryAsset> PhotoLibraryStore::addFile(PhotoAssetKind kind,
         loadIfNeeded();
         if (contents_.assets.size() >= PhotoLibraryIndex::kMaximumAssets)
             return fail(ALAssetsLibraryErrorMake(ALAssetsLibraryWriteFailedError, "the library is full"));
+        if (!identifier.empty() && (!PhotoLibraryIndex::isValidIdentifier(identifier) || identifierTaken(identifier)))
+            return fail(ALAssetsLibraryErrorMake(ALAssetsLibraryWriteInvalidDataError, "the identifier is not free"));
     }
     // The bytes are written outside the lock: a long video copy must not
     // hold up readers of the library.
@@ -235,7 +245,7 @@ std::optional<PhotoLibraryAsset> PhotoLibraryStore::addFile(PhotoAssetKind kind,
     ::unlink(temporary.c_str());
     if (name.empty()) return fail(ALAssetsLibraryWriteErrorFromErrno(errorNumber));
     PhotoLibraryAsset asset;
-    asset.identifier = NSUUID::UUIDString();
+    asset.identifier = identifier.empty() ? NSUUID::UUIDString() : identifier;
     asset.kind = kind;
     asset.file = name;
     asset.creationDate = Clock::wallTime();
@@ -261,7 +271,8 @@ std::optional<PhotoLibraryAsset> PhotoLibraryStore::addFileWithBytes(const std::
 
 std::optional<PhotoLibraryAsset> PhotoLibraryStore::addCopyOfFile(const std::string& sourcePath,
                                                                   PhotoAssetKind kind, const std::string& extension,
-                                                                  std::shared_ptr<NSError>* error) {
+                                                                  std::shared_ptr<NSError>* error,
+                                                                  const std::string& identifier) {
     int source = ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
         auto failure = ALAssetsLibraryErrorMake(ALAssetsLibraryWriteInvalidDataError, sourcePath + " cannot be read");
@@ -283,14 +294,19 @@ std::optional<PhotoLibraryAsset> PhotoLibraryStore::addCopyOfFile(const std::str
                                      return false;
                              }
                          },
-                         error);
+                         error, identifier);
     ::close(source);
     return asset;
 }
 
-std::optional<PhotoLibraryAlbum> PhotoLibraryStore::addAlbum(const std::string& name, std::shared_ptr<NSError>* error) {
+std::optional<PhotoLibraryAlbum> PhotoLibraryStore::addAlbum(const std::string& name, std::shared_ptr<NSError>* error,
+                                                            const std::string& identifier) {
     std::lock_guard lock(mutex_);
     loadIfNeeded();
+    if (!identifier.empty() && (!PhotoLibraryIndex::isValidIdentifier(identifier) || identifierTaken(identifier))) {
+        if (error) *error = ALAssetsLibraryErrorMake(ALAssetsLibraryWriteInvalidDataError, "the identifier is not free");
+        return std::nullopt;
+    }
     bool taken = std::any_of(contents_.albums.begin(), contents_.albums.end(),
                              [&](const PhotoLibraryAlbum& album) { return album.name == name; });
     if (taken || name.empty()) return std::nullopt;
@@ -298,7 +314,7 @@ std::optional<PhotoLibraryAlbum> PhotoLibraryStore::addAlbum(const std::string& 
         if (error) *error = ALAssetsLibraryErrorMake(ALAssetsLibraryWriteInvalidDataError, "no album can be added");
         return std::nullopt;
     }
-    PhotoLibraryAlbum album{NSUUID::UUIDString(), name, Clock::wallTime()};
+    PhotoLibraryAlbum album{identifier.empty() ? NSUUID::UUIDString() : identifier, name, Clock::wallTime()};
     contents_.albums.push_back(album);
     if (!saveIndex()) {
         contents_.albums.pop_back();
@@ -322,4 +338,31 @@ bool PhotoLibraryStore::addAssetToAlbum(const std::string& assetIdentifier, cons
     if (saveIndex()) return true;
     asset->albums.pop_back();
     return false;
+}
+
+bool PhotoLibraryStore::removeAssets(const std::vector<std::string>& assetIdentifiers) {
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    std::set<std::string> wanted(assetIdentifiers.begin(), assetIdentifiers.end());
+    PhotoLibraryContents kept = contents_;
+    std::vector<PhotoLibraryAsset> removed;
+    kept.assets.clear();
+    for (auto& asset : contents_.assets) {
+        if (wanted.count(asset.identifier)) removed.push_back(asset);
+        else kept.assets.push_back(asset);
+    }
+    if (removed.size() != wanted.size()) return false;
+    std::swap(contents_, kept);
+    if (!saveIndex()) {
+        std::swap(contents_, kept);
+        return false;
+    }
+    // The files go once the index no longer names them, so a crash between
+    // the two leaves a stray file (added back at the next start), never an
+    // entry without its file.
+    for (const auto& asset : removed) {
+        NSFileManager::removeItemAtPath(pathOfFile(asset.file));
+        NSFileManager::removeItemAtPath(thumbnailPath(asset.identifier));
+    }
+    return true;
 }

@@ -47,24 +47,36 @@ public:
 
     // A new asset of the file at `sourcePath`, copied in; `extension` names
     // the new file's kind ("MP4", "JPG"). Null with an error when the file
-    // cannot be read or written.
+    // cannot be read or written. `identifier`, when given, is the new
+    // asset's (a change request hands it out before the copy is made); it
+    // must be valid and not taken.
     std::optional<PhotoLibraryAsset> addCopyOfFile(const std::string& sourcePath, PhotoAssetKind kind,
-                                                   const std::string& extension, std::shared_ptr<NSError>* error);
+                                                   const std::string& extension, std::shared_ptr<NSError>* error,
+                                                   const std::string& identifier = {});
     // A new asset holding `bytes`.
     std::optional<PhotoLibraryAsset> addFileWithBytes(const std::vector<std::uint8_t>& bytes, PhotoAssetKind kind,
                                                       const std::string& extension, std::shared_ptr<NSError>* error);
     // A new album; none (and no error) when one of that name exists.
-    std::optional<PhotoLibraryAlbum> addAlbum(const std::string& name, std::shared_ptr<NSError>* error);
+    // `identifier` as for addCopyOfFile.
+    std::optional<PhotoLibraryAlbum> addAlbum(const std::string& name, std::shared_ptr<NSError>* error,
+                                              const std::string& identifier = {});
     // Puts an asset into an album; false when either is unknown or the
     // index cannot be written.
     bool addAssetToAlbum(const std::string& assetIdentifier, const std::string& albumIdentifier);
+    // Takes assets out of the library and deletes their files (and
+    // thumbnails); false, with nothing removed, when one is unknown or the
+    // index cannot be written.
+    bool removeAssets(const std::vector<std::string>& assetIdentifiers);
 
 private:
     // Writes the new file's bytes into the open temporary file; false with
     // the error number when that fails.
     using FileWriter = std::function<bool(int descriptor, int* errorNumber)>;
     std::optional<PhotoLibraryAsset> addFile(PhotoAssetKind kind, const std::string& extension,
-                                             const FileWriter& writeBytes, std::shared_ptr<NSError>* error);
+                                             const FileWriter& writeBytes, std::shared_ptr<NSError>* error,
+                                             const std::string& identifier = {});
+    // Whether an asset or album already has the identifier.
+    bool identifierTaken(const std::string& identifier) const;
     // The file's lasting name: the first free "IMG_NNNN.<extension>", linked
     // to the written temporary file (a link never replaces a file).
     std::string linkUnderNewName(const std::string& temporary, const std::string& extension, int* errorNumber);

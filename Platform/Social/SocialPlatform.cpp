@@ -1,17 +1,60 @@
 #include "SocialPlatform.h"
 
+#include <algorithm>
+
 #include "DispatchQueue.h"
 #include "Json.h"
 #include "JsonValue.h"
-#include "Settings.h"
+#include "Log.h"
 #include "SingletonRegistry.h"
+#include "SocialSettings.h"
+
+namespace {
+
+constexpr const char* kShareErrorDomain = "SocialShareErrorDomain";
+constexpr int64_t kShareErrorCode = 200;
+
+// The partner app a platform's share goes through; none for Sina Weibo,
+// which also shares through its web page.
+const char* appNeededFor(int64_t platform) {
+    switch (platform) {
+        case SocialSharePlatformWechatSession:
+        case SocialSharePlatformWechatTimeline:
+            return "WeChat";
+        case SocialSharePlatformQQFriend:
+        case SocialSharePlatformQZone:
+            return "QQ";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
 
 std::shared_ptr<SocialPlatform> SocialPlatform::shared() { return SingletonRegistry::shared<SocialPlatform>(); }
 
 bool SocialPlatform::isWXAppInstalled() {
     std::lock_guard lock(mutex_);
     queries_.emplace_back("isWXAppInstalled");
-    return wxAppInstalled_;
+    return wxAppInstalled_ ? *wxAppInstalled_ : installedBySettings("WeChat");
+}
+
+bool SocialPlatform::isQQInstalled() {
+    std::lock_guard lock(mutex_);
+    queries_.emplace_back("isQQInstalled");
+    return qqInstalled_ ? *qqInstalled_ : installedBySettings("QQ");
+}
+
+void SocialPlatform::setQQInstalled(bool installed) {
+    std::lock_guard lock(mutex_);
+    qqInstalled_ = installed;
+}
+
+bool SocialPlatform::installedBySettings(const std::string& name) {
+    Json apps = Settings::sharedSettings()->objectForKey(SettingsKey::socialInstalledApps);
+    if (!apps.is_array()) return false;
+    return std::any_of(apps.begin(), apps.end(),
+                       [&](const Json& app) { return app.is_string() && app.get<std::string>() == name; });
 }
 
 void SocialPlatform::setWXAppInstalled(bool installed) {
@@ -123,4 +166,53 @@ std::optional<SocialUser> SocialPlatform::developmentAccount() {
     }
     if (account.contains("gender")) user.gender = JsonValue::integerValue(account["gender"]);
     return user;
+}
+
+void SocialPlatform::share(int64_t platform, SocialShareParameters parameters, ShareStateChanged onStateChanged) {
+    Log::info("share: {}", parameters.description());
+    bool appMissing = false;
+    if (const char* app = appNeededFor(platform))
+        appMissing = std::string(app) == "WeChat" ? !isWXAppInstalled() : !isQQInstalled();
+    ShareAnswer answer;
+    {
+        std::lock_guard lock(mutex_);
+        shares_.push_back({platform, parameters});
+        if (auto scripted = shareAnswers_.find(platform); scripted != shareAnswers_.end()) answer = scripted->second;
+        else if (appMissing) answer = {ShareAnswer::Failed, kNotInstalledError};
+    }
+    if (answer.kind == ShareAnswer::NoAnswer) return;
+    ContentEntity entity{platform, parameters.text, parameters.title, parameters.url};
+    DispatchQueue::main()->async([answer, entity, onStateChanged = std::move(onStateChanged)] {
+        if (!onStateChanged) return;
+        switch (answer.kind) {
+            case ShareAnswer::Succeeded:
+                onStateChanged(SocialResponseStateSuccess, Json::object(), entity, nullptr);
+                break;
+            case ShareAnswer::Failed:
+                onStateChanged(SocialResponseStateFail, Json::object(), std::nullopt,
+                               NSError::create(kShareErrorDomain, kShareErrorCode,
+                                               {{NSLocalizedDescriptionKey, Value(answer.error)}}));
+                break;
+            case ShareAnswer::Cancelled:
+                onStateChanged(SocialResponseStateCancel, Json::object(), entity, nullptr);
+                break;
+            case ShareAnswer::NoAnswer:
+                break;
+        }
+    });
+}
+
+void SocialPlatform::setShareAnswer(int64_t platform, ShareAnswer answer) {
+    std::lock_guard lock(mutex_);
+    shareAnswers_[platform] = std::move(answer);
+}
+
+void SocialPlatform::clearShareAnswers() {
+    std::lock_guard lock(mutex_);
+    shareAnswers_.clear();
+}
+
+std::vector<SocialPlatform::RecordedShare> SocialPlatform::shares() const {
+    std::lock_guard lock(mutex_);
+    return shares_;
 }

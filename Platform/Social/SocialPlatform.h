@@ -1,7 +1,7 @@
 #pragma once
 // The social platform's app-side library: which partner apps the device
 // has, the app's registration with the partners, and signing a user in
-// through a partner (QQ, WeChat, Sina Weibo).
+// through a partner (QQ, WeChat, Sina Weibo), and sharing to the partners.
 //
 // There are no partner apps on this machine, so the stand-in answers what
 // the host or a test set: a test scripts each platform's sign-in answer;
@@ -10,7 +10,14 @@
 // authorised on every platform, so the app's sign-in runs end to end
 // against the local server; with neither, the partner app is "not
 // installed" and the sign-in fails. It keeps the questions it was asked in
-// order. Thread-safe; sign-in steps run on the main queue.
+// order. Which partner apps are installed comes from the setting
+// "socialInstalledApps" unless a test sets it.
+//
+// A share answers what a test scripted for its platform; without a script,
+// success (failure when the platform's app is needed and not installed).
+// Every share is kept (platform and parameters) and logged without the
+// link's checksum. Thread-safe; sign-in and share steps run on the main
+// queue.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "Json.h"
+#include "NSError.h"
+#include "SocialShareParameters.h"
 #include "SocialUser.h"
 
 class SocialPlatform : public std::enable_shared_from_this<SocialPlatform> {
@@ -31,6 +41,8 @@ public:
 
     bool isWXAppInstalled();
     void setWXAppInstalled(bool installed);
+    bool isQQInstalled();
+    void setQQInstalled(bool installed);
 
     // The share and sign-in library's registration: the app's key and each
     // platform's credentials. Kept for the host and tests to read; never
@@ -88,13 +100,51 @@ public:
     // The questions asked so far ("isWXAppInstalled"), oldest first.
     std::vector<std::string> queries() const;
 
+    // --- Sharing.
+
+    // What the library reports it shared.
+    struct ContentEntity {
+        int64_t platform = 0;
+        std::string text;
+        std::string title;
+        std::string url;
+    };
+    // A share's end: its state (SocialResponseState: success, failure or
+    // cancel), the library's user data, the content shared (none after a
+    // failure) and the error of a failure.
+    using ShareStateChanged = std::function<void(int64_t state, const Json& userData,
+                                                 const std::optional<ContentEntity>& entity,
+                                                 const std::shared_ptr<NSError>& error)>;
+    // Reports the end once, on the main queue, after the current turn.
+    void share(int64_t platform, SocialShareParameters parameters, ShareStateChanged onStateChanged);
+
+    struct ShareAnswer {
+        enum Kind { Succeeded, Failed, Cancelled, NoAnswer };
+        Kind kind = Succeeded;
+        std::string error;  // Failed
+    };
+    void setShareAnswer(int64_t platform, ShareAnswer answer);
+    void clearShareAnswers();
+
+    struct RecordedShare {
+        int64_t platform = 0;
+        SocialShareParameters parameters;
+    };
+    // Every share asked for, oldest first.
+    std::vector<RecordedShare> shares() const;
+
 private:
     SignInAnswer answerFor(int64_t platformType) const;
     // The development account of the settings, when one is named.
     static std::optional<SocialUser> developmentAccount();
+    // Whether the setting lists the app; `name` is "WeChat" or "QQ".
+    static bool installedBySettings(const std::string& name);
 
     mutable std::mutex mutex_;
-    bool wxAppInstalled_ = false;
+    std::optional<bool> wxAppInstalled_;
+    std::optional<bool> qqInstalled_;
+    std::map<int64_t, ShareAnswer> shareAnswers_;
+    std::vector<RecordedShare> shares_;
     std::vector<std::string> queries_;
     std::optional<Registration> registration_;
     std::map<int64_t, SignInAnswer> answers_;

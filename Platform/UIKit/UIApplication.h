@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ApplicationState.h"
+#include "BackgroundTasks.h"
 #include "NSURL.h"
 #include "UIApplicationDelegate.h"
 #include "UIEvent.h"
@@ -105,6 +106,14 @@ public:
     void receiveRemoteNotification(const ValueMap& userInfo,
                                    std::function<void(UIBackgroundFetchResult)> completionHandler = nullptr);
 
+    // Background execution time (BackgroundTasks): recorded, and expired
+    // only when a test asks.
+    UIBackgroundTaskIdentifier beginBackgroundTaskWithExpirationHandler(std::function<void()> handler) {
+        return backgroundTasks_.begin(std::move(handler));
+    }
+    void endBackgroundTask(UIBackgroundTaskIdentifier identifier) { backgroundTasks_.end(identifier); }
+    BackgroundTasks& backgroundTasks() { return backgroundTasks_; }
+
     // Whether the screen stays awake.
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
@@ -157,6 +166,7 @@ private:
     uint64_t allowedNotificationTypes_ =
         UIUserNotificationTypeBadge | UIUserNotificationTypeSound | UIUserNotificationTypeAlert;
     bool idleTimerDisabled_ = false;
+    BackgroundTasks backgroundTasks_;
     UIStatusBarStyle statusBarStyle_ = UIStatusBarStyleDefault;
     bool statusBarHidden_ = false;
     bool controllerBasedStatusBar_ = false;

@@ -14,6 +14,7 @@
 #include "UI/PersonalCenter/Model/ZUVResult+PersonalCenter.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
+#include "UI/Share/WWWDownloader.h"
 #include "UI/Upload/ZUVVideoDraftEntity.h"
 #include "UI/Wallet/Model/ZUVResult+Wallet.h"
 
@@ -21,6 +22,8 @@ void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
     ClassRegistry::registerClass<ZUVVideoDraftEntity>("ZUVVideoDraftEntity");
+    // The download list stores its tasks.
+    ClassRegistry::registerClass<WWWDownloader>("WWWDownloader");
     // Drafts archive the cloud storage's put task.
     registerCloudStorageClasses();
     // The recording screens create their looks by name.

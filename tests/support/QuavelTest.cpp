@@ -31,6 +31,9 @@ void QuavelTest::SetUp() {
     sandboxHome_ = Sandbox::makeTemporaryHome();
     // Tests start with an empty photo library and add what they need.
     setSetting(SettingsKey::developmentPhotoLibrary, false);
+    // No partner app is installed unless the test installs one (the key is
+    // the social stand-in's, SocialSettings.h).
+    setSetting("socialInstalledApps", Json::array());
     // Device facts and the application state are singletons; the hooks and
     // the log are process-wide and go back to their defaults here.
     Log::reset();

@@ -388,6 +388,19 @@ void Catalogue::setBought(int64_t viewer, int64_t vid) {
     if (viewer != 0 && video(vid)) setMember(purchases_, viewer, vid, true);
 }
 
+int64_t Catalogue::downloadsOn(int64_t viewer, int64_t day) const {
+    auto found = downloads_.find(viewer);
+    return found != downloads_.end() && found->second.first == day ? found->second.second : 0;
+}
+
+void Catalogue::countDownload(int64_t viewer, int64_t day) {
+    if (viewer == 0) return;
+    auto& [countedDay, count] = downloads_[viewer];
+    if (countedDay != day) count = 0;
+    countedDay = day;
+    ++count;
+}
+
 std::size_t Catalogue::fansCount(int64_t uid) const {
     std::size_t count = 0;
     for (const auto& [follower, followed] : follows_) count += followed.count(uid);

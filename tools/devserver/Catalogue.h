@@ -220,6 +220,11 @@ public:
     bool bought(int64_t viewer, int64_t vid) const;
     void setBought(int64_t viewer, int64_t vid);
 
+    // Downloads an account was allowed on a service day (ServiceCalendar);
+    // only the latest day counted is kept.
+    int64_t downloadsOn(int64_t viewer, int64_t day) const;
+    void countDownload(int64_t viewer, int64_t day);
+
     std::size_t fansCount(int64_t uid) const;
     std::size_t followCount(int64_t uid) const;
     std::size_t favouriteCount(int64_t uid) const;
@@ -266,4 +271,5 @@ private:
     std::map<int64_t, std::set<int64_t>> follows_;  // follower -> uids
     std::map<int64_t, int64_t> coins_;  // viewer -> balance, once it changed
     std::map<int64_t, std::set<int64_t>> purchases_;  // viewer -> vids
+    std::map<int64_t, std::pair<int64_t, int64_t>> downloads_;  // viewer -> (day, downloads that day)
 };

@@ -2,6 +2,7 @@
 #include "AdReplies.h"
 #include "CategoryReplies.h"
 #include "CommentActionReplies.h"
+#include "DownloadReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
 #include "FollowReplies.h"
@@ -36,4 +37,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     RankReplies::registerReplies(table);
     NotifyReplies::registerReplies(table);
     UserCenterReplies::registerReplies(table);
+    DownloadReplies::registerReplies(table);
 }

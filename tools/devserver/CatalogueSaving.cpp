@@ -131,6 +131,8 @@ Json Catalogue::saved() const {
     }
     Json coins = Json::object();
     for (const auto& [viewer, balance] : coins_) coins[std::to_string(viewer)] = balance;
+    Json downloads = Json::object();
+    for (const auto& [viewer, count] : downloads_) downloads[std::to_string(viewer)] = {count.first, count.second};
     Json published = Json::array();
     for (const auto& video : videos_)
         if (video.upload) published.push_back(savedPublishedVideo(video));
@@ -144,6 +146,7 @@ Json Catalogue::saved() const {
             {"follows", savedSets(follows_)},
             {"coins", std::move(coins)},
             {"purchases", savedSets(purchases_)},
+            {"downloads", std::move(downloads)},
             {"removedVideos", removedVideos_}};
 }
 
@@ -194,4 +197,12 @@ void Catalogue::restore(const Json& saved) {
     forEachSavedPair(JsonValue::member(saved, "purchases"),
                      [this](int64_t viewer, int64_t vid) { setBought(viewer, vid); });
     for (const Json& vid : savedList(saved, "removedVideos")) removeVideo(JsonValue::integerValue(vid));
+    if (const Json& downloads = JsonValue::member(saved, "downloads");
+        downloads.is_object() && downloads.size() <= kMostSavedEntries)
+        for (const auto& [viewer, count] : downloads.items()) {
+            if (!count.is_array() || count.size() != 2) continue;
+            const int64_t uid = JsonValue::integerFromText(viewer);
+            const int64_t used = JsonValue::integerValue(count[1]);
+            if (uid != 0 && used > 0) downloads_[uid] = {JsonValue::integerValue(count[0]), used};
+        }
 }

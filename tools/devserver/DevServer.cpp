@@ -94,6 +94,7 @@ bool DevServer::start(int port) {
     addMediaRoutes();
     addAdPartnerRoutes();
     addUploadRoutes();
+    addSharePageRoute();
     if (!options_.webFolder.empty() && !server_->set_mount_point("/", options_.webFolder))
         Log::warning("web folder {} does not exist; no pages are served", options_.webFolder);
     server_->set_logger([this](const auto& request, const auto& response) { logExchange(request, response); });
@@ -311,15 +312,19 @@ void DevServer::addMediaRoutes() {
             response.status = 404;
     });
     server_->Get(MediaLinks::kVideoPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
-        if (servePublishedMedia(idOf(request), false, request, response)) return;
+        const int64_t vid = idOf(request);
+        const MediaFaults& faults = options_.mediaFaults;
+        if (servePublishedMedia(vid, false, request, response)) return;
         SampleClip clip;
         double coverSecond = 0;
-        if (!media_ || !videoClip(idOf(request), &clip, &coverSecond)) {
+        if (!media_ || vid == faults.notFound || !videoClip(vid, &clip, &coverSecond)) {
             response.status = 404;
             return;
         }
+        MediaReplies::Delivery delivery{vid == faults.ignoreRange, vid == faults.slow ? MediaFaults::kSlowBytesPerSecond : 0};
         std::string path = media_->clipFile(clip);
-        if (path.empty() || !MediaReplies::serveFile(request, response, path, "video/mp4")) response.status = 503;
+        if (path.empty() || !MediaReplies::serveFile(request, response, path, "video/mp4", delivery))
+            response.status = 503;
     });
     server_->Get(MediaLinks::kCoverPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
         if (servePublishedMedia(idOf(request), true, request, response)) return;

@@ -39,6 +39,7 @@
 #include "Catalogue.h"
 #include "CatalogueMedia.h"
 #include "Json.h"
+#include "MediaFaults.h"
 #include "MediaLinks.h"
 #include "ReplyTable.h"
 #include "UploadedPictures.h"
@@ -81,6 +82,8 @@ public:
         PublishingOptions publishing = {};
         // What the store sells and how its receipts are signed (StoreOrders).
         StoreOptions store = {};
+        // Videos whose files misbehave on purpose (MediaFaults).
+        MediaFaults mediaFaults = {};
     };
 
     explicit DevServer(Options options);
@@ -154,6 +157,9 @@ private:
                             const httplib::ContentReader& contentReader, bool weMediaPath);
     // Serves a published video's file or cover; false for any other video.
     bool servePublishedMedia(int64_t vid, bool cover, const httplib::Request& request, httplib::Response& response);
+    // "/sharepage/share.html": the shared video and whether the link's
+    // checksum holds (SharePage).
+    void addSharePageRoute();
 
     Options options_;
     ServerStateFile stateFile_;

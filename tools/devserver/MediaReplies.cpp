@@ -3,9 +3,11 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "ByteRanges.h"
@@ -19,12 +21,13 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 using BodyReader = std::function<std::size_t(std::uint64_t offset, std::size_t room, char* into)>;
 
 void answer(const httplib::Request& request, httplib::Response& response, std::uint64_t size,
-            const std::string& contentType, BodyReader read) {
+            const std::string& contentType, BodyReader read, MediaReplies::Delivery delivery = {}) {
     // The library applies a request's ranges to whatever the handler sets,
     // with faults at the end of the body (a Content-Range past it, reads
     // beyond it); the ranges are answered here, so it sees none.
     const_cast<httplib::Request&>(request).ranges.clear();
-    ByteRangeAnswer range = ByteRanges::answer(request.get_header_value("Range"), size);
+    ByteRangeAnswer range =
+        ByteRanges::answer(delivery.ignoreRange ? std::string() : request.get_header_value("Range"), size);
     response.set_header("Accept-Ranges", "bytes");
     if (range.kind == ByteRangeAnswer::Kind::Unsatisfiable) {
         response.status = 416;
@@ -43,12 +46,16 @@ void answer(const httplib::Request& request, httplib::Response& response, std::u
     }
     response.set_content_provider(
         static_cast<std::size_t>(length), contentType,
-        [read = std::move(read), first, length](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+        [read = std::move(read), first, length, delivery](std::size_t offset, std::size_t, httplib::DataSink& sink) {
             if (offset >= length) return false;
             std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, length - offset));
             std::vector<char> buffer(room);
             std::size_t got = read(first + offset, room, buffer.data());
             if (got == 0) return false;  // the body shrank meanwhile: end the exchange
+            // A throttled body waits out each chunk's share of the second
+            // (on the exchange's own thread).
+            if (delivery.bytesPerSecond > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(got * 1000000 / delivery.bytesPerSecond));
             return sink.write(buffer.data(), got);
         });
 }
@@ -58,7 +65,7 @@ void answer(const httplib::Request& request, httplib::Response& response, std::u
 namespace MediaReplies {
 
 bool serveFile(const httplib::Request& request, httplib::Response& response, const std::string& path,
-               const std::string& contentType) {
+               const std::string& contentType, Delivery delivery) {
     auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
     std::error_code error;
     auto size = std::filesystem::file_size(path, error);
@@ -68,7 +75,7 @@ bool serveFile(const httplib::Request& request, httplib::Response& response, con
         file->seekg(static_cast<std::streamoff>(offset));
         file->read(into, static_cast<std::streamsize>(room));
         return static_cast<std::size_t>(std::max<std::streamsize>(0, file->gcount()));
-    });
+    }, delivery);
     return true;
 }
 

@@ -12,18 +12,17 @@
 #include "Log.h"
 #include "NSFileManager.h"
 #include "ReplyParameters.h"
+#include "ServiceCalendar.h"
 #include "UploadProbe.h"
 
 namespace {
 
 // Texts of a video (title, description) longer than this are refused.
 constexpr std::size_t kMaximumTextBytes = 4000;
-// The service's calendar day is China's (UTC+8).
-constexpr double kServiceUtcOffset = 8 * 3600;
 
 Json refused(int64_t errcode, const std::string& message) { return {{"errcode", errcode}, {"errmsg", message}}; }
 
-int64_t dayOf(double now) { return static_cast<int64_t>(std::floor((now + kServiceUtcOffset) / 86400)); }
+int64_t dayOf(double now) { return ServiceCalendar::dayOf(now); }
 
 std::string text(const Json& parameters, const char* key) {
     return JsonValue::stringValue(JsonValue::member(parameters, key));

@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     if (downloads.is_number_integer()) store.maxDownCount = downloads.get<int64_t>();
     DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder,
                       settings->objectForKey(UpgradeOffer::kSettingsKey), line->stateFile,
-                      line->picturesFolder, publishing, store});
+                      line->picturesFolder, publishing, store,
+                      MediaFaults::fromSettings(settings->objectForKey(MediaFaults::kSettingsKey))});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
         return 1;

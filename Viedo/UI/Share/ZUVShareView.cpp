@@ -60,6 +60,10 @@ void ZUVShareView::shareInfo(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShare
         ZUVProgressHUD::showErrorMessageWithStatus(kPaidShareText);
         return;
     }
+    if (type == ZUVShareTypeDownload) {
+        startDownloadOf(info);
+        return;
+    }
     if (type != ZUVShareTypeBlock) return;
     const int64_t vid = info->vid;
     ZUVAlert::create(kBlockTitle, kBlockMessage, {}, {"取消", "屏蔽"})->show([vid](int64_t index) {

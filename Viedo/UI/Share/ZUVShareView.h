@@ -40,6 +40,9 @@ public:
     static constexpr const char* kAddBlackNotification = "addBlack";
     // Posted with no object right before a download starts.
     static constexpr const char* kDidStartDownloadNotification = "ZUVNotification_didStartDownload";
+    static constexpr const char* kRepeatDownloadText = "不要重复下载";
+    static constexpr const char* kRequestingText = "正在请求";
+    static constexpr const char* kNetworkErrorText = "网络错误";
 
     // The usual panel: the action row holds copy link only.
     static std::shared_ptr<ZUVShareView> create(Event event);
@@ -61,6 +64,12 @@ public:
     // video, a paid video) reports nothing.
     static void shareInfoCompletion(const std::shared_ptr<ZUVViedoInfo>& info, ZUVShareType type,
                                     std::function<void()> completion);
+    // The download choice (ZUVShareView+Download.cpp): sign-in, a task for
+    // the video already, then the daily allowance; only then a task.
+    static void startDownloadOf(const std::shared_ptr<ZUVViedoInfo>& info);
+    // Asks "GetDownCountAvailable"; `result` runs only when a download may
+    // start ("每天最多下载N个视频" or "网络错误" otherwise).
+    static void checkDownload(const std::shared_ptr<ZUVViedoInfo>& info, std::function<void()> result);
     // The share types handed over through shareInfoCompletion in this run,
     // in order (until the real panel exists).
     static std::vector<ZUVShareType> sharesHandedOver();

@@ -30,6 +30,12 @@ protected:
         server.Get("/missing", [this](const httplib::Request& request, httplib::Response& response) {
             if (!MediaReplies::serveFile(request, response, path + ".none", "video/mp4")) response.status = 404;
         });
+        server.Get("/whole", [this](const httplib::Request& request, httplib::Response& response) {
+            MediaReplies::serveFile(request, response, path, "video/mp4", {true, 0});
+        });
+        server.Get("/throttled", [this](const httplib::Request& request, httplib::Response& response) {
+            MediaReplies::serveFile(request, response, path, "video/mp4", {false, 20 * 1024 * 1024});
+        });
         server.Get("/memory", [bytes](const httplib::Request& request, httplib::Response& response) {
             MediaReplies::serveBytes(request, response, bytes, "image/jpeg");
         });
@@ -85,6 +91,24 @@ TEST_F(MediaRepliesTest, ServesTheWholeBodyOrTheRangeAskedForAndRefusesARangeBey
     auto missing = client.Get("/missing");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediaRepliesTest, DevelopmentDeliveriesIgnoreTheRangeOrThrottleWithoutChangingTheBytes) {
+    httplib::Client client("127.0.0.1", port);
+    auto whole = client.Get("/whole", {{"Range", "bytes=100-"}});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_FALSE(whole->has_header("Content-Range"));
+    EXPECT_EQ(whole->body, body);
+
+    auto throttled = client.Get("/throttled", {{"Range", "bytes=100-"}});
+    ASSERT_TRUE(throttled);
+    EXPECT_EQ(throttled->status, 206);
+    EXPECT_EQ(throttled->body, body.substr(100));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "LoopbackServer.h"
+#include "RequestStubs.h"
 #include "URLError.h"
 #include "UI/Follow/ZUVUserFollowController.h"
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
@@ -296,6 +297,10 @@ TEST_F(MyCenterTest, AFailedDetailsRequestOffersARetryOnceAndAMalformedReplyChan
 
 TEST_F(MyCenterTest, TheDownloadsRowShowsRunningTasksOrTheirNumber) {
     showMine();
+    // The videos answer long after the test ends, so their downloads run.
+    StubbedReply slow = StubbedReply::bytes("", "video/mp4");
+    slow.delay = 3600;
+    RequestStubs::shared()->stub(RequestStubs::urlStartsWith("https://v.test/"), slow);
     auto manager = WWWDownloadManager::sharedManager();
     auto first = manager->startDownload("https://v.test/1.mp4", "1", {});
     EXPECT_EQ(row(2, 3)->accessoryLabel()->text(), "正在缓冲      ");

@@ -259,6 +259,16 @@ TEST_F(PlayScreenActionsTest, BlockingAsksThenTellsTheOpeningListAndLeaves) {
 
 class PlayScreenDownloadTest : public PlayScreenActionsTest {
 protected:
+    void SetUp() override {
+        PlayScreenActionsTest::SetUp();
+        // The videos' files answer long after these tests end, so their
+        // downloads keep running.
+        StubbedReply slow = StubbedReply::bytes("", "video/mp4");
+        slow.delay = 3600;
+        stubs->stub(RequestStubs::urlStartsWith("http://127.0.0.1:9/media/"), slow);
+        stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
+    }
+
     // What the share actions do on a download: tell, then add the task.
     void startDownloadOf(int64_t vid) {
         NSNotificationCenter::defaultCenter()->postNotificationName(ZUVShareView::kDidStartDownloadNotification);
@@ -306,10 +316,13 @@ TEST_F(PlayScreenDownloadTest, OnMobileDataCancelDropsOnlyThisVideosDownload) {
     auto play = openLoaded();
     signInAccount(kActionsViewer);
     const int64_t vid = play->infoViedo()->vid;
-    // Two of the user's downloads run, a third waits.
-    for (int64_t other : {4001, 4002, 4003}) WWWDownloadManager::sharedManager()->startDownload("u", std::to_string(other), {});
+    // On mobile data (a fall from Wi-Fi pauses what runs), two of the
+    // user's downloads run, a third waits.
     Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWWAN);
     Reachability::sharedReachability()->setCellularGeneration(ReachabilityCellular3G);
+    for (int64_t other : {4001, 4002, 4003})
+        WWWDownloadManager::sharedManager()->startDownload("http://127.0.0.1:9/media/" + std::to_string(other) + ".mp4",
+                                                           std::to_string(other), {});
     startDownloadOf(vid);
     auto alert = shownInWindow<ZUVAlert>();
     ASSERT_TRUE(alert);
