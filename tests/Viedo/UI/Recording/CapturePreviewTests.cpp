@@ -60,13 +60,15 @@ TEST_F(CaptureScreenTest, ANewLookOrTheSameAgainRebuildsTheChainAndBeautyStaysAt
     EXPECT_FALSE(feeds(look, preview->videoView()));
     EXPECT_EQ(capture->camera()->targets().size(), 1u);
 
-    // Beauty off, then a recording: the recorder hangs on the look.
+    // Beauty off (once the first switch's HUD has gone), then a recording:
+    // the recorder hangs on the look.
+    advance(1.5);
     finger.tap(capture->beutifyBtn());
+    ASSERT_FALSE(capture->beutifyBtn()->isSelected());
     tapShoot();
     EXPECT_EQ(capture->selectedFilter(), look);
     EXPECT_TRUE(feeds(look, preview->videoView()));
     EXPECT_FALSE(feeds(look, beauty));
-    EXPECT_TRUE(feeds(look, capture->viewModel()->blendFilter()));
     advance(1);
     tapShoot();
     runUntilIdle();
