@@ -1,5 +1,7 @@
 #include "DisplayLink.h"
 
+#include <algorithm>
+
 #include "Clock.h"
 #include "NSTimer.h"
 
@@ -15,6 +17,11 @@ void DisplayLink::addToRunLoop(RunLoopMode mode) {
     setPaused(paused_);
 }
 
+void DisplayLink::setFrameInterval(int interval) {
+    frameInterval_ = std::max(1, interval);
+    if (timer_) setPaused(paused_);
+}
+
 void DisplayLink::setPaused(bool paused) {
     paused_ = paused;
     if (timer_) {
@@ -24,7 +31,7 @@ void DisplayLink::setPaused(bool paused) {
     if (paused_ || !added_) return;
     std::weak_ptr<DisplayLink> weakSelf = std::static_pointer_cast<DisplayLink>(shared_from_this());
     timer_ = NSTimer::timerWithTimeInterval(
-        kFrameDuration,
+        kFrameDuration * frameInterval_,
         [weakSelf](const std::shared_ptr<NSTimer>&) {
             if (auto self = weakSelf.lock()) {
                 self->timestamp_ = Clock::monotonicTime();

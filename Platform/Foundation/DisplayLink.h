@@ -17,6 +17,10 @@ public:
 
     void addToRunLoop(RunLoopMode mode);
     void setPaused(bool paused);
+    // Calls back on every Nth refresh only (1, the default: every one);
+    // values below 1 count as 1.
+    int frameInterval() const { return frameInterval_; }
+    void setFrameInterval(int interval);
     bool isPaused() const { return paused_; }
     void invalidate();
 
@@ -30,5 +34,6 @@ private:
     RunLoopMode mode_ = RunLoopMode::Common;
     bool added_ = false;
     bool paused_ = false;
+    int frameInterval_ = 1;
     double timestamp_ = 0;
 };

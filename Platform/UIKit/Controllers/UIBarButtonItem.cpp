@@ -33,6 +33,18 @@ std::shared_ptr<UIBarButtonItem> UIBarButtonItem::createWithCustomView(const UIV
     return item;
 }
 
+std::shared_ptr<UIBarButtonItem> UIBarButtonItem::createFixedSpace(double width) {
+    auto item = createObject<UIBarButtonItem>();
+    item->fixedSpace_ = true;
+    item->width_ = width;
+    return item;
+}
+
+void UIBarButtonItem::setWidth(double width) {
+    width_ = width;
+    itemDidChange();
+}
+
 std::shared_ptr<UIBarButtonItem> UIBarButtonItem::appearance() {
     return SingletonRegistry::shared<UIBarButtonItem>([] { return createObject<UIBarButtonItem>(); });
 }

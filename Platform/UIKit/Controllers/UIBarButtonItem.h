@@ -22,6 +22,9 @@ public:
     static std::shared_ptr<UIBarButtonItem> createWithImage(const UIImagePtr& image, UIBarButtonItemStyle style,
                                                             const NSObjectPtr& target, const std::string& action);
     static std::shared_ptr<UIBarButtonItem> createWithCustomView(const UIViewPtr& view);
+    // Empty room of `width` points between the items beside it; a negative
+    // width draws the next item that much nearer the bar's edge.
+    static std::shared_ptr<UIBarButtonItem> createFixedSpace(double width);
     // The look of items that have none of their own (title text attributes).
     static std::shared_ptr<UIBarButtonItem> appearance();
 
@@ -38,6 +41,11 @@ public:
     const UIColorPtr& tintColor() const { return tintColor_; }
     void setTintColor(const UIColorPtr& color);
 
+    bool isFixedSpace() const { return fixedSpace_; }
+    // The room a fixed space takes.
+    double width() const { return width_; }
+    void setWidth(double width);
+
     // What a tap does: the action to the target, with this item as the
     // sender; without a target, up the responder chain from the first
     // responder, else from `shownIn` (the button showing the item). Answers
@@ -53,6 +61,8 @@ private:
     std::string action_;
     UIViewPtr customView_;
     UIColorPtr tintColor_;
+    bool fixedSpace_ = false;
+    double width_ = 0;
 };
 
 using UIBarButtonItemPtr = std::shared_ptr<UIBarButtonItem>;

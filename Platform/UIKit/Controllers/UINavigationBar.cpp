@@ -133,6 +133,12 @@ UIViewPtr UINavigationBar::viewShowing(const UIBarButtonItemPtr& item) {
         if (auto self = weakSelf.lock()) self->reloadItems();
     });
     if (item->customView()) return item->customView();
+    if (item->isFixedSpace()) {
+        // Room only: nothing to see or touch.
+        auto space = UIView::create();
+        space->setUserInteractionEnabled(false);
+        return space;
+    }
     return makeButton(item);
 }
 
@@ -218,9 +224,23 @@ void UINavigationBar::layoutSubviews() {
 
     double leftEdge = kNavigationBarSideMargin;
     if (backButton_) leftEdge += place(backButton_, true, leftEdge, true);
-    for (const auto& [item, view] : leftViews_) leftEdge += place(view, !item->customView(), leftEdge, true);
+    for (const auto& [item, view] : leftViews_) {
+        if (item->isFixedSpace()) {
+            leftEdge += item->width();
+            view->setFrame(CGRectMake(leftEdge, contentMiddle, 0, 0));
+        } else {
+            leftEdge += place(view, !item->customView(), leftEdge, true);
+        }
+    }
     double rightEdge = bounds.size.width - kNavigationBarSideMargin;
-    for (const auto& [item, view] : rightViews_) rightEdge -= place(view, !item->customView(), rightEdge, false);
+    for (const auto& [item, view] : rightViews_) {
+        if (item->isFixedSpace()) {
+            rightEdge -= item->width();
+            view->setFrame(CGRectMake(rightEdge, contentMiddle, 0, 0));
+        } else {
+            rightEdge -= place(view, !item->customView(), rightEdge, false);
+        }
+    }
 
     UIViewPtr title = titleView_ ? titleView_ : titleLabel_->superview() ? UIViewPtr(titleLabel_) : nullptr;
     if (!title) return;

@@ -4,8 +4,11 @@
 // "发布" that takes a draft and offers to publish it or keep it in the
 // draft box as it is.
 #include <memory>
+#include <optional>
 
 #include "Common/Base/ZUVBaseViewController.h"
+#include "NSURL.h"
+#include "UIImage.h"
 
 class UIButton;
 class ZUVVideoDraftEntity;
@@ -25,6 +28,15 @@ public:
     const std::shared_ptr<ZUVVideoDraftEntity>& draft() const { return draft_; }
     void setDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft) { draft_ = draft; }
 
+    // What the recording screens hand over: whether the video was recorded
+    // in the app (not imported), its cover and the file itself.
+    bool captured() const { return captured_; }
+    void setCaptured(bool captured) { captured_ = captured; }
+    const UIImagePtr& videoCover() const { return videoCover_; }
+    void setVideoCover(const UIImagePtr& cover) { videoCover_ = cover; }
+    const std::optional<NSURL>& url() const { return url_; }
+    void setUrl(const NSURL& url) { url_ = url; }
+
     std::shared_ptr<UIButton> publishButton() const { return publishButton_.lock(); }
     std::shared_ptr<UIButton> saveDraftButton() const { return saveDraftButton_.lock(); }
     void publish();
@@ -38,6 +50,9 @@ protected:
 
 private:
     std::shared_ptr<ZUVVideoDraftEntity> draft_;
+    bool captured_ = false;
+    UIImagePtr videoCover_;
+    std::optional<NSURL> url_;
     std::weak_ptr<UIButton> publishButton_;
     std::weak_ptr<UIButton> saveDraftButton_;
 };

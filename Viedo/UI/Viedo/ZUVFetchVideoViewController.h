@@ -1,10 +1,14 @@
 #pragma once
 // The recording and album container, presented from the main tab bar's
-// centre button. Recording comes later: until then it is a plain screen
-// whose back arrow closes it.
+// centre button in a navigation controller of its own. Until the album tab
+// comes it holds the capture screen alone: its view fills the container,
+// its bar items are the container's, and its camera is made whenever the
+// container appears.
 #include <memory>
 
 #include "Common/Base/ZUVBaseViewController.h"
+
+class ZUVCaptureViewController;
 
 class ZUVFetchVideoViewController : public ZUVBaseViewController {
 public:
@@ -12,11 +16,16 @@ public:
         return createObject<ZUVFetchVideoViewController>();
     }
 
-    bool customNavigationBar() const override { return true; }
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     // Closes the presented container.
     void closeAction();
 
+    const std::shared_ptr<ZUVCaptureViewController>& captureViewController() const { return capture_; }
+
 protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;
+
+private:
+    std::shared_ptr<ZUVCaptureViewController> capture_;
 };

@@ -177,6 +177,25 @@ TEST_F(RunLoopTest, DisplayLinkDeliversSixtyFramesASecondUntilPaused) {
     link->invalidate();
 }
 
+TEST_F(RunLoopTest, DisplayLinkWithAFrameIntervalCallsOnEveryNthRefreshInItsMode) {
+    int frames = 0;
+    auto link = DisplayLink::create([&](DisplayLink&) { ++frames; });
+    link->setFrameInterval(2);
+    link->addToRunLoop(RunLoopMode::Default);
+    advance(1.001);
+    EXPECT_EQ(frames, 30);
+    // Not in the tracking mode of a scroll.
+    NSRunLoop::mainRunLoop().beginTracking();
+    advance(0.5);
+    NSRunLoop::mainRunLoop().endTracking();
+    EXPECT_EQ(frames, 30);
+    link->setFrameInterval(0);
+    EXPECT_EQ(link->frameInterval(), 1);
+    advance(0.5);
+    EXPECT_NEAR(frames, 60, 2);
+    link->invalidate();
+}
+
 TEST_F(RunLoopTest, BeforeWaitingObserversRunOncePerTurnAfterTheWork) {
     auto& loop = NSRunLoop::mainRunLoop();
     std::vector<std::string> events;

@@ -198,6 +198,32 @@ TEST_F(NavigationControllerTest, TheBarShowsTheTopScreensItems) {
     EXPECT_LT(bar->titleLabel()->frame().origin.x, bar->viewForItem(save)->frame().origin.x);
 }
 
+TEST_F(NavigationControllerTest, FixedSpacesMoveTheItemsBesideThemAndANegativeOneTowardsTheEdge) {
+    auto b = screen("B");
+    auto leftView = UIView::create(CGRectMake(0, 0, 25, 25));
+    auto rightView = UIView::create(CGRectMake(0, 0, 30, 20));
+    auto left = UIBarButtonItem::createWithCustomView(leftView);
+    auto right = UIBarButtonItem::createWithCustomView(rightView);
+    b->navigationItem()->setLeftBarButtonItems({UIBarButtonItem::createFixedSpace(-9), left});
+    b->navigationItem()->setRightBarButtonItems({UIBarButtonItem::createFixedSpace(-5), right});
+    navigation->pushViewController(b, false);
+    auto bar = navigation->navigationBar();
+    bar->layoutIfNeeded();
+    const double width = bar->bounds().size.width;
+    const double leftWithout = leftView->frame().origin.x, rightWithout = CGRectGetMaxX(rightView->frame());
+    EXPECT_DOUBLE_EQ(leftWithout, 8 - 9);
+    EXPECT_DOUBLE_EQ(rightWithout, width - 8 + 5);
+    EXPECT_FALSE(bar->viewForItem(b->navigationItem()->leftBarButtonItems()[0])->isUserInteractionEnabled());
+
+    auto space = UIBarButtonItem::createFixedSpace(10);
+    b->navigationItem()->setRightBarButtonItems({space, right});
+    bar->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(CGRectGetMaxX(rightView->frame()), width - 8 - 10);
+    space->setWidth(20);
+    bar->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(CGRectGetMaxX(rightView->frame()), width - 8 - 20);
+}
+
 TEST_F(NavigationControllerTest, NewBarsTakeTheLookTheAppGaveEveryBar) {
     auto look = UINavigationBar::appearance();
     look->setBarStyle(UIBarStyleBlack);
