@@ -9,7 +9,9 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
+#include "UI/Follow/ZUVFavorCollectionViewController.h"
 #include "UI/Follow/ZUVResult+Follow.h"
+#include "UI/Follow/ZUVUserVideoViewController.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
 #include "UI/PersonalCenter/Model/ZUVResult+PersonalCenter.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
@@ -21,6 +23,9 @@ void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
     ClassRegistry::registerClass<ZUVVideoDraftEntity>("ZUVVideoDraftEntity");
+    // Another user's centre builds its tab pages by name.
+    ClassRegistry::registerClass<ZUVUserVideoViewController>("ZUVUserVideoViewController");
+    ClassRegistry::registerClass<ZUVFavorCollectionViewController>("ZUVFavorCollectionViewController");
     // Drafts archive the cloud storage's put task.
     registerCloudStorageClasses();
     // The recording screens create their looks by name.
