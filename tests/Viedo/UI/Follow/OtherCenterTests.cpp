@@ -10,8 +10,10 @@
 
 #include "../Account/LoginServiceTestFixture.h"
 #include "App/ZUVBaseNavigationController.h"
+#include "Common/Base/TableFootView.h"
 #include "Common/Base/ZUVBaseViewController.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "Common/Refresh/ZUVRefreshDownHeader.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
