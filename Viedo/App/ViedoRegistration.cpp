@@ -9,7 +9,9 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "UI/Account/ZUVLoginRegisterStoryboard.h"
+#include "UI/Follow/ZUVFavorCollectionViewController.h"
 #include "UI/Follow/ZUVResult+Follow.h"
+#include "UI/Follow/ZUVUserVideoViewController.h"
 #include "UI/Home/Model/ZUVResult+Home.h"
 #include "UI/PersonalCenter/Model/ZUVResult+PersonalCenter.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
@@ -24,6 +26,9 @@ void registerViedoClasses() {
     ClassRegistry::registerClass<ZUVVideoDraftEntity>("ZUVVideoDraftEntity");
     // The download list stores its tasks.
     ClassRegistry::registerClass<WWWDownloader>("WWWDownloader");
+    // Another user's centre builds its tab pages by name.
+    ClassRegistry::registerClass<ZUVUserVideoViewController>("ZUVUserVideoViewController");
+    ClassRegistry::registerClass<ZUVFavorCollectionViewController>("ZUVFavorCollectionViewController");
     // Drafts archive the cloud storage's put task.
     registerCloudStorageClasses();
     // The recording screens create their looks by name.

@@ -281,6 +281,17 @@ std::vector<const CatalogueVideo*> Catalogue::videosOf(int64_t uid, int64_t view
     return list;
 }
 
+std::vector<const CatalogueVideo*> Catalogue::favouritesOf(int64_t uid, int64_t viewer) const {
+    std::vector<const CatalogueVideo*> list;
+    auto found = favourOrder_.find(uid);
+    if (found == favourOrder_.end()) return list;
+    for (auto vid = found->second.rbegin(); vid != found->second.rend(); ++vid) {
+        const CatalogueVideo* favoured = video(*vid);
+        if (favoured && (!favoured->isPrivate || viewer == favoured->uploader)) list.push_back(favoured);
+    }
+    return list;
+}
+
 std::vector<const CatalogueVideo*> Catalogue::newestVideos() const {
     std::vector<const CatalogueVideo*> list;
     for (const auto& video : videos_)
@@ -359,6 +370,9 @@ bool Catalogue::setLike(int64_t viewer, int64_t vid, bool on) {
 bool Catalogue::setFavour(int64_t viewer, int64_t vid, bool on) {
     CatalogueVideo* favoured = video(vid);
     if (!favoured || viewer == 0 || !setMember(favours_, viewer, vid, on)) return false;
+    std::vector<int64_t>& order = favourOrder_[viewer];
+    order.erase(std::remove(order.begin(), order.end(), vid), order.end());
+    if (on) order.push_back(vid);
     favoured->favorCount = std::max<int64_t>(0, favoured->favorCount + (on ? 1 : -1));
     return true;
 }

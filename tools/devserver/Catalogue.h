@@ -180,6 +180,9 @@ public:
     // uploader sees it (`viewer` is the uploader).
     std::vector<const CatalogueVideo*> videosInCategory(int64_t vtid) const;
     std::vector<const CatalogueVideo*> videosOf(int64_t uid, int64_t viewer = 0) const;
+    // The videos `uid` favoured, newest favour first; a private one only
+    // when `viewer` uploaded it.
+    std::vector<const CatalogueVideo*> favouritesOf(int64_t uid, int64_t viewer = 0) const;
     std::vector<const CatalogueVideo*> newestVideos() const;
     // The list's videos, first place first.
     std::vector<const CatalogueVideo*> ranked(const CatalogueRankList& list) const;
@@ -268,6 +271,7 @@ private:
     std::map<int64_t, std::set<int64_t>> likes_;  // viewer -> vids
     std::map<int64_t, std::set<int64_t>> commentLikes_;  // viewer -> cids
     std::map<int64_t, std::set<int64_t>> favours_;  // viewer -> vids
+    std::map<int64_t, std::vector<int64_t>> favourOrder_;  // viewer -> vids, oldest favour first
     std::map<int64_t, std::set<int64_t>> follows_;  // follower -> uids
     std::map<int64_t, int64_t> coins_;  // viewer -> balance, once it changed
     std::map<int64_t, std::set<int64_t>> purchases_;  // viewer -> vids

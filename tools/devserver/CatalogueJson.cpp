@@ -78,6 +78,10 @@ Json CatalogueJson::person(const CataloguePerson& person) const {
         {"favorCount", catalogue_.favouriteCount(person.uid)},
         {"followCount", catalogue_.followCount(person.uid)},
         {"fansCount", catalogue_.fansCount(person.uid)},
+        // What the person gave in tips (coins) and won (yuan): small fixed
+        // amounts, so the centre's reward row has something to say.
+        {"rewardPrice", (person.uid % 9) * 12},
+        {"winMoney", (person.uid % 4) * 5},
     };
 }
 

@@ -24,6 +24,13 @@ Json savedSets(const std::map<int64_t, std::set<int64_t>>& sets) {
     return saved;
 }
 
+Json savedOrder(const std::map<int64_t, std::vector<int64_t>>& lists) {
+    Json saved = Json::object();
+    for (const auto& [owner, members] : lists)
+        if (!members.empty()) saved[std::to_string(owner)] = Json(members);
+    return saved;
+}
+
 // Calls `apply(owner, member)` for every pair a saved map of sets holds.
 template <typename Apply>
 void forEachSavedPair(const Json& saved, Apply apply) {
@@ -143,6 +150,7 @@ Json Catalogue::saved() const {
             {"deletedComments", std::move(deleted)},
             {"likes", savedSets(likes_)},
             {"favours", savedSets(favours_)},
+            {"favourOrder", savedOrder(favourOrder_)},
             {"follows", savedSets(follows_)},
             {"coins", std::move(coins)},
             {"purchases", savedSets(purchases_)},
@@ -183,6 +191,10 @@ void Catalogue::restore(const Json& saved) {
     }
     forEachSavedPair(JsonValue::member(saved, "likes"),
                      [this](int64_t viewer, int64_t vid) { setLike(viewer, vid, true); });
+    // In the order they were made first (the list the favourites page
+    // shows), then any the order does not name.
+    forEachSavedPair(JsonValue::member(saved, "favourOrder"),
+                     [this](int64_t viewer, int64_t vid) { setFavour(viewer, vid, true); });
     forEachSavedPair(JsonValue::member(saved, "favours"),
                      [this](int64_t viewer, int64_t vid) { setFavour(viewer, vid, true); });
     // Follows are kept whole: the content's own ones may have been undone.

@@ -28,12 +28,23 @@ Json followUser(const ReplyContext& context) {
     return DevServerReplies::success(nullptr);
 }
 
+// Unfollowing someone not followed succeeds and changes nothing.
+Json unfollowUser(const ReplyContext& context) {
+    if (context.viewer == 0) return signInNeeded();
+    const int64_t uid = ReplyParameters::integer(context.parameters, "uid");
+    if (uid == context.viewer || !context.catalogue.person(uid))
+        return refusal(VideoActionReplies::kUnknownTarget, "用户不存在");
+    context.catalogue.setFollow(context.viewer, uid, false);
+    return DevServerReplies::success(nullptr);
+}
+
 }  // namespace
 
 namespace VideoActionReplies {
 
 void registerReplies(ReplyTable& table) {
     table.add("FollowUser", followUser);
+    table.add("UnFollowUser", unfollowUser);
     table.add("VideoFavor", [](const ReplyContext& context) {
         return changeVideo(context, &Catalogue::setFavour, &Catalogue::favours, true);
     });

@@ -1,7 +1,7 @@
 #pragma once
 // The actions on a video from the play screen and the feeds, kept in the
 // catalogue so every screen shows the same counts afterwards: following the
-// uploader ("FollowUser"), favouring ("VideoFavor", "VideoUnFavor") and
+// uploader ("FollowUser", "UnFollowUser"), favouring ("VideoFavor", "VideoUnFavor") and
 // liking ("LikeVideo", "UnLikeVideo"). Doing what is already done succeeds
 // and changes nothing.
 #include <cstdint>

@@ -7,7 +7,9 @@
 
 namespace {
 
-void changeSelfAttenNextVideoListData(ZUVResult& result) {
+// A list reply: one video record per element that makes one; anything
+// else leaves no data.
+void videoRecordsData(ZUVResult& result) {
     if (!result.dataOriginal().is_array()) {
         result.data = Value();
         return;
@@ -23,7 +25,8 @@ void changeSelfAttenNextVideoListData(ZUVResult& result) {
 namespace ZUVResult_Follow {
 
 void registerFollowResultTransforms() {
-    ZUVResultTransforms::registerTransform("changeSelfAttenNextVideoListData", changeSelfAttenNextVideoListData);
+    ZUVResultTransforms::registerTransform("changeSelfAttenNextVideoListData", videoRecordsData);
+    ZUVResultTransforms::registerTransform("changeVideosForSomeOneUserListData", videoRecordsData);
 }
 
 }  // namespace ZUVResult_Follow

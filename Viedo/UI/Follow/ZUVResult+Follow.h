@@ -2,7 +2,9 @@
 // The follow tab's reply transforms, registered under the names the API
 // table gives them:
 //
-//   changeSelfAttenNextVideoListData   array -> list of ZUVViedoInfo
+//   changeSelfAttenNextVideoListData     array -> list of ZUVViedoInfo
+//   changeVideosForSomeOneUserListData   the same (a person's videos and
+//                                        favourites)
 //
 // The list keeps the reply's order and leaves out elements that make no
 // video (not an object, or a video on the user's blacklist); data of any

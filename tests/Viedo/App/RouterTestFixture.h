@@ -26,6 +26,9 @@ protected:
         // refused, so the page keeps the record its opener gave it.
         stubs->stub(RequestStubs::pathIs("/qvapi/GetHomeTopicWithFirstPage"),
                    StubbedReply::json(Json{{"errcode", -1}, {"errmsg", "busy"}}));
+        // Or a person's centre, which loads the person and the videos.
+        for (const char* key : {"/qvapi/GetUserDetailInfo", "/qvapi/GetVideosForUser"})
+            stubs->stub(RequestStubs::pathIs(key), StubbedReply::json(Json{{"errcode", -1}, {"errmsg", "busy"}}));
         ASSERT_TRUE(ZUVDatabaseManager::currentManager()->databaseQueue());
         first = UIViewController::create();
         navigation = ZUVBaseNavigationController::createWithRootViewController(first);

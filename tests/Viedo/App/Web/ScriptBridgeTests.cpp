@@ -65,6 +65,9 @@ class ScriptBridgeTest : public WebPageTestFixture {
 protected:
     void SetUp() override {
         WebPageTestFixture::SetUp();
+        // A person's centre opened from the page loads the person and the videos.
+        for (const char* key : {"/qvapi/GetUserDetailInfo", "/qvapi/GetVideosForUser"})
+            stubs->stub(RequestStubs::pathIs(key), StubbedReply::json(Json{{"errcode", -1}, {"errmsg", "busy"}}));
         page = openPage(kFirst, "活动");
         depthBefore = navigation->viewControllers().size();
     }

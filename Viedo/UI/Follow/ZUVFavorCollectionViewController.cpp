@@ -1,0 +1,129 @@
+#include "UI/Follow/ZUVFavorCollectionViewController.h"
+
+#include "App/Router/ZUVJumpTool.h"
+#include "Common/Cells/ZUVVideoCollectionCell.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "UI/Player/ZUVPlayController.h"
+#include "UINavigationController.h"
+#include "UIScreen.h"
+
+std::shared_ptr<ZUVFavorCollectionViewController> ZUVFavorCollectionViewController::sharedSelf() {
+    return std::static_pointer_cast<ZUVFavorCollectionViewController>(shared_from_this());
+}
+
+const UIViewPtr& ZUVFavorCollectionViewController::headerContianer() {
+    if (!headerContianer_)
+        headerContianer_ = UIView::create(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, kHeaderHeight));
+    return headerContianer_;
+}
+
+std::shared_ptr<ZUVViedoInfo> ZUVFavorCollectionViewController::videoAt(int64_t index) const {
+    const Value::List& list = dataArray();
+    if (index < 0 || index >= static_cast<int64_t>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(index)].objectAs<ZUVViedoInfo>();
+}
+
+// --- Loading
+
+void ZUVFavorCollectionViewController::getFavorVideosForUser(int64_t uid, bool isRefresh, int64_t favorpage) {
+    std::weak_ptr<ZUVFavorCollectionViewController> weak = sharedSelf();
+    ZUVUserListPage::request(kApiKey, uid, favorpage,
+                             [weak, isRefresh](ZUVUserListPage::Outcome outcome, Value::List records) {
+                                 if (auto page = weak.lock()) page->applyPage(outcome, std::move(records), isRefresh);
+                             });
+}
+
+void ZUVFavorCollectionViewController::applyPage(ZUVUserListPage::Outcome outcome, Value::List records,
+                                                 bool refresh) {
+    if (!collectionView()) return;
+    Value::List list = std::move(dataArray());
+    const bool changed = ZUVUserListPage::apply(outcome, std::move(records), refresh, list, *collectionView());
+    dataArray() = std::move(list);
+    if (changed) reloadDataByResults(dataArray());
+    if (refresh) endRefresh();
+}
+
+void ZUVFavorCollectionViewController::reloadDataByResults(const Value::List& results) {
+    if (&results != &dataArray()) dataArray() = results;
+    if (collectionView()) collectionView()->reloadData();
+}
+
+void ZUVFavorCollectionViewController::endRefresh() {
+    if (auto listener = collectDelegate.lock()) listener->collectEndRefresh();
+}
+
+void ZUVFavorCollectionViewController::deleteFavorVideoByVid(int64_t vid) {
+    Value::List& list = dataArray();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        auto video = it->objectAs<ZUVViedoInfo>();
+        if (!video || video->vid != vid) continue;
+        list.erase(it);
+        reloadDataByResults(list);
+        if (collectionView() && collectionView()->backgroundView())
+            collectionView()->backgroundView()->setHidden(!list.empty());
+        if (auto listener = collectDelegate.lock())
+            listener->collectItemRefreshLocalUserInfoByDic(Json{{"favor_count", "cut"}});
+        return;
+    }
+}
+
+// --- Grid
+
+int64_t ZUVFavorCollectionViewController::numberOfItemsInSection(const std::shared_ptr<UICollectionView>&, int64_t) {
+    return static_cast<int64_t>(dataArray().size());
+}
+
+UICollectionViewCellPtr ZUVFavorCollectionViewController::cellForItemAtIndexPath(
+    const std::shared_ptr<UICollectionView>& collectionView, NSIndexPath indexPath) {
+    auto cell = std::dynamic_pointer_cast<ZUVVideoCollectionCell>(collectionView->dequeueReusableCellWithReuseIdentifier(
+        ZUVBaseCollectionCell::cellBaseIdentifier<ZUVVideoCollectionCell>(), indexPath));
+    if (!cell) return cell;
+    cell->isCalculationHeight = true;
+    cell->setItem(videoAt(indexPath.item()));
+    std::weak_ptr<ZUVFavorCollectionViewController> weak = sharedSelf();
+    cell->blockPersonDidClick = [weak](const std::shared_ptr<ZUVViedoInfo>& video) {
+        if (auto page = weak.lock()) page->gotoScanPerson(video);
+    };
+    return cell;
+}
+
+std::optional<CGSize> ZUVFavorCollectionViewController::sizeForItemAtIndexPath(const Collection&, const Layout&,
+                                                                               NSIndexPath indexPath) {
+    auto video = videoAt(indexPath.item());
+    if (!video) return std::nullopt;
+    const double width = (UIScreen::mainScreen()->bounds().size.width - 3 * kSpacing) / 2;
+    return CGSizeMake(width, ZUVVideoCollectionCell::heightCellForItem(video, true, false));
+}
+
+std::optional<CGSize> ZUVFavorCollectionViewController::sizeForHeaderCollectionView(const Collection&, const Layout&) {
+    const double width = UIScreen::mainScreen()->bounds().size.width;
+    const bool hidden = ZUVDataManager::sharedDataManager()->hideDuobaoBtn();
+    return CGSizeMake(width, hidden ? kNoHeaderHeight : kHeaderHeight);
+}
+
+UIViewPtr ZUVFavorCollectionViewController::viewForHeaderCollectionView(const Collection&, const Layout&) {
+    if (ZUVDataManager::sharedDataManager()->hideDuobaoBtn()) return nullptr;
+    return headerContianer();
+}
+
+void ZUVFavorCollectionViewController::didSelectItemAtIndexPath(const std::shared_ptr<UICollectionView>&,
+                                                                NSIndexPath indexPath) {
+    auto video = videoAt(indexPath.item());
+    auto navigation = navigationController();
+    if (!video || !navigation) return;
+    auto play = ZUVPlayController::create();
+    play->setInfoViedo(video);
+    std::weak_ptr<ZUVFavorCollectionViewController> weak = sharedSelf();
+    play->DeleteVideoCompletion = [weak](int64_t vid) {
+        if (auto page = weak.lock()) page->deleteFavorVideoByVid(vid);
+    };
+    navigation->pushViewController(play, true);
+}
+
+void ZUVFavorCollectionViewController::gotoScanPerson(const std::shared_ptr<ZUVViedoInfo>& video) {
+    if (!video) return;
+    ZUVJumpTool::shareInstance()->jumpToUserCenter(
+        navigationController(), ZUVPersonInfo::otherInfoUid(video->uid, video->userHead, video->userNick), Value());
+}
