@@ -69,6 +69,7 @@ TEST_F(CaptureScreenTest, ANewLookOrTheSameAgainRebuildsTheChainAndBeautyStaysAt
     EXPECT_EQ(capture->selectedFilter(), look);
     EXPECT_TRUE(feeds(look, preview->videoView()));
     EXPECT_FALSE(feeds(look, beauty));
+    EXPECT_TRUE(feeds(look, capture->viewModel()->blendFilter())) << "the recorder hangs on the look";
     advance(1);
     tapShoot();
     runUntilIdle();
