@@ -1,0 +1,6 @@
+#include "UI/Wallet/ZUVChargeRecordController.h"
+
+void ZUVChargeRecordController::viewDidLoad() {
+    ZUVBaseViewController::viewDidLoad();
+    setTitle(kTitle);
+}
