@@ -29,10 +29,10 @@ namespace Refresh = UIScrollView_ZUVRefresh;
 
 namespace {
 
-constexpr const char* kFooterIdentifier = "ZUVCoinBanlaceFooter";
-constexpr uint32_t kPageColor = 0xF5F5F5;
+constexpr const char* kBalanceFooterIdentifier = "ZUVCoinBanlaceFooter";
+constexpr uint32_t kBalancePageColor = 0xF5F5F5;
 
-double screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
+double balanceScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void ZUVCoinBanlaceController::viewDidLoad() {
     layout->setMinimumInteritemSpacing(0.5);
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     collectionView_ = UICollectionView::create(CGRectMake(0, 0, screen.width + 0.5, screen.height - 64), layout);
-    collectionView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kPageColor));
+    collectionView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kBalancePageColor));
     collectionView_->showsVerticalScrollIndicator = false;
     auto self = sharedSelf();
     collectionView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
@@ -77,7 +77,7 @@ void ZUVCoinBanlaceController::viewDidLoad() {
     collectionView_->registerClassForCellWithReuseIdentifier<UICollectionViewCell>(
         ZUVBaseCollectionCell::cellBaseIdentifier());
     collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
-        UICollectionElementKindSectionFooter, kFooterIdentifier);
+        UICollectionElementKindSectionFooter, kBalanceFooterIdentifier);
     view()->addSubview(collectionView_);
     Refresh::configRefreshHeaderTarget(*collectionView_, self, "refreshHeader");
 
@@ -212,14 +212,14 @@ UICollectionViewCellPtr ZUVCoinBanlaceController::cellForItemAtIndexPath(
 
 std::shared_ptr<UICollectionReusableView> ZUVCoinBanlaceController::viewForSupplementaryElementOfKind(
     const std::shared_ptr<UICollectionView>& collection, const std::string& kind, NSIndexPath indexPath) {
-    auto gap = collection->dequeueReusableSupplementaryViewOfKind(kind, kFooterIdentifier, indexPath);
+    auto gap = collection->dequeueReusableSupplementaryViewOfKind(kind, kBalanceFooterIdentifier, indexPath);
     if (gap) gap->setBackgroundColor(UIColor::clearColor());
     return gap;
 }
 
 std::optional<CGSize> ZUVCoinBanlaceController::sizeForItemAtIndexPath(const Collection&, const Layout&,
                                                                        NSIndexPath indexPath) {
-    const double width = screenWidth();
+    const double width = balanceScreenWidth();
     switch (indexPath.section) {
         case SectionAccount:
             return CGSizeMake(width, 139);
@@ -242,7 +242,7 @@ std::optional<CGSize> ZUVCoinBanlaceController::referenceSizeForFooterInSection(
     } else if (section >= 0 && section < SectionCount) {
         height = 15;
     }
-    return CGSizeMake(screenWidth(), height);
+    return CGSizeMake(balanceScreenWidth(), height);
 }
 
 void ZUVCoinBanlaceController::didSelectItemAtIndexPath(const std::shared_ptr<UICollectionView>& collection,
