@@ -1,9 +1,12 @@
 #include "UI/Wallet/Views/ZUVPayChargeTipView.h"
 
+#include <algorithm>
+
 #include "Common/Alert/ZUVAlert.h"
 #include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
+#include "NSMutableAttributedString.h"
 #include "NSURL.h"
 #include "Settings.h"
 #include "UIApplication.h"
