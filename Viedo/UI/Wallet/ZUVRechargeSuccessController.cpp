@@ -10,6 +10,7 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "UIColor.h"
 #include "UIImage.h"
+#include "UINavigationController.h"
 #include "UIScreen.h"
 #include "UTF16.h"
 
