@@ -2,7 +2,9 @@
 
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
+#include "UI/Wallet/Model/ChargeRecordModel.h"
 #include "UI/Wallet/Model/ZUVRechargeListItem.h"
+#include "JsonRecord.h"
 #include "Value.h"
 
 namespace {
@@ -17,10 +19,25 @@ void changeRechargeList(ZUVResult& result) {
     result.data = Value(std::move(groups));
 }
 
+// Every element that makes a record, in order; anything but an array gives
+// no data.
+void changeRechargeRecordData(ZUVResult& result) {
+    result.data = Value();
+    const Json& data = result.dataOriginal();
+    if (!data.is_array()) return;
+    Value::List records;
+    for (const Json& element : data)
+        if (auto record = JsonRecord::recordFromJson<ChargeRecordModel>(element)) records.emplace_back(record);
+    result.data = Value(std::move(records));
+}
+
 }  // namespace
 
 namespace ZUVResult_Wallet {
 
-void registerWalletResultTransforms() { ZUVResultTransforms::registerTransform("changeRechargeList", changeRechargeList); }
+void registerWalletResultTransforms() {
+    ZUVResultTransforms::registerTransform("changeRechargeList", changeRechargeList);
+    ZUVResultTransforms::registerTransform("changeRechargeRecordData", changeRechargeRecordData);
+}
 
 }  // namespace ZUVResult_Wallet

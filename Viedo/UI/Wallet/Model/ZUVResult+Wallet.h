@@ -6,6 +6,9 @@
 //                       of ZUVRechargeListItem, in order, leaving out
 //                       elements that are no object; null for anything
 //                       but an array
+//   changeRechargeRecordData  "GetRechageHistroy": an array of records ->
+//                       list of ChargeRecordModel, leaving out elements
+//                       that are no object; null for anything but an array
 namespace ZUVResult_Wallet {
 
 void registerWalletResultTransforms();

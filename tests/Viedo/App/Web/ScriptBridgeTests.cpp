@@ -126,6 +126,9 @@ TEST_F(ScriptBridgeTest, TheSignedInUsersOwnCentreDoesNotOpen) {
 }
 
 TEST_F(ScriptBridgeTest, RechargeOpensTheBalancePageAndRecordsWhetherTheUserIsAVip) {
+    // The balance page asks for its products when it shows.
+    stubs->stub(RequestStubs::pathIs("/qvapi/GetRechargeRankList"),
+                StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
     post("SuperCall", {{"cmd", 4}, {"biAmount", 120}});
     auto recharge = top<ZUVCoinBanlaceController>();
     ASSERT_TRUE(recharge);

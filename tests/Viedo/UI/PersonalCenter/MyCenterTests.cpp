@@ -169,6 +169,8 @@ TEST_F(MyCenterTest, SignedOutTheAccountRowsOpenTheSignInPageAndTheOthersTheirPa
 }
 
 TEST_F(MyCenterTest, SignedInTheRowsPushTheirPages) {
+    // The balance page asks for its products when it shows.
+    answer("GetRechargeRankList", StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
     showMine();
     tapRow(1, 1);
     auto coins = std::dynamic_pointer_cast<ZUVCoinBanlaceController>(top());
