@@ -3,6 +3,7 @@
 // table gives them:
 //
 //   changeSelfAttenNextVideoListData   array -> list of ZUVViedoInfo
+//   changeRecommendFollowListData      array -> list of ZUVNewestPersonInfo
 //
 // The list keeps the reply's order and leaves out elements that make no
 // video (not an object, or a video on the user's blacklist); data of any

@@ -1,0 +1,26 @@
+#pragma once
+// The follow tab's suggested people ("GetRecommendUserList"): the
+// catalogue's people the viewer does not follow yet (never the viewer),
+// in the catalogue's order, paged by "from" and "cnt". Each comes with
+// their ten newest videos and one to three coloured tags taken from the
+// labels of those videos (their category's name when none has a label).
+// A tag's colour follows from its text, so it stays the same everywhere.
+#include <cstdint>
+#include <string>
+
+#include "ReplyTable.h"
+
+namespace SuggestedUserReplies {
+
+inline constexpr std::size_t kVideosPerPerson = 10;
+inline constexpr std::size_t kMostTags = 3;
+// The tag colours, 24-bit RGB; the first is the app's accent red.
+inline constexpr uint32_t kTagColours[] = {15091004, 0x4A90E2, 0xF5A623, 0x2DC100, 0x9B59B6, 0x12B7F5};
+
+uint32_t tagColour(const std::string& text);
+
+Json recommendUserList(const ReplyContext& context);
+
+void registerReplies(ReplyTable& table);
+
+}  // namespace SuggestedUserReplies
