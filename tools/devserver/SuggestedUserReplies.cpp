@@ -22,17 +22,19 @@ Json tagsOf(const Catalogue& catalogue, const std::vector<const CatalogueVideo*>
         for (const CatalogueVideo* video : videos)
             if (const CatalogueCategory* category = catalogue.category(video->category)) add(category->name);
     Json tags = Json::array();
-    for (const std::string& text : texts) tags.push_back({{"label", text}, {"color", tagColour(text)}});
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        tags.push_back({{"label", texts[i]}, {"color", tagColour(texts[i], i)}});
     return tags;
 }
 
 }  // namespace
 
-uint32_t tagColour(const std::string& text) {
+uint32_t tagColour(const std::string& text, std::size_t position) {
+    if (position == 0) return kTagColours[0];
     // FNV-1a: stable across runs and builds, unlike std::hash.
     uint32_t hash = 2166136261u;
     for (unsigned char byte : text) hash = (hash ^ byte) * 16777619u;
-    return kTagColours[hash % std::size(kTagColours)];
+    return kTagColours[1 + hash % (std::size(kTagColours) - 1)];
 }
 
 Json recommendUserList(const ReplyContext& context) {

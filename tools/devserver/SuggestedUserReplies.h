@@ -4,7 +4,8 @@
 // in the catalogue's order, paged by "from" and "cnt". Each comes with
 // their ten newest videos and one to three coloured tags taken from the
 // labels of those videos (their category's name when none has a label).
-// A tag's colour follows from its text, so it stays the same everywhere.
+// A person's first tag is on the accent red; the others take a colour that
+// follows from their text.
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,8 @@ inline constexpr std::size_t kMostTags = 3;
 // The tag colours, 24-bit RGB; the first is the app's accent red.
 inline constexpr uint32_t kTagColours[] = {15091004, 0x4A90E2, 0xF5A623, 0x2DC100, 0x9B59B6, 0x12B7F5};
 
-uint32_t tagColour(const std::string& text);
+// The colour of the tag at `position` (from 0) of a person's tags.
+uint32_t tagColour(const std::string& text, std::size_t position);
 
 Json recommendUserList(const ReplyContext& context);
 
