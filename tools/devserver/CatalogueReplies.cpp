@@ -14,6 +14,7 @@
 #include "RankReplies.h"
 #include "ReplyTable.h"
 #include "SplashAdReplies.h"
+#include "SuggestedUserReplies.h"
 #include "UserCenterReplies.h"
 #include "UserVideoReplies.h"
 #include "VideoActionReplies.h"
@@ -34,6 +35,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     PrizeReplies::registerReplies(table);
     ListReplies::registerReplies(table);
     FollowReplies::registerReplies(table);
+    SuggestedUserReplies::registerReplies(table);
     RankReplies::registerReplies(table);
     NotifyReplies::registerReplies(table);
     UserCenterReplies::registerReplies(table);

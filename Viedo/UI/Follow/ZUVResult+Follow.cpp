@@ -4,6 +4,7 @@
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "JsonRecord.h"
+#include "UI/Follow/Model/ZUVNewestPersonInfo.h"
 
 namespace {
 
@@ -20,6 +21,20 @@ void videoRecordsData(ZUVResult& result) {
     result.data = Value(std::move(videos));
 }
 
+// Suggested people; their videos never loop in the shared player.
+void changeRecommendFollowListData(ZUVResult& result) {
+    if (!result.dataOriginal().is_array()) {
+        result.data = Value();
+        return;
+    }
+    Value::List people;
+    for (auto& person : JsonRecord::recordsFromJsonArray<ZUVNewestPersonInfo>(result.dataOriginal())) {
+        for (const auto& video : person->videoList) video->cannotContinuePlayback = true;
+        people.emplace_back(std::move(person));
+    }
+    result.data = Value(std::move(people));
+}
+
 }  // namespace
 
 namespace ZUVResult_Follow {
@@ -27,6 +42,7 @@ namespace ZUVResult_Follow {
 void registerFollowResultTransforms() {
     ZUVResultTransforms::registerTransform("changeSelfAttenNextVideoListData", videoRecordsData);
     ZUVResultTransforms::registerTransform("changeVideosForSomeOneUserListData", videoRecordsData);
+    ZUVResultTransforms::registerTransform("changeRecommendFollowListData", changeRecommendFollowListData);
 }
 
 }  // namespace ZUVResult_Follow

@@ -5,6 +5,7 @@
 //   changeSelfAttenNextVideoListData     array -> list of ZUVViedoInfo
 //   changeVideosForSomeOneUserListData   the same (a person's videos and
 //                                        favourites)
+//   changeRecommendFollowListData        array -> list of ZUVNewestPersonInfo
 //
 // The list keeps the reply's order and leaves out elements that make no
 // video (not an object, or a video on the user's blacklist); data of any

@@ -21,6 +21,8 @@
 #include "JSONReplyReader.h"
 #include "JsonRecord.h"
 #include "NSURL.h"
+#include "UI/Follow/Model/ZUVLabelTagInfo.h"
+#include "UI/Follow/Model/ZUVNewestPersonInfo.h"
 #include "UI/Home/Model/ZUVRollModel.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
@@ -65,6 +67,8 @@ void makeEveryRecord(const Json& object) {
     makeRecord<ZUVAdInfo>(object);
     makeRecord<ZUVLaunchAdInfo>(object);
     makeRecord<ZUVRollModel>(object);
+    if (auto person = makeRecord<ZUVNewestPersonInfo>(object)) (void)person->followFlag();
+    makeRecord<ZUVLabelTagInfo>(object);
     makeRecord<ZUVLiveInfo>(object);
     makeRecord<ZUVOneLiveSignInfo>(object);
     if (auto notice = makeRecord<ZUVNotifyModel>(object)) {
