@@ -16,14 +16,17 @@
 #include "UI/Account/ZUVRegisterViewController.h"
 #include "UIApplication.h"
 #include "UIWindow.h"
+#include "CGImage.h"
 #include "Clock.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
+#include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/RequestSignature.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "DevServer.h"
 #include "DevServerReplies.h"
 #include "Digest.h"
+#include "ImageCodec.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "UI/Account/ZUVLogin.h"
 #include "UI/Account/ZUVLoginService.h"
@@ -55,14 +58,20 @@ TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
     EXPECT_EQ(missing.result->dataOriginal(), Json::object());
 
     // Off-table paths: the analytics GET with its escaped query, and a
-    // multipart upload, which signs only its URL.
+    // multipart upload, which signs only its URL (an account's new avatar).
+    signInNewAccount();
     Call statistics;
     ZUVDataManager::sharedDataManager()->reportTalkingData({{"e", "e3002"}, {"custom_dim", R"({"a":"b c"})"}},
                                                            statistics.completion());
-    auto picture = ZUVUploadFile::create({'j', 'p', 'g'}, "img", "head.jpg", "image/jpeg");
+    auto image = CGImage::createByWriting(8, 8, [](std::uint8_t* pixels, int bytesPerRow) {
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8 * 4; ++column) pixels[row * bytesPerRow + column] = 0x80;
+    });
+    auto picture = ZUVUploadFile::create(ImageCodec::encodeJPEG(*image, 0.8), "img", "head.jpg", "image/jpeg");
     Call upload;
-    ZUVDataManager::sharedDataManager()->postFileType(ZUVUploadImageAvatar, {{"nick", "q"}}, {picture},
-                                                      upload.completion());
+    Json fields = {{"nick", "q"}};
+    AddLoginToken(fields);
+    ZUVDataManager::sharedDataManager()->postFileType(ZUVUploadImageAvatar, fields, {picture}, upload.completion());
     runUntilIdle();
     ASSERT_TRUE(statistics.result && upload.result);
     EXPECT_TRUE(statistics.result->success) << statistics.result->dataResponse().dump();

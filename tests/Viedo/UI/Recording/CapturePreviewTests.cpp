@@ -65,6 +65,7 @@ TEST_F(CaptureScreenTest, ANewLookOrTheSameAgainRebuildsTheChainAndBeautyStaysAt
     advance(1.5);
     finger.tap(capture->beutifyBtn());
     ASSERT_FALSE(capture->beutifyBtn()->isSelected());
+    advance(1.5);  // its HUD gone too
     tapShoot();
     EXPECT_EQ(capture->selectedFilter(), look);
     EXPECT_TRUE(feeds(look, preview->videoView()));
