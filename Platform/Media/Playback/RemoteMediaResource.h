@@ -27,7 +27,7 @@
 #include "NSURL.h"
 #include "WorkerActivity.h"
 
-class URLResponse;
+struct URLResponse;
 class URLSessionStreamingTask;
 
 class RemoteMediaResource : public std::enable_shared_from_this<RemoteMediaResource> {
