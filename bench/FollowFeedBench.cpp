@@ -39,6 +39,7 @@
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 #include "TextLayoutEngine.h"
+#include "ThreadCpuTime.h"
 #include "UI/Follow/ZUVDynamicController.h"
 #include "UI/Follow/ZUVDynamicControllerModel.h"
 #include "UIFont.h"
@@ -119,19 +120,6 @@ bool parseJsonOnly() {
     Json parsed = Json::parse(replyBytes());
     benchmark::DoNotOptimize(parsed);
     return parsed.is_object();
-}
-
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
 }
 
 // The dynamics page with 200 rows, composited as the window does.

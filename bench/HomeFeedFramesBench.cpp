@@ -40,6 +40,7 @@
 #include "SampleMedia.h"
 #include "SingletonRegistry.h"
 #include "TextLayoutEngine.h"
+#include "ThreadCpuTime.h"
 #include "UILabel.h"
 #include "UIScreen.h"
 #include "UIVisualEffectView.h"
@@ -51,19 +52,6 @@ using namespace RecommendFeed;
 constexpr double kScale = 2;
 constexpr int kWidth = 750, kHeight = 1334;
 constexpr double kTopBar = 64, kTabBar = 49;
-
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return NAN;
-    std::sort(values.begin(), values.end());
-    auto index = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
-}
 
 std::shared_ptr<UIVisualEffectView> frostedBar(CGRect frame, UIBlurEffectStyle style, const std::string& title) {
     auto bar = UIVisualEffectView::create(UIBlurEffect::effectWithStyle(style));
