@@ -1,8 +1,10 @@
 #include "QuavelTest.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "DispatchQueue.h"
 #include "Log.h"
@@ -52,6 +54,16 @@ void QuavelTest::TearDown() {
 
 void QuavelTest::runUntilIdle() {
     ASSERT_TRUE(NSRunLoop::mainRunLoop().runUntilIdle()) << "in-flight work did not finish";
+}
+
+bool QuavelTest::runUntil(const std::function<bool()>& done, double realSeconds) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    for (;;) {
+        runUntilIdle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        std::this_thread::yield();
+    }
 }
 
 void QuavelTest::setSetting(const std::string& key, const Json& value) {

@@ -5,6 +5,7 @@
 // on the main loop, and fresh singletons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "Clock.h"
@@ -24,6 +25,12 @@ protected:
     void advance(double seconds) { NSRunLoop::mainRunLoop().advance(seconds); }
     // Runs what is ready now; fails the test if in-flight work hangs.
     void runUntilIdle();
+    // Runs what is ready until `done` holds or `realSeconds` of real time
+    // have passed; answers whether it holds. For replies a server on this
+    // machine is still making: once a request is sent, the network counts
+    // it as work in flight only for its quiet period, and a busy machine can
+    // take longer than that to answer.
+    bool runUntil(const std::function<bool()>& done, double realSeconds = 30);
     // Sets the wall-clock start date (monotonic time is unaffected).
     void setWallDate(double secondsSince1970) { Clock::setVirtualWallTime(secondsSince1970); }
 

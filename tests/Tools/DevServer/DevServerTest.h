@@ -94,7 +94,7 @@ protected:
                                                  const std::shared_ptr<NSError>& error) {
                 record(exchanged, result, error);
             });
-        runUntilIdle();
+        runUntil([&] { return call->completions > 0; });
         EXPECT_EQ(call->completions, 1) << key;
         if (!call->result) call->result = ZUVResult::create();
         return *call;

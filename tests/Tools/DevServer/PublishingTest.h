@@ -5,12 +5,10 @@
 // real cloud storage client, API calls through the app's client.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CGImage.h"
@@ -101,7 +99,6 @@ protected:
         auto client = CloudStorageClient::create(JsonValue::stringValue(grant["appid"]), grant.value("region", ""));
         CloudStorageResponse answer{-1000, "no completion", "", nullptr};
         int64_t reported = 0;
-        client->setCompletionHandler([&](const CloudStorageResponse& response, const Json&) { answer = response; });
         client->setProgressHandler([&](int64_t sent, int64_t) { reported += sent; });
         auto task = CloudStoragePutTask::create();
         task->sign = grant.value(kind + "_auth", "");
@@ -110,8 +107,13 @@ protected:
         task->bucket = grant.value(kind + "_bucket", "");
         task->directory = grant.value(kind + "_dir", "");
         task->insertOnly = insertOnly;
+        bool answered = false;
+        client->setCompletionHandler([&](const CloudStorageResponse& response, const Json&) {
+            answer = response;
+            answered = true;
+        });
         client->putObject(task);
-        runUntilIdle();
+        runUntil([&] { return answered; });
         if (bytesReported) *bytesReported = reported;
         return answer;
     }
@@ -168,15 +170,8 @@ protected:
                                                  const std::shared_ptr<NSError>& error) {
                 record(exchanged, result, error);
             });
-        // Once the body is sent, a transfer counts as in-flight work only for
-        // the network's quiet period, and the server hashes and probes the
-        // stored video before it answers, which a busy machine can make take
-        // longer: wait for the completion itself, within bounds.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        do {
-            runUntilIdle();
-            if (call->completions == 0) std::this_thread::yield();
-        } while (call->completions == 0 && std::chrono::steady_clock::now() < giveUp);
+        // The server hashes and probes the stored video before it answers.
+        runUntil([&] { return call->completions > 0; });
         EXPECT_EQ(call->completions, 1);
         if (!call->result) call->result = ZUVResult::create();
         return *call;

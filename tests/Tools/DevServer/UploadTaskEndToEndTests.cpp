@@ -75,11 +75,7 @@ protected:
     // Runs until the task's attempt has ended (the server probes a stored
     // video before it answers, so this waits for the reply within bounds).
     void waitForOutcome(const std::shared_ptr<ZUVUploadTask>& uploader) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        do {
-            runUntilIdle();
-            if (uploader->uploading()) std::this_thread::yield();
-        } while (uploader->uploading() && std::chrono::steady_clock::now() < giveUp);
+        runUntil([&] { return !uploader->uploading(); }, 60);
         runUntilIdle();
         ASSERT_FALSE(uploader->uploading());
     }
