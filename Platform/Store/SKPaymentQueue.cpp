@@ -155,6 +155,7 @@ void SKPaymentQueue::finishTransaction(const std::shared_ptr<SKPaymentTransactio
         Log::warning("a purchasing transaction cannot be finished");
         return;
     }
+    if (auto hook = SKStoreScript::shared()->takeBeforeFinishing()) hook(transaction->transactionIdentifier_);
     transactions_.erase(found);
     save();
     deliverRemoved({transaction});

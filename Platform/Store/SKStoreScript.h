@@ -1,15 +1,18 @@
 #pragma once
 // What the store stand-in answers next, as a test (or a development hook)
-// scripts it: the outcome of the next payment of a product, and whether
-// the next products request fails. Without a script, a payment asks the
+// scripts it: the outcome of the next payment of a product, whether the
+// next products request fails, and what happens just before the next
+// transaction is finished (a test stops the process there). Without a script, a payment asks the
 // person through the confirmation sheet (or goes through at once with the
 // setting storeAutoConfirm) and a products request answers from the
 // catalogue. Each scripted answer is used once. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "NSObject.h"
 
@@ -34,7 +37,14 @@ public:
     void setNextProductsRequestError(int64_t code) { productsRequestError_ = code; }
     std::optional<int64_t> takeProductsRequestError();
 
+    // Runs once, just before the next transaction is finished (while it is
+    // still in the queue and in its file).
+    using BeforeFinishing = std::function<void(const std::string& transactionIdentifier)>;
+    void setBeforeFinishing(BeforeFinishing hook) { beforeFinishing_ = std::move(hook); }
+    BeforeFinishing takeBeforeFinishing() { return std::exchange(beforeFinishing_, nullptr); }
+
 private:
+    BeforeFinishing beforeFinishing_;
     std::map<std::string, SKStoreOutcome> paymentOutcomes_;
     std::optional<int64_t> productsRequestError_;
 };

@@ -5,22 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../../Viedo/UI/Upload/DraftTestSupport.h"
 #include "ApplicationState.h"
+#include "ChildTest.h"
 #include "DataCenter/FileService/ZUVTmpVideoFiles.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -298,38 +295,6 @@ protected:
         myself->uid = account;
         ZUVPersonInfo::setMyself(myself);
     }
-
-    // This test binary again, running only the child test, with `variables`
-    // added to its environment. Answers how it ended (waitpid's status).
-    int runChild(const std::vector<std::string>& variables) {
-        std::vector<std::string> arguments = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                              "--gtest_filter=KilledUploadTest.DISABLED_ChildUploadsUntilItsPutsBegin"};
-        std::vector<std::string> environment = variables;
-        for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-        auto pointers = [](std::vector<std::string>& texts) {
-            std::vector<char*> list;
-            for (auto& text : texts) list.push_back(text.data());
-            list.push_back(nullptr);
-            return list;
-        };
-        auto argv = pointers(arguments);
-        auto envp = pointers(environment);
-        pid_t child = -1;
-        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-        // The server answers on threads of its own; the child has a minute.
-        int status = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                ADD_FAILURE() << "the child did not end";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return status;
-    }
 };
 
 // Run only by the test below, in a process of its own: starts the upload in
@@ -358,10 +323,11 @@ TEST_F(KilledUploadTest, AnUploadKilledDuringItsPutsResumesThereAtTheNextLaunch)
     const int64_t account = signInNewAccount();
     const std::string token = ZUVLoginToken::getToken().value_or("");
     const std::string serverBase = server->webSiteBase();
-    const int status = runChild({std::string(kChildHomeVariable) + "=" + Sandbox::home(),
-                                 std::string(kChildServerVariable) + "=" + serverBase,
-                                 std::string(kChildTokenVariable) + "=" + token,
-                                 std::string(kChildAccountVariable) + "=" + std::to_string(account)});
+    const int status = ChildTest::run("KilledUploadTest.DISABLED_ChildUploadsUntilItsPutsBegin",
+                                      {std::string(kChildHomeVariable) + "=" + Sandbox::home(),
+                                       std::string(kChildServerVariable) + "=" + serverBase,
+                                       std::string(kChildTokenVariable) + "=" + token,
+                                       std::string(kChildAccountVariable) + "=" + std::to_string(account)});
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     EXPECT_EQ(apiPaths(), (std::vector<std::string>{"/qvapi/CosUploadVideoPrepare"})) << "cut before the report";
 
