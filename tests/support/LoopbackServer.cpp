@@ -205,9 +205,17 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
     auto body = std::make_shared<std::string>(std::move(reply.body));
     auto sent = std::make_shared<std::size_t>(0);
     std::size_t cutAfter = *reply.cutAfter;
+    const bool hold = reply.holdAfterCut;
     response.set_content_provider(body->size(), contentType,
-                                  [body, sent, cutAfter](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                      if (*sent >= cutAfter) return false;  // drop the connection
+                                  [this, body, sent, cutAfter, hold](std::size_t offset, std::size_t length,
+                                                                     httplib::DataSink& sink) {
+                                      if (*sent >= cutAfter) {
+                                          if (hold) {
+                                              std::unique_lock stalled(mutex_);
+                                              released_.wait(stalled, [this] { return stopping_; });
+                                          }
+                                          return false;  // drop the connection
+                                      }
                                       std::size_t now = std::min(length, cutAfter - *sent);
                                       sink.write(body->data() + offset, now);
                                       *sent += now;

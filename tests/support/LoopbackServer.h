@@ -34,6 +34,9 @@ public:
         HTTPHeaders headers;
         std::string body;
         std::optional<std::size_t> cutAfter;  // bytes of the body sent before the connection drops
+        // With cutAfter: the connection is held open after those bytes,
+        // sending nothing more, until the server stops (a stalled transfer).
+        bool holdAfterCut = false;
         bool neverAnswer = false;
     };
 

@@ -3,11 +3,16 @@
 // two places and queue, the stored list, and the album copies.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "App/ViedoRegistration.h"
+#include "ChildTest.h"
 #include "LoopbackServer.h"
 #include "NSFileManager.h"
 #include "NSKeyedArchiver.h"
@@ -16,8 +21,10 @@
 #include "PHAssetCollection.h"
 #include "PhotoLibraryStore.h"
 #include "Reachability.h"
+#include "Sandbox.h"
 #include "RequestStubs.h"
 #include "Settings.h"
+#include "SingletonRegistry.h"
 #include "ToastHUD.h"
 #include "UI/Share/WWWDownloadManager.h"
 #include "UI/Share/WWWDownloadReply.h"
@@ -261,6 +268,54 @@ TEST_F(DownloadTaskTest, WithoutPhotoAccessTheDotIsStillSet) {
     EXPECT_EQ(task->downloadState(), WWWDownloadStateFinished);
     EXPECT_FALSE(task->userInfo.contains("localIdentifier"));
     EXPECT_TRUE(manager()->showDot());
+}
+
+// The installation and video address of the killed child below, and the
+// bytes the server sends it before the transfer stalls.
+constexpr const char* kChildHomeVariable = "QUAVEL_KILLED_DOWNLOAD_HOME";
+constexpr const char* kChildURLVariable = "QUAVEL_KILLED_DOWNLOAD_URL";
+constexpr std::size_t kBytesBeforeTheKill = 120000;
+
+// Run only by the test below, in a process of its own: downloads into the
+// given installation and ends itself with SIGKILL (nothing flushed or
+// stored on the way out) once the file holds what the server sent.
+TEST_F(DownloadTaskTest, DISABLED_ChildDownloadsUntilItIsKilled) {
+    const char* home = std::getenv(kChildHomeVariable);
+    if (!home) GTEST_SKIP() << "run by AProcessKilledMidTransferRestartsPausedAndResumesToTheServedFile";
+    std::error_code ignored;
+    std::filesystem::remove_all(sandboxHome(), ignored);
+    Sandbox::setHome(home);
+    SingletonRegistry::reset();
+    registerViedoClasses();
+    const std::string url = std::getenv(kChildURLVariable);
+    manager()->startDownload(url, "7", {{"vid", 7}, {"mp4Url", url}});
+    ASSERT_TRUE(runUntil([] { return fileOf(7).size() >= kBytesBeforeTheKill; }));
+    raise(SIGKILL);
+}
+
+TEST_F(DownloadTaskTest, AProcessKilledMidTransferRestartsPausedAndResumesToTheServedFile) {
+    auto stalling = served(0, body, kBytesBeforeTheKill);
+    stalling.holdAfterCut = true;
+    server.replyOnce("GET", "/v/7.mp4", stalling);
+    server.reply("GET", "/v/7.mp4", served(0, body));
+    const int status =
+        ChildTest::run("DownloadTaskTest.DISABLED_ChildDownloadsUntilItIsKilled",
+                       {std::string(kChildHomeVariable) + "=" + Sandbox::home(),
+                        std::string(kChildURLVariable) + "=" + server.url("/v/7.mp4")});
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_EQ(fileOf(7), body.substr(0, kBytesBeforeTheKill));
+
+    // The next start finds the task in the stored list, paused at its file.
+    ASSERT_EQ(manager()->allTasks().size(), 1u);
+    auto task = manager()->allTasks()[0];
+    EXPECT_EQ(task->identifier, "7");
+    EXPECT_EQ(task->downloadState(), WWWDownloadStatePaused);
+    EXPECT_FLOAT_EQ(task->progress(), static_cast<float>(kBytesBeforeTheKill) / static_cast<float>(body.size()));
+    manager()->resume(task);
+    runUntilIdle();
+    EXPECT_EQ(server.lastRequest().headers.value("Range"), "bytes=" + std::to_string(kBytesBeforeTheKill) + "-");
+    EXPECT_EQ(task->downloadState(), WWWDownloadStateFinished);
+    EXPECT_TRUE(fileOf(7) == body);
 }
 
 TEST(DownloadTextsTest, SizesAndTheReplyRules) {
