@@ -20,10 +20,6 @@
 //   bench/run.sh counts its instructions (--instructions=0:measured, ...)
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -39,59 +35,13 @@
 #include "JsonParsing.h"
 #include "LoopbackServer.h"
 #include "NSRunLoop.h"
+#include "ServerProcess.h"
 #include "SingletonRegistry.h"
 
 namespace {
 
 constexpr int kRequests = 1000;
 constexpr const char* kReply = R"({"errcode":0,"data":{"ok":1}})";
-
-// The server in a child process, made before this process starts any
-// thread. It answers until the parent closes the pipe between them (or
-// ends).
-class ServerProcess {
-public:
-    ServerProcess() {
-        int toChild[2], toParent[2];
-        if (pipe(toChild) != 0 || pipe(toParent) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(toChild[1]);
-            close(toParent[0]);
-            serve(toChild[0], toParent[1]);
-        }
-        close(toChild[0]);
-        close(toParent[1]);
-        control_ = toChild[1];
-        if (read(toParent[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
-        close(toParent[0]);
-    }
-    ~ServerProcess() {
-        if (pid_ <= 0) return;
-        close(control_);
-        waitpid(pid_, nullptr, 0);
-    }
-    int port() const { return port_; }
-
-private:
-    [[noreturn]] static void serve(int fromParent, int toParent) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        {
-            LoopbackServer server(LoopbackServer::Options{.keepConnections = true});
-            server.replyJson("GET", "/qvapi/Ping", kReply);
-            int port = server.port();
-            if (write(toParent, &port, sizeof port) != sizeof port) _exit(1);
-            char ignored;
-            while (read(fromParent, &ignored, 1) > 0) {
-            }
-        }
-        _exit(0);
-    }
-
-    pid_t pid_ = -1;
-    int control_ = -1;
-    int port_ = 0;
-};
 
 std::string baseURL;
 
@@ -250,7 +200,11 @@ bool throughRawMultiThread(bool readJson) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ServerProcess server;
+    ServerProcess server([](const ServerProcess::Listening& listening) {
+        LoopbackServer loopback(LoopbackServer::Options{.keepConnections = true});
+        loopback.replyJson("GET", "/qvapi/Ping", kReply);
+        listening(loopback.port());
+    });
     if (server.port() == 0) {
         std::fprintf(stderr, "the loopback server did not start\n");
         return 1;

@@ -25,11 +25,7 @@
 //   bench_UploadBench [--rounds=N]   (time per iteration = one 64 MiB upload)
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +60,7 @@
 #include "PropertyList.h"
 #include "SampleMedia.h"
 #include "Sandbox.h"
+#include "ServerProcess.h"
 #include "Settings.h"
 #include "SingletonRegistry.h"
 #include "StorageSignatures.h"
@@ -86,59 +83,20 @@ Files files;
 std::string baseURL;
 std::string putSignature;
 
-// The server in a child process, made before this process starts any
-// thread. It answers until the parent closes the pipe between them.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::string& uploads) {
-        int toChild[2], toParent[2];
-        if (pipe(toChild) != 0 || pipe(toParent) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(toChild[1]);
-            close(toParent[0]);
-            serve(uploads, toChild[0], toParent[1]);
-        }
-        close(toChild[0]);
-        close(toParent[1]);
-        control_ = toChild[1];
-        if (read(toParent[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
-        close(toParent[0]);
-    }
-    ~ServerProcess() {
-        if (pid_ <= 0) return;
-        close(control_);
-        waitpid(pid_, nullptr, 0);
-    }
-    int port() const { return port_; }
-
-private:
-    [[noreturn]] static void serve(const std::string& uploads, int fromParent, int toParent) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        int port = 0;
-        auto table = PropertyList::readFile(BuildPaths::sourceDir() + "/Resources/RequestConfig.plist");
-        std::unique_ptr<DevServer> server;
-        if (table) {
-            DevServer::Options options;
-            options.requestConfig = *table;
-            options.signSalt = Settings::sharedSettings()->stringForKey(SettingsKey::requestSignSalt);
-            options.fixturesFolder = BuildPaths::sourceDir() + "/tools/devserver/fixtures";
-            options.publishing = {uploads, kStorageKey, false, 1 << 30};
-            server = std::make_unique<DevServer>(options);
-            if (server->start()) port = server->port();
-        }
-        if (write(toParent, &port, sizeof port) != sizeof port) _exit(1);
-        char ignored;
-        while (read(fromParent, &ignored, 1) > 0) {
-        }
-        if (server) server->stop();
-        _exit(0);
-    }
-
-    pid_t pid_ = -1;
-    int control_ = -1;
-    int port_ = 0;
-};
+// The local server with `uploads` as its storage folder (port 0 when it
+// cannot start), until the benchmark is done.
+void serveUploads(const std::string& uploads, const ServerProcess::Listening& listening) {
+    auto table = PropertyList::readFile(BuildPaths::sourceDir() + "/Resources/RequestConfig.plist");
+    if (!table) return listening(0);
+    DevServer::Options options;
+    options.requestConfig = *table;
+    options.signSalt = Settings::sharedSettings()->stringForKey(SettingsKey::requestSignSalt);
+    options.fixturesFolder = BuildPaths::sourceDir() + "/tools/devserver/fixtures";
+    options.publishing = {uploads, kStorageKey, false, 1 << 30};
+    DevServer server(options);
+    listening(server.start() ? server.port() : 0);
+    server.stop();
+}
 
 // A short real clip padded with a "free" box of random bytes to 64 MiB,
 // and a JPEG cover.
@@ -395,7 +353,8 @@ int main(int argc, char** argv) {
     }
     int status = 1;
     {
-        ServerProcess server((files.folder / "uploads").string());
+        const std::string uploads = (files.folder / "uploads").string();
+        ServerProcess server([&](const ServerProcess::Listening& listening) { serveUploads(uploads, listening); });
         if (server.port() == 0) {
             std::fprintf(stderr, "the local server did not start\n");
         } else {
