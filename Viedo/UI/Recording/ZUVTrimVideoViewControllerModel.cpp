@@ -19,24 +19,24 @@
 
 namespace {
 
-constexpr const char* kTimeStampFormat = "yyyyMMddHHmmss";
-constexpr const char* kErrorDomain = "ZUVTrimVideoViewControllerModel";
+constexpr const char* kTrimStampFormat = "yyyyMMddHHmmss";
+constexpr const char* kTrimErrorDomain = "ZUVTrimVideoViewControllerModel";
 // Sides a writer is given: a picture beyond this is not a phone's video.
-constexpr double kLargestSide = 8192;
+constexpr double kTrimLargestSide = 8192;
 
-std::shared_ptr<NSError> exportError(const std::string& reason) {
-    return NSError::create(kErrorDomain, -1, {{NSLocalizedDescriptionKey, reason}});
+std::shared_ptr<NSError> trimExportError(const std::string& reason) {
+    return NSError::create(kTrimErrorDomain, -1, {{NSLocalizedDescriptionKey, reason}});
 }
 
-bool sameTransform(CGAffineTransform t, double a, double b, double c, double d) {
+bool sameTurn(CGAffineTransform t, double a, double b, double c, double d) {
     return t.a == a && t.b == b && t.c == c && t.d == d;
 }
 
-void setIdleTimerDisabled(bool disabled) {
+void keepScreenAwake(bool disabled) {
     if (auto application = UIApplication::sharedApplication()) application->setIdleTimerDisabled(disabled);
 }
 
-double imageScale() { return UIScreen::mainScreen()->scale() > 1 ? 2.0 : 1.0; }
+double coverScale() { return UIScreen::mainScreen()->scale() > 1 ? 2.0 : 1.0; }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ std::string ZUVTrimVideoViewControllerModel::getVideoPathString(const std::strin
 }
 
 std::string ZUVTrimVideoViewControllerModel::newOutputPath() const {
-    std::string stamp = DateFormatterCache::stringFromDate(kTimeStampFormat, NSDate::now());
+    std::string stamp = DateFormatterCache::stringFromDate(kTrimStampFormat, NSDate::now());
     for (int n = 1;; ++n) {
         std::string path = getVideoPathString(stamp + "_" + std::to_string(n) + kOutputSuffix);
         if (!NSFileManager::fileExistsAtPath(path)) return path;
@@ -80,9 +80,9 @@ CGSize ZUVTrimVideoViewControllerModel::sizeAtaptor(CGSize size) {
 }
 
 int ZUVTrimVideoViewControllerModel::rotationOfTransform(CGAffineTransform t) {
-    if (sameTransform(t, 0, 1, -1, 0)) return 90;
-    if (sameTransform(t, 0, -1, 1, 0)) return 270;
-    if (sameTransform(t, 1, 0, 0, 1)) return 0;
+    if (sameTurn(t, 0, 1, -1, 0)) return 90;
+    if (sameTurn(t, 0, -1, 1, 0)) return 270;
+    if (sameTurn(t, 1, 0, 0, 1)) return 0;
     return 180;
 }
 
@@ -111,7 +111,7 @@ void ZUVTrimVideoViewControllerModel::layWatermark(UIImageView& mark, int rotati
 void ZUVTrimVideoViewControllerModel::cropVideo(const AVAssetPtr& asset, double startTime, double stopTime,
                                                 Completion completion) {
     deleteTempFile();
-    setIdleTimerDisabled(true);
+    keepScreenAwake(true);
     std::uint64_t generation = ++generation_;
     auto failNow = [this, completion, generation](const std::string& reason) {
         Log::error("trim export failed: {}", reason);
@@ -120,8 +120,8 @@ void ZUVTrimVideoViewControllerModel::cropVideo(const AVAssetPtr& asset, double 
         DispatchQueue::main()->async([weakSelf, completion, reason, generation] {
             auto self = weakSelf.lock();
             if (!self || generation != self->generation_) return;
-            setIdleTimerDisabled(false);
-            if (completion) completion(std::nullopt, exportError(reason));
+            keepScreenAwake(false);
+            if (completion) completion(std::nullopt, trimExportError(reason));
         });
     };
 
@@ -148,7 +148,7 @@ void ZUVTrimVideoViewControllerModel::cropVideo(const AVAssetPtr& asset, double 
     int rotation = rotationOfTransform(transform);
     CGSize size = sizeAtaptor(videoTrack->naturalSize());
     int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
-    if (!(width >= 2 && height >= 2 && width <= kLargestSide && height <= kLargestSide))
+    if (!(width >= 2 && height >= 2 && width <= kTrimLargestSide && height <= kTrimLargestSide))
         return failNow("the picture size is unusable");
 
     movie_ = MovieSource::createWithAsset(composition);
@@ -218,7 +218,7 @@ void ZUVTrimVideoViewControllerModel::writerEnded(std::uint64_t generation, cons
                 if (!self || generation != self->generation_) return;
                 self->deleteTempFile();
                 FrameProcessing::purgeUnusedFrameBuffers();
-                setIdleTimerDisabled(false);
+                keepScreenAwake(false);
                 if (error) Log::error("trim export failed: {}", error->localizedDescription());
                 if (!completion) return;
                 if (error) completion(std::nullopt, error);
@@ -264,5 +264,5 @@ UIImagePtr ZUVTrimVideoViewControllerModel::getFirstImage(const NSURL& url) {
         frame = imageGenerator_->copyCGImageAtTime(CMTimeMake(1, scale > 0 ? scale : 600), nullptr, nullptr);
     }
     if (!frame) return nullptr;
-    return UIImage::imageWithCGImage(frame, imageScale());
+    return UIImage::imageWithCGImage(frame, coverScale());
 }

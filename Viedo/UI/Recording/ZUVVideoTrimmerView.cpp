@@ -4,21 +4,21 @@
 #include <cmath>
 
 #include "Log.h"
-#include "UIColor+Extend.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "UIPanGestureRecognizer.h"
 #include "UIScreen.h"
 
 namespace {
 
-constexpr const char* kBackgroundHex = "212121";
-constexpr const char* kTrackerHex = "e6453c";
+constexpr const char* kStripBackgroundHex = "212121";
+constexpr const char* kStripTrackerHex = "e6453c";
 // A length beyond this is no phone video: the strip reads it as this long,
 // so no view grows without bound.
 constexpr double kLongestDuration = 24 * 3600;
 
-bool isRetina() { return UIScreen::mainScreen()->scale() > 1; }
+bool stripIsRetina() { return UIScreen::mainScreen()->scale() > 1; }
 
-void setCenterX(UIView& view, double x) { view.setCenter(CGPointMake(x, view.center().y)); }
+void setStripCenterX(UIView& view, double x) { view.setCenter(CGPointMake(x, view.center().y)); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ ZUVVideoTrimmerView::~ZUVVideoTrimmerView() {
 double ZUVVideoTrimmerView::screenWidth() const { return UIScreen::mainScreen()->bounds().size.width; }
 
 void ZUVVideoTrimmerView::resetSubviews() {
-    setBackgroundColor(UIColor_Extend::colorWithHexString(kBackgroundHex));
+    setBackgroundColor(UIColor_Extend::colorWithHexString(kStripBackgroundHex));
     for (const auto& view : subviews()) view->removeFromSuperview();
     if (imageGenerator_) imageGenerator_->cancelAllCGImageGeneration();
     imageGenerator_ = nullptr;
@@ -41,18 +41,18 @@ void ZUVVideoTrimmerView::resetSubviews() {
 
     double W = bounds().size.width, H = bounds().size.height;
     auto scroll = UIScrollView::create(CGRectMake(0, 0, W, H));
-    scroll->setBackgroundColor(UIColor_Extend::colorWithHexString(kBackgroundHex));
+    scroll->setBackgroundColor(UIColor_Extend::colorWithHexString(kStripBackgroundHex));
     scroll->showsHorizontalScrollIndicator = false;
     scroll->setDelegate(std::dynamic_pointer_cast<UIScrollViewDelegate>(shared_from_this()));
     addSubview(scroll);
     scrollView_ = scroll;
     auto content = UIView::create(CGRectMake(0, 0, W, H));
-    content->setBackgroundColor(UIColor_Extend::colorWithHexString(kBackgroundHex));
+    content->setBackgroundColor(UIColor_Extend::colorWithHexString(kStripBackgroundHex));
     scroll->addSubview(content);
     scroll->setContentSize(content->frame().size);
     contentView_ = content;
     auto frames = UIView::create(CGRectMake(0, 0, screenWidth(), H));
-    frames->setBackgroundColor(UIColor_Extend::colorWithHexString(kBackgroundHex));
+    frames->setBackgroundColor(UIColor_Extend::colorWithHexString(kStripBackgroundHex));
     frames->setClipsToBounds(true);
     content->addSubview(frames);
     frameView_ = frames;
@@ -79,7 +79,7 @@ void ZUVVideoTrimmerView::resetSubviews() {
     leftThumbView_ = leftThumb;
 
     auto tracker = UIView::create(CGRectMake(thumb, 0, 1, H));
-    tracker->setBackgroundColor(UIColor_Extend::colorWithHexString(kTrackerHex));
+    tracker->setBackgroundColor(UIColor_Extend::colorWithHexString(kStripTrackerHex));
     tracker->layer()->setCornerRadius(2);
     addSubview(tracker);
     trackerView_ = tracker;
@@ -109,7 +109,7 @@ void ZUVVideoTrimmerView::addFrames() {
     auto frames = frameView();
     auto content = contentView();
     double S = screenWidth(), H = frames->frame().size.height, W = bounds().size.width, D = duration_;
-    double pixels = isRetina() ? 2 : 1;
+    double pixels = stripIsRetina() ? 2 : 1;
 
     CGImagePtr first;
     imageGenerator_ = asset ? AVAssetImageGenerator::create(asset) : nullptr;
@@ -163,7 +163,7 @@ void ZUVVideoTrimmerView::addFrames() {
 
 void ZUVVideoTrimmerView::fillSlots(const CGImagePtr& first, const std::vector<CGRect>& slots,
                                     const std::vector<double>& times) {
-    double pixels = isRetina() ? 2 : 1;
+    double pixels = stripIsRetina() ? 2 : 1;
     auto frames = frameView();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         auto view = UIImageView::createWithImage(UIImage::imageWithCGImage(first, pixels));
@@ -224,7 +224,7 @@ void ZUVVideoTrimmerView::moveLeftOverlayView(const NSObjectPtr& sender) {
     auto left = leftOverlayView();
     auto right = rightOverlayView();
     if (!pan || !left || !right) return;
-    CGPoint touch = pan->locationInView(shared_from_this());
+    CGPoint touch = pan->locationInView(std::static_pointer_cast<UIView>(shared_from_this()));
     double w = overlayWidth_, thumb = thumbWidth();
     switch (pan->state()) {
     case UIGestureRecognizerStateBegan:
@@ -237,7 +237,7 @@ void ZUVVideoTrimmerView::moveLeftOverlayView(const NSObjectPtr& sender) {
         if (c - w / 2 < thumb - w) c = thumb - w / 2;
         else if (c + w / 2 > limit) c = limit - w / 2;
         if (judgeMinLength(c, right->center().x)) return;
-        setCenterX(*left, c);
+        setStripCenterX(*left, c);
         leftStartPoint_ = touch;
         updateBorderFrames();
         notifyDelegate();
@@ -254,7 +254,7 @@ void ZUVVideoTrimmerView::moveRightOverlayView(const NSObjectPtr& sender) {
     auto right = rightOverlayView();
     auto frames = frameView();
     if (!pan || !left || !right || !frames) return;
-    CGPoint touch = pan->locationInView(shared_from_this());
+    CGPoint touch = pan->locationInView(std::static_pointer_cast<UIView>(shared_from_this()));
     double w = right->frame().size.width, thumb = thumbWidth();
     switch (pan->state()) {
     case UIGestureRecognizerStateBegan:
@@ -268,7 +268,7 @@ void ZUVVideoTrimmerView::moveRightOverlayView(const NSObjectPtr& sender) {
         if (c - w / 2 < lower) c = lower + w / 2;
         else if (c - w / 2 > upper) c = upper + w / 2;
         if (judgeMinLength(left->center().x, c)) return;
-        setCenterX(*right, c);
+        setStripCenterX(*right, c);
         rightStartPoint_ = touch;
         updateBorderFrames();
         notifyDelegate();

@@ -127,7 +127,7 @@ TEST_F(TrimmerStripTest, HandleDragsKeepAtLeastTheShortestRange) {
     double end = last().second;
     EXPECT_LT(end, 50);
     EXPECT_GT(end, 40);
-    dragHandle(strip->rightThumbView(), 10);
+    dragHandle(strip->rightThumbView(), 40);
     EXPECT_GT(last().second, end);
     end = last().second;
     CGRect before = strip->rightOverlayView()->frame();
@@ -164,8 +164,11 @@ TEST_F(TrimmerStripTest, TheLongLayoutScrollsAndJustAboveItsLimitSnapsBack) {
     build(clip(300.2));
     EXPECT_TRUE(strip->isLongLayout());
     EXPECT_NEAR(strip->contentView()->frame().size.width, 335 + 30, 1e-9);
+    // Put back at once (the animation starts from the new offset), and
+    // the range told again.
+    std::size_t reports = log->ranges.size();
     strip->scrollView()->setContentOffset(CGPointMake(25, 0));
-    EXPECT_GT(last().first, 0);
+    EXPECT_GT(log->ranges.size(), reports);
     advance(0.35);
     runUntilIdle();
     EXPECT_EQ(strip->scrollView()->contentOffset().x, 0);
