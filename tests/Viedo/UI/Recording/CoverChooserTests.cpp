@@ -107,8 +107,9 @@ TEST_F(CoverChooserTest, TheBoxPicksAmongThirtyStillsAcrossTheScreen) {
     const auto& images = chooser->images();
     ASSERT_GE(images.size(), 30u);
 
-    // A finger drags the box to the far left: still 0.
-    finger.drag(Finger::centerOf(chooser->box()), CGPointMake(25, Finger::centerOf(chooser->box()).y), 0.6, 12, 0.2);
+    // A finger drags the box right, then to the far left: still 0.
+    CGPoint box = Finger::centerOf(chooser->box());
+    finger.dragAlong({box, CGPointMake(200, box.y), CGPointMake(25, box.y)}, 1.0, 20);
     ASSERT_FALSE(covers->picked.empty());
     EXPECT_EQ(covers->picked.back(), images[0]);
     EXPECT_EQ(chooser->imageView()->image(), images[0]);
