@@ -1,6 +1,7 @@
-// The trim screen's export: the range [5 s, 35 s) of a 1920 x 1080 clip
-// (15 frames a second, no sound), cut out by a composition and read by the
-// camera library's movie source, through the blur (radius 0) and the blend
+// The trim screen's export (its model, ZUVTrimVideoViewControllerModel):
+// the range [5 s, 35 s) of a 1920 x 1080 clip (15 frames a second, no
+// sound), cut out by a composition and read by the camera library's movie
+// source, through the blur (radius 0) and the blend
 // of the 77 x 44 watermark into the writer at 640 x 360 and 1048576 bit/s,
 // in synchronised encoding. Beside it, the same work with FFmpeg's
 // libraries in a plain loop: decode, scale to 640 x 360, blend the box,
@@ -15,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "AVError.h"
@@ -35,6 +37,7 @@
 #include "UIElementSource.h"
 #include "UIImage.h"
 #include "UIImageView.h"
+#include "UI/Recording/ZUVTrimVideoViewControllerModel.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -70,81 +73,30 @@ const std::string& clipPath() {
     return path;
 }
 
-// The watermark at twice its size in points, premultiplied BGRA: a
+// The plain loop's watermark at twice its size in points, premultiplied BGRA: a
 // half-transparent grey with opaque red stripes.
 std::uint32_t markPixel(int x, int y) { return (x + y) % 7 ? 0x80808080u : 0xFFE6453Cu; }
-
-CGImagePtr markImage() {
-    return CGImage::createByWriting(2 * kMarkWidth, 2 * kMarkHeight, [](std::uint8_t* pixels, int bytesPerRow) {
-        for (int y = 0; y < 2 * kMarkHeight; ++y)
-            for (int x = 0; x < 2 * kMarkWidth; ++x)
-                reinterpret_cast<std::uint32_t*>(pixels + y * bytesPerRow)[x] = markPixel(x, y);
-    });
-}
 
 std::string outputPath(const char* side) {
     return (std::filesystem::temp_directory_path() / (std::string("quavel-trim-bench-") + side + ".mov")).string();
 }
 
-// The export's side, wired as the trim screen's model wires it.
+// The export's side: the trim screen's own model.
 bool sessionTrim() {
-    std::string path = outputPath("session");
-    std::filesystem::remove(path);
+    static const auto model = ZUVTrimVideoViewControllerModel::create();
     auto asset = AVAsset::assetWithURL(NSURL::fileURLWithPath(clipPath()));
-    auto composition = AVMutableComposition::composition();
-    auto video = composition->addMutableTrackWithMediaType(AVMediaTypeVideo);
-    std::int32_t scale = asset->duration().timescale;
-    CMTimeRange range = CMTimeRangeMake(CMTimeMakeWithSeconds(kStart, scale), CMTimeMakeWithSeconds(kStop - kStart, scale));
-    std::shared_ptr<NSError> inserted;
-    if (!video->insertTimeRange(range, asset->firstTrackWithMediaType(AVMediaTypeVideo), kCMTimeZero, &inserted)) {
-        std::fprintf(stderr, "the range cannot be cut: %s\n", inserted ? inserted->localizedDescription().c_str() : "");
-        return false;
-    }
-
-    auto source = MovieSource::createWithAsset(composition);
-    auto blur = GaussianBlurFilter::create();
-    blur->setBlurRadiusInPixels(0);
-    source->addTarget(blur);
-    auto blend = NormalBlendFilter::create();
-    blur->addTarget(blend);
-    auto overlay = UIView::create(CGRectMake(0, 0, kWidth, kHeight));
-    auto mark = UIImageView::create(CGRectMake(kMarkX, kMarkY, kMarkWidth, kMarkHeight));
-    mark->setImage(UIImage::imageWithCGImage(markImage(), 2));
-    overlay->addSubview(mark);
-    auto element = UIElementSource::createWithView(overlay);
-    std::weak_ptr<UIElementSource> weakElement = element;
-    blur->setFrameProcessingCompletionBlock([weakElement](FrameOutput&, double time) {
-        if (auto element = weakElement.lock()) element->updateWithTimestamp(time);
-    });
-    element->addTarget(blend);
-    Json settings{{AVVideoCodecKey, AVVideoCodecH264},
-                  {AVVideoWidthKey, kWidth},
-                  {AVVideoHeightKey, kHeight},
-                  {AVVideoCompressionPropertiesKey, {{AVVideoAverageBitRateKey, kBitRate}}}};
-    auto writer = MovieWriter::createWithMovieURLFileType(NSURL::fileURLWithPath(path), CGSizeMake(kWidth, kHeight),
-                                                          AVFileTypeQuickTimeMovie, settings);
-    blend->addTarget(writer);
-    source->enableSynchronizedEncodingUsingMovieWriter(writer);
-
     bool finished = false;
-    std::shared_ptr<NSError> outcome;
-    writer->setCompletionBlock([&] {
-        writer->finishRecordingWithCompletionHandler([&](const std::shared_ptr<NSError>& error) {
-            outcome = error;
-            finished = true;
-        });
+    std::optional<NSURL> made;
+    std::shared_ptr<NSError> failure;
+    model->cropVideo(asset, kStart, kStop, [&](const std::optional<NSURL>& url, const std::shared_ptr<NSError>& error) {
+        made = url;
+        failure = error;
+        finished = true;
     });
-    writer->startRecording();
-    source->startProcessing();
     while (!finished) NSRunLoop::mainRunLoop().runUntilIdle();
-    source->removeAllTargets();
-    blur->removeAllTargets();
-    blend->removeAllTargets();
-    std::filesystem::remove(path);
-    if (outcome || source->error())
-        std::fprintf(stderr, "the export failed: %s\n",
-                     (outcome ? outcome : source->error())->userInfoText(NSLocalizedFailureReasonKey).c_str());
-    return !outcome && !source->error();
+    if (made) std::filesystem::remove(made->path());
+    if (failure) std::fprintf(stderr, "the export failed: %s\n", failure->localizedDescription().c_str());
+    return made.has_value();
 }
 
 // The plain loop's side.
@@ -300,6 +252,9 @@ bool plainTrim() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    char home[] = "/tmp/quavel-bench-trim-XXXXXX";
+    if (!mkdtemp(home)) return 2;
+    setenv("QUAVEL_HOME", home, 1);
     if (clipPath().empty()) return 1;
     pinToOneCore();
     NSRunLoop::mainRunLoop().bindToCurrentThread();

@@ -36,6 +36,10 @@ public:
     void setVideoCover(const UIImagePtr& cover) { videoCover_ = cover; }
     const std::optional<NSURL>& url() const { return url_; }
     void setUrl(const NSURL& url) { url_ = url; }
+    // The album's thumbnail of an imported video: the cover when the
+    // video's own first frame could not be read.
+    const UIImagePtr& bkCover() const { return bkCover_; }
+    void setBkCover(const UIImagePtr& cover) { bkCover_ = cover; }
 
     std::shared_ptr<UIButton> publishButton() const { return publishButton_.lock(); }
     std::shared_ptr<UIButton> saveDraftButton() const { return saveDraftButton_.lock(); }
@@ -52,6 +56,7 @@ private:
     std::shared_ptr<ZUVVideoDraftEntity> draft_;
     bool captured_ = false;
     UIImagePtr videoCover_;
+    UIImagePtr bkCover_;
     std::optional<NSURL> url_;
     std::weak_ptr<UIButton> publishButton_;
     std::weak_ptr<UIButton> saveDraftButton_;
