@@ -9,6 +9,8 @@
 
 #include "AVAsset.h"
 #include "AVMediaFormat.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "DataCenter/Network/ZUVBaseClient.h"
 #include "DevServerTest.h"
 #include "SongReplies.h"
 #include "Sandbox.h"
@@ -16,14 +18,29 @@
 
 namespace {
 
-using SongRepliesTest = DevServerTest;
+class SongRepliesTest : public DevServerTest {
+protected:
+    // The list as the picker asks for it: by its path, not an API key.
+    Json songsFrom(int64_t from, int64_t count = 20) {
+        Json data;
+        bool answered = false;
+        ZUVBaseClient::create()->requestDataFromUrl(
+            BuildApiUrl("/GetSongsList"), {{"token", ""}, {"myuid", 0}, {"from", from}, {"cnt", count}},
+            [&](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
+                answered = true;
+                EXPECT_TRUE(success && result && result->success) << from;
+                if (result) data = result->dataOriginal();
+            });
+        runUntilIdle();
+        EXPECT_TRUE(answered);
+        return data;
+    }
+};
 
 TEST_F(SongRepliesTest, ThreePagesHoldEveryOneOfTheFortyFiveSongsOnce) {
     std::vector<std::string> names;
     for (int from : {0, 21, 41}) {
-        auto page = callKey("GetSongsList", {{"from", from}, {"cnt", 20}, {"token", ""}});
-        ASSERT_TRUE(page.result->success);
-        const Json& songs = page.result->dataOriginal();
+        const Json songs = songsFrom(from);
         ASSERT_TRUE(songs.is_array());
         EXPECT_EQ(songs.size(), from == 41 ? 5u : 20u) << from;
         for (const Json& song : songs) {
@@ -33,14 +50,13 @@ TEST_F(SongRepliesTest, ThreePagesHoldEveryOneOfTheFortyFiveSongsOnce) {
     }
     EXPECT_EQ(names.size(), SongReplies::kSongCount);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), SongReplies::kSongCount);
-    EXPECT_EQ(callKey("GetSongsList", {{"from", 1}, {"cnt", 20}}).result->dataOriginal()[0]["name"], names[0])
+    EXPECT_EQ(songsFrom(1)[0]["name"], names[0])
         << "from 1 starts at the first song too";
-    EXPECT_TRUE(callKey("GetSongsList", {{"from", 61}, {"cnt", 20}}).result->dataOriginal().empty());
+    EXPECT_TRUE(songsFrom(61).empty());
 }
 
 TEST_F(SongRepliesTest, ASongIsASoundOnlyClipWithASuggestedName) {
-    auto page = callKey("GetSongsList", {{"from", 0}, {"cnt", 2}});
-    const std::string url = page.result->dataOriginal()[1]["url"];
+    const std::string url = songsFrom(0, 2)[1]["url"];
     httplib::Client client("127.0.0.1", server->port());
     auto served = client.Get(url.substr(server->webSiteBase().size()).c_str());
     ASSERT_TRUE(served);
