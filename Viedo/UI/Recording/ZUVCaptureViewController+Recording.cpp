@@ -164,7 +164,7 @@ void ZUVCaptureViewController::addTime(const NSObjectPtr& sender) {
         total = videoDuration_;
     }
     if (auto save = saveBtn()) save->setHidden(!(total > kMinimumSaveSeconds));
-    if (total >= kMaximumSeconds) {
+    if (total >= maximumSeconds) {
         finishRecord();
         if (auto shoot = shootBtn()) {
             shoot->setSelected(false);

@@ -65,6 +65,8 @@ public:
     void setupUI() override;
 
     std::weak_ptr<ZUVCaptureViewControllerDelegate> delegate;
+    // The longest take; tests shorten it to reach the stop quickly.
+    double maximumSeconds = kMaximumSeconds;
 
     // Made on first read, with the current camera.
     const ZUVCaptureVideoViewModelPtr& viewModel();
