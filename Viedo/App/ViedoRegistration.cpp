@@ -16,6 +16,7 @@
 #include "UI/PersonalCenter/Model/ZUVResult+PersonalCenter.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
+#include "UI/Recording/ZUVMusicEntity.h"
 #include "UI/Share/WWWDownloader.h"
 #include "UI/Upload/ZUVVideoDraftEntity.h"
 #include "UI/Wallet/Model/ZUVResult+Wallet.h"
@@ -24,6 +25,8 @@ void registerViedoClasses() {
     ClassRegistry::registerClass<AppDelegate>("AppDelegate");
     ClassRegistry::registerClass<ZUVUploadFile>("ZUVUploadFile");
     ClassRegistry::registerClass<ZUVVideoDraftEntity>("ZUVVideoDraftEntity");
+    // The music picker keeps its downloaded songs.
+    ClassRegistry::registerClass<ZUVMusicEntity>("ZUVMusicEntity");
     // The download list stores its tasks.
     ClassRegistry::registerClass<WWWDownloader>("WWWDownloader");
     // Another user's centre builds its tab pages by name.

@@ -22,12 +22,14 @@ SampleMediaOptions CatalogueMedia::optionsFor(const SampleClip& clip) {
     return options;
 }
 
-std::string CatalogueMedia::clipFile(const SampleClip& clip) {
+std::string CatalogueMedia::clipFile(const SampleClip& clip) { return soundFile(optionsFor(clip)); }
+
+std::string CatalogueMedia::soundFile(const SampleMediaOptions& options) {
     std::lock_guard lock(makingMutex_);
     std::shared_ptr<NSError> error;
-    std::string path = SampleMedia::cachedSample(folder_, optionsFor(clip), &error);
+    std::string path = SampleMedia::cachedSample(folder_, options, &error);
     if (path.empty())
-        Log::error("cannot make the sample clip {} in {}: {}", clip.name, folder_,
+        Log::error("cannot make the sample clip {} in {}: {}", options.description(), folder_,
                    error ? error->localizedDescription() : "no reason given");
     return path;
 }

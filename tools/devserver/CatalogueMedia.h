@@ -28,6 +28,9 @@ public:
 
     // The clip's file; empty (and logged) when it cannot be made.
     std::string clipFile(const SampleClip& clip);
+    // The file of a clip given by its options (songs); empty (and logged)
+    // when it cannot be made.
+    std::string soundFile(const SampleMediaOptions& options);
     // A JPEG of the clip's picture at `second`; null when it cannot be made.
     std::shared_ptr<const std::vector<std::uint8_t>> still(const SampleClip& clip, double second);
 

@@ -8,6 +8,7 @@
 #include "FollowReplies.h"
 #include "ListReplies.h"
 #include "NotifyReplies.h"
+#include "SongReplies.h"
 #include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
 #include "PrizeReplies.h"
@@ -40,4 +41,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     NotifyReplies::registerReplies(table);
     UserCenterReplies::registerReplies(table);
     DownloadReplies::registerReplies(table);
+    SongReplies::registerReplies(table);
 }

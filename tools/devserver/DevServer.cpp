@@ -13,6 +13,7 @@
 #include "JsonValue.h"
 #include "Log.h"
 #include "MediaReplies.h"
+#include "SongReplies.h"
 #include "UpgradeOffer.h"
 #include "UserCenterReplies.h"
 
@@ -326,6 +327,7 @@ void DevServer::addMediaRoutes() {
         if (path.empty() || !MediaReplies::serveFile(request, response, path, "video/mp4", delivery))
             response.status = 503;
     });
+    SongReplies::addMediaRoute(*server_, media_.get());
     server_->Get(MediaLinks::kCoverPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
         if (servePublishedMedia(idOf(request), true, request, response)) return;
         SampleClip clip;

@@ -26,6 +26,7 @@
 #include "UINavigationController.h"
 #include "UITapGestureRecognizer.h"
 #include "UI/Recording/ZUVCaptureViewController.h"
+#include "UI/Recording/ZUVSelectMusicViewController.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void ZUVCaptureViewController::addTime(const NSObjectPtr& sender) {
         total = videoDuration_;
     }
     if (auto save = saveBtn()) save->setHidden(!(total > kMinimumSaveSeconds));
-    if (total >= kMaximumSeconds) {
+    if (total >= maximumSeconds) {
         finishRecord();
         if (auto shoot = shootBtn()) {
             shoot->setSelected(false);
@@ -227,7 +228,7 @@ void ZUVCaptureViewController::deleteVideo(const NSObjectPtr& sender) {
         if (remove) remove->setImage(UIImage::imageNamed("deletebtnNew"), UIControlStateNormal);
         if (progress) progress->setLastProgressToStyle(1);
     } else {
-        // The music's rewind to the segment's start comes with the music.
+        rewindMusic();
         if (progress) progress->deleteLastProgress();
         if (remove) remove->setImage(UIImage::imageNamed("shan_chu_"), UIControlStateNormal);
         addTime(nullptr);
@@ -326,7 +327,62 @@ void ZUVCaptureViewController::togglePosition(const NSObjectPtr&) {
 // Music and save ------------------------------------------------------------------------
 
 void ZUVCaptureViewController::p_selectMusic(const NSObjectPtr&) {
-    // The music picker comes with its own work.
+    if (!viewModel()->videosArray().empty() || longPressRecording_ || recording_) return;
+    // A new song starts from its beginning.
+    if (audioPlayer_) audioPlayer_->stop();
+    audioPlayer_ = nullptr;
+    auto picker = ZUVSelectMusicViewController::create();
+    picker->delegate = std::static_pointer_cast<ZUVCaptureViewController>(shared_from_this());
+    picker->selectedMusic = music_;
+    if (auto navigation = navigationController()) navigation->pushViewController(picker, true);
+}
+
+void ZUVCaptureViewController::SelectMusicViewControllerDidSelectedMusic(
+    const std::shared_ptr<ZUVSelectMusicViewController>&, const ZUVMusicEntityPtr& music) {
+    music_ = music;
+}
+
+std::optional<NSURL> ZUVCaptureViewController::musicFileUrl() const {
+    if (!music_ || music_->isNonMusic()) return std::nullopt;
+    return music_->appFileUrl();
+}
+
+void ZUVCaptureViewController::handleMusicPosition() {
+    if (!music_) return;
+    if (positionArr_.capacity() == 0) positionArr_.reserve(10);
+    positionArr_.push_back(audioPlayer_ ? static_cast<int64_t>(audioPlayer_->currentTime()) : 0);
+}
+
+void ZUVCaptureViewController::playControl(bool play) {
+    if (play) {
+        if (audioPlayer_) {
+            audioPlayer_->play();
+        } else if (music_) {
+            playMusic(music_);
+        }
+        return;
+    }
+    if (music_ && audioPlayer_ && audioPlayer_->isPlaying()) audioPlayer_->pause();
+}
+
+void ZUVCaptureViewController::playMusic(const ZUVMusicEntityPtr& music) {
+    audioPlayer_ = nullptr;
+    if (!music || music->isNonMusic()) return;
+    auto file = music->appFileUrl();
+    if (!file) return;
+    std::shared_ptr<NSError> error;
+    auto player = AVAudioPlayer::create(*file, &error);
+    if (!player) return;
+    player->numberOfLoops = 99999;
+    player->prepareToPlay();
+    player->play();
+    audioPlayer_ = player;
+}
+
+void ZUVCaptureViewController::rewindMusic() {
+    if (positionArr_.empty()) return;
+    if (audioPlayer_) audioPlayer_->setCurrentTime(static_cast<double>(positionArr_.back()));
+    positionArr_.pop_back();
 }
 
 void ZUVCaptureViewController::saveVideo(const NSObjectPtr&) {
@@ -334,6 +390,10 @@ void ZUVCaptureViewController::saveVideo(const NSObjectPtr&) {
     const auto& model = viewModel();
     if (model->videosArray().empty()) return;
     UIApplication::sharedApplication()->setIdleTimerDisabled(true);
+    if (audioPlayer_) {
+        audioPlayer_->stop();
+        audioPlayer_ = nullptr;
+    }
     if (model->getLastVideoDuration() <= kDroppedTailSeconds) {
         auto armed = UIButton::buttonWithType(UIButtonTypeCustom);
         armed->setSelected(true);
@@ -354,7 +414,7 @@ void ZUVCaptureViewController::saveVideo(const NSObjectPtr&) {
                 if (auto self = weakSelf.lock()) self->mergeFinished(form, merged);
             });
         },
-        std::nullopt);
+        musicFileUrl());
 }
 
 void ZUVCaptureViewController::mergeFinished(const std::shared_ptr<ZUVPublishViewController>& form,

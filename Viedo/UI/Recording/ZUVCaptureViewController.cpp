@@ -32,6 +32,7 @@ ZUVCaptureViewController::~ZUVCaptureViewController() {
     NSNotificationCenter::defaultCenter()->removeObserver(this);
     NSObject::cancelPreviousPerformRequestsWithTarget(this);
     if (auto timer = accumulateVideoTimeTimer_.lock()) timer->invalidate();
+    if (audioPlayer_) audioPlayer_->stop();
 }
 
 const ZUVCaptureVideoViewModelPtr& ZUVCaptureViewController::viewModel() {
@@ -178,9 +179,19 @@ void ZUVCaptureViewController::buildControls(double top) {
     save->setHidden(true);
     saveBtn_ = save;
 
-    // The music-title button over the picture (its music comes later).
+    // The music-title button over the picture: the chosen song's name.
     auto title = UIButton::buttonWithType(UIButtonTypeCustom);
     title->setFrame(CGRectMake(width - 10 - 200, isSmallScreen() ? 80 : 15, 200, 30));
+    title->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    title->titleLabel()->setNumberOfLines(1);
+    title->titleLabel()->setLineBreakMode(NSLineBreakByTruncatingTail);
+    title->setImage(UIImage::imageNamed("yin_le__xiao_icon"), UIControlStateNormal);
+    title->setImageEdgeInsets(UIEdgeInsetsMake(0, 5, 0, -5));
+    title->setTitleEdgeInsets(UIEdgeInsetsMake(0, 10, 0, -10));
+    title->setContentEdgeInsets(UIEdgeInsetsMake(0, 0, 0, 20));
+    title->setBackgroundImage(UIImage_m::imageWithColor(UIColor::colorWithWhite(0, 0.4)), UIControlStateNormal);
+    title->layer()->setCornerRadius(15);
+    title->setClipsToBounds(true);
     title->setHidden(true);
     title->addTarget(self, "p_selectMusic:", UIControlEventTouchUpInside);
     view()->addSubview(title);
@@ -242,9 +253,23 @@ void ZUVCaptureViewController::viewWillAppear(bool animated) {
     const bool beauty = NSUserDefaults::standardUserDefaults()->boolForKey(beautifyKey());
     if (auto button = beutifyBtn()) button->setSelected(beauty);
     if (auto preview = previewView()) preview->toggleBeautify(beauty);
-    // No music is chosen until the picker exists.
-    if (auto title = selectMusicBtn()) title->setHidden(true);
-    if (auto music = musicBtn()) music->setSelected(false);
+    showChosenMusic();
+}
+
+void ZUVCaptureViewController::showChosenMusic() {
+    const bool chosen = music_ && !music_->isNonMusic();
+    if (auto music = musicBtn()) music->setSelected(chosen);
+    auto title = selectMusicBtn();
+    if (!title) return;
+    title->setHidden(!chosen);
+    if (!chosen) return;
+    title->setTitle(music_->name, UIControlStateNormal);
+    // As wide as the name needs, at most 200, the right edge kept.
+    CGRect frame = title->frame();
+    const double right = CGRectGetMaxX(frame);
+    frame.size.width = std::min(200.0, title->sizeThatFits(CGSizeMake(200, frame.size.height)).width);
+    frame.origin.x = right - frame.size.width;
+    title->setFrame(frame);
 }
 
 void ZUVCaptureViewController::prepareForReCapture() {

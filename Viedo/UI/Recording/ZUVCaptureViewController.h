@@ -11,10 +11,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "UIButton.h"
 #include "UIGestureRecognizer.h"
 #include "UIImageView.h"
+#include "AVAudioPlayer.h"
 #include "UILabel.h"
 #include "VideoCamera.h"
 #include "Common/Alert/ZUVAlertDelegate.h"
@@ -22,6 +24,8 @@
 #include "UI/Recording/ZUVCaptureVideoViewModel.h"
 #include "UI/Recording/ZUVCaptureViewControllerDelegate.h"
 #include "UI/Recording/ZUVHandlingProgressBar.h"
+#include "UI/Recording/ZUVMusicEntity.h"
+#include "UI/Recording/ZUVSelectMusicViewControllerDelegate.h"
 #include "UI/Recording/ZVUCaptureViewPreview.h"
 #include "UI/Viedo/ZUVVideoBaseViewController.h"
 
@@ -31,7 +35,8 @@ class ZUVPublishViewController;
 
 class ZUVCaptureViewController : public ZUVVideoBaseViewController,
                                  public ZVUCaptureViewPreviewDelegate,
-                                 public ZUVAlertDelegate {
+                                 public ZUVAlertDelegate,
+                                 public ZUVSelectMusicViewControllerDelegate {
 public:
     static constexpr double kMinimumSaveSeconds = 6.0;
     static constexpr double kMaximumSeconds = 300.0;
@@ -60,6 +65,8 @@ public:
     void setupUI() override;
 
     std::weak_ptr<ZUVCaptureViewControllerDelegate> delegate;
+    // The longest take; tests shorten it to reach the stop quickly.
+    double maximumSeconds = kMaximumSeconds;
 
     // Made on first read, with the current camera.
     const ZUVCaptureVideoViewModelPtr& viewModel();
@@ -76,7 +83,7 @@ public:
     void toggleflash(const NSObjectPtr& sender);
     void togglePosition(const NSObjectPtr& sender);
     void backAction() override;
-    // The music picker comes with its own work.
+    // Opens the music picker while the take is empty.
     void p_selectMusic(const NSObjectPtr& sender);
     // Merges the take (a last segment of 2 s or less is dropped first) and
     // opens the publish form on the merged file; a failed merge returns to
@@ -98,9 +105,18 @@ public:
     // The processing panel in place of the controls panel, or back.
     void hideBottomView(bool hide);
     bool isSaving() const { return !progressTimer_.expired(); }
-    // Music of the take (the picker comes with its own work).
-    void handleMusicPosition() {}
-    void playControl(bool play) { (void)play; }
+    // The live song of the take: the song's whole second at the start of
+    // each segment, played while segments record and paused between them.
+    void handleMusicPosition();
+    void playControl(bool play);
+    void playMusic(const ZUVMusicEntityPtr& music);
+    const ZUVMusicEntityPtr& music() const { return music_; }
+    const AVAudioPlayerPtr& audioPlayer() const { return audioPlayer_; }
+    const std::vector<int64_t>& positionArr() const { return positionArr_; }
+
+    bool implementsSelectMusicViewControllerDidSelectedMusic() const override { return true; }
+    void SelectMusicViewControllerDidSelectedMusic(const std::shared_ptr<ZUVSelectMusicViewController>& picker,
+                                                   const ZUVMusicEntityPtr& music) override;
 
     // The preview's new chain end (main queue).
     void didSelectedFilter(const std::shared_ptr<ZVUCaptureViewPreview>& preview,
@@ -154,6 +170,11 @@ private:
     void dismissRecordingFlow();
     void finishAfterBackgrounding();
     void stopTimeTimer();
+    // Back to where the last segment began, forgetting that position.
+    void rewindMusic();
+    // The song's file of this install; none for no music.
+    std::optional<NSURL> musicFileUrl() const;
+    void showChosenMusic();
     void mergeFinished(const std::shared_ptr<ZUVPublishViewController>& form, const std::optional<NSURL>& merged);
     static bool isSmallScreen();
 
@@ -178,6 +199,9 @@ private:
     // Held by the run loop while it runs; kept weakly here as on the phone.
     std::weak_ptr<NSTimer> accumulateVideoTimeTimer_;
     std::weak_ptr<NSTimer> progressTimer_;
+    ZUVMusicEntityPtr music_;
+    AVAudioPlayerPtr audioPlayer_;
+    std::vector<int64_t> positionArr_;
     double videoDuration_ = 0;
     bool recording_ = false;
     bool longPressRecording_ = false;
