@@ -160,10 +160,12 @@ Json Catalogue::saved() const {
 
 void Catalogue::restore(const Json& saved) {
     if (!saved.is_object()) return;
+    restoring_ = true;
     for (const Json& account : savedList(saved, "accounts")) {
         CataloguePerson restored = restoredAccount(account);
         if (restored.uid > 0 && !person(restored.uid)) addAccount(std::move(restored));
     }
+    restoring_ = false;
     // Published videos before what viewers did with them.
     for (const Json& entry : savedList(saved, "published")) {
         auto restored = restoredPublishedVideo(entry);
