@@ -159,7 +159,7 @@ public:
     // following a few of the catalogue's people (kStarterFollows), so its
     // follow feed has videos; every other account follows nobody.
     static constexpr int64_t kStarterFollows = 4;
-    void giveStarterFollowsTo(std::string phone) { starterFollowsPhone_ = std::move(phone); }
+    void giveStarterFollowsTo(std::string phone);
     // That account also has videos of its own (kStarterVideos, the last one
     // private; they are content, made again at every start unless deleted)
     // and, when first opened, favours kStarterFavours of the catalogue's

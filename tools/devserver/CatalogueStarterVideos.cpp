@@ -25,6 +25,13 @@ constexpr std::array<int64_t, Catalogue::kStarterFavours> kFavouredOffsets{1, 12
 
 }  // namespace
 
+void Catalogue::giveStarterFollowsTo(std::string phone) {
+    starterFollowsPhone_ = std::move(phone);
+    // An account restored before the phone was named has its videos too.
+    for (const auto& [uid, account] : accounts_)
+        if (account.phone == starterFollowsPhone_) addStarterVideos(uid);
+}
+
 void Catalogue::addStarterVideos(int64_t uid) {
     if (categories_.empty()) return;
     for (int64_t k = 0; k < kStarterVideos; ++k) {

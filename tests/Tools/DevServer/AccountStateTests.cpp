@@ -204,8 +204,6 @@ TEST_F(AccountStateTest, TheSavedStateHoldsNoTokenAndADamagedOneStartsAfresh) {
     }
 }
 
-}  // namespace
-
 TEST_F(AccountStateTest, TheDevelopmentAccountHasItsOwnVideosAndFavouritesKeptOverARestart) {
     const Json signedIn = phoneSignIn();
     const std::string token = signedIn["token"].get<std::string>();
@@ -235,3 +233,5 @@ TEST_F(AccountStateTest, TheDevelopmentAccountHasItsOwnVideosAndFavouritesKeptOv
     EXPECT_EQ(vidsOf("GetVideosForUser", token), std::vector<int64_t>(own.begin() + 1, own.end()));
     EXPECT_EQ(vidsOf("GetUserFavorVideos", token), std::vector<int64_t>(favoured.begin() + 1, favoured.end()));
 }
+
+}  // namespace

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr double kBarHeight = 64;
-constexpr uint32_t kGridBackground = 0xE7E7E7;
+constexpr double kFavorGridTop = 64;
+constexpr uint32_t kFavorGridBackground = 0xE7E7E7;
 
 }  // namespace
 
@@ -49,11 +49,11 @@ void ZUVUserFavorVideoController::configCollectionView() {
     layout_->sectionInset = UIEdgeInsetsMake(kSpacing, kSpacing, kSpacing, kSpacing);
     const CGRect screen = UIScreen::mainScreen()->bounds();
     collectionView_ = UICollectionView::create(
-        CGRectMake(0, kBarHeight, screen.size.width, screen.size.height - kBarHeight), layout_);
+        CGRectMake(0, kFavorGridTop, screen.size.width, screen.size.height - kFavorGridTop), layout_);
     auto self = sharedSelf();
     collectionView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
     collectionView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(self));
-    collectionView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kGridBackground));
+    collectionView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kFavorGridBackground));
     auto empty = TableFootView::create(view()->frame());
     empty->setTitle(kEmptyText);
     empty->setHidden(true);

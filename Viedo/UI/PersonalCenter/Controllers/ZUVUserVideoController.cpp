@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr double kBarHeight = 64;
-constexpr uint32_t kTableBackground = 0xF4F4F4;
+constexpr double kUserVideoListTop = 64;
+constexpr uint32_t kUserVideoListBackground = 0xF4F4F4;
 
 }  // namespace
 
@@ -72,9 +72,9 @@ void ZUVUserVideoController::viewDidLoad() {
 
 void ZUVUserVideoController::configTableView() {
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    tableView_ = UITableView::create(CGRectMake(0, kBarHeight, screen.size.width, screen.size.height - kBarHeight),
+    tableView_ = UITableView::create(CGRectMake(0, kUserVideoListTop, screen.size.width, screen.size.height - kUserVideoListTop),
                                      UITableViewStylePlain);
-    tableView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kTableBackground));
+    tableView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kUserVideoListBackground));
     tableView_->setTableFooterView(UIView::create());
     tableView_->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
     auto self = sharedSelf();
