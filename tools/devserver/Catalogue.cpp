@@ -230,10 +230,14 @@ CataloguePerson& Catalogue::addAccount(CataloguePerson account) {
     const int64_t uid = account.uid;
     const bool starter = !starterFollowsPhone_.empty() && account.phone == starterFollowsPhone_ &&
                          !accounts_.count(uid) && !follows_.count(uid);
+    const bool developmentAccount = !starterFollowsPhone_.empty() && account.phone == starterFollowsPhone_;
     CataloguePerson& added = accounts_.insert_or_assign(uid, std::move(account)).first->second;
-    if (starter)
+    if (developmentAccount) addStarterVideos(uid);
+    if (starter) {
         for (int64_t i = 0; i < kStarterFollows && i < static_cast<int64_t>(people_.size()); ++i)
             setFollow(uid, kFirstUid + i, true);
+        if (!restoring_) addStarterFavours(uid);
+    }
     return added;
 }
 const CatalogueVideo* Catalogue::video(int64_t vid) const { return const_cast<Catalogue*>(this)->video(vid); }

@@ -159,7 +159,14 @@ public:
     // following a few of the catalogue's people (kStarterFollows), so its
     // follow feed has videos; every other account follows nobody.
     static constexpr int64_t kStarterFollows = 4;
-    void giveStarterFollowsTo(std::string phone) { starterFollowsPhone_ = std::move(phone); }
+    void giveStarterFollowsTo(std::string phone);
+    // That account also has videos of its own (kStarterVideos, the last one
+    // private; they are content, made again at every start unless deleted)
+    // and, when first opened, favours kStarterFavours of the catalogue's
+    // videos (CatalogueStarterVideos.cpp).
+    static constexpr int64_t kStarterVideos = 3;
+    static constexpr int64_t kStarterFavours = 3;
+    static constexpr int64_t kFirstStarterVid = 800001;
     const CatalogueVideo* video(int64_t vid) const;
     CatalogueVideo* video(int64_t vid);
     const CatalogueCategory* category(int64_t vtid) const;
@@ -264,6 +271,11 @@ private:
     std::vector<CatalogueRankList> rankLists_;
     std::vector<CataloguePrize> prizes_;
     std::string starterFollowsPhone_;
+    // restore() is bringing accounts back: their first-open starters are
+    // already in what it restores next.
+    bool restoring_ = false;
+    void addStarterVideos(int64_t uid);
+    void addStarterFavours(int64_t uid);
     std::deque<CatalogueComment> comments_;  // a deque: added comments keep their place
     int64_t nextCommentId_ = 0;
     int64_t firstAddedCommentId_ = 0;  // comments from here on were written after the content was made

@@ -160,10 +160,12 @@ Json Catalogue::saved() const {
 
 void Catalogue::restore(const Json& saved) {
     if (!saved.is_object()) return;
+    restoring_ = true;
     for (const Json& account : savedList(saved, "accounts")) {
         CataloguePerson restored = restoredAccount(account);
         if (restored.uid > 0 && !person(restored.uid)) addAccount(std::move(restored));
     }
+    restoring_ = false;
     // Published videos before what viewers did with them.
     for (const Json& entry : savedList(saved, "published")) {
         auto restored = restoredPublishedVideo(entry);
@@ -208,7 +210,12 @@ void Catalogue::restore(const Json& saved) {
             setCoins(JsonValue::integerFromText(viewer), JsonValue::integerValue(balance));
     forEachSavedPair(JsonValue::member(saved, "purchases"),
                      [this](int64_t viewer, int64_t vid) { setBought(viewer, vid); });
-    for (const Json& vid : savedList(saved, "removedVideos")) removeVideo(JsonValue::integerValue(vid));
+    // Kept even for a video not made yet (the development account's own,
+    // made once the phone is named), so it never comes back.
+    for (const Json& removed : savedList(saved, "removedVideos")) {
+        const int64_t vid = JsonValue::integerValue(removed);
+        if (!removeVideo(vid)) removedVideos_.push_back(vid);
+    }
     if (const Json& downloads = JsonValue::member(saved, "downloads");
         downloads.is_object() && downloads.size() <= kMostSavedEntries)
         for (const auto& [viewer, count] : downloads.items()) {

@@ -1,10 +1,8 @@
 #include "UI/Follow/ZUVFavorCollectionViewController.h"
 
-#include "App/Router/ZUVJumpTool.h"
-#include "Common/Cells/ZUVVideoCollectionCell.h"
-#include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "UI/Follow/ZUVVideoGridItems.h"
 #include "UI/Player/ZUVPlayController.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
@@ -20,9 +18,7 @@ const UIViewPtr& ZUVFavorCollectionViewController::headerContianer() {
 }
 
 std::shared_ptr<ZUVViedoInfo> ZUVFavorCollectionViewController::videoAt(int64_t index) const {
-    const Value::List& list = dataArray();
-    if (index < 0 || index >= static_cast<int64_t>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(index)].objectAs<ZUVViedoInfo>();
+    return ZUVVideoGridItems::videoAt(dataArray(), index);
 }
 
 // --- Loading
@@ -56,17 +52,11 @@ void ZUVFavorCollectionViewController::endRefresh() {
 
 void ZUVFavorCollectionViewController::deleteFavorVideoByVid(int64_t vid) {
     Value::List& list = dataArray();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        auto video = it->objectAs<ZUVViedoInfo>();
-        if (!video || video->vid != vid) continue;
-        list.erase(it);
-        reloadDataByResults(list);
-        if (collectionView() && collectionView()->backgroundView())
-            collectionView()->backgroundView()->setHidden(!list.empty());
-        if (auto listener = collectDelegate.lock())
-            listener->collectItemRefreshLocalUserInfoByDic(Json{{"favor_count", "cut"}});
-        return;
-    }
+    if (!ZUVVideoGridItems::removeFirstVideo(list, vid)) return;
+    reloadDataByResults(list);
+    if (collectionView()) ZUVUserListPage::showEmptyView(*collectionView(), list.empty());
+    if (auto listener = collectDelegate.lock())
+        listener->collectItemRefreshLocalUserInfoByDic(Json{{"favor_count", "cut"}});
 }
 
 // --- Grid
@@ -77,24 +67,16 @@ int64_t ZUVFavorCollectionViewController::numberOfItemsInSection(const std::shar
 
 UICollectionViewCellPtr ZUVFavorCollectionViewController::cellForItemAtIndexPath(
     const std::shared_ptr<UICollectionView>& collectionView, NSIndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<ZUVVideoCollectionCell>(collectionView->dequeueReusableCellWithReuseIdentifier(
-        ZUVBaseCollectionCell::cellBaseIdentifier<ZUVVideoCollectionCell>(), indexPath));
-    if (!cell) return cell;
-    cell->isCalculationHeight = true;
-    cell->setItem(videoAt(indexPath.item()));
     std::weak_ptr<ZUVFavorCollectionViewController> weak = sharedSelf();
-    cell->blockPersonDidClick = [weak](const std::shared_ptr<ZUVViedoInfo>& video) {
-        if (auto page = weak.lock()) page->gotoScanPerson(video);
-    };
-    return cell;
+    return ZUVVideoGridItems::cellForVideo(collectionView, indexPath, videoAt(indexPath.item()),
+                                           [weak](const std::shared_ptr<ZUVViedoInfo>& video) {
+                                               if (auto page = weak.lock()) page->gotoScanPerson(video);
+                                           });
 }
 
 std::optional<CGSize> ZUVFavorCollectionViewController::sizeForItemAtIndexPath(const Collection&, const Layout&,
                                                                                NSIndexPath indexPath) {
-    auto video = videoAt(indexPath.item());
-    if (!video) return std::nullopt;
-    const double width = (UIScreen::mainScreen()->bounds().size.width - 3 * kSpacing) / 2;
-    return CGSizeMake(width, ZUVVideoCollectionCell::heightCellForItem(video, true, false));
+    return ZUVVideoGridItems::itemSize(videoAt(indexPath.item()), kSpacing);
 }
 
 std::optional<CGSize> ZUVFavorCollectionViewController::sizeForHeaderCollectionView(const Collection&, const Layout&) {
@@ -123,7 +105,5 @@ void ZUVFavorCollectionViewController::didSelectItemAtIndexPath(const std::share
 }
 
 void ZUVFavorCollectionViewController::gotoScanPerson(const std::shared_ptr<ZUVViedoInfo>& video) {
-    if (!video) return;
-    ZUVJumpTool::shareInstance()->jumpToUserCenter(
-        navigationController(), ZUVPersonInfo::otherInfoUid(video->uid, video->userHead, video->userNick), Value());
+    ZUVVideoGridItems::gotoScanPerson(navigationController(), video);
 }

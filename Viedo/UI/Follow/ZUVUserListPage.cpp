@@ -28,16 +28,12 @@ void request(const char* key, int64_t uid, int64_t from, std::function<void(Outc
         });
 }
 
-namespace {
-
 void showEmptyView(UIScrollView& listView, bool empty) {
     UIViewPtr background;
     if (auto* table = dynamic_cast<UITableView*>(&listView)) background = table->backgroundView();
     if (auto* grid = dynamic_cast<UICollectionView*>(&listView)) background = grid->backgroundView();
     if (background) background->setHidden(!empty);
 }
-
-}  // namespace
 
 bool apply(Outcome outcome, Value::List records, bool refresh, Value::List& list, UIScrollView& listView) {
     switch (outcome) {

@@ -20,6 +20,10 @@ enum class Outcome { Failed, Videos, NotAList };
 // reply's records.
 void request(const char* key, int64_t uid, int64_t from, std::function<void(Outcome, Value::List)> done);
 
+// Shows the list view's background (its empty-list view) exactly when
+// `empty`.
+void showEmptyView(UIScrollView& listView, bool empty);
+
 // Applies a reply to `list` shown in `listView`: a refresh empties the list
 // first; records are appended and the footer goes idle; a reply that is no
 // list shows no more data; a failure keeps the list (a failed refresh shows

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "AccountProfiles.h"
 #include "AccountReplies.h"
@@ -201,6 +202,36 @@ TEST_F(AccountStateTest, TheSavedStateHoldsNoTokenAndADamagedOneStartsAfresh) {
         EXPECT_EQ(byToken.result->dataOriginal()["uid"], 0) << damaged;
         EXPECT_TRUE(callKey("GetHomePage").result->success) << damaged;
     }
+}
+
+TEST_F(AccountStateTest, TheDevelopmentAccountHasItsOwnVideosAndFavouritesKeptOverARestart) {
+    const Json signedIn = phoneSignIn();
+    const std::string token = signedIn["token"].get<std::string>();
+    const int64_t account = signedIn["uid"].get<int64_t>();
+    auto vidsOf = [&](const char* key, const std::string& asking) {
+        std::vector<int64_t> vids;
+        Json parameters = {{"uid", account}, {"from", 0}, {"cnt", 20}};
+        if (!asking.empty()) parameters["token"] = asking;
+        auto call = callKey(key, parameters);
+        EXPECT_TRUE(call.result->success);
+        for (const Json& video : call.result->dataOriginal()) vids.push_back(video["vid"].get<int64_t>());
+        return vids;
+    };
+    const std::vector<int64_t> own = vidsOf("GetVideosForUser", token);
+    ASSERT_EQ(own.size(), static_cast<std::size_t>(Catalogue::kStarterVideos));
+    EXPECT_EQ(vidsOf("GetVideosForUser", "").size(), own.size() - 1) << "the private one is the owner's";
+    const std::vector<int64_t> favoured = vidsOf("GetUserFavorVideos", token);
+    ASSERT_EQ(favoured.size(), static_cast<std::size_t>(Catalogue::kStarterFavours));
+    auto details = callKey("GetUserDetailInfo", {{"uid", account}, {"token", token}});
+    EXPECT_EQ(details.result->dataOriginal()["videoCount"], Catalogue::kStarterVideos);
+    EXPECT_EQ(details.result->dataOriginal()["favorCount"], Catalogue::kStarterFavours);
+
+    ASSERT_TRUE(callKey("DeleteViedo", {{"vids", std::to_string(own[0])}, {"token", token}}).result->success);
+    ASSERT_TRUE(callKey("VideoUnFavor", {{"vid", favoured[0]}, {"token", token}}).result->success);
+    startServer(true);
+
+    EXPECT_EQ(vidsOf("GetVideosForUser", token), std::vector<int64_t>(own.begin() + 1, own.end()));
+    EXPECT_EQ(vidsOf("GetUserFavorVideos", token), std::vector<int64_t>(favoured.begin() + 1, favoured.end()));
 }
 
 }  // namespace

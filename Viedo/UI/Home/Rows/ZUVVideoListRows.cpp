@@ -156,10 +156,8 @@ void ZUVVideoListRows::configureViedoCell(const std::shared_ptr<ZUVFollowViedoCe
         if (auto rows = weak.lock()) rows->gotoScanPerson(tapped);
     };
 
-    if (style_.hideFollowButtons)
-        strip->showButtonFollow(false, false, video->privateFlag);
-    else if (video->uid == ZUVDataManager::loginId())
-        strip->showButtonFollow(false, false);
+    if (video->uid == ZUVDataManager::loginId())
+        strip->showButtonFollow(false, false, style_.markOwnPrivateVideos && video->privateFlag);
     else
         strip->showButtonFollow(!video->followFlag(), video->followFlag() && video->followBecauseOneClick);
 }
@@ -336,17 +334,18 @@ void ZUVVideoListRows::closeShowAdinfo(const std::shared_ptr<ZUVAdInfo>& adinfo)
     }
 }
 
-void ZUVVideoListRows::deleteVideoByVid(int64_t vid) {
+bool ZUVVideoListRows::deleteVideoByVid(int64_t vid) {
     Value::List* rows = rows_ ? rows_() : nullptr;
-    if (!rows) return;
+    if (!rows) return false;
     for (auto it = rows->begin(); it != rows->end(); ++it) {
         auto video = it->objectAs<ZUVViedoInfo>();
         if (!video || video->vid != vid) continue;
         rows->erase(it);
         auto tableView = tableView_.lock();
-        if (!tableView) return;
+        if (!tableView) return true;
         if (rows->empty()) UIScrollView_ZUVRefresh::stopRefreshFooterResetNoData(*tableView);
         tableView->reloadData();
-        return;
+        return true;
     }
+    return false;
 }

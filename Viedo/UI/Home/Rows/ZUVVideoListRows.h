@@ -31,8 +31,8 @@ struct ZUVVideoListRowsStyle {
     bool playRouteJoinsPageRoute = false;
     // Inline play only while the page is the top of its navigation stack.
     bool playOnlyOnTop = false;
-    // The uploader strip shows no follow buttons, only the private mark.
-    bool hideFollowButtons = false;
+    // The uploader strip of one's own video shows its private mark.
+    bool markOwnPrivateVideos = false;
 };
 
 class ZUVVideoListRows : public NSObject {
@@ -74,7 +74,8 @@ public:
     void gotoScanPerson(const std::shared_ptr<ZUVViedoInfo>& video);
     void closeShowAdinfo(const std::shared_ptr<ZUVAdInfo>& adinfo);
     // The first video with the id leaves the list; the table reloads.
-    void deleteVideoByVid(int64_t vid);
+    // Answers whether a video left.
+    bool deleteVideoByVid(int64_t vid);
 
     // The record of a row of the rows' section, if any.
     NSObjectPtr recordAt(NSIndexPath indexPath) const;

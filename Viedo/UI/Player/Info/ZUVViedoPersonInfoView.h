@@ -36,6 +36,8 @@ public:
     const std::shared_ptr<UIButton>& buttonFollow();
     const std::shared_ptr<UIButton>& buttonCareCancle();
     const std::shared_ptr<UIImageView>& imageViewPrivate();
+    // Whether the private icon is on show (without making it).
+    bool privateMarkShown() const { return imageViewPrivate_ && !imageViewPrivate_->isHidden(); }
 
 private:
     void buildViews();
