@@ -149,9 +149,9 @@ void ZUVShareView::show() {
         if (behind) {
             // Shrunk, centred across and with its top edge at the top.
             behind->setTransform(CGAffineTransformMakeScale(kBehindScale, kBehindScale));
-            CGRect shrunk = behind->frame();
-            behind->setFrame(CGRectMake((screen.width - shrunk.size.width) / 2, 0, shrunk.size.width,
-                                        shrunk.size.height));
+            // Placed by its centre: a transformed view's frame is not set.
+            CGSize size = behind->bounds().size;
+            behind->setCenter(CGPointMake(screen.width / 2, size.height * kBehindScale / 2));
         }
         CGRect sheet = panel->bottomView_->frame();
         panel->bottomView_->setFrame(
@@ -235,7 +235,8 @@ UICollectionViewCellPtr ZUVShareView::cellForItemAtIndexPath(const std::shared_p
     const ZUVShareType type = types[static_cast<std::size_t>(indexPath.item())];
     cell->imageView()->setImage(imageForShareType(type));
     cell->labelDesc()->setText(stringForShareType(type));
-    cell->setAlpha(disEnableShare_ && isShareType(type) ? kDimmedAlpha : 1.0);
+    // On the content: the row sets the cell's own alpha from its layout.
+    cell->contentView()->setAlpha(disEnableShare_ && isShareType(type) ? kDimmedAlpha : 1.0);
     return cell;
 }
 

@@ -27,6 +27,7 @@
 #include "UIPasteboard.h"
 #include "UIViewController.h"
 #include "UIWindow.h"
+#include "UTF16.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(ShareActionsTest, TheLinkIsSignedOverThePathAndQueryWithTheConstant) {
     };
     auto manager = ZUVDataManager::sharedDataManager();
     for (const auto& [domain, expected] : domains) {
-        manager->setVersionInfo(domain.is_null() ? Json::object() : Json{{"fenxiangDomain", domain}});
+        manager->setVersionInfo({{"fenxiangDomain", domain}});
         EXPECT_EQ(ZUVShareView::urlShareForInfo(*video), expected + query + "&sum=aa8031e049495f4de694c75f7f8f82b7")
             << domain;
     }
@@ -128,9 +129,10 @@ TEST_F(ShareActionsTest, EachTargetGetsItsPlatformKindAndTextsAndTheCoverUrlWhen
         const std::size_t before = social->shares().size();
         ZUVShareView::shareInfo(video, c.type);
         runUntilIdle();
-        ASSERT_EQ(social->shares().size(), before + 1);
-        const SocialShareParameters& sent = social->shares().back().parameters;
-        EXPECT_EQ(social->shares().back().platform, c.platform);
+        const auto shares = social->shares();
+        ASSERT_EQ(shares.size(), before + 1);
+        const SocialShareParameters& sent = shares.back().parameters;
+        EXPECT_EQ(shares.back().platform, c.platform);
         EXPECT_EQ(sent.contentType, c.kind);
         EXPECT_EQ(ZUVShareView::getSharePlatform(c.platform), c.name);
         if (c.type == ZUVShareTypeWeibo) {
@@ -160,11 +162,12 @@ TEST_F(ShareActionsTest, AFetchedCoverGoesAsA200PointThumbnail) {
     stubs->stub(RequestStubs::urlStartsWith(kCover), StubbedReply::bytes(std::string(png.begin(), png.end()), "image/png"));
     ZUVShareView::shareInfo(video, ZUVShareTypeWeChat);
     runUntilIdle();
-    ASSERT_EQ(social->shares().size(), 1u);
-    auto thumbnail = std::dynamic_pointer_cast<UIImage>(social->shares()[0].parameters.thumbnail.image);
+    const auto shares = social->shares();
+    ASSERT_EQ(shares.size(), 1u);
+    auto thumbnail = std::dynamic_pointer_cast<UIImage>(shares[0].parameters.thumbnail.image);
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->size(), CGSizeMake(200, 200));
-    EXPECT_EQ(social->shares()[0].parameters.thumbnail.urlText, "");
+    EXPECT_EQ(shares[0].parameters.thumbnail.urlText, "");
 }
 
 TEST_F(ShareActionsTest, SuccessIsToldAfterItsReportAndFailureIsReportedWithoutTelling) {
@@ -252,10 +255,12 @@ TEST_F(ShareActionsTest, AHugeDescriptionWithBrokenEscapesSharesACutTitle) {
     video->des = "[/d83d/][/zzzz/][/d83dde00" + std::string(1 << 20, 'x');
     ZUVShareView::shareInfo(video, ZUVShareTypeWeChat);
     runUntilIdle();
-    ASSERT_EQ(social->shares().size(), 1u);
-    const std::string& title = social->shares()[0].parameters.title;
-    EXPECT_TRUE(title.starts_with("【Quavel】[/d83d/]"));
-    EXPECT_LT(title.size(), 1024u);
+    const auto shares = social->shares();
+    ASSERT_EQ(shares.size(), 1u);
+    const std::string title = shares[0].parameters.title;
+    // The lone half of a pair is no character; the rest stays as written.
+    EXPECT_TRUE(title.starts_with("【Quavel】\uFFFD[/zzzz/][/d83dde00xxx")) << title.substr(0, 40);
+    EXPECT_EQ(UTF16::length(title), UTF16::length("【Quavel】") + 512);
 }
 
 }  // namespace

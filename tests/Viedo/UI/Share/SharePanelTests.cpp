@@ -125,7 +125,7 @@ TEST_F(SharePanelTest, DimmedShareItemsStillReachTheBlockOnceThePanelHasGone) {
         if (code == ZUVShareTypeReport) continue;
         auto cell = panel->itemCellForType(static_cast<ZUVShareType>(code));
         ASSERT_TRUE(cell) << code;
-        EXPECT_DOUBLE_EQ(cell->alpha(), code < 6 ? ZUVShareView::kDimmedAlpha : 1.0) << code;
+        EXPECT_DOUBLE_EQ(cell->contentView()->alpha(), code < 6 ? ZUVShareView::kDimmedAlpha : 1.0) << code;
     }
     std::weak_ptr<ZUVShareView> weak = panel;
     finger.tap(panel->itemCellForType(ZUVShareTypeMoments));
@@ -140,7 +140,7 @@ TEST_F(SharePanelTest, DimmedShareItemsStillReachTheBlockOnceThePanelHasGone) {
 
     // Undimmed, every item is at full strength.
     auto plain = showPanel({ZUVShareTypeCopyLink});
-    EXPECT_DOUBLE_EQ(plain->itemCellForType(ZUVShareTypeWeChat)->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(plain->itemCellForType(ZUVShareTypeWeChat)->contentView()->alpha(), 1.0);
     finger.tap(plain->itemCellForType(ZUVShareTypeCopyLink));
     advance(ZUVShareView::kAnimationDuration);
     EXPECT_EQ(chosen, (std::vector<ZUVShareType>{ZUVShareTypeMoments, ZUVShareTypeCopyLink}));
