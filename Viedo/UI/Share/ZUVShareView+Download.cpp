@@ -50,8 +50,14 @@ void ZUVShareView::checkDownload(const std::shared_ptr<ZUVViedoInfo>& info, std:
                     ZUVProgressHUD::showErrorMessageWithStatus(kNetworkErrorText);
                     return;
                 }
+                // Only a number counts: a reply without one tells nothing.
                 const Json& data = reply->dataOriginal();
-                if (JsonValue::integerValue(JsonValue::member(data, "cntAvailable")) <= 0) {
+                const Json& available = JsonValue::member(data, "cntAvailable");
+                if (!data.is_object() || !available.is_number()) {
+                    ZUVProgressHUD::showErrorMessageWithStatus(kNetworkErrorText);
+                    return;
+                }
+                if (JsonValue::integerValue(available) <= 0) {
                     std::string most = fromNumber(JsonValue::member(data, "cntMax"));
                     ZUVProgressHUD::showErrorMessageWithStatus("每天最多下载" + most + "个视频");
                     return;

@@ -212,7 +212,10 @@ void ZUVUploadTask::callbackFinalUploaded(const std::shared_ptr<ZUVVideoDraftEnt
 
 void ZUVUploadTask::doShare(int64_t code, const std::shared_ptr<ZUVViedoInfo>& video) {
     std::weak_ptr<ZUVUploadTask> weakSelf = self();
-    ZUVShareView::shareInfoCompletion(video, static_cast<ZUVShareType>(code), [weakSelf, code, video] {
+    // The next target follows the end of this share, whatever its outcome.
+    ZUVShareView::shareInfoCompletion(video, static_cast<ZUVShareType>(code), [weakSelf, code, video](
+                                                                                  int64_t, const Json&, const auto&,
+                                                                                  const auto&) {
         auto task = weakSelf.lock();
         if (!task) return;
         auto found = std::find(task->shares_.begin(), task->shares_.end(), code);

@@ -28,6 +28,7 @@
 #include "PublishingTest.h"
 #include "Reachability.h"
 #include "SingletonRegistry.h"
+#include "SocialPlatform.h"
 #include "UI/Share/ZUVShareView.h"
 #include "UI/Upload/ZUVUploadTask.h"
 
@@ -122,6 +123,8 @@ protected:
 
 TEST_F(UploadTaskTest, TheDirectRoutePublishesTellsTheObserversInOrderAndSharesOneAfterAnother) {
     signInNewAccount();
+    SocialPlatform::shared()->setWXAppInstalled(true);
+    SocialPlatform::shared()->setQQInstalled(true);
     auto made = draft();
     made->choicesArr = {ZUVShareTypeWeChat, ZUVShareTypeQQ, ZUVShareTypeWeibo};
     const std::string videoFile = made->videoAppUrl()->path();
@@ -151,8 +154,17 @@ TEST_F(UploadTaskTest, TheDirectRoutePublishesTellsTheObserversInOrderAndSharesO
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->objectForKey(ZUVUploadTask::kFilesDefaultsKey).is_null());
     EXPECT_TRUE(storedDrafts().empty());
     EXPECT_FALSE(std::filesystem::exists(videoFile));
-    EXPECT_EQ(ZUVShareView::sharesHandedOver(),
-              (std::vector<ZUVShareType>{ZUVShareTypeWeChat, ZUVShareTypeQQ, ZUVShareTypeWeibo}));
+    // Each share follows the end of the one before (the cover comes from
+    // the server first).
+    std::vector<int64_t> platforms;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        runUntilIdle();
+        platforms.clear();
+        for (const auto& share : SocialPlatform::shared()->shares()) platforms.push_back(share.platform);
+    } while (platforms.size() < 3 && std::chrono::steady_clock::now() < giveUp);
+    EXPECT_EQ(platforms, (std::vector<int64_t>{SocialSharePlatformWechatSession, SocialSharePlatformQQFriend,
+                                               SocialSharePlatformSinaWeibo}));
 }
 
 TEST_F(UploadTaskTest, TheCloudRoutePreparesPutsBothFilesAndReportsOnce) {

@@ -15,6 +15,7 @@
 #include "UI/Player/Foot/ZUVButtonView.h"
 #include "UI/Player/Info/ZUVCollectionVideoView.h"
 #include "UI/Player/Info/ZUVViedoPersonInfoView.h"
+#include "../Share/SharePanelTaps.h"
 #include "UI/Share/ZUVShareView.h"
 
 namespace {
@@ -78,9 +79,10 @@ TEST_F(FollowViedoTableTest, TapsReachTheRowOfTheirIndexPath) {
     EXPECT_EQ(sentTo("LikeVideo").size(), 1u);
     EXPECT_NE(sentTo("LikeVideo")[0].query.find("vid=12"), std::string::npos);
 
-    const int64_t panels = ZUVShareView::shownCount();
+    ASSERT_FALSE(SharePanelTaps::shownPanel());
     rowAt(0)->viewActions()->buttonShare()->buttonClick()->sendActionsForControlEvents(UIControlEventTouchUpInside);
-    EXPECT_EQ(ZUVShareView::shownCount(), panels + 1);
+    ASSERT_TRUE(SharePanelTaps::shownPanel());
+    EXPECT_EQ(SharePanelTaps::shownPanel()->arrayEvents(), std::vector<ZUVShareType>{ZUVShareTypeCopyLink});
 }
 
 TEST_F(FollowViedoTableTest, FavourAndFollowAskForSignInFirstThenRedrawTheirRowOnFailure) {

@@ -22,6 +22,7 @@
 #include "UI/Player/Info/ZUVPlayViedoInfoCell.h"
 #include "UI/Player/Info/ZUVViedoPersonInfoView.h"
 #include "UI/Share/WWWDownloadManager.h"
+#include "../Share/SharePanelTaps.h"
 #include "UI/Share/ZUVShareView.h"
 
 namespace {
@@ -95,14 +96,14 @@ TEST_F(PlayScreenActionsTest, APaidVideoIsNotSharedAndAShareElsewhereChangesNoth
     PlayScreenReply reply;
     reply.price = -5;  // bought
     auto play = openLoaded(reply);
-    const int64_t panels = ZUVShareView::shownCount();
     play->buttonShareClick(nullptr);
     EXPECT_EQ(toast(), ZUVPlayController::kPaidShareText);
-    EXPECT_EQ(ZUVShareView::shownCount(), panels);
+    EXPECT_FALSE(shownInWindow<ZUVShareView>());
 
     play->infoViedo()->price = 0;
     play->buttonShareClick(nullptr);
-    EXPECT_EQ(ZUVShareView::shownCount(), panels + 1);
+    ASSERT_TRUE(shownInWindow<ZUVShareView>());
+    EXPECT_EQ(shownInWindow<ZUVShareView>()->arrayEvents(), std::vector<ZUVShareType>{ZUVShareTypeCopyLink});
 
     const int64_t shares = play->infoViedo()->shareCount;
     auto center = NSNotificationCenter::defaultCenter();
@@ -165,19 +166,23 @@ TEST_F(PlayScreenActionsTest, TheActionPanelsItemsFollowTheVideoAndTheViewer) {
     video->uid = kActionsUploader;
     setBlockSwitch(false);
     play->reportViedo();
-    auto panel = ZUVShareView::lastShown();
+    auto panel = shownInWindow<ZUVShareView>();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->arrayEvents(), play->reportPanelTypes());
     EXPECT_TRUE(panel->disEnableShare());
+    advance(ZUVShareView::kAnimationDuration);
+    Finger().tap(panel->cancelButton());
+    advance(ZUVShareView::kAnimationDuration);
     video->price = 0;
     play->reportViedo();
-    EXPECT_FALSE(ZUVShareView::lastShown()->disEnableShare());
+    EXPECT_NE(shownInWindow<ZUVShareView>(), panel);
+    EXPECT_FALSE(shownInWindow<ZUVShareView>()->disEnableShare());
 }
 
 TEST_F(PlayScreenActionsTest, ReportOpensTheReportPageForTheVideo) {
     auto play = openLoaded();
     play->reportViedo();
-    ZUVShareView::lastShown()->choose(ZUVShareTypeReport);
+    ASSERT_TRUE(SharePanelTaps::tapItem(ZUVShareTypeReport));
     advance(0.5);
     auto report = top<ZUVReportController>();
     ASSERT_TRUE(report);
@@ -193,7 +198,7 @@ TEST_F(PlayScreenActionsTest, TheOwnerDeletesAfterTheSheetAndTheScreenGoes) {
     // A refusal keeps the screen.
     stubs->stub(RequestStubs::pathIs("/qvapi/DeleteViedo"), StubbedReply::json({{"errcode", -3}, {"data", nullptr}}));
     play->reportViedo();
-    ZUVShareView::lastShown()->choose(ZUVShareTypeDelete);
+    ASSERT_TRUE(SharePanelTaps::tapItem(ZUVShareTypeDelete));
     auto sheet = shownInWindow<ZUVActionSheetView>();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(sheet->labelTitle());
@@ -237,7 +242,7 @@ TEST_F(PlayScreenActionsTest, BlockingAsksThenTellsTheOpeningListAndLeaves) {
                                                            ++tellings;
                                                        });
     play->reportViedo();
-    ZUVShareView::lastShown()->choose(ZUVShareTypeBlock);
+    ASSERT_TRUE(SharePanelTaps::tapItem(ZUVShareTypeBlock));
     auto alert = shownInWindow<ZUVAlert>();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), ZUVShareView::kBlockMessage);
@@ -247,7 +252,8 @@ TEST_F(PlayScreenActionsTest, BlockingAsksThenTellsTheOpeningListAndLeaves) {
     EXPECT_EQ(tellings, 0);
     EXPECT_FALSE(ZUVDataManager::sharedDataManager()->isVideoInBlackList(play->infoViedo()->vid));
 
-    ZUVShareView::lastShown()->choose(ZUVShareTypeBlock);
+    play->reportViedo();
+    ASSERT_TRUE(SharePanelTaps::tapItem(ZUVShareTypeBlock));
     advance(0.5);
     ASSERT_TRUE(tapTitled(shownInWindow<ZUVAlert>(), "屏蔽"));
     advance(0.5);

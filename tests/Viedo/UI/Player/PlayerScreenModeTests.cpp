@@ -4,6 +4,7 @@
 #include "NSBundle.h"
 #include "UI/Notify/ZUVAlertOpenNotification.h"
 #include "UI/Player/ZUVPlayerHost.h"
+#include "../Share/SharePanelTaps.h"
 #include "UI/Share/ZUVShareView.h"
 
 namespace {
@@ -26,6 +27,14 @@ protected:
     };
 
     static double angleOf(const CGAffineTransform& transform) { return std::atan2(transform.b, transform.a); }
+
+    // The share panels in the key window.
+    static int64_t panelsShown() {
+        int64_t count = 0;
+        if (auto key = UIApplication::sharedApplication()->keyWindow())
+            for (const auto& view : key->subviews()) count += std::dynamic_pointer_cast<ZUVShareView>(view) != nullptr;
+        return count;
+    }
 };
 
 TEST_F(PlayerScreenModeTest, ALandscapeVideoTurnsByGravityAndAPortraitOneDoesNot) {
@@ -104,17 +113,22 @@ TEST_F(PlayerScreenModeTest, ShareAndAdRequestsLeaveFullScreenFirst) {
     playClip(landscape(), video());
     player->playControlFullScreenClick();
     advance(0.31);
-    int64_t panels = ZUVShareView::shownCount();
+    ASSERT_EQ(panelsShown(), 0);
     player->playControlShareClick();
-    EXPECT_EQ(ZUVShareView::shownCount(), panels) << "not before the way back has ended";
+    EXPECT_EQ(panelsShown(), 0) << "not before the way back has ended";
     EXPECT_FALSE(player->isFullScreen());
     advance(0.31);
-    EXPECT_EQ(ZUVShareView::shownCount(), panels + 1);
+    EXPECT_EQ(panelsShown(), 1);
     EXPECT_EQ(player->superview(), hostView);
+    ASSERT_TRUE(SharePanelTaps::shownPanel());
+    advance(ZUVShareView::kAnimationDuration);
+    finger.tap(SharePanelTaps::shownPanel()->cancelButton());
+    advance(ZUVShareView::kAnimationDuration);
+    EXPECT_EQ(panelsShown(), 0);
 
     // Outside full screen the panel comes at once.
     player->playControlShareClick();
-    EXPECT_EQ(ZUVShareView::shownCount(), panels + 2);
+    EXPECT_EQ(panelsShown(), 1);
 
     // A new URL clears the mode flags without moving the view.
     player->playControlFullScreenClick();

@@ -33,7 +33,12 @@ protected:
         video->imgUrl = "http://127.0.0.1:9/media/3001.jpg";
         video->des = "猫";
         NSNotificationCenter::defaultCenter()->addObserver(this, ZUVShareView::kDidStartDownloadNotification,
-                                                           [this](const auto&) { ++started; });
+                                                           [this](const auto&) {
+                                                               ++started;
+                                                               tasksWhenStarted = WWWDownloadManager::sharedManager()
+                                                                                      ->allTasks()
+                                                                                      .size();
+                                                           });
     }
     void TearDown() override {
         NSNotificationCenter::defaultCenter()->removeObserver(this);
@@ -58,6 +63,7 @@ protected:
     std::shared_ptr<RequestStubs> stubs;
     std::shared_ptr<ZUVViedoInfo> video;
     int started = 0;
+    std::size_t tasksWhenStarted = 0;
 };
 
 TEST_F(ShareDownloadTest, WithAllowanceLeftTheTaskStartsWithTheVideosUserInfo) {
@@ -66,6 +72,7 @@ TEST_F(ShareDownloadTest, WithAllowanceLeftTheTaskStartsWithTheVideosUserInfo) {
     ZUVShareView::shareInfo(video, ZUVShareTypeDownload);
     runUntilIdle();
     EXPECT_EQ(started, 1);
+    EXPECT_EQ(tasksWhenStarted, 0u) << "told before the task exists";
     auto manager = WWWDownloadManager::sharedManager();
     ASSERT_EQ(manager->allTasks().size(), 1u);
     auto task = manager->allTasks()[0];
@@ -95,11 +102,23 @@ TEST_F(ShareDownloadTest, NoAllowanceOrNoAnswerStartsNothing) {
     EXPECT_EQ(started, 0);
     EXPECT_TRUE(WWWDownloadManager::sharedManager()->allTasks().empty());
 
+    // A reply whose count is no number tells nothing: no task.
+    for (const Json& data : {Json::array({{{"cntAvailable", 3}}}), Json{{"cntMax", 5}, {"cntAvailable", "3"}},
+                             Json{{"cntMax", 5}}, Json("3")}) {
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetDownCountAvailable"),
+                    StubbedReply::json({{"errcode", 0}, {"data", data}}));
+        ZUVShareView::shareInfo(video, ZUVShareTypeDownload);
+        runUntilIdle();
+        EXPECT_EQ(toast(), ZUVShareView::kNetworkErrorText) << data;
+    }
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(WWWDownloadManager::sharedManager()->allTasks().empty());
+
     // Signed out: no request at all.
     ZUVLoginToken::setLoginState(ZUVLoginStateSignedOut);
     ZUVShareView::shareInfo(video, ZUVShareTypeDownload);
     runUntilIdle();
-    EXPECT_EQ(allowanceRequests(), 2u);
+    EXPECT_EQ(allowanceRequests(), 6u);
 }
 
 }  // namespace
