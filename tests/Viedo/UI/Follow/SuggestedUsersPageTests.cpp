@@ -275,7 +275,8 @@ TEST_F(SuggestedUsersTest, AVideoTapOpensThePagerOverTheTabBarAndRecordsTheRoute
     ASSERT_TRUE(row(0));
     auto item = row(0)->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(0, 0));
     ASSERT_TRUE(item);
-    row(0)->didSelectItemAtIndexPath(row(0)->collectionView(), NSIndexPath::indexPathForItem(0, 0));
+    // A finger on the strip's first video, inside the table's row.
+    finger.tap(item);
     ASSERT_TRUE(page()->controllerPlay());
     auto pager = page()->controllerPlay();
     EXPECT_EQ(pager->parentViewController(), tabs);
@@ -284,8 +285,9 @@ TEST_F(SuggestedUsersTest, AVideoTapOpensThePagerOverTheTabBarAndRecordsTheRoute
     EXPECT_EQ(pager->items().size(), 3u);
     EXPECT_EQ(pager->route, "A19:501:501");
 
-    // The stand-in pager asks to close at once; the fade gives the tab back,
-    // and the end of the fade-in no longer hides the status bar.
+    // Closed at once: the fade gives the tab back, and the end of the
+    // fade-in no longer hides the status bar.
+    pager->closeDismissViewController();
     advance(1);
     EXPECT_FALSE(page()->controllerPlay());
     EXPECT_FALSE(pager->view()->superview());
@@ -295,6 +297,7 @@ TEST_F(SuggestedUsersTest, AVideoTapOpensThePagerOverTheTabBarAndRecordsTheRoute
     // The second video of the third person.
     page()->newestPersonVideoCollectionCellInfo(items()[2], items()[2]->videoList, items()[2]->videoList[1]);
     runUntilIdle();
+    page()->controllerPlay()->closeDismissViewController();
     std::vector<std::string> taps;
     for (const auto& request : server.requests()) {
         if (request.path != "/qvapi/Statistics") continue;
