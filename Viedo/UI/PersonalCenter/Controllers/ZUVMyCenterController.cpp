@@ -106,9 +106,11 @@ void ZUVMyCenterController::setUserInfo(const std::shared_ptr<ZUVPersonInfo>& pe
 void ZUVMyCenterController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
     if (signedIn()) userInfo_ = ZUVPersonInfo::getMyself();
+    // The segment's row is made with the table's first layout: the segment
+    // must exist by then.
+    setttingSegmentView();
     configTable();
     configHeader();
-    setttingSegmentView();
     if (signedIn()) {
         observeSignedIn();
     } else {

@@ -14,12 +14,15 @@
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "Finger.h"
 #include "LoopbackServer.h"
 #include "RequestStubs.h"
 #include "URLError.h"
 #include "UI/Follow/ZUVUserFollowController.h"
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
 #include "UI/PersonalCenter/Controllers/ZUVSettingController.h"
+#include "UI/PersonalCenter/Controllers/ZUVUserFavorVideoController.h"
+#include "UI/PersonalCenter/Controllers/ZUVUserVideoController.h"
 #include "UI/PersonalCenter/Views/ZUVPersonalBasicCell.h"
 #include "UI/Share/WWWDownloadManager.h"
 #include "UI/Share/ZUVDownloadCenter.h"
@@ -166,6 +169,28 @@ TEST_F(MyCenterTest, SignedOutTheAccountRowsOpenTheSignInPageAndTheOthersTheirPa
         if (top() != tabs) navigation->popToRootViewControllerAnimated(false);
         advance(1);
     }
+}
+
+TEST_F(MyCenterTest, TheSegmentShowsInItsRowAndAFingerOnItOpensTheVideoLists) {
+    answer(ZUVUserVideoController::kApiKey, StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
+    answer(ZUVUserFavorVideoController::kApiKey, StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
+    showMine();
+    mine->needReloadMyCenterData();
+    runUntilIdle();
+    auto segment = mine->segmentView();
+    ASSERT_EQ(segment->window(), window) << "the segment is in its row on screen";
+    EXPECT_EQ(segment->btnDataSource(), (std::vector<std::string>{"7", "2"}));
+
+    Finger finger;
+    ASSERT_EQ(segment->buttons().size(), 2u);
+    finger.tap(segment->buttons()[0]);
+    advance(UINavigationControllerTransitionDuration + 0.01);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZUVUserVideoController>(top()));
+    navigation->popToRootViewControllerAnimated(false);
+    runUntilIdle();
+    finger.tap(segment->buttons()[1]);
+    advance(UINavigationControllerTransitionDuration + 0.01);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZUVUserFavorVideoController>(top()));
 }
 
 TEST_F(MyCenterTest, SignedInTheRowsPushTheirPages) {
