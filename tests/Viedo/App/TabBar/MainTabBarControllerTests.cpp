@@ -36,6 +36,7 @@
 #include "UI/Notify/ZUVNotifyModel.h"
 #include "UI/Notify/ZUVUnreadCounters.h"
 #include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
+#include "UI/Recording/ZUVCaptureViewController.h"
 #include "UI/Viedo/ZUVFetchVideoViewController.h"
 #include "UI/Wallet/ZUVPaymentFailedRepeat.h"
 #include "UIApplication.h"
@@ -289,9 +290,9 @@ TEST_F(MainTabBarTest, TheCentreButtonPresentsRecordingInAPlainNavigationControl
     EXPECT_EQ(tabEvents(), Texts{"Tab03 A06"});
     EXPECT_EQ(player.stops(), 1);
 
-    // The stand-in's back arrow closes it; the delegate does not keep it.
+    // The capture screen's close button ends it; the delegate does not keep it.
     auto recording = std::static_pointer_cast<ZUVFetchVideoViewController>(presented->topViewController());
-    recording->closeAction();
+    recording->captureViewController()->backAction();
     advance(1);
     EXPECT_EQ(tabs->presentedViewController(), nullptr);
     presented.reset();
