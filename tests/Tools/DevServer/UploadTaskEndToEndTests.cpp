@@ -156,14 +156,13 @@ TEST_F(UploadTaskTest, TheDirectRoutePublishesTellsTheObserversInOrderAndSharesO
     EXPECT_FALSE(std::filesystem::exists(videoFile));
     // Each share follows the end of the one before (the cover comes from
     // the server first).
-    std::vector<int64_t> platforms;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    do {
-        runUntilIdle();
-        platforms.clear();
+    auto sharedPlatforms = [] {
+        std::vector<int64_t> platforms;
         for (const auto& share : SocialPlatform::shared()->shares()) platforms.push_back(share.platform);
-    } while (platforms.size() < 3 && std::chrono::steady_clock::now() < giveUp);
-    EXPECT_EQ(platforms, (std::vector<int64_t>{SocialSharePlatformWechatSession, SocialSharePlatformQQFriend,
+        return platforms;
+    };
+    runUntil([&] { return sharedPlatforms().size() >= 3; });
+    EXPECT_EQ(sharedPlatforms(), (std::vector<int64_t>{SocialSharePlatformWechatSession, SocialSharePlatformQQFriend,
                                                SocialSharePlatformSinaWeibo}));
 }
 
