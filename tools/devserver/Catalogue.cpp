@@ -406,6 +406,11 @@ void Catalogue::setBought(int64_t viewer, int64_t vid) {
     if (viewer != 0 && video(vid)) setMember(purchases_, viewer, vid, true);
 }
 
+bool Catalogue::addReport(int64_t viewer, int64_t vid) {
+    if (viewer == 0 || !video(vid)) return false;
+    return reports_[viewer].insert(vid).second;
+}
+
 int64_t Catalogue::downloadsOn(int64_t viewer, int64_t day) const {
     auto found = downloads_.find(viewer);
     return found != downloads_.end() && found->second.first == day ? found->second.second : 0;

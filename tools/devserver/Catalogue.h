@@ -235,6 +235,13 @@ public:
     int64_t downloadsOn(int64_t viewer, int64_t day) const;
     void countDownload(int64_t viewer, int64_t day);
 
+    // Videos an account reported; answers whether this report was its first
+    // of the video.
+    bool addReport(int64_t viewer, int64_t vid);
+    // Opinions sent from the feedback page, kept for the run only.
+    void addFeedback(int64_t viewer, std::string content) { feedback_.emplace_back(viewer, std::move(content)); }
+    const std::vector<std::pair<int64_t, std::string>>& feedback() const { return feedback_; }
+
     std::size_t fansCount(int64_t uid) const;
     std::size_t followCount(int64_t uid) const;
     std::size_t favouriteCount(int64_t uid) const;
@@ -288,4 +295,6 @@ private:
     std::map<int64_t, int64_t> coins_;  // viewer -> balance, once it changed
     std::map<int64_t, std::set<int64_t>> purchases_;  // viewer -> vids
     std::map<int64_t, std::pair<int64_t, int64_t>> downloads_;  // viewer -> (day, downloads that day)
+    std::map<int64_t, std::set<int64_t>> reports_;  // viewer -> vids
+    std::vector<std::pair<int64_t, std::string>> feedback_;  // (viewer, content), in the order sent
 };

@@ -14,6 +14,7 @@
 #include "PrizeReplies.h"
 #include "RankReplies.h"
 #include "ReplyTable.h"
+#include "ReportReplies.h"
 #include "SplashAdReplies.h"
 #include "SuggestedUserReplies.h"
 #include "UserCenterReplies.h"
@@ -42,4 +43,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     UserCenterReplies::registerReplies(table);
     DownloadReplies::registerReplies(table);
     SongReplies::registerReplies(table);
+    ReportReplies::registerReplies(table);
 }

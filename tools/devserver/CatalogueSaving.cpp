@@ -1,6 +1,6 @@
 // What the actions changed in the catalogue, kept over a server restart:
 // the accounts, the comments written since the content was made, and each
-// viewer's likes, favourites, follows, coins and purchases, and the videos
+// viewer's likes, favourites, follows, coins, purchases and reports, and the videos
 // accounts published (their files stay in the uploads folder). Restoring
 // replays the changes through the same calls the actions use, so the counts
 // they keep come out as they were.
@@ -155,6 +155,7 @@ Json Catalogue::saved() const {
             {"coins", std::move(coins)},
             {"purchases", savedSets(purchases_)},
             {"downloads", std::move(downloads)},
+            {"reports", savedSets(reports_)},
             {"removedVideos", removedVideos_}};
 }
 
@@ -224,4 +225,6 @@ void Catalogue::restore(const Json& saved) {
             const int64_t used = JsonValue::integerValue(count[1]);
             if (uid != 0 && used > 0) downloads_[uid] = {JsonValue::integerValue(count[0]), used};
         }
+    forEachSavedPair(JsonValue::member(saved, "reports"),
+                     [this](int64_t viewer, int64_t vid) { addReport(viewer, vid); });
 }

@@ -47,13 +47,13 @@ TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
     EXPECT_EQ(get.result->dataResponse()["time"], static_cast<int64_t>(Clock::wallTime()));
 
     // A JSON POST signs its body too; a fixture holding the whole reply is sent as it is.
-    auto post = callKey("Feedback", {{"content", "好看"}, {"contact", "a@b.c"}});
+    auto post = callKey("ReportCrashLogLate", {{"log", "好看"}, {"contact", "a@b.c"}});
     EXPECT_TRUE(post.result->success) << post.result->dataResponse().dump();
     EXPECT_EQ(post.result->errmsg, "提交成功");
     EXPECT_EQ(post.result->dataOriginal(), Json({{"cid", 9}}));
 
     // A path without a fixture answers empty data.
-    auto missing = callKey("VideoReport");
+    auto missing = callKey("JPushClick");
     EXPECT_TRUE(missing.result->success);
     EXPECT_EQ(missing.result->dataOriginal(), Json::object());
 
@@ -91,7 +91,7 @@ TEST_F(DevServerTest, RequestsWithoutAValidSignatureAreRefused) {
         return RequestSignature::cookieHeaderValue(cookie);
     };
     const std::string get = "/qvapi/GetHomePage?cnt=20";
-    const std::string post = "/qvapi/Feedback";
+    const std::string post = "/qvapi/ReportCrashLogLate";
     struct Case {
         const char* what;
         std::string method, target;
