@@ -6,6 +6,7 @@
 #include "HomeReplies.h"
 #include "InterestReplies.h"
 #include "FollowReplies.h"
+#include "GiftReplies.h"
 #include "ListReplies.h"
 #include "NotifyReplies.h"
 #include "SongReplies.h"
@@ -42,4 +43,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     UserCenterReplies::registerReplies(table);
     DownloadReplies::registerReplies(table);
     SongReplies::registerReplies(table);
+    GiftReplies::registerReplies(table);
 }
