@@ -6,6 +6,7 @@
 #include "HomeReplies.h"
 #include "InterestReplies.h"
 #include "FollowReplies.h"
+#include "GiftReplies.h"
 #include "ListReplies.h"
 #include "NotifyReplies.h"
 #include "SongReplies.h"
@@ -44,4 +45,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     DownloadReplies::registerReplies(table);
     SongReplies::registerReplies(table);
     ReportReplies::registerReplies(table);
+    GiftReplies::registerReplies(table);
 }

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "DevServerReplies.h"
 #include "FixtureStore.h"
+#include "GiftReplies.h"
 #include "JsonParsing.h"
 #include "JsonValue.h"
 #include "Log.h"
@@ -328,6 +329,7 @@ void DevServer::addMediaRoutes() {
             response.status = 503;
     });
     SongReplies::addMediaRoute(*server_, media_.get());
+    GiftReplies::addMediaRoute(*server_);
     server_->Get(MediaLinks::kCoverPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
         if (servePublishedMedia(idOf(request), true, request, response)) return;
         SampleClip clip;

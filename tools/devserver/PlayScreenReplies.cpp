@@ -1,21 +1,16 @@
 #include "PlayScreenReplies.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "DevServerReplies.h"
+#include "GiftReplies.h"
 #include "ReplyParameters.h"
 
 namespace {
 
-struct RewardGift {
-    int64_t giftid;
-    const char* name;
-    int64_t price;
-};
-
-constexpr std::array<RewardGift, 4> kRewardGifts{{{1, "鲜花", 1}, {2, "掌声", 2}, {3, "蛋糕", 5}, {4, "跑车", 20}}};
+// The videos' rewarders gave the first four gifts of the gift list.
+constexpr std::size_t kRewardGiftKinds = 4;
 // Up to this many people tip one video.
 constexpr std::size_t kMaximumRewarders = 9;
 
@@ -71,7 +66,7 @@ std::vector<VideoReward> rewardsOf(const Catalogue& catalogue, int64_t vid) {
     for (std::size_t k = 0; k < count && k < people.size(); ++k) {
         const CataloguePerson& person = people[(static_cast<std::size_t>(vid) + k * 5) % people.size()];
         if (person.uid == video->uploader) continue;
-        const RewardGift& gift = kRewardGifts[(static_cast<std::size_t>(vid) + k) % kRewardGifts.size()];
+        const GiftReplies::Gift& gift = GiftReplies::gifts()[(static_cast<std::size_t>(vid) + k) % kRewardGiftKinds];
         const int64_t times = 1 + static_cast<int64_t>((vid + static_cast<int64_t>(k)) % 4);
         rewards.push_back({person.uid, gift.price * times, gift.giftid, gift.name});
     }

@@ -38,7 +38,7 @@
 namespace {
 
 TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
-    auto get = callKey("GetGiftList", {{"cnt", 20}, {"name", "精选 a&b"}});
+    auto get = callKey("GetUserRewardHistory", {{"cnt", 20}, {"name", "精选 a&b"}});
     EXPECT_TRUE(get.success);
     EXPECT_TRUE(get.result->success) << get.result->dataResponse().dump();
     // "{webSiteBase}" in a fixture names this server.

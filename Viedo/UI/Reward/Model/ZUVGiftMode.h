@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DataCenter/Model/ZUVBaseModel.h"
+#include "UIImage.h"
 
 class ZUVGiftMode : public ZUVBaseModel {
 public:
@@ -20,4 +21,7 @@ public:
     std::string goodsDes;
     // 0 or below: none.
     int64_t goodsid = 0;
+    // The picture once the gift panel has loaded it; null until then and
+    // after a failed load. Never read from a reply.
+    UIImagePtr giftIcon;
 };

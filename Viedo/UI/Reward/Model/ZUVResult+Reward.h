@@ -7,6 +7,11 @@
 //                                and its rewarder; null without a
 //                                "rewardList" array ("total" stays in
 //                                dataOriginal)
+//   handleUserRewardHistory      {"list"} -> list of ZUVRewardRecordModel
+//                                (entries that are no object, or whose
+//                                "video" is no object, left out); null
+//                                without a "list" array; a reply whose data
+//                                is no object leaves data as it was
 namespace ZUVResult_Reward {
 
 void registerRewardResultTransforms();

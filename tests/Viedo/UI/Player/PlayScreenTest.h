@@ -30,6 +30,9 @@ protected:
                     StubbedReply::failure(URLErrorKind::CannotConnectToHost));
         stubs->stub(RequestStubs::pathIs("/qvapi/GetAdInfoForVideo"),
                     StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
+        // The gift panel of a tip asks for the gifts.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetGiftList"),
+                    StubbedReply::json({{"errcode", 0}, {"data", {{"giftList", Json::array()}}}}));
         NSNotificationCenter::defaultCenter()->addObserver(this, KeyNotification_PlayStop_ZUVPlayerConfig,
                                                            [this](const auto&) { ++playerStops; });
     }

@@ -1,4 +1,5 @@
-// The reward records: the "GetVideoRewards" transform, the reward strip's
+// The reward records: the "GetVideoRewards" and "GetUserRewardHistory"
+// transforms, the reward strip's
 // pages built from a video's entries, and the viewer's own new entry.
 #include <gtest/gtest.h>
 
@@ -8,11 +9,13 @@
 
 #include "App/ViedoRegistration.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "UI/Reward/Model/ZUVGiftMode.h"
 #include "UI/Reward/Model/ZUVRewardInfo.h"
 #include "UI/Reward/Model/ZUVRewardInfoManager.h"
+#include "UI/Reward/Model/ZUVRewardRecordModel.h"
 #include "UIKitTest.h"
 
 namespace {
@@ -31,6 +34,15 @@ protected:
         result->data = Value("before");
         ZUVResultTransforms::transformNamed("handleGetVidepRewardsResult")(*result);
         return result;
+    }
+
+    static Value historyReply(const Json& data) {
+        auto result = ZUVResult::create();
+        result->success = true;
+        result->setDataOriginal(data);
+        result->data = Value("before");
+        ZUVResultTransforms::transformNamed("handleUserRewardHistory")(*result);
+        return result->data;
     }
 
     static std::shared_ptr<ZUVRewardInfo> entry(int64_t uid) {
@@ -107,6 +119,47 @@ TEST_F(RewardRecordsTest, TheViewersOwnEntryCarriesTheGiftAndMakesItsEntrance) {
     EXPECT_EQ(info->rewardPersonInfo->price, 20);
     EXPECT_EQ(info->rewardPersonInfo->type, 4);
     EXPECT_TRUE(info->rewardPersonInfo->isNeedAnimation);
+}
+
+TEST_F(RewardRecordsTest, TheRewardHistoryBecomesRecordsWithTheirVideoAndTime) {
+    const Json video = {{"vid", 3004}, {"descriptionOP", "猫"}, {"imgUrl", "http://127.0.0.1:9/c.jpg"}};
+    auto data = historyReply({{"list",
+                               {{{"uid", 41}, {"nick", "甲"}, {"biAmount", 20}, {"time", "2026-12-01 10:00"},
+                                 {"rewardTime", "2026-11-30 09:00"}, {"video", video}},
+                                {{"uid", 42}, {"time", 1764000000}},
+                                {{"uid", 43}, {"rewardTime", "only reward time"}},
+                                {{"uid", 44}, {"video", "not a video"}},
+                                {{"uid", 45}, {"video", nullptr}},
+                                7}}});
+    ASSERT_TRUE(data.isList());
+    std::vector<std::shared_ptr<ZUVRewardRecordModel>> records;
+    for (const Value& element : data.list()) records.push_back(element.objectAs<ZUVRewardRecordModel>());
+    ASSERT_EQ(records.size(), 4u) << "an entry whose video is no object, and one that is no object, are left out";
+    struct Case {
+        int64_t uid;
+        const char* rewardTime;
+        bool hasVideo;
+    };
+    const Case cases[] = {{41, "2026-12-01 10:00", true}, {42, "1764000000", false}, {43, "", false}, {45, "", false}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(cases[i].uid);
+        ASSERT_TRUE(records[i]);
+        EXPECT_EQ(records[i]->uid, cases[i].uid);
+        EXPECT_EQ(records[i]->rewardTime(), cases[i].rewardTime) << "the reward time is always the time";
+        EXPECT_EQ(records[i]->video != nullptr, cases[i].hasVideo);
+    }
+    EXPECT_EQ(records[0]->nick, "甲");
+    EXPECT_EQ(records[0]->biAmount, 20);
+    EXPECT_EQ(records[0]->storedRewardTime(), "2026-11-30 09:00");
+    EXPECT_EQ(records[0]->video->vid, 3004);
+    EXPECT_EQ(records[0]->video->descriptionOP, "猫");
+    EXPECT_EQ(records[2]->storedRewardTime(), "only reward time");
+
+    EXPECT_TRUE(historyReply({{"list", Json::array()}}).list().empty());
+    for (const Json& broken : {Json::object(), Json{{"list", "x"}}, Json{{"list", nullptr}}})
+        EXPECT_TRUE(historyReply(broken).isNull()) << broken.dump();
+    for (const Json& notObject : {Json::array(), Json(nullptr), Json("x")})
+        EXPECT_EQ(historyReply(notObject).json(), "before") << "data keeps its value: " << notObject.dump();
 }
 
 }  // namespace

@@ -1,0 +1,220 @@
+// The reward views at 2 pixels a point, one core, with the app's text
+// engine (Pango), drawn through the frame compositor, each beside the same
+// pictures and texts drawn with raw Cairo and Pango calls (goal <= 1.5x and
+// 4 ms a frame):
+//
+//   gift panel slide-up: one frame of the 0.3 s slide (the panel 1/18 of
+//     its height further up), eight gift cells with their pictures and the
+//     balance bar, over a white screen
+//   reward pop-up pop-in: one frame of the 0.2 s pop-in (the dimming and
+//     the picture with its caption a step larger)
+//
+//   bench_RewardViewsBench [--rounds=N]
+#include <cairo.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "CGContext.h"
+#include "FrameCompositor.h"
+#include "NSAttributedString.h"
+#include "RecommendFeed.h"
+#include "Sandbox.h"
+#include "SingletonRegistry.h"
+#include "TextAttributes.h"
+#include "TextLayoutEngine.h"
+#include "UI/Reward/ZUVGiftCollectionCell.h"
+#include "UI/Reward/ZUVGiftView.h"
+#include "UI/Reward/ZUVRewardPopView.h"
+#include "UIFont.h"
+#include "UIScreen.h"
+
+namespace {
+
+constexpr double kScale = 2;
+constexpr int kWidth = 750, kHeight = 1334;
+constexpr double kPanelHeight = 236;
+constexpr int kSlideFrames = 18;  // 0.3 s at 60 frames a second
+constexpr int kGifts = 8;
+
+std::vector<UIImagePtr> giftPictures() {
+    std::vector<UIImagePtr> pictures;
+    for (int i = 0; i < kGifts; ++i) pictures.push_back(RecommendFeed::makePicture(i, 136, 62));
+    return pictures;
+}
+
+Json giftList() {
+    Json list = Json::array();
+    for (int i = 0; i < kGifts; ++i)
+        list.push_back({{"giftid", i + 1}, {"name", "礼物"}, {"price", (i + 1) * 5}, {"goodsid", i % 3 ? 0 : 31},
+                        {"goodsDes", i % 3 ? "" : "夺宝·蓝牙耳机"}});
+    return {{"giftList", list}};
+}
+
+struct PanelScreen {
+    UIViewPtr root = UIView::create(CGRectMake(0, 0, 375, 667));
+    std::shared_ptr<ZUVGiftView> panel = ZUVGiftView::create(CGRectMake(0, 667, 375, kPanelHeight));
+    FrameCompositor compositor;
+    int step = 0;
+
+    explicit PanelScreen(const std::vector<UIImagePtr>& pictures) {
+        compositor.setSize(kWidth, kHeight);
+        root->setBackgroundColor(UIColor::whiteColor());
+        root->addSubview(panel);
+        panel->updatePrice(giftList());
+        panel->setUserBiAmmount(10);
+        root->layoutIfNeeded();
+        panel->collectionView()->layoutIfNeeded();
+        // The pictures as the image cache hands them over.
+        for (const auto& cell : panel->collectionView()->visibleCells()) {
+            auto gift = std::dynamic_pointer_cast<ZUVGiftCollectionCell>(cell);
+            auto path = panel->collectionView()->indexPathForCell(cell);
+            if (gift && path) gift->giftIconImage()->setImage(pictures[static_cast<std::size_t>(path->item())]);
+        }
+    }
+    bool frame() {
+        step = (step + 1) % (kSlideFrames + 1);
+        panel->setFrame(CGRectMake(0, 667 - kPanelHeight * step / kSlideFrames, 375, kPanelHeight));
+        root->layoutIfNeeded();
+        compositor.composite({{root->layer(), CGPointZero}}, kScale);
+        return panel->collectionView()->visibleCells().size() == kGifts;
+    }
+};
+
+struct PopScreen {
+    UIViewPtr root = UIView::create(CGRectMake(0, 0, 375, 667));
+    std::shared_ptr<ZUVRewardPopView> pop = ZUVRewardPopView::create(CGRectMake(0, 0, 375, 667));
+    FrameCompositor compositor;
+    int step = 0;
+
+    explicit PopScreen(const UIImagePtr& picture) {
+        compositor.setSize(kWidth, kHeight);
+        root->setBackgroundColor(UIColor::whiteColor());
+        pop->setImage(picture);
+        pop->setTitle("跑车");
+        pop->setFrame(root->bounds());
+        root->addSubview(pop);
+    }
+    bool frame() {
+        step = (step + 1) % 12;
+        const double scale = 0.01 + 1.09 * step / 11;
+        pop->bgView()->setAlpha(step / 11.0);
+        pop->contentView()->setAlpha(step / 11.0);
+        pop->contentView()->setTransform(CGAffineTransformMakeScale(scale, scale));
+        root->layoutIfNeeded();
+        compositor.composite({{root->layer(), CGPointZero}}, kScale);
+        return pop->superview() == root;
+    }
+};
+
+// --- The raw drawing -------------------------------------------------------
+
+void rawText(cairo_t* cr, const std::string& line, double size, CGRect rect) {
+    TextLayoutOptions options;
+    options.width = rect.size.width;
+    options.maximumNumberOfLines = 1;
+    auto layout = TextLayoutEngine::pango()->layout(
+        *NSAttributedString::create(line, {{NSFontAttributeName, UIFont::systemFontOfSize(size)}}), options);
+    if (auto context = CGContext::createWithCairo(cr)) layout->draw(*context, rect.origin);
+}
+
+void rawPicture(cairo_t* cr, const UIImagePtr& image, CGRect rect) {
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_clip(cr);
+    cairo_surface_t* surface = image->cgImage()->surface();
+    cairo_translate(cr, rect.origin.x, rect.origin.y);
+    cairo_scale(cr, rect.size.width / cairo_image_surface_get_width(surface),
+                rect.size.height / cairo_image_surface_get_height(surface));
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+struct RawScreen {
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    std::vector<UIImagePtr> pictures;
+    int step = 0;
+    explicit RawScreen(std::vector<UIImagePtr> source) : pictures(std::move(source)) {}
+    ~RawScreen() { cairo_surface_destroy(frame); }
+
+    bool panel() {
+        step = (step + 1) % (kSlideFrames + 1);
+        const double top = 667 - kPanelHeight * step / kSlideFrames;
+        cairo_t* cr = cairo_create(frame);
+        cairo_scale(cr, kScale, kScale);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        const double cell = 375.0 / 4;
+        for (int i = 0; i < kGifts; ++i) {
+            const double x = cell * (i % 4), y = top + 96 * (i / 4);
+            rawPicture(cr, pictures[static_cast<std::size_t>(i)], CGRectMake(x + (cell - 68) / 2, y + 13, 68, 31));
+            rawText(cr, std::to_string((i + 1) * 5) + "Pivra币", 14, CGRectMake(x + 15, y + 49, cell - 30, 20));
+            if (i % 3 == 0) rawText(cr, "夺宝·蓝牙耳机", 11, CGRectMake(x + 8, y + 74, cell - 16, 16));
+        }
+        cairo_set_source_rgb(cr, 0.91, 0.91, 0.91);
+        cairo_rectangle(cr, 0, top + 192, 375, 0.5);
+        cairo_fill(cr);
+        rawText(cr, "Pivra币余额：", 14, CGRectMake(10, top + 204, 100, 20));
+        rawText(cr, "10", 14, CGRectMake(104, top + 204, 30, 20));
+        cairo_set_source_rgb(cr, 0.9, 0.27, 0.24);
+        cairo_rectangle(cr, 315, top + 199, 50, 30);
+        cairo_fill(cr);
+        rawText(cr, "打赏", 14, CGRectMake(326, top + 204, 40, 20));
+        cairo_destroy(cr);
+        return true;
+    }
+    bool pop() {
+        step = (step + 1) % 12;
+        const double scale = 0.01 + 1.09 * step / 11;
+        cairo_t* cr = cairo_create(frame);
+        cairo_scale(cr, kScale, kScale);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.4 * step / 11);
+        cairo_paint(cr);
+        cairo_translate(cr, 187.5, 207.5 + 47.5);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, -82.5, -47.5);
+        rawPicture(cr, pictures[0], CGRectMake(0, 0, 165, 75));
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
+        cairo_rectangle(cr, 52, 75, 61, 20);
+        cairo_fill(cr);
+        rawText(cr, "跑车", 14, CGRectMake(62, 76, 41, 20));
+        cairo_destroy(cr);
+        return true;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Sandbox::setHome(Sandbox::makeTemporaryHome());
+    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
+    UIScreen::mainScreen()->setScale(kScale);
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    const auto pictures = giftPictures();
+    RawScreen raw(pictures);
+    auto panel = std::make_shared<PanelScreen>(pictures);
+    auto pop = std::make_shared<PopScreen>(pictures[0]);
+
+    BenchRatio::add({.figure = "gift panel slide-up frame (goal 4 ms) / raw",
+                     .measured = {.work = [&] { return panel->frame(); }},
+                     .baseline = {.work = [&] { return raw.panel(); }},
+                     .goal = 1.5,
+                     .iterations = 36});
+    BenchRatio::add({.figure = "reward pop-up pop-in frame (goal 4 ms) / raw",
+                     .measured = {.work = [&] { return pop->frame(); }},
+                     .baseline = {.work = [&] { return raw.pop(); }},
+                     .goal = 1.5,
+                     .iterations = 24});
+    int status = BenchRatio::runAll(argc, argv, "RewardViewsBench");
+    panel.reset();
+    pop.reset();
+    SingletonRegistry::reset();
+    return status;
+}

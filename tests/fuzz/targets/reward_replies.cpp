@@ -1,0 +1,98 @@
+// The reward replies as the client takes them in: a reply body read like
+// any API reply, then "GetVideoRewards" and "GetUserRewardHistory" through
+// their transforms (and the reward strip's pages from the rewarders), and
+// "GetGiftList" through the gift panel, laid out with its cells.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "App/ViedoRegistration.h"
+#include "DataCenter/Network/ZUVBaseClient.h"
+#include "DataCenter/Network/ZUVResult.h"
+#include "DataCenter/Network/ZUVResultTransforms.h"
+#include "FuzzCheck.h"
+#include "FuzzEnvironment.h"
+#include "JSONReplyReader.h"
+#include "NSURL.h"
+#include "UI/Reward/Model/ZUVRewardInfo.h"
+#include "UI/Reward/Model/ZUVRewardInfoManager.h"
+#include "UI/Reward/Model/ZUVRewardRecordModel.h"
+#include "UI/Reward/ZUVGiftView.h"
+#include "URLResponse.h"
+
+namespace {
+
+constexpr const char* kReplyURL = "https://api.example.com/qvapi/GetVideoRewards?vid=3001";
+
+std::shared_ptr<ZUVResult> transformed(const Json& reply, const char* transform) {
+    auto client = ZUVBaseClient::create();
+    client->resultChangeObject(reply);
+    client->result()->selectorAnalysis = transform;
+    client->result()->runTransform();
+    return client->result();
+}
+
+void checkRewards(const Json& reply) {
+    auto result = transformed(reply, "handleGetVidepRewardsResult");
+    FUZZ_CHECK(result->data.isNull() || result->data.isList(), "rewards that are neither null nor a list");
+    if (!result->data.isList()) return;
+    auto manager = ZUVRewardInfoManager::shareInstance();
+    manager->dataOrigin.clear();
+    for (const Value& element : result->data.list()) {
+        auto info = element.objectAs<ZUVRewardInfo>();
+        FUZZ_CHECK(info && info->rewardPersonInfo, "a reward without its rewarder");
+        manager->dataOrigin.push_back(info);
+    }
+    const auto pages = manager->loopRewardInfo();
+    FUZZ_CHECK(pages.empty() == manager->dataOrigin.empty(), "strip pages without rewards, or none with them");
+    FUZZ_CHECK(pages.size() <= 4, "more than four strip pages");
+}
+
+void checkHistory(const Json& reply) {
+    auto result = transformed(reply, "handleUserRewardHistory");
+    if (!result->data.isList()) return;
+    for (const Value& element : result->data.list()) {
+        auto record = element.objectAs<ZUVRewardRecordModel>();
+        FUZZ_CHECK(record != nullptr, "a history entry that is no record");
+        FUZZ_CHECK(record->rewardTime() == record->time, "a reward time other than the time");
+        (void)record->toJsonText();
+    }
+}
+
+void checkGiftList(const Json& data) {
+    auto panel = ZUVGiftView::create(CGRectMake(0, 0, 375, 236));
+    panel->updatePrice(data);
+    for (const auto& gift : panel->giftsArray())
+        FUZZ_CHECK(gift->giftid > 0 && gift->price >= 0, "a gift without an id or with a negative price");
+    panel->setGoodsId(7);
+    panel->setIsNeedDefaultSelect(true);
+    panel->layoutIfNeeded();
+    panel->collectionView()->layoutIfNeeded();
+    FUZZ_CHECK(panel->collectionView()->visibleCells().size() <= 8, "more than eight gifts shown");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzEnvironment::setUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    registerViedoClasses();
+    registerResultTransforms();
+    URLResponse response;
+    response.url = *NSURL::URLWithString(kReplyURL);
+    response.statusCode = 200;
+    std::shared_ptr<NSError> error;
+    const Json reply = JSONReplyReader::create()->readReply(
+        response, std::string(reinterpret_cast<const char*>(data), size), &error);
+    checkRewards(reply);
+    checkHistory(reply);
+    auto client = ZUVBaseClient::create();
+    client->resultChangeObject(reply);
+    checkGiftList(client->result()->dataOriginal());
+    FuzzEnvironment::finishInput();
+    return 0;
+}
