@@ -5,6 +5,7 @@
 #include "DownloadReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
+#include "ProgramReplies.h"
 #include "FollowReplies.h"
 #include "ListReplies.h"
 #include "NotifyReplies.h"
@@ -42,4 +43,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     UserCenterReplies::registerReplies(table);
     DownloadReplies::registerReplies(table);
     SongReplies::registerReplies(table);
+    ProgramReplies::registerReplies(table);
 }
