@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr double kInset = 15;
-constexpr double kButtonWidth = 200;
+constexpr double kCategoryRowInset = 15;
+constexpr double kCategoryRowButtonWidth = 200;
 
 }  // namespace
 
@@ -13,7 +13,7 @@ void ZUVPublishViewCategoryCell::buildUI() {
     setBackgroundColor(UIColor::whiteColor());
     auto button = buildBtn("capture_category", "capture_category", kNoCategoryTitle);
     button->setUserInteractionEnabled(false);
-    button->setFrame(CGRectMake(kInset, kInset, kButtonWidth, kToggleHeight));
+    button->setFrame(CGRectMake(kCategoryRowInset, kCategoryRowInset, kCategoryRowButtonWidth, kToggleHeight));
     contentView()->addSubview(button);
     triggleBtn_ = button;
 }

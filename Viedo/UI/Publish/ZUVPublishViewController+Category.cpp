@@ -20,17 +20,17 @@
 
 namespace {
 
-constexpr double kCategoryRowHeight = 49;
-constexpr double kShareRowHeight = 100;
-constexpr double kSectionHeaderHeight = 15;
-constexpr double kPanelTitleHeight = 49;
-constexpr double kHairline = 0.5;
-constexpr double kConfirmTop = 12;
-constexpr double kConfirmRight = 10;
-constexpr double kSeparatorInset = 50;
-constexpr uint32_t kLineColour = 0xE8E8E8;
+constexpr double kChooserCategoryRowHeight = 49;
+constexpr double kChooserShareRowHeight = 100;
+constexpr double kChooserSectionHeaderHeight = 15;
+constexpr double kChooserPanelTitleHeight = 49;
+constexpr double kChooserHairline = 0.5;
+constexpr double kChooserConfirmTop = 12;
+constexpr double kChooserConfirmRight = 10;
+constexpr double kChooserSeparatorInset = 50;
+constexpr uint32_t kChooserLineColour = 0xE8E8E8;
 
-Json myUidParameters() {
+Json chooserRequestParameters() {
     Json parameters = Json::object();
     auto me = ZUVPersonInfo::getMyself();
     parameters["myuid"] = me ? me->uid : 0;
@@ -61,28 +61,28 @@ void ZUVPublishViewController::buildCategoryPanel() {
     host->addSubview(panel);
     categoryPadView_ = panel;
 
-    auto title = UILabel::create(CGRectMake(0, 0, width, kPanelTitleHeight));
+    auto title = UILabel::create(CGRectMake(0, 0, width, kChooserPanelTitleHeight));
     title->setText(kChooserTitle);
     title->setFont(UIFont::systemFontOfSize(17));
     title->setTextColor(UIColor::blackColor());
     title->setBackgroundColor(UIColor::whiteColor());
     title->setTextAlignment(NSTextAlignmentCenter);
     panel->addSubview(title);
-    auto line = UIView::create(CGRectMake(0, kPanelTitleHeight, width, kHairline));
-    line->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kLineColour));
+    auto line = UIView::create(CGRectMake(0, kChooserPanelTitleHeight, width, kChooserHairline));
+    line->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kChooserLineColour));
     panel->addSubview(line);
     auto confirm = buildCustomButton(std::string(kConfirmTitle), nullptr, "conformSelectCategory:");
-    confirm->setFrame(CGRectMake(width - kConfirmRight - kTitleButtonSize.width, kConfirmTop, kTitleButtonSize.width,
+    confirm->setFrame(CGRectMake(width - kChooserConfirmRight - kTitleButtonSize.width, kChooserConfirmTop, kTitleButtonSize.width,
                                  kTitleButtonSize.height));
     panel->addSubview(confirm);
     confirmButton_ = confirm;
 
-    auto list = UITableView::create(CGRectMake(0, kPanelTitleHeight, width, kPanelHeight - kPanelTitleHeight),
+    auto list = UITableView::create(CGRectMake(0, kChooserPanelTitleHeight, width, kPanelHeight - kChooserPanelTitleHeight),
                                     UITableViewStylePlain);
     list->setBackgroundColor(UIColor::whiteColor());
     list->showsVerticalScrollIndicator = false;
-    list->setSeparatorColor(UIColor_Extend::colorWithRGBHex(kLineColour));
-    list->setSeparatorInset(UIEdgeInsetsMake(0, kSeparatorInset, 0, 0));
+    list->setSeparatorColor(UIColor_Extend::colorWithRGBHex(kChooserLineColour));
+    list->setSeparatorInset(UIEdgeInsetsMake(0, kChooserSeparatorInset, 0, 0));
     list->setRowHeight(ZUVPublishViewSelectCategoryCell::kHeight);
     list->registerClassForCellReuseIdentifier<ZUVPublishViewSelectCategoryCell>(
         ZUVPublishViewSelectCategoryCell::kReuseIdentifier);
@@ -125,7 +125,7 @@ void ZUVPublishViewController::fetchCategoryInfo() {
         draft_ ? static_cast<uint64_t>(JsonValue::integerValue(JsonValue::member(draft_->parameterDic, "vtid"))) : 0;
     std::weak_ptr<ZUVPublishViewController> weakSelf = self();
     ZUVDataManager::sharedDataManager()->getDataFromKey(
-        "GetVideoTypes", myUidParameters(),
+        "GetVideoTypes", chooserRequestParameters(),
         [weakSelf, draftId](bool, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
             if (auto form = weakSelf.lock()) form->loadCategoryRows(result ? result->dataOriginal() : Json(), false, draftId);
         });
@@ -137,7 +137,7 @@ void ZUVPublishViewController::fetchWemediaProgramsInfo() {
                : 0;
     std::weak_ptr<ZUVPublishViewController> weakSelf = self();
     ZUVDataManager::sharedDataManager()->getDataFromKey(
-        "GetAllProgramsInfo", myUidParameters(),
+        "GetAllProgramsInfo", chooserRequestParameters(),
         [weakSelf, draftId](bool, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
             if (auto form = weakSelf.lock()) form->loadCategoryRows(result ? result->dataOriginal() : Json(), true, draftId);
         });
@@ -214,11 +214,11 @@ UITableViewCellPtr ZUVPublishViewController::cellForRowAtIndexPath(const std::sh
 double ZUVPublishViewController::heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                                          NSIndexPath indexPath) {
     if (tableView == selectCategoryTableView()) return ZUVPublishViewSelectCategoryCell::kHeight;
-    return indexPath.section == 0 ? kCategoryRowHeight : kShareRowHeight;
+    return indexPath.section == 0 ? kChooserCategoryRowHeight : kChooserShareRowHeight;
 }
 
 double ZUVPublishViewController::heightForHeaderInSection(const std::shared_ptr<UITableView>& tableView, int64_t) {
-    return tableView == selectCategoryTableView() ? 0 : kSectionHeaderHeight;
+    return tableView == selectCategoryTableView() ? 0 : kChooserSectionHeaderHeight;
 }
 
 UIViewPtr ZUVPublishViewController::viewForHeaderInSection(const std::shared_ptr<UITableView>& tableView, int64_t) {

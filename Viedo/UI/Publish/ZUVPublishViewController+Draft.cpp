@@ -12,7 +12,6 @@
 #include "DataCenter/Helpers/NSDate+Utilities.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
-#include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "Log.h"
@@ -23,7 +22,7 @@
 namespace {
 
 // The size of a regular file; 0 when there is none.
-int64_t fileSize(const std::string& path) {
+int64_t draftVideoFileSize(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     return static_cast<int64_t>(info.st_size);
@@ -36,17 +35,18 @@ std::shared_ptr<ZUVVideoDraftEntity> ZUVPublishViewController::buildDraft() {
     // The file as this install sees it (a draft's URL may come from another).
     std::optional<NSURL> video = url_ ? NSURL_AppUrl::appUrl(*url_) : std::nullopt;
     const std::string videoPath = video ? video->path() : std::string();
-    if (videoPath.empty() || fileSize(videoPath) == 0) {
+    if (videoPath.empty() || draftVideoFileSize(videoPath) == 0) {
         ZUVProgressHUD::showErrorMessageWithStatus(kMissingVideoText);
         return nullptr;
     }
     const double seconds = CMTimeGetSeconds(AVAsset::assetWithURL(*video)->duration());
     const int64_t timeLength = seconds > 0 ? static_cast<int64_t>(seconds) : 0;
-    const int64_t videoLength = fileSize(videoPath);
+    const int64_t videoLength = draftVideoFileSize(videoPath);
 
     auto me = ZUVPersonInfo::getMyself();
+    // No "token": a draft is kept, and the upload task puts the current
+    // token in when it sends.
     Json parameters = Json::object();
-    AddLoginToken(parameters);
     parameters["myuid"] = me ? me->uid : 0;
     auto text = comment();
     const std::string description = NSString_Extension::encoderEmoji(text ? text->text() : std::string());

@@ -40,27 +40,27 @@
 
 namespace {
 
-constexpr double kSmallScreenHeight = 480;
-constexpr double kCoverHeight = 200;
-constexpr double kSmallCoverHeight = 150;
-constexpr double kCoverButtonSide = 100;
-constexpr double kCaptionHeight = 25;
-constexpr double kSideInset = 15;
-constexpr double kCommentHeight = 40;
-constexpr CGSize kCountSize{30, 15};
-constexpr double kCountRight = 5;
-constexpr double kCountBelowComment = 20;
-constexpr CGRect kPlaceholderFrame{{20, 10}, {250, 15}};
-constexpr double kTableBelowComment = 25;
-constexpr double kTableAbovePublish = 5;
-constexpr double kPublishHeight = 50;
-constexpr double kCoverBlurRadius = 5;
-constexpr double kCoverFrameSide = 960;
-constexpr double kCoverFrameTime = 0.3;
-constexpr double kHudHideDelay = 1;
+constexpr double kFormSmallScreenHeight = 480;
+constexpr double kFormCoverHeight = 200;
+constexpr double kFormSmallCoverHeight = 150;
+constexpr double kFormCoverButtonSide = 100;
+constexpr double kFormCaptionHeight = 25;
+constexpr double kFormSideInset = 15;
+constexpr double kFormCommentHeight = 40;
+constexpr CGSize kFormCountSize{30, 15};
+constexpr double kFormCountRight = 5;
+constexpr double kFormCountBelowComment = 20;
+constexpr CGRect kFormPlaceholderFrame{{20, 10}, {250, 15}};
+constexpr double kFormTableBelowComment = 25;
+constexpr double kFormTableAbovePublish = 5;
+constexpr double kFormPublishHeight = 50;
+constexpr double kFormCoverBlurRadius = 5;
+constexpr double kFormCoverFrameSide = 960;
+constexpr double kFormCoverFrameTime = 0.3;
+constexpr double kFormHudHideDelay = 1;
 constexpr const char* kBusyUploadText = "已有视频正在上传，请稍后再试";
 
-std::string trimmed(const std::string& text) { return NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(text); }
+std::string trimmedDescription(const std::string& text) { return NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(text); }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ bool ZUVPublishViewController::lookupAction(const std::string& name, ActionHandl
 }
 
 bool ZUVPublishViewController::isSmallScreen() {
-    return UIScreen::mainScreen()->bounds().size.height <= kSmallScreenHeight;
+    return UIScreen::mainScreen()->bounds().size.height <= kFormSmallScreenHeight;
 }
 
 bool ZUVPublishViewController::presentsOnSystemEight() {
@@ -102,7 +102,7 @@ bool ZUVPublishViewController::prefersStatusBarHidden() const { return !draft_ &
 
 void ZUVPublishViewController::setVideoCover(const UIImagePtr& cover) {
     smallVideoCover_ = cover;
-    videoCover_ = UIImage_ImageEffects::applyBlurWithRadius(cover, kCoverBlurRadius, UIColor::clearColor(), 1);
+    videoCover_ = UIImage_ImageEffects::applyBlurWithRadius(cover, kFormCoverBlurRadius, UIColor::clearColor(), 1);
 }
 
 void ZUVPublishViewController::setDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft) {
@@ -146,7 +146,7 @@ void ZUVPublishViewController::setupUI() {
     root->setBackgroundColor(UIColor::whiteColor());
     const CGRect bounds = root->bounds();
     const double width = bounds.size.width;
-    const double coverHeight = isSmallScreen() ? kSmallCoverHeight : kCoverHeight;
+    const double coverHeight = isSmallScreen() ? kFormSmallCoverHeight : kFormCoverHeight;
 
     auto cover = UIImageView::create(CGRectMake(0, 0, width, coverHeight));
     cover->setImage(videoCover_);
@@ -157,8 +157,8 @@ void ZUVPublishViewController::setupUI() {
     imageView_ = cover;
 
     auto coverButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    coverButton->setFrame(CGRectMake((width - kCoverButtonSide) / 2, (coverHeight - kCoverButtonSide) / 2,
-                                     kCoverButtonSide, kCoverButtonSide));
+    coverButton->setFrame(CGRectMake((width - kFormCoverButtonSide) / 2, (coverHeight - kFormCoverButtonSide) / 2,
+                                     kFormCoverButtonSide, kFormCoverButtonSide));
     coverButton->setImage(smallVideoCover_, UIControlStateNormal);
     coverButton->imageView()->setContentMode(UIViewContentModeScaleAspectFill);
     coverButton->imageView()->setClipsToBounds(true);
@@ -166,7 +166,7 @@ void ZUVPublishViewController::setupUI() {
     cover->addSubview(coverButton);
     smallImage_ = coverButton;
 
-    auto caption = UILabel::create(CGRectMake(0, kCoverButtonSide - kCaptionHeight, kCoverButtonSide, kCaptionHeight));
+    auto caption = UILabel::create(CGRectMake(0, kFormCoverButtonSide - kFormCaptionHeight, kFormCoverButtonSide, kFormCaptionHeight));
     caption->setText(kSetCoverText);
     caption->setFont(UIFont::systemFontOfSize(14));
     caption->setTextColor(UIColor::whiteColor());
@@ -175,7 +175,7 @@ void ZUVPublishViewController::setupUI() {
     caption->setUserInteractionEnabled(false);
     coverButton->addSubview(caption);
 
-    auto text = UITextView::create(CGRectMake(kSideInset, coverHeight, width - 2 * kSideInset, kCommentHeight));
+    auto text = UITextView::create(CGRectMake(kFormSideInset, coverHeight, width - 2 * kFormSideInset, kFormCommentHeight));
     text->setTextColor(UIColor_Extend::colorWithRGBHex(0x4D4D4D));
     text->setFont(UIFont::systemFontOfSize(14));
     text->traits.returnKeyType = UIReturnKeyDone;
@@ -183,11 +183,11 @@ void ZUVPublishViewController::setupUI() {
     if (draft_) text->setText(JsonValue::stringValue(JsonValue::member(draft_->parameterDic, "desc")));
     root->addSubview(text);
     comment_ = text;
-    const double commentBottom = coverHeight + kCommentHeight;
+    const double commentBottom = coverHeight + kFormCommentHeight;
 
-    auto count = UILabel::create(CGRectMake(width - kCountRight - kCountSize.width,
-                                            commentBottom + kCountBelowComment - kCountSize.height, kCountSize.width,
-                                            kCountSize.height));
+    auto count = UILabel::create(CGRectMake(width - kFormCountRight - kFormCountSize.width,
+                                            commentBottom + kFormCountBelowComment - kFormCountSize.height, kFormCountSize.width,
+                                            kFormCountSize.height));
     count->setText(std::to_string(kDescriptionLimit));
     count->setTextAlignment(NSTextAlignmentRight);
     count->setFont(UIFont::systemFontOfSize(14));
@@ -195,7 +195,7 @@ void ZUVPublishViewController::setupUI() {
     root->addSubview(count);
     characterCountLabel_ = count;
 
-    auto hint = UILabel::create(CGRectOffset(kPlaceholderFrame, 0, coverHeight));
+    auto hint = UILabel::create(CGRectOffset(kFormPlaceholderFrame, 0, coverHeight));
     hint->setText(kPlaceholderText);
     hint->setFont(UIFont::systemFontOfSize(14));
     hint->setTextColor(UIColor_Extend::colorWithRGBHex(0xA4A4A4));
@@ -205,25 +205,19 @@ void ZUVPublishViewController::setupUI() {
     placeholder_ = hint;
 
     auto publish = UIButton::buttonWithType(UIButtonTypeCustom);
-    const double publishTop = bounds.size.height - kSideInset - kPublishHeight;
-    publish->setFrame(CGRectMake(kSideInset, publishTop, width - 2 * kSideInset, kPublishHeight));
     publish->setTitle(std::string(kPublishAndShareTitle), UIControlStateNormal);
     publish->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     publish->setBackgroundColor(UIColor_Extend::colorWithRGBHex(0xDD2E2E));
     publish->layer()->setCornerRadius(5);
     publish->setClipsToBounds(true);
-    publish->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
     publish->addTarget(shared_from_this(), "shareAction:", UIControlEventTouchUpInside);
     root->addSubview(publish);
     shareBtn_ = publish;
 
-    const double tableTop = commentBottom + kTableBelowComment;
-    auto table = UITableView::create(
-        CGRectMake(0, tableTop, width, std::max(0.0, publishTop - kTableAbovePublish - tableTop)), UITableViewStylePlain);
+    auto table = UITableView::create(CGRectZero, UITableViewStylePlain);
     table->setBackgroundColor(UIColor_Extend::colorWithRGBHex(0xF5F5F5));
     table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
     table->showsVerticalScrollIndicator = false;
-    table->setAutoresizingMask(UIViewAutoresizingFlexibleHeight);
     table->registerClassForCellReuseIdentifier<ZUVPublishViewCategoryCell>(ZUVPublishViewCategoryCell::kReuseIdentifier);
     table->registerClassForCellReuseIdentifier<ZUVPublishViewControllerCell>(
         ZUVPublishViewControllerCell::kReuseIdentifier);
@@ -233,6 +227,28 @@ void ZUVPublishViewController::setupUI() {
     tableView_ = table;
 
     buildCategoryPanel();
+    layoutForm();
+}
+
+void ZUVPublishViewController::viewDidLayoutSubviews() {
+    ZUVVideoBaseViewController::viewDidLayoutSubviews();
+    layoutForm();
+}
+
+// The publish button keeps to the bottom edge and the table fills the
+// space between the description and it, whatever height the view gets.
+void ZUVPublishViewController::layoutForm() {
+    const CGRect bounds = view()->bounds();
+    const double width = bounds.size.width;
+    const double coverHeight = isSmallScreen() ? kFormSmallCoverHeight : kFormCoverHeight;
+    const double publishTop = bounds.size.height - kFormSideInset - kFormPublishHeight;
+    if (auto publish = shareBtn())
+        publish->setFrame(CGRectMake(kFormSideInset, publishTop, width - 2 * kFormSideInset, kFormPublishHeight));
+    const double tableTop = coverHeight + kFormCommentHeight + kFormTableBelowComment;
+    if (auto table = tableView())
+        table->setFrame(CGRectMake(0, tableTop, width, std::max(0.0, publishTop - kFormTableAbovePublish - tableTop)));
+    if (auto mask = maskView(); mask && mask->superview()) mask->setFrame(mask->superview()->bounds());
+    placeCategoryPanel();
 }
 
 void ZUVPublishViewController::initData() {
@@ -250,9 +266,9 @@ void ZUVPublishViewController::generateVideoCover() {
     if (url_) {
         auto asset = AVAsset::assetWithURL(*url_);
         if (auto generator = AVAssetImageGenerator::create(asset)) {
-            generator->maximumSize = CGSizeMake(kCoverFrameSide, kCoverFrameSide);
+            generator->maximumSize = CGSizeMake(kFormCoverFrameSide, kFormCoverFrameSide);
             const CMTime duration = asset->duration();
-            const CMTime at = CMTimeMake(static_cast<int64_t>(duration.timescale * kCoverFrameTime), duration.timescale);
+            const CMTime at = CMTimeMake(static_cast<int64_t>(duration.timescale * kFormCoverFrameTime), duration.timescale);
             std::shared_ptr<NSError> error;
             if (auto image = generator->copyCGImageAtTime(at, nullptr, &error))
                 frame = UIImage::imageWithCGImage(image, UIScreen::mainScreen()->scale() > 1 ? 2.0 : 1.0);
@@ -283,11 +299,11 @@ void ZUVPublishViewController::textViewDidChange(const std::shared_ptr<UITextVie
     if (auto hint = placeholder()) hint->setHidden(!textView->text().empty());
     if (textView->markedTextRange()) return;
     std::string text = textView->text();
-    if (UTF16::length(trimmed(text)) > kDescriptionLimit) {
+    if (UTF16::length(trimmedDescription(text)) > kDescriptionLimit) {
         // Whole characters go from before the caret until the text fits, so
         // a long paste is cut to the limit and an emoji never loses half.
         std::size_t caret = textView->selectedRange().location;
-        while (UTF16::length(trimmed(text)) > kDescriptionLimit) {
+        while (UTF16::length(trimmedDescription(text)) > kDescriptionLimit) {
             if (caret == 0) caret = UTF16::length(text);
             const NSRange character = NSString_ComposedCharacters::rangeOfComposedCharacterSequenceAtIndex(text, caret - 1);
             text = UTF16::replacing(text, character, "");
@@ -296,7 +312,7 @@ void ZUVPublishViewController::textViewDidChange(const std::shared_ptr<UITextVie
         textView->setText(text);
         textView->setSelectedRange(NSMakeRange(caret, 0));
     }
-    if (auto count = characterCountLabel()) count->setText(std::to_string(UTF16::length(trimmed(text))));
+    if (auto count = characterCountLabel()) count->setText(std::to_string(UTF16::length(trimmedDescription(text))));
 }
 
 void ZUVPublishViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) {
@@ -333,7 +349,7 @@ void ZUVPublishViewController::shareAction() {
         return;
     }
     auto text = comment();
-    if (trimmed(text ? text->text() : std::string()).empty()) {
+    if (trimmedDescription(text ? text->text() : std::string()).empty()) {
         ZUVProgressHUD::showErrorMessageWithStatus(kEmptyDescriptionText);
         return;
     }
@@ -391,7 +407,7 @@ void ZUVPublishViewController::showHud(const std::string& text) {
     hud->setMargin(0);
     hud->setOffset(CGPointMake(0, 20));
     hud->removeFromSuperViewOnHide = true;
-    hud->hideAnimatedAfterDelay(true, kHudHideDelay);
+    hud->hideAnimatedAfterDelay(true, kFormHudHideDelay);
 }
 
 // Closing --------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ public:
 
     void viewDidLoad() override;
     void setupUI() override;
+    void viewDidLayoutSubviews() override;
     bool prefersStatusBarHidden() const override;
 
     // --- What the opener sets ---
@@ -163,6 +164,7 @@ private:
     void initData();
     void buildCategoryPanel();
     void placeCategoryPanel();
+    void layoutForm();
     void generateVideoCover();
     void showCovers();
     void showHud(const std::string& text);

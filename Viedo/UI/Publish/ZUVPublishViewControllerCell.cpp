@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr double kFirstLineTop = 15;
-constexpr double kSecondLineTop = 64;
-constexpr double kSideInset = 15;
-constexpr double kHairline = 0.5;
-constexpr uint32_t kLineColour = 0xE8E8E8;
+constexpr double kShareRowFirstLineTop = 15;
+constexpr double kShareRowSecondLineTop = 64;
+constexpr double kShareRowSideInset = 15;
+constexpr double kShareRowHairline = 0.5;
+constexpr uint32_t kShareRowLineColour = 0xE8E8E8;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void ZUVPublishViewControllerCell::buildUI() {
     }
     for (auto* slot : {&verticalLine_, &horizontalLine_}) {
         auto line = UIView::create();
-        line->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kLineColour));
+        line->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kShareRowLineColour));
         content->addSubview(line);
         *slot = line;
     }
@@ -77,16 +77,16 @@ void ZUVPublishViewControllerCell::buildUI() {
 void ZUVPublishViewControllerCell::layoutSubviews() {
     UITableViewCell::layoutSubviews();
     const CGRect area = contentView()->bounds();
-    const double tops[] = {kFirstLineTop, kFirstLineTop, kSecondLineTop, kSecondLineTop};
+    const double tops[] = {kShareRowFirstLineTop, kShareRowFirstLineTop, kShareRowSecondLineTop, kShareRowSecondLineTop};
     for (std::size_t index = 0; index < toggles_.size() && index < 4; ++index) {
         auto button = toggles_[index].lock();
         if (!button) continue;
-        const double left = index % 2 == 0 ? kSideInset : area.size.width / 2 + kSideInset;
+        const double left = index % 2 == 0 ? kShareRowSideInset : area.size.width / 2 + kShareRowSideInset;
         button->setFrame(CGRectMake(left, tops[index], kToggleWidth, kToggleHeight));
     }
-    if (auto line = verticalLine_.lock()) line->setFrame(CGRectMake(area.size.width / 2, 0, kHairline, area.size.height));
+    if (auto line = verticalLine_.lock()) line->setFrame(CGRectMake(area.size.width / 2, 0, kShareRowHairline, area.size.height));
     if (auto line = horizontalLine_.lock())
-        line->setFrame(CGRectMake(0, area.size.height / 2, area.size.width, kHairline));
+        line->setFrame(CGRectMake(0, area.size.height / 2, area.size.width, kShareRowHairline));
 }
 
 std::shared_ptr<UIButton> ZUVPublishViewControllerCell::toggleForCode(int64_t code) const {

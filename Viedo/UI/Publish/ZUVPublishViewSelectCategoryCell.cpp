@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr double kIconSide = 25;
-constexpr double kIconLeft = 15;
-constexpr double kTitleLeft = 50;
-constexpr CGSize kTitleSize{200, 30};
-constexpr double kMarkSide = 20;
-constexpr double kMarkRight = 15;
+constexpr double kChooserRowIconSide = 25;
+constexpr double kChooserRowIconLeft = 15;
+constexpr double kChooserRowTitleLeft = 50;
+constexpr CGSize kChooserRowTitleSize{200, 30};
+constexpr double kChooserRowMarkSide = 20;
+constexpr double kChooserRowMarkRight = 15;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool categoryIconIsWebAddress(const std::string& text) { return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0; }
 
 }  // namespace
 
@@ -46,11 +46,11 @@ void ZUVPublishViewSelectCategoryCell::layoutSubviews() {
     ZUVPublishViewCategoryCell::layoutSubviews();
     const CGRect area = contentView()->bounds();
     const double middle = area.size.height / 2;
-    if (auto view = icon_.lock()) view->setFrame(CGRectMake(kIconLeft, middle - kIconSide / 2, kIconSide, kIconSide));
+    if (auto view = icon_.lock()) view->setFrame(CGRectMake(kChooserRowIconLeft, middle - kChooserRowIconSide / 2, kChooserRowIconSide, kChooserRowIconSide));
     if (auto label = title_.lock())
-        label->setFrame(CGRectMake(kTitleLeft, middle - kTitleSize.height / 2, kTitleSize.width, kTitleSize.height));
+        label->setFrame(CGRectMake(kChooserRowTitleLeft, middle - kChooserRowTitleSize.height / 2, kChooserRowTitleSize.width, kChooserRowTitleSize.height));
     if (auto mark = selectedImageView_.lock())
-        mark->setFrame(CGRectMake(area.size.width - kMarkRight - kMarkSide, middle - kMarkSide / 2, kMarkSide, kMarkSide));
+        mark->setFrame(CGRectMake(area.size.width - kChooserRowMarkRight - kChooserRowMarkSide, middle - kChooserRowMarkSide / 2, kChooserRowMarkSide, kChooserRowMarkSide));
 }
 
 void ZUVPublishViewSelectCategoryCell::setCategoryEntity(const std::shared_ptr<ZUVCategoryEntity>& entity) {
@@ -58,7 +58,7 @@ void ZUVPublishViewSelectCategoryCell::setCategoryEntity(const std::shared_ptr<Z
     auto view = icon_.lock();
     if (view) {
         const std::string source = entity ? entity->imageUrl : std::string();
-        if (startsWith(source, "http://") || startsWith(source, "https://")) {
+        if (categoryIconIsWebAddress(source)) {
             UIImageView_RetryLoad::loadImageWithURL_Retry(view, NSURL::URLWithString(source), nullptr);
         } else {
             UIImageView_RetryLoad::loadImageWithURL_Retry(view, std::nullopt, nullptr);

@@ -14,7 +14,9 @@
 #include "DeviceFacts.h"
 #include "NSNotificationCenter.h"
 #include "PanelHUD.h"
+#include "Common/PopView/ZUVPopTool.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
+#include "URLCache.h"
 #include "UI/Publish/ZUVPublishViewCategoryCell.h"
 #include "UI/Publish/ZUVPublishViewController.h"
 #include "UI/Publish/ZUVPublishViewSelectCategoryCell.h"
@@ -33,16 +35,26 @@ class PublishFormTest : public AccountPageTestFixture {
 protected:
     void SetUp() override {
         AccountPageTestFixture::SetUp();
-        answer("GetVideoTypes", StubbedReply::json({{"errcode", 0}, {"data", kTypes}}));
-        answer("GetAllProgramsInfo",
-               StubbedReply::json({{"errcode", 0}, {"data", Json::array({{{"programid", 501}, {"name", "城市漫步"}},
-                                                                         {{"programid", 502}, {"name", "厨房"}}})}}));
+        answerRows(false, StubbedReply::json({{"errcode", 0}, {"data", kTypes}}));
+        answerRows(true, StubbedReply::json({{"errcode", 0}, {"data", Json::array({{{"programid", 501}, {"name", "城市漫步"}},
+                                                                                   {{"programid", 502}, {"name", "厨房"}}})}}));
+        const auto emblem = coverJpeg();
+        stubs->stub(RequestStubs::pathIs("/emblem.png"),
+                    StubbedReply::bytes(std::string(emblem.begin(), emblem.end()), "image/jpeg"));
         NSNotificationCenter::defaultCenter()->addObserver(
             this, ZUVPublishViewController::kClosedNotification, [this](const auto&) { ++closedPosts; });
     }
     void TearDown() override {
         NSNotificationCenter::defaultCenter()->removeObserver(this);
         AccountPageTestFixture::TearDown();
+    }
+
+    // The reply to the categories' (or, for a we-media account, the
+    // programmes') request from now on.
+    void answerRows(bool weMedia, const StubbedReply& reply) {
+        int64_t& id = weMedia ? programmesStub : typesStub;
+        if (id) stubs->remove(id);
+        id = stubs->stub(RequestStubs::pathIs(weMedia ? "/qvapi/GetAllProgramsInfo" : "/qvapi/GetVideoTypes"), reply);
     }
 
     // A video file of `bytes` bytes in Documents/video.
@@ -91,7 +103,13 @@ protected:
         window->layoutIfNeeded();
         return form->triggleCategory() ? form->triggleCategory()->titleForState(UIControlStateNormal).value_or("") : "";
     }
-    bool signInShown() const { return shownCount<ZUVLoginRegisterView>() > 0; }
+    static bool signInShown() {
+        auto container = ZUVPopTool::shareInstance()->containerView();
+        if (!container || !container->window()) return false;
+        for (const auto& view : container->subviews())
+            if (std::dynamic_pointer_cast<ZUVLoginRegisterView>(view)) return true;
+        return false;
+    }
     static std::string hudText() {
         auto window = UIApplication::sharedApplication()->keyWindow();
         auto hud = PanelHUD::HUDForView(window);
@@ -99,6 +117,8 @@ protected:
     }
 
     int closedPosts = 0;
+    int64_t typesStub = 0;
+    int64_t programmesStub = 0;
 };
 
 TEST_F(PublishFormTest, ThePublishChecksRunInOrderAndALimitedUserKeepsTheDraft) {
@@ -112,8 +132,8 @@ TEST_F(PublishFormTest, ThePublishChecksRunInOrderAndALimitedUserKeepsTheDraft) 
     EXPECT_TRUE(signInShown());
     EXPECT_EQ(toast(), "");
     EXPECT_FALSE(form->isChooserOpen());
-    for (const auto& view : window->subviews())
-        if (std::dynamic_pointer_cast<ZUVLoginRegisterView>(view)) view->removeFromSuperview();
+    ZUVPopTool::shareInstance()->hideAnimated(false, nullptr);
+    runUntilIdle();
 
     ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
     type(form, " \n");
@@ -273,7 +293,9 @@ TEST_F(PublishFormTest, TheChooserRowsOfBothKindsOfAccountKeepOnlyValidEntries) 
     };
     for (const Case& c : cases) {
         myself->wemediaFlag = c.weMedia ? 1 : 0;
-        answer(c.weMedia ? "GetAllProgramsInfo" : "GetVideoTypes", c.reply);
+        answerRows(c.weMedia, c.reply);
+        // A failed request would be answered from the reply an earlier case cached.
+        URLCache::sharedURLCache()->removeAllCachedResponses();
         auto form = open(makeForm(videoFile("take.mp4")));
         EXPECT_EQ(chooserNames(form), c.rows) << c.name;
         EXPECT_EQ(form->privateEntity() != nullptr, !c.weMedia) << c.name;
@@ -437,12 +459,24 @@ TEST_F(PublishFormClosingTest, PublishingHandsTheDraftToTheUploadTaskAndTheFlowC
 
 TEST_F(PublishFormClosingTest, BackWithoutADraftLeavesTheScreenBelowTooButNeverTheRoot) {
     DeviceFacts::shared()->setSystemVersion("10.3.1");
-    auto middle = ZUVBaseViewController::create();
-    push(middle);
+    // After an import: the trim screen goes with the form.
+    push(ZUVBaseViewController::create());
     auto form = open(makeForm(videoFile("take.mp4")));
     form->backAction();
     advance(1);
-    EXPECT_EQ(top(), root);
+    EXPECT_EQ(top(), opener);
+
+    // After a recording the container is the root, and it stays.
+    auto recording = UINavigationController::createWithRootViewController(ZUVBaseViewController::create());
+    navigation->presentViewController(recording, false, nullptr);
+    auto second = makeForm(videoFile("take.mp4"));
+    recording->pushViewController(second, false);
+    runUntilIdle();
+    second->backAction();
+    advance(1);
+    EXPECT_EQ(recording->viewControllers().size(), 1u);
+    EXPECT_TRUE(recordingShown());
+    recording->dismissViewControllerAnimated(false, nullptr);
 }
 
 }  // namespace
