@@ -139,7 +139,7 @@ void ZUVPublishViewController::setupUI() {
         if (isSmallScreen()) UIApplication::sharedApplication()->setStatusBarHidden(true, UIStatusBarAnimationNone);
     }
     if (!smallVideoCover_) {
-        if (auto standard = UIImage::imageNamed("videoCover.png")) setVideoCover(standard);
+        if (auto standard = UIImage::imageNamed("videoCover")) setVideoCover(standard);
     }
 
     const auto& root = view();
