@@ -5,6 +5,7 @@
 #include "DownloadReplies.h"
 #include "HomeReplies.h"
 #include "InterestReplies.h"
+#include "ProgramReplies.h"
 #include "FollowReplies.h"
 #include "GiftReplies.h"
 #include "ListReplies.h"
@@ -46,4 +47,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     SongReplies::registerReplies(table);
     ReportReplies::registerReplies(table);
     GiftReplies::registerReplies(table);
+    ProgramReplies::registerReplies(table);
 }

@@ -28,6 +28,9 @@ protected:
         setWallDate(1773451613);
         stubs = RequestStubs::shared();
         stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
+        // The publish form the export opens asks for its categories.
+        stubs->stub(RequestStubs::pathIs("/qvapi/GetVideoTypes"),
+                    StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
         window = UIWindow::create();
         window->makeKeyAndVisible();
         auto root = UIViewController::create();

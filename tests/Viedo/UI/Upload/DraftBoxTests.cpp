@@ -95,6 +95,7 @@ TEST_F(DraftBoxTest, RowsShowTheNewestFirstWithTheirMarksAndASwipeDeletesTheDraf
 }
 
 TEST_F(DraftBoxTest, ATapOpensTheFormOnTheDraftAndAnUploadNotificationGoesBackToTheRoot) {
+    answer("GetVideoTypes", StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
     auto draft = makeDraft(path("a.mp4"));
     ZUVUploadTask::sharedInstance()->saveDraft(draft);
     auto box = openBox();
