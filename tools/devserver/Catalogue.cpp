@@ -406,6 +406,14 @@ void Catalogue::setBought(int64_t viewer, int64_t vid) {
     if (viewer != 0 && video(vid)) setMember(purchases_, viewer, vid, true);
 }
 
+bool Catalogue::followsAnchor(int64_t viewer, int64_t memberid) const {
+    return hasMember(anchorFollows_, viewer, memberid);
+}
+
+void Catalogue::setAnchorFollow(int64_t viewer, int64_t memberid, bool on) {
+    if (viewer != 0) setMember(anchorFollows_, viewer, memberid, on);
+}
+
 int64_t Catalogue::downloadsOn(int64_t viewer, int64_t day) const {
     auto found = downloads_.find(viewer);
     return found != downloads_.end() && found->second.first == day ? found->second.second : 0;

@@ -7,6 +7,7 @@
 #include "InterestReplies.h"
 #include "FollowReplies.h"
 #include "ListReplies.h"
+#include "LiveAnchorReplies.h"
 #include "NotifyReplies.h"
 #include "SongReplies.h"
 #include "PlayScreenReplies.h"
@@ -42,4 +43,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     UserCenterReplies::registerReplies(table);
     DownloadReplies::registerReplies(table);
     SongReplies::registerReplies(table);
+    LiveAnchorReplies::registerReplies(table);
 }
