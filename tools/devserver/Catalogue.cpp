@@ -411,6 +411,14 @@ bool Catalogue::addReport(int64_t viewer, int64_t vid) {
     return reports_[viewer].insert(vid).second;
 }
 
+bool Catalogue::followsAnchor(int64_t viewer, int64_t memberid) const {
+    return hasMember(anchorFollows_, viewer, memberid);
+}
+
+void Catalogue::setAnchorFollow(int64_t viewer, int64_t memberid, bool on) {
+    if (viewer != 0) setMember(anchorFollows_, viewer, memberid, on);
+}
+
 int64_t Catalogue::downloadsOn(int64_t viewer, int64_t day) const {
     auto found = downloads_.find(viewer);
     return found != downloads_.end() && found->second.first == day ? found->second.second : 0;

@@ -229,6 +229,10 @@ public:
     // Priced videos a viewer bought; a visitor buys nothing.
     bool bought(int64_t viewer, int64_t vid) const;
     void setBought(int64_t viewer, int64_t vid);
+    // Anchors of the live partner (LiveAnchors) an account follows; a
+    // visitor follows none.
+    bool followsAnchor(int64_t viewer, int64_t memberid) const;
+    void setAnchorFollow(int64_t viewer, int64_t memberid, bool on);
 
     // Downloads an account was allowed on a service day (ServiceCalendar);
     // only the latest day counted is kept.
@@ -294,6 +298,7 @@ private:
     std::map<int64_t, std::set<int64_t>> follows_;  // follower -> uids
     std::map<int64_t, int64_t> coins_;  // viewer -> balance, once it changed
     std::map<int64_t, std::set<int64_t>> purchases_;  // viewer -> vids
+    std::map<int64_t, std::set<int64_t>> anchorFollows_;  // viewer -> anchors' member ids
     std::map<int64_t, std::pair<int64_t, int64_t>> downloads_;  // viewer -> (day, downloads that day)
     std::map<int64_t, std::set<int64_t>> reports_;  // viewer -> vids
     std::vector<std::pair<int64_t, std::string>> feedback_;  // (viewer, content), in the order sent

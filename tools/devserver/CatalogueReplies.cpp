@@ -9,6 +9,7 @@
 #include "FollowReplies.h"
 #include "GiftReplies.h"
 #include "ListReplies.h"
+#include "LiveAnchorReplies.h"
 #include "NotifyReplies.h"
 #include "SongReplies.h"
 #include "PlayScreenReplies.h"
@@ -48,4 +49,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     ReportReplies::registerReplies(table);
     GiftReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
+    LiveAnchorReplies::registerReplies(table);
 }

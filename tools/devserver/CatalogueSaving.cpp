@@ -154,6 +154,7 @@ Json Catalogue::saved() const {
             {"follows", savedSets(follows_)},
             {"coins", std::move(coins)},
             {"purchases", savedSets(purchases_)},
+            {"anchorFollows", savedSets(anchorFollows_)},
             {"downloads", std::move(downloads)},
             {"reports", savedSets(reports_)},
             {"removedVideos", removedVideos_}};
@@ -211,6 +212,8 @@ void Catalogue::restore(const Json& saved) {
             setCoins(JsonValue::integerFromText(viewer), JsonValue::integerValue(balance));
     forEachSavedPair(JsonValue::member(saved, "purchases"),
                      [this](int64_t viewer, int64_t vid) { setBought(viewer, vid); });
+    forEachSavedPair(JsonValue::member(saved, "anchorFollows"),
+                     [this](int64_t viewer, int64_t memberid) { setAnchorFollow(viewer, memberid, true); });
     // Kept even for a video not made yet (the development account's own,
     // made once the phone is named), so it never comes back.
     for (const Json& removed : savedList(saved, "removedVideos")) {

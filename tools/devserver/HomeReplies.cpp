@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DevServerReplies.h"
+#include "LiveAnchorReplies.h"
 #include "ReplyParameters.h"
 
 namespace {
@@ -47,6 +48,8 @@ Json homePage(const ReplyContext& context) {
     for (const CatalogueVideo* video : firstOf(catalogue.ranked(mostPlayed), kCarouselVideos))
         roll.push_back(json.rollItem(*video));
     if (!catalogue.topics().empty()) roll.push_back(json.rollItem(catalogue.topics().front()));
+    // The partner's live room on air, whose visit the play history lists.
+    roll.push_back(LiveAnchorReplies::rollItem(context));
 
     Json topics = Json::array();
     for (const auto& topic : catalogue.topics()) topics.push_back(json.topic(topic, kTopicVideos));

@@ -34,7 +34,7 @@ TEST_F(CatalogueRepliesTest, TheHomePageComesFromTheCatalogueAndItsVideosAgreeWi
     const std::size_t categoryCount = server->withCatalogue([](Catalogue& c) { return c.categories().size(); });
     ASSERT_EQ(page["TodayRecommend"].size(), HomeReplies::kTodaysPicks);
     EXPECT_EQ(page["videoTypesAll"].size(), categoryCount);
-    ASSERT_EQ(page["RollList"].size(), HomeReplies::kCarouselVideos + 1);
+    ASSERT_EQ(page["RollList"].size(), HomeReplies::kCarouselVideos + 2);
     EXPECT_EQ(page["RollList"][0]["type"], 2);
     EXPECT_EQ(page["RollList"][HomeReplies::kCarouselVideos]["type"], 1);
     ASSERT_FALSE(page["TopicListWithRanking"].empty());

@@ -35,7 +35,7 @@ TEST_F(HomeModelEndToEndTest, AWholeLoadFromTheCatalogueFillsTheRecommendPage) {
         return std::make_pair(c.categories().size(), c.topics().front().tid);
     });
     EXPECT_EQ(page->videoTypesAll.size(), catalogue.first);
-    ASSERT_EQ(model->arrayRollDatas.size(), HomeReplies::kCarouselVideos + 1);
+    ASSERT_EQ(model->arrayRollDatas.size(), HomeReplies::kCarouselVideos + 2);
     EXPECT_EQ(model->arrayVidsScrollPageVideoUrls().size(), HomeReplies::kCarouselVideos);
     EXPECT_FALSE(model->arrayThemeDatas.empty());
 

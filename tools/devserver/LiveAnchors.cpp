@@ -1,0 +1,37 @@
+#include "LiveAnchors.h"
+
+#include "MediaLinks.h"
+
+namespace LiveAnchors {
+
+const std::vector<LiveAnchor>& all() {
+    static const std::vector<LiveAnchor> anchors = {
+        {880001, "小鹿的直播间", "晚间一起做手工", kOnAir, 1268, 20001, 3001},
+        {880002, "旅行的阿杰", "周末山野徒步回看", kReplay, 356, 20002, 3005},
+        {880003, "厨房里的猫", "十分钟快手早餐", kOnAir, 24810, 20003, 3009},
+        {880004, "夜跑小队", "今晚暂停直播", 12, 0, 20004, 3013},
+    };
+    return anchors;
+}
+
+const LiveAnchor* find(int64_t memberid) {
+    for (const LiveAnchor& anchor : all())
+        if (anchor.memberid == memberid) return &anchor;
+    return nullptr;
+}
+
+const LiveAnchor& featured() { return all().front(); }
+
+Json room(const LiveAnchor& anchor, const MediaLinks& links) {
+    const std::string cover = links.cover(anchor.coverVid);
+    return {{"memberid", anchor.memberid},
+            {"nickname", anchor.nickname},
+            {"avatar", links.avatar(anchor.pictureUid)},
+            {"title", anchor.title},
+            {"desc", anchor.title},
+            {"status", anchor.status},
+            {"online", anchor.online},
+            {"covers", {{"b", cover}, {"m", cover}, {"s", cover}}}};
+}
+
+}  // namespace LiveAnchors

@@ -1,0 +1,41 @@
+#pragma once
+// The anchors of the outside live partner that the local server knows: the
+// one list every live reply answers from (the play history's follow states
+// and room lookups now; search, rooms and streams extend it). One is on
+// air, one in replay, one more on air, and one whose room the partner
+// cannot show (status 12). Their pictures are catalogue people's avatars
+// and catalogue covers, so every address answers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Json.h"
+
+class MediaLinks;
+
+struct LiveAnchor {
+    int64_t memberid = 0;
+    const char* nickname = "";
+    const char* title = "";
+    int64_t status = 0;  // 10 on air, 11 replay, anything else unavailable
+    int64_t online = 0;  // viewers
+    int64_t pictureUid = 0;  // the catalogue person whose avatar it shows
+    int64_t coverVid = 0;    // the catalogue video whose cover it shows
+};
+
+namespace LiveAnchors {
+
+inline constexpr int64_t kOnAir = 10;
+inline constexpr int64_t kReplay = 11;
+
+const std::vector<LiveAnchor>& all();
+// Null for an id no anchor has.
+const LiveAnchor* find(int64_t memberid);
+// The anchor the home carousel shows.
+const LiveAnchor& featured();
+
+// The partner's room record: memberid, nickname, avatar, title, desc,
+// status, online and the covers by size.
+Json room(const LiveAnchor& anchor, const MediaLinks& links);
+
+}  // namespace LiveAnchors
