@@ -210,8 +210,10 @@ TEST_F(DownloadCenterTest, ResumingOnMobileDataAsksFirstTitledByTheRadioGenerati
     EXPECT_EQ(task->downloadState(), WWWDownloadStatePaused);
     EXPECT_FALSE(centre->tempDownloader());
 
-    // Wi-Fi on the phone's own interfaces but cellular beyond still asks;
-    // the next answer goes on.
+    // Cellular on the phone's own interfaces asks too, whatever the check
+    // beyond says; this time the answer goes on.
+    reachability->setStatus(ReachabilityStatusViaWiFi);
+    reachability->setLocalConnectionStatus(ReachabilityStatusViaWWAN);
     reachability->setCellularGeneration(ReachabilityCellular4G);
     tapRow(centre, 0);
     EXPECT_EQ(shownAlert()->titleDesc(), std::optional<std::string>("4G流量提醒"));
