@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "../Account/AccountPageTestFixture.h"
+#include "ButtonTitled.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
@@ -78,25 +79,16 @@ protected:
         auto alert = shownAlert();
         ASSERT_TRUE(alert);
         advance(0.5);
-        std::shared_ptr<UIButton> button;
-        std::function<void(const UIViewPtr&)> find = [&](const UIViewPtr& view) {
-            if (auto candidate = std::dynamic_pointer_cast<UIButton>(view); candidate && candidate->currentTitle() == title)
-                button = candidate;
-            for (const auto& subview : view->subviews()) find(subview);
-        };
-        find(alert);
+        auto button = buttonTitled(alert, title);
         ASSERT_TRUE(button) << title;
         finger.tap(button);
         advance(0.5);
     }
     void tapBottomButton(const std::shared_ptr<ZUVDownloadCenter>& centre, const std::string& title) {
-        for (const auto& view : centre->bottonContainer()->subviews())
-            if (auto button = std::dynamic_pointer_cast<UIButton>(view); button && button->currentTitle() == title) {
-                finger.tap(button);
-                runUntilIdle();
-                return;
-            }
-        FAIL() << title;
+        auto button = buttonTitled(centre->bottonContainer(), title);
+        ASSERT_TRUE(button) << title;
+        finger.tap(button);
+        runUntilIdle();
     }
 };
 
