@@ -28,6 +28,7 @@
 #include "UIButton.h"
 #include "UIImage.h"
 #include "UIImageView.h"
+#include "UIKitTest.h"
 #include "UILabel.h"
 #include "UIScreen.h"
 
