@@ -8,6 +8,7 @@
 #include "FollowReplies.h"
 #include "ListReplies.h"
 #include "NotifyReplies.h"
+#include "PersonListReplies.h"
 #include "SongReplies.h"
 #include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
@@ -37,6 +38,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     ListReplies::registerReplies(table);
     FollowReplies::registerReplies(table);
     SuggestedUserReplies::registerReplies(table);
+    PersonListReplies::registerReplies(table);
     RankReplies::registerReplies(table);
     NotifyReplies::registerReplies(table);
     UserCenterReplies::registerReplies(table);
