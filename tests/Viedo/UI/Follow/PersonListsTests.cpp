@@ -30,35 +30,35 @@
 
 namespace {
 
-constexpr int64_t kMe = 4242;
+constexpr int64_t kListOwner = 4242;
 
-Json personJson(int64_t uid, int64_t relation) {
+Json listedPersonJson(int64_t uid, int64_t relation) {
     return {{"uid", uid}, {"nick", "用户" + std::to_string(uid)}, {"head", ""}, {"des", "简介"},
             {"vipFlag", uid % 2}, {"userRelation", relation}};
 }
 
-Json people(int64_t first, int64_t count, int64_t relation) {
+Json listedPeople(int64_t first, int64_t count, int64_t relation) {
     Json list = Json::array();
-    for (int64_t i = 0; i < count; ++i) list.push_back(personJson(first + i, relation));
+    for (int64_t i = 0; i < count; ++i) list.push_back(listedPersonJson(first + i, relation));
     return list;
 }
 
-Json page(const Json& data) { return {{"errcode", 0}, {"data", data}}; }
+Json replyPage(const Json& data) { return {{"errcode", 0}, {"data", data}}; }
 
 class PersonListsTest : public LoginServiceTestFixture {
 protected:
     void SetUp() override {
         LoginServiceTestFixture::SetUp();
         ZUVResult_Follow::registerFollowResultTransforms();
-        ZUVLoginToken::setLoginToken("tok-4242", kMe);
+        ZUVLoginToken::setLoginToken("tok-4242", kListOwner);
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
         myself = ZUVPersonInfo::create();
-        myself->uid = kMe;
+        myself->uid = kListOwner;
         navigation = ZUVBaseNavigationController::createWithRootViewController(ZUVBaseViewController::create());
         window->setRootViewController(navigation);
         window->layoutIfNeeded();
-        answer("FollowUser", StubbedReply::json(page(nullptr)));
-        answer("UnFollowUser", StubbedReply::json(page(nullptr)));
+        answer("FollowUser", StubbedReply::json(replyPage(nullptr)));
+        answer("UnFollowUser", StubbedReply::json(replyPage(nullptr)));
         NSNotificationCenter::defaultCenter()->addObserver(this, "FollowOrCancelFollow", [this](const auto& note) {
             counts.push_back(note->userInfoValue("follow_count").json().template get<std::string>());
         });
@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(PersonListsTest, TheFirstPageAsksTheUsersPeopleAndAnEmptyNextPageEndsTheList) {
-    answerFans(page(people(100, 20, 2)));
+    answerFans(replyPage(listedPeople(100, 20, 2)));
     auto fans = show<ZUVUserFansController>();
     EXPECT_EQ(fans->bar()->title(), "我的粉丝");
     EXPECT_EQ(fans->tableView()->frame(), CGRectMake(0, 64, 375, 667 - 64));
@@ -125,7 +125,7 @@ TEST_F(PersonListsTest, TheFirstPageAsksTheUsersPeopleAndAnEmptyNextPageEndsTheL
     auto footer = UIScrollView_Refresh::footer(*fans->tableView());
     ASSERT_TRUE(footer) << "a full first page keeps load-more";
 
-    answerFans(page(Json::array()));
+    answerFans(replyPage(Json::array()));
     fans->refreshFooter();
     runUntilIdle();
     ASSERT_EQ(queriesTo("GetFansListForUser").size(), 2u);
@@ -133,7 +133,7 @@ TEST_F(PersonListsTest, TheFirstPageAsksTheUsersPeopleAndAnEmptyNextPageEndsTheL
     EXPECT_EQ(fans->fansModelArr().size(), 20u) << "the rows stay";
     EXPECT_EQ(footer->state(), RefreshStateNoMoreData);
 
-    answerFollows(page(people(300, 3, 1)));
+    answerFollows(replyPage(listedPeople(300, 3, 1)));
     auto follows = show<ZUVUserFollowController>();
     EXPECT_EQ(follows->bar()->title(), "我关注的人");
     EXPECT_EQ(queryValue(queriesTo("GetFollowListForUser").at(0), "uid"), "4242");
@@ -149,11 +149,11 @@ TEST_F(PersonListsTest, TheFirstPageAsksTheUsersPeopleAndAnEmptyNextPageEndsTheL
 }
 
 TEST_F(PersonListsTest, AnEmptyOrFailedFirstPageShowsTheEmptyTextAndNoFooter) {
-    answerFans(page(people(100, 2, 2)));
+    answerFans(replyPage(listedPeople(100, 2, 2)));
     auto fans = show<ZUVUserFansController>();
     ASSERT_EQ(fans->fansModelArr().size(), 2u);
 
-    answerFans(page(Json::array()));
+    answerFans(replyPage(Json::array()));
     fans->refreshHeader();
     runUntilIdle();
     EXPECT_TRUE(fans->fansModelArr().empty()) << "rows shown before the refresh go";
@@ -162,7 +162,7 @@ TEST_F(PersonListsTest, AnEmptyOrFailedFirstPageShowsTheEmptyTextAndNoFooter) {
     EXPECT_FALSE(empty->isHidden());
     EXPECT_EQ(empty->title(), "您还没有粉丝!");
 
-    answerFollows(page(Json::array()));
+    answerFollows(replyPage(Json::array()));
     auto follows = show<ZUVUserFollowController>();
     auto followEmpty = std::dynamic_pointer_cast<TableFootView>(follows->tableView()->backgroundView());
     ASSERT_TRUE(followEmpty);
@@ -171,7 +171,7 @@ TEST_F(PersonListsTest, AnEmptyOrFailedFirstPageShowsTheEmptyTextAndNoFooter) {
     EXPECT_FALSE(UIScrollView_Refresh::footer(*follows->tableView()));
 
     // A failure keeps the rows; data that is no list ends pull-to-refresh.
-    answerFollows(page(people(300, 2, 1)));
+    answerFollows(replyPage(listedPeople(300, 2, 1)));
     follows->refreshHeader();
     runUntilIdle();
     answerFollows({{"errcode", -1}, {"data", nullptr}});
@@ -179,7 +179,7 @@ TEST_F(PersonListsTest, AnEmptyOrFailedFirstPageShowsTheEmptyTextAndNoFooter) {
     runUntilIdle();
     EXPECT_EQ(follows->followModelArr().size(), 2u);
     EXPECT_TRUE(UIScrollView_Refresh::header(*follows->tableView()));
-    answerFollows(page({{"uid", 1}}));
+    answerFollows(replyPage({{"uid", 1}}));
     follows->refreshHeader();
     runUntilIdle();
     EXPECT_EQ(follows->followModelArr().size(), 2u);
@@ -187,7 +187,7 @@ TEST_F(PersonListsTest, AnEmptyOrFailedFirstPageShowsTheEmptyTextAndNoFooter) {
 }
 
 TEST_F(PersonListsTest, FollowingBackAFanMakesItMutualAndUnfollowingAsksFirst) {
-    answerFans(page(people(100, 2, 2)));
+    answerFans(replyPage(listedPeople(100, 2, 2)));
     auto fans = show<ZUVUserFansController>();
     auto cell = row<ZUVFansCell>(fans, 0);
     ASSERT_TRUE(cell);
@@ -224,7 +224,7 @@ TEST_F(PersonListsTest, FollowingBackAFanMakesItMutualAndUnfollowingAsksFirst) {
     EXPECT_EQ(toast(), "取消关注失败");
     EXPECT_EQ(record(fans, 0)->userRelation, 3);
 
-    answer("UnFollowUser", StubbedReply::json(page(nullptr)));
+    answer("UnFollowUser", StubbedReply::json(replyPage(nullptr)));
     tapButton(row<ZUVFansCell>(fans, 0));
     alert = shownAlert();
     fans->clickedButtonAtIndex(alert, 1);
@@ -243,7 +243,7 @@ TEST_F(PersonListsTest, FollowingBackAFanMakesItMutualAndUnfollowingAsksFirst) {
 }
 
 TEST_F(PersonListsTest, AnUnfollowedPersonKeepsTheRowAndASecondTapFollowsWithoutAsking) {
-    answerFollows(page(people(300, 1, 1)));
+    answerFollows(replyPage(listedPeople(300, 1, 1)));
     auto follows = show<ZUVUserFollowController>();
     tapButton(row<ZUVAttentionCell>(follows, 0));
     auto alert = shownAlert();
@@ -295,8 +295,10 @@ TEST_F(PersonListsTest, AReusedRowShowsTheButtonOfItsOwnRelation) {
 }
 
 TEST_F(PersonListsTest, ACentresFollowComesBackIntoItsRowUnlessARefreshReplacedTheRows) {
-    answerFans(page(people(100, 3, 2)));
-    answer("GetUserDetailInfo", StubbedReply::json(page(personJson(101, 2))));
+    answerFans(replyPage(listedPeople(100, 3, 2)));
+    answer("GetUserDetailInfo", StubbedReply::json(replyPage(listedPersonJson(101, 2))));
+    answer("GetVideosForUser", StubbedReply::json(replyPage(Json::array())));
+    answer("GetUserFavorVideos", StubbedReply::json(replyPage(Json::array())));
     auto fans = show<ZUVUserFansController>();
     fans->didSelectRowAtIndexPath(fans->tableView(), NSIndexPath::indexPathForRow(1, 0));
     advance(1);
@@ -316,12 +318,12 @@ TEST_F(PersonListsTest, ACentresFollowComesBackIntoItsRowUnlessARefreshReplacedT
     EXPECT_EQ(record(fans, 1)->userRelation, 2);
 
     // Somebody else is on that row now, then nobody.
-    answerFans(page(people(500, 3, 2)));
+    answerFans(replyPage(listedPeople(500, 3, 2)));
     fans->refreshHeader();
     runUntilIdle();
     fans->userRelationChangeIsFollow(true);
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(record(fans, i)->userRelation, 2) << i;
-    answerFans(page(Json::array()));
+    answerFans(replyPage(Json::array()));
     fans->refreshHeader();
     runUntilIdle();
     fans->userRelationChangeIsFollow(true);
@@ -329,9 +331,9 @@ TEST_F(PersonListsTest, ACentresFollowComesBackIntoItsRowUnlessARefreshReplacedT
 }
 
 TEST_F(PersonListsTest, TheTransformSkipsNonObjectsAndReadsWrongTypesLeniently) {
-    Json data = Json::array({personJson(1, 3), 7, "text", nullptr, Json::array(),
+    Json data = Json::array({listedPersonJson(1, 3), 7, "text", nullptr, Json::array(),
                              {{"uid", "12"}, {"nick", 5}, {"vipFlag", "x"}, {"userRelation", "oops"}}});
-    answerFans(page(data));
+    answerFans(replyPage(data));
     auto fans = show<ZUVUserFansController>();
     ASSERT_EQ(fans->fansModelArr().size(), 2u);
     EXPECT_EQ(record(fans, 0)->uid, 1);
