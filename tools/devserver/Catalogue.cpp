@@ -236,6 +236,8 @@ CataloguePerson& Catalogue::addAccount(CataloguePerson account) {
     if (starter) {
         for (int64_t i = 0; i < kStarterFollows && i < static_cast<int64_t>(people_.size()); ++i)
             setFollow(uid, kFirstUid + i, true);
+        for (int64_t i = kFirstStarterFan; i < kFirstStarterFan + kStarterFans && i < static_cast<int64_t>(people_.size()); ++i)
+            setFollow(kFirstUid + i, uid, true);
         if (!restoring_) addStarterFavours(uid);
     }
     return added;

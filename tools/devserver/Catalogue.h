@@ -159,6 +159,11 @@ public:
     // following a few of the catalogue's people (kStarterFollows), so its
     // follow feed has videos; every other account follows nobody.
     static constexpr int64_t kStarterFollows = 4;
+    // It also starts out with fans: the catalogue's people from
+    // kFirstStarterFan on, kStarterFans of them, so its fans list holds
+    // some it follows back and some it does not.
+    static constexpr int64_t kFirstStarterFan = 2;
+    static constexpr int64_t kStarterFans = 5;
     void giveStarterFollowsTo(std::string phone);
     // That account also has videos of its own (kStarterVideos, the last one
     // private; they are content, made again at every start unless deleted)

@@ -11,6 +11,7 @@
 #include "ListReplies.h"
 #include "LiveAnchorReplies.h"
 #include "NotifyReplies.h"
+#include "PersonListReplies.h"
 #include "SongReplies.h"
 #include "PlayScreenReplies.h"
 #include "PlayerReplies.h"
@@ -41,6 +42,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     ListReplies::registerReplies(table);
     FollowReplies::registerReplies(table);
     SuggestedUserReplies::registerReplies(table);
+    PersonListReplies::registerReplies(table);
     RankReplies::registerReplies(table);
     NotifyReplies::registerReplies(table);
     UserCenterReplies::registerReplies(table);

@@ -1,5 +1,6 @@
 #include "UI/Follow/ZUVResult+Follow.h"
 
+#include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
@@ -35,6 +36,18 @@ void changeRecommendFollowListData(ZUVResult& result) {
     result.data = Value(std::move(people));
 }
 
+// A person's fans or the people a person follows.
+void changeSomeOnePersonListUidData(ZUVResult& result) {
+    if (!result.dataOriginal().is_array()) {
+        result.data = Value();
+        return;
+    }
+    Value::List people;
+    for (auto& person : JsonRecord::recordsFromJsonArray<ZUVPersonInfo>(result.dataOriginal()))
+        people.emplace_back(std::move(person));
+    result.data = Value(std::move(people));
+}
+
 }  // namespace
 
 namespace ZUVResult_Follow {
@@ -43,6 +56,7 @@ void registerFollowResultTransforms() {
     ZUVResultTransforms::registerTransform("changeSelfAttenNextVideoListData", videoRecordsData);
     ZUVResultTransforms::registerTransform("changeVideosForSomeOneUserListData", videoRecordsData);
     ZUVResultTransforms::registerTransform("changeRecommendFollowListData", changeRecommendFollowListData);
+    ZUVResultTransforms::registerTransform("changeSomeOnePersonListUidData", changeSomeOnePersonListUidData);
 }
 
 }  // namespace ZUVResult_Follow

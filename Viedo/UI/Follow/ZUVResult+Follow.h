@@ -6,9 +6,11 @@
 //   changeVideosForSomeOneUserListData   the same (a person's videos and
 //                                        favourites)
 //   changeRecommendFollowListData        array -> list of ZUVNewestPersonInfo
+//   changeSomeOnePersonListUidData       array -> list of ZUVPersonInfo (a
+//                                        person's fans or follows)
 //
 // The list keeps the reply's order and leaves out elements that make no
-// video (not an object, or a video on the user's blacklist); data of any
+// record (not an object, or a video on the user's blacklist); data of any
 // other shape sets the result's data to null.
 namespace ZUVResult_Follow {
 

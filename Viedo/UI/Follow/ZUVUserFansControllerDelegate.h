@@ -1,6 +1,6 @@
 #pragma once
-// What ZUVUserFansController tells its opener: a count of the user's changed (fans_count), after
-// which the opener asks for the user's details again.
+// The opener of ZUVUserFansController (my centre). The list itself never sends this:
+// my centre hears of follow changes through "FollowOrCancelFollow".
 #include <memory>
 
 #include "Json.h"

@@ -1,13 +1,13 @@
 #pragma once
-// The paging of the signed-in user's own lists (published videos, favourite
-// videos), pushed from my centre as screens of their own: a pull-to-refresh
-// header asks the first page, an automatic load-more footer (attached after
-// a first page with videos) the next. Failures end the running refresh
-// silently and keep the list; a first page whose data is no list removes
-// the header for good. The list's background view (its empty-list view)
-// shows exactly when the list is empty after every reply. A refresh makes
-// every earlier request stale, so a late next page never lands on new rows.
-// Main thread.
+// The paging of the signed-in user's own lists (published and favourite
+// videos, fans and follows), pushed from my centre as screens of their own:
+// a pull-to-refresh header asks the first page, an automatic load-more
+// footer (attached after a first page with records) the next. Failures end
+// the running refresh silently and keep the list; a first page whose data is
+// no list removes the header for good. The list's background view (its
+// empty-list view) shows exactly when the list is empty after every reply. A
+// refresh makes every earlier request stale, so a late next page never lands
+// on new rows. Main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -196,6 +196,9 @@ TEST_F(MyCenterTest, TheSegmentShowsInItsRowAndAFingerOnItOpensTheVideoLists) {
 TEST_F(MyCenterTest, SignedInTheRowsPushTheirPages) {
     // The balance page asks for its products when it shows.
     answer("GetRechargeRankList", StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
+    // So do the follow and fans lists.
+    answer("GetFollowListForUser", StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
+    answer("GetFansListForUser", StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
     showMine();
     tapRow(1, 1);
     auto coins = std::dynamic_pointer_cast<ZUVCoinBanlaceController>(top());
