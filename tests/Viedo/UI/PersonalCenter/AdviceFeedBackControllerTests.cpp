@@ -4,14 +4,14 @@
 // rows copy with their own toasts).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../Account/AccountPageTestFixture.h"
-#include "UI/PersonalCenter/Controllers/ZUVAdviceFeedBackController.h"
+#include "ButtonTitled.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
+#include "UI/PersonalCenter/Controllers/ZUVAdviceFeedBackController.h"
 #include "UIApplication.h"
 #include "UIButton.h"
 #include "UIColor.h"
@@ -52,13 +52,7 @@ protected:
     void tapAlertButton(const std::string& title) {
         auto alert = shownAlert();
         ASSERT_TRUE(alert);
-        std::shared_ptr<UIButton> button;
-        std::function<void(const UIViewPtr&)> find = [&](const UIViewPtr& view) {
-            if (auto candidate = std::dynamic_pointer_cast<UIButton>(view); candidate && candidate->currentTitle() == title)
-                button = candidate;
-            for (const auto& subview : view->subviews()) find(subview);
-        };
-        find(alert);
+        auto button = buttonTitled(alert, title);
         ASSERT_TRUE(button) << title;
         finger.tap(button);
         advance(0.5);
