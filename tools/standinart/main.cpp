@@ -110,6 +110,14 @@ int main(int argc, char** argv) {
 // aborted the build now and then.)
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
+// Pango loads fontconfig on a thread of its own, synchronised by glib's
+// locks, which the thread sanitizer cannot see inside those libraries; the
+// libraries' own lock order is theirs too.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libglib-2.0.so\nrace:libfontconfig.so\nrace:libpangoft2-1.0.so\nrace:libpango-1.0.so\n"
+           "race:libcairo.so\ndeadlock:libcairo.so\ndeadlock:libfontconfig.so\n";
+}
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\nleak:libcairo\nleak:libpango\nleak:libharfbuzz\nleak:libglib\nleak:libgobject\n";
 }
