@@ -10,10 +10,11 @@
 // a crash is the input that caused it. An input that runs longer than the
 // time-out (10 s unless given) ends the program, and so does a replay that
 // finds no input at all.
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -34,15 +37,63 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kDefaultTimeoutSeconds = 10;
 
-// What the time-out prints; filled before each input, so the signal
-// handler needs no allocation.
-char timeoutLine[4096] = "";
+// Ends the program when an input runs past its time. A thread of its own
+// rather than a timer signal: a sanitizer may hold a signal back until the
+// running code calls into the library, which a tight loop never does.
+class Watchdog {
+public:
+    Watchdog() : thread_([this] { watch(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
 
-void onTimeout(int) {
-    ssize_t ignored = ::write(STDERR_FILENO, timeoutLine, std::strlen(timeoutLine));
-    (void)ignored;
-    ::_exit(1);
-}
+    void arm(std::string line, unsigned seconds) {
+        {
+            std::lock_guard lock(mutex_);
+            line_ = std::move(line);
+            deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+            armed_ = true;
+        }
+        changed_.notify_all();
+    }
+    void disarm() {
+        {
+            std::lock_guard lock(mutex_);
+            armed_ = false;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    void watch() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            if (!armed_) {
+                changed_.wait(lock);
+                continue;
+            }
+            changed_.wait_until(lock, deadline_);
+            if (armed_ && !stopping_ && std::chrono::steady_clock::now() >= deadline_) {
+                ssize_t ignored = ::write(STDERR_FILENO, line_.data(), line_.size());
+                (void)ignored;
+                ::_exit(1);
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string line_;
+    std::chrono::steady_clock::time_point deadline_;
+    bool armed_ = false;
+    bool stopping_ = false;
+    std::thread thread_;  // last: starts once the state above exists
+};
 
 bool isHidden(const fs::path& path) {
     return path.filename().string().starts_with(".");
@@ -97,20 +148,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ::signal(SIGALRM, onTimeout);
+    Watchdog watchdog;
     for (const auto& input : inputs) {
         std::string name = input.string();
         std::fprintf(stderr, "Running: %s\n", name.c_str());
-        std::snprintf(timeoutLine, sizeof timeoutLine, "fuzz replay: time-out after %u s on %s\n", timeoutSeconds,
-                      name.c_str());
         // A block of exactly the input's size, as libFuzzer passes it, so a
         // read one past the end is caught.
         std::string bytes = readInput(input);
         auto copy = std::make_unique<uint8_t[]>(bytes.size());
         std::copy(bytes.begin(), bytes.end(), copy.get());
-        ::alarm(timeoutSeconds);
+        watchdog.arm("fuzz replay: time-out after " + std::to_string(timeoutSeconds) + " s on " + name + "\n",
+                     timeoutSeconds);
         LLVMFuzzerTestOneInput(copy.get(), bytes.size());
-        ::alarm(0);
+        watchdog.disarm();
     }
     std::fprintf(stderr, "fuzz replay: replayed %zu inputs\n", inputs.size());
     return 0;
