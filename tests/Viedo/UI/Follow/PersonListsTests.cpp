@@ -351,4 +351,23 @@ TEST_F(PersonListsTest, TheTransformSkipsNonObjectsAndReadsWrongTypesLeniently) 
     EXPECT_EQ(wideCut.size() % 3, 0u) << "cut at a character";
 }
 
+TEST_F(PersonListsTest, AFiftyThousandEntryPageLoadsAndScrollsWithOnlyTheRowsInViewMade) {
+    constexpr int64_t kEntries = 50000;
+    answerFans(replyPage(listedPeople(1, kEntries, 2)));
+    auto fans = show<ZUVUserFansController>();
+    ASSERT_EQ(fans->fansModelArr().size(), static_cast<size_t>(kEntries));
+    const auto& table = fans->tableView();
+    EXPECT_DOUBLE_EQ(table->contentSize().height, kEntries * 65.0);
+    for (double fraction : {0.25, 0.5, 1.0}) {
+        table->setContentOffset(
+            CGPointMake(0, (table->contentSize().height - table->bounds().size.height) * fraction));
+        table->layoutIfNeeded();
+    }
+    auto last = row<ZUVFansCell>(fans, kEntries - 1);
+    ASSERT_TRUE(last) << "the last row is in view";
+    EXPECT_EQ(buttonTitle(last), "关注");
+    EXPECT_LE(table->visibleCells().size(), 12u);
+    EXPECT_LE(table->cellsMadeByFactories(), 30u) << "rows are reused, not made per entry";
+}
+
 }  // namespace
