@@ -35,6 +35,7 @@
 #include "Median.h"
 #include "NSAttributedString.h"
 #include "ProcessMemory.h"
+#include "RawText.h"
 #include "RecommendFeed.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
@@ -165,18 +166,6 @@ std::vector<double> newRowFrames(FeedScreen& screen) {
     return frames;
 }
 
-// Lays `text` out with Pango and draws it onto the frame: what a new label
-// costs at the least.
-void drawTextRaw(cairo_t* onFrame, const std::string& text, double size, CGRect rect) {
-    auto layout = TextLayoutEngine::pango()->layout(
-        *NSAttributedString::create(text, {{NSFontAttributeName, UIFont::systemFontOfSize(size)}}), TextLayoutOptions{});
-    cairo_save(onFrame);
-    cairo_scale(onFrame, kScale, kScale);
-    cairo_translate(onFrame, rect.origin.x, rect.origin.y);
-    if (auto context = CGContext::createWithCairo(onFrame)) layout->draw(*context, CGPointZero);
-    cairo_restore(onFrame);
-}
-
 // A row coming into view drawn from scratch: its texts laid out and drawn,
 // its cover scaled onto its 750 x 1334 pixels' share, and one frame copied.
 double rawRowMs(const RecommendFeed::Pictures& pictures) {
@@ -187,11 +176,11 @@ double rawRowMs(const RecommendFeed::Pictures& pictures) {
     for (int i = 0; i < 300; ++i) {
         const double start = threadCpuMs();
         const std::string n = std::to_string(i);
-        drawTextRaw(cr, "关注的人" + n, 14, CGRectMake(48, 10, 200, 17));
-        drawTextRaw(cr, "12分钟前", 11, CGRectMake(48, 27, 200, 14));
+        drawTextRaw(cr, "关注的人" + n, 14, CGRectMake(48, 10, 200, 17), kScale);
+        drawTextRaw(cr, "12分钟前", 11, CGRectMake(48, 27, 200, 14), kScale);
         drawTextRaw(cr, "傍晚的海边，风很大，浪也很大。带上朋友一起去看日落吧 第" + n + "条", 15,
-                    CGRectMake(10, 480, 355, 21));
-        drawTextRaw(cr, "128  1024  12", 13, CGRectMake(10, 520, 355, 16));
+                    CGRectMake(10, 480, 355, 21), kScale);
+        drawTextRaw(cr, "128  1024  12", 13, CGRectMake(10, 520, 355, 16), kScale);
         const auto& cover = pictures.covers[static_cast<std::size_t>(i) % pictures.covers.size()];
         cairo_save(cr);
         cairo_rectangle(cr, 0, 110, 750, 422);

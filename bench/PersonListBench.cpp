@@ -28,6 +28,7 @@
 #include "Median.h"
 #include "NSAttributedString.h"
 #include "ProcessMemory.h"
+#include "RawText.h"
 #include "RecommendFeed.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
@@ -123,16 +124,6 @@ std::vector<double> scrollFrames(FansScreen& screen) {
     return frames;
 }
 
-void drawTextRaw(cairo_t* onFrame, const std::string& text, double size, CGRect rect) {
-    auto layout = TextLayoutEngine::pango()->layout(
-        *NSAttributedString::create(text, {{NSFontAttributeName, UIFont::systemFontOfSize(size)}}), TextLayoutOptions{});
-    cairo_save(onFrame);
-    cairo_scale(onFrame, kScale, kScale);
-    cairo_translate(onFrame, rect.origin.x, rect.origin.y);
-    if (auto context = CGContext::createWithCairo(onFrame)) layout->draw(*context, CGPointZero);
-    cairo_restore(onFrame);
-}
-
 // What a frame must do at the least: the share of a row a 10-point step
 // brings into view drawn from scratch (its avatar scaled into a circle, its
 // nickname, description and button title laid out and drawn), and one
@@ -145,9 +136,9 @@ double rawFrameMs(const RecommendFeed::Pictures& pictures) {
     for (int i = 0; i < 300; ++i) {
         double start = threadCpuMs();
         const std::string n = std::to_string(i);
-        drawTextRaw(cr, "粉丝" + n, 15, CGRectMake(65, 13, 230, 20));
-        drawTextRaw(cr, "喜欢拍海边和美食，周末常去爬山", 12, CGRectMake(65, 36, 230, 16));
-        drawTextRaw(cr, i % 2 ? "已互粉" : "关注", 12, CGRectMake(310, 25, 50, 16));
+        drawTextRaw(cr, "粉丝" + n, 15, CGRectMake(65, 13, 230, 20), kScale);
+        drawTextRaw(cr, "喜欢拍海边和美食，周末常去爬山", 12, CGRectMake(65, 36, 230, 16), kScale);
+        drawTextRaw(cr, i % 2 ? "已互粉" : "关注", 12, CGRectMake(310, 25, 50, 16), kScale);
         const auto& avatar = pictures.avatars[static_cast<std::size_t>(i) % pictures.avatars.size()];
         cairo_save(cr);
         cairo_arc(cr, 2 * 32.5, 2 * 32.5, 45, 0, 6.2832);

@@ -23,6 +23,7 @@
 #include "Median.h"
 #include "NSAttributedString.h"
 #include "ProcessMemory.h"
+#include "RawText.h"
 #include "RecommendFeed.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
@@ -87,16 +88,6 @@ std::vector<double> pagingFrames(PagerScreen& screen) {
     return frames;
 }
 
-void drawTextRaw(cairo_t* onFrame, const std::string& text, double size, CGRect rect) {
-    auto layout = TextLayoutEngine::pango()->layout(
-        *NSAttributedString::create(text, {{NSFontAttributeName, UIFont::systemFontOfSize(size)}}), TextLayoutOptions{});
-    cairo_save(onFrame);
-    cairo_scale(onFrame, kScale, kScale);
-    cairo_translate(onFrame, rect.origin.x, rect.origin.y);
-    if (auto context = CGContext::createWithCairo(onFrame)) layout->draw(*context, CGPointZero);
-    cairo_restore(onFrame);
-}
-
 // The three pages on screen drawn from scratch, and one frame copied.
 double rawPagesMs(const RecommendFeed::Pictures& pictures) {
     cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
@@ -121,10 +112,10 @@ double rawPagesMs(const RecommendFeed::Pictures& pictures) {
             cairo_restore(cr);
             const std::string n = std::to_string(i + page);
             drawTextRaw(cr, "傍晚的海边，风很大，浪也很大。带上朋友一起去看日落吧 第" + n + "条", 16,
-                        CGRectMake(10, top + 8, 355, 40));
-            drawTextRaw(cr, "128", 13, CGRectMake(60, top + 388, 60, 16));
-            drawTextRaw(cr, "102" + n, 13, CGRectMake(185, top + 388, 60, 16));
-            drawTextRaw(cr, "12", 13, CGRectMake(310, top + 388, 60, 16));
+                        CGRectMake(10, top + 8, 355, 40), kScale);
+            drawTextRaw(cr, "128", 13, CGRectMake(60, top + 388, 60, 16), kScale);
+            drawTextRaw(cr, "102" + n, 13, CGRectMake(185, top + 388, 60, 16), kScale);
+            drawTextRaw(cr, "12", 13, CGRectMake(310, top + 388, 60, 16), kScale);
             cairo_rectangle(cr, 0, top * kScale, 750, 830);
             cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.8 * (page == 1 ? 0 : 1));
             cairo_fill(cr);

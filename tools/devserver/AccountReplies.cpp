@@ -9,10 +9,6 @@
 
 namespace {
 
-Json refusal(int64_t errcode, const char* message) {
-    return {{"errcode", errcode}, {"errmsg", message}, {"data", nullptr}};
-}
-
 // The live partner's signed user data for an account's profile.
 Json partnerSignIn(const ReplyContext& context, const CataloguePerson& account) {
     const std::string uid = std::to_string(account.uid);
@@ -34,10 +30,10 @@ bool nickTaken(const Catalogue& catalogue, int64_t owner, const std::string& nic
 
 Json changeNick(const ReplyContext& context) {
     CataloguePerson* account = context.catalogue.person(context.viewer);
-    if (context.viewer == 0 || !account) return refusal(AccountReplies::kNotSignedIn, "请先登录");
+    if (context.viewer == 0 || !account) return DevServerReplies::refusal(AccountReplies::kNotSignedIn, "请先登录");
     const std::string nick = JsonValue::stringValue(JsonValue::member(context.parameters, "nick"));
     if (nick.find_first_not_of(' ') == std::string::npos || UTF16::length(nick) > AccountReplies::kLongestNick)
-        return refusal(AccountReplies::kNickRefused, "昵称不可用");
+        return DevServerReplies::refusal(AccountReplies::kNickRefused, "昵称不可用");
     if (nickTaken(context.catalogue, context.viewer, nick))
         return DevServerReplies::success({{"flag", 1}});
     account->nick = nick;
@@ -46,9 +42,9 @@ Json changeNick(const ReplyContext& context) {
 
 Json setGender(const ReplyContext& context) {
     CataloguePerson* account = context.catalogue.person(context.viewer);
-    if (context.viewer == 0 || !account) return refusal(AccountReplies::kNotSignedIn, "请先登录");
+    if (context.viewer == 0 || !account) return DevServerReplies::refusal(AccountReplies::kNotSignedIn, "请先登录");
     const int64_t gender = ReplyParameters::integer(context.parameters, "gender");
-    if (gender != 1 && gender != 2) return refusal(AccountReplies::kGenderRefused, "性别不对");
+    if (gender != 1 && gender != 2) return DevServerReplies::refusal(AccountReplies::kGenderRefused, "性别不对");
     account->gender = gender;
     return DevServerReplies::success({{"yzb_login_sign", partnerSignIn(context, *account)}});
 }

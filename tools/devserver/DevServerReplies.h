@@ -20,6 +20,8 @@ inline constexpr int64_t kClockSkew = -12;
 inline constexpr int64_t kServerError = -1;
 
 Json success(Json data);
+// A refused request: `errcode` and its message, no data.
+Json refusal(int64_t errcode, const std::string& message);
 Json signatureRefused(const std::string& message);
 // `now`: server time, seconds since 1970.
 Json clockSkew(double now);

@@ -14,10 +14,6 @@ constexpr std::size_t kRewardGiftKinds = 4;
 // Up to this many people tip one video.
 constexpr std::size_t kMaximumRewarders = 9;
 
-Json refusalReply(int64_t errcode, const char* message) {
-    return {{"errcode", errcode}, {"errmsg", message}, {"data", nullptr}};
-}
-
 Json videoRewards(const ReplyContext& context) {
     const int64_t vid = ReplyParameters::integer(context.parameters, "vid");
     auto page = ReplyParameters::page(context.parameters);
@@ -40,12 +36,12 @@ Json videoRewards(const ReplyContext& context) {
 }
 
 Json deleteVideos(const ReplyContext& context) {
-    if (context.viewer == 0) return refusalReply(PlayScreenReplies::kSignInNeeded, "请先登录");
+    if (context.viewer == 0) return DevServerReplies::refusal(PlayScreenReplies::kSignInNeeded, "请先登录");
     const auto vids = ReplyParameters::ids(context.parameters, "vids");
-    if (vids.empty()) return refusalReply(PlayScreenReplies::kNotYours, "视频不存在");
+    if (vids.empty()) return DevServerReplies::refusal(PlayScreenReplies::kNotYours, "视频不存在");
     for (int64_t vid : vids) {
         const CatalogueVideo* video = context.catalogue.video(vid);
-        if (!video || video->uploader != context.viewer) return refusalReply(PlayScreenReplies::kNotYours, "视频不存在");
+        if (!video || video->uploader != context.viewer) return DevServerReplies::refusal(PlayScreenReplies::kNotYours, "视频不存在");
     }
     for (int64_t vid : vids) context.catalogue.removeVideo(vid);
     return DevServerReplies::success(nullptr);

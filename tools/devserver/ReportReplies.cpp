@@ -10,16 +10,12 @@ namespace {
 constexpr int64_t kFirstReportReason = 1;
 constexpr int64_t kLastReportReason = 6;
 
-Json reportRefusal(int64_t errcode, const char* message) {
-    return {{"errcode", errcode}, {"errmsg", message}, {"data", nullptr}};
-}
-
 Json feedbackReply(const ReplyContext& context) {
-    if (context.viewer == 0) return reportRefusal(ReportReplies::kNotSignedIn, "请先登录");
+    if (context.viewer == 0) return DevServerReplies::refusal(ReportReplies::kNotSignedIn, "请先登录");
     const std::string content = JsonValue::stringValue(JsonValue::member(context.parameters, "content"));
-    if (content.empty()) return reportRefusal(ReportReplies::kRefused, "反馈内容不能为空");
+    if (content.empty()) return DevServerReplies::refusal(ReportReplies::kRefused, "反馈内容不能为空");
     if (UTF16::length(content) > ReportReplies::kLongestFeedback)
-        return reportRefusal(ReportReplies::kRefused, "反馈内容太长");
+        return DevServerReplies::refusal(ReportReplies::kRefused, "反馈内容太长");
     context.catalogue.addFeedback(context.viewer, content);
     return DevServerReplies::success(Json::object());
 }
@@ -29,8 +25,8 @@ Json videoReportReply(const ReplyContext& context) {
     const int64_t reason = ReplyParameters::integer(context.parameters, "type");
     const int64_t vid = ReplyParameters::integer(context.parameters, "vid");
     if (reason < kFirstReportReason || reason > kLastReportReason)
-        return reportRefusal(ReportReplies::kRefused, "举报类型不存在");
-    if (!context.catalogue.video(vid)) return reportRefusal(ReportReplies::kRefused, "视频不存在");
+        return DevServerReplies::refusal(ReportReplies::kRefused, "举报类型不存在");
+    if (!context.catalogue.video(vid)) return DevServerReplies::refusal(ReportReplies::kRefused, "视频不存在");
     const bool first = context.viewer == 0 || context.catalogue.addReport(context.viewer, vid);
     return DevServerReplies::success({{"flag", first ? 0 : 1}});
 }

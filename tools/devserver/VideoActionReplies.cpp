@@ -5,16 +5,14 @@
 
 namespace {
 
-Json refusal(int64_t errcode, const char* message) { return {{"errcode", errcode}, {"errmsg", message}, {"data", nullptr}}; }
-
-Json signInNeeded() { return refusal(VideoActionReplies::kSignInNeeded, "请先登录"); }
+Json signInNeeded() { return DevServerReplies::refusal(VideoActionReplies::kSignInNeeded, "请先登录"); }
 
 // A favour or like change on the video named by "vid".
 Json changeVideo(const ReplyContext& context, bool (Catalogue::*change)(int64_t, int64_t, bool),
                  bool (Catalogue::*current)(int64_t, int64_t) const, bool on) {
     if (context.viewer == 0) return signInNeeded();
     const int64_t vid = ReplyParameters::integer(context.parameters, "vid");
-    if (!context.catalogue.video(vid)) return refusal(VideoActionReplies::kUnknownTarget, "视频不存在");
+    if (!context.catalogue.video(vid)) return DevServerReplies::refusal(VideoActionReplies::kUnknownTarget, "视频不存在");
     if ((context.catalogue.*current)(context.viewer, vid) != on) (context.catalogue.*change)(context.viewer, vid, on);
     return DevServerReplies::success(nullptr);
 }
@@ -23,7 +21,7 @@ Json followUser(const ReplyContext& context) {
     if (context.viewer == 0) return signInNeeded();
     const int64_t uid = ReplyParameters::integer(context.parameters, "uid");
     if (uid == context.viewer || !context.catalogue.person(uid))
-        return refusal(VideoActionReplies::kUnknownTarget, "用户不存在");
+        return DevServerReplies::refusal(VideoActionReplies::kUnknownTarget, "用户不存在");
     context.catalogue.setFollow(context.viewer, uid, true);
     return DevServerReplies::success(nullptr);
 }
@@ -33,7 +31,7 @@ Json unfollowUser(const ReplyContext& context) {
     if (context.viewer == 0) return signInNeeded();
     const int64_t uid = ReplyParameters::integer(context.parameters, "uid");
     if (uid == context.viewer || !context.catalogue.person(uid))
-        return refusal(VideoActionReplies::kUnknownTarget, "用户不存在");
+        return DevServerReplies::refusal(VideoActionReplies::kUnknownTarget, "用户不存在");
     context.catalogue.setFollow(context.viewer, uid, false);
     return DevServerReplies::success(nullptr);
 }

@@ -22,6 +22,7 @@
 #include "UICollectionViewFlowLayout.h"
 #include "UITapGestureRecognizer.h"
 #include "UIScreen.h"
+#include "UTF8Cut.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ double screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 constexpr std::size_t kLongestShownName = 1024;
 
 std::string shownName(const std::string& nick) {
-    if (nick.size() <= kLongestShownName) return nick;
-    std::size_t end = kLongestShownName;
-    while (end > 0 && (static_cast<unsigned char>(nick[end]) & 0xC0) == 0x80) --end;
-    return nick.substr(0, end);
+    return std::string(wholeCharactersWithin(nick, kLongestShownName));
 }
 
 }  // namespace

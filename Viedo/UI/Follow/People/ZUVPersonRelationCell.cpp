@@ -9,6 +9,7 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "NSString+Trimming.h"
 #include "UIScreen.h"
+#include "UTF8Cut.h"
 
 namespace {
 
@@ -111,13 +112,7 @@ std::string ZUVPersonRelationCell::descriptionLine(const std::string& text) {
     std::string line = NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(
         std::string_view(text).substr(0, kMostDescriptionBytes + 4));
     if (const auto end = line.find_first_of("\r\n"); end != std::string::npos) line.resize(end);
-    if (line.size() > kMostDescriptionBytes) {
-        std::size_t cut = kMostDescriptionBytes;
-        // Back to the start of a UTF-8 character.
-        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-        line.resize(cut);
-    }
-    return line;
+    return std::string(wholeCharactersWithin(line, kMostDescriptionBytes));
 }
 
 void ZUVPersonRelationCell::clickRelationButton() {

@@ -43,6 +43,7 @@
 #include "UIWindow.h"
 #include "UTF16.h"
 #include "../Home/LoopbackPageTest.h"
+#include "ButtonTitled.h"
 
 namespace {
 
@@ -149,13 +150,7 @@ protected:
     void pressAlertButton(const std::string& title) {
         auto alert = alertOnTop();
         ASSERT_TRUE(alert);
-        std::shared_ptr<UIButton> button;
-        std::function<void(const UIViewPtr&)> find = [&](const UIViewPtr& view) {
-            if (auto candidate = std::dynamic_pointer_cast<UIButton>(view); candidate && candidate->currentTitle() == title)
-                button = candidate;
-            for (const auto& subview : view->subviews()) find(subview);
-        };
-        find(alert);
+        auto button = buttonTitled(alert, title);
         ASSERT_TRUE(button) << title;
         alert->buttonClick(button);
         advance(1);

@@ -32,6 +32,7 @@
 #include "UIScreen.h"
 #include "UITabBarController.h"
 #include "../Home/LoopbackPageTest.h"
+#include "ButtonTitled.h"
 
 namespace {
 
@@ -105,13 +106,7 @@ protected:
         auto alert = shownAlert();
         ASSERT_TRUE(alert);
         advance(0.5);
-        std::shared_ptr<UIButton> button;
-        std::function<void(const UIViewPtr&)> find = [&](const UIViewPtr& view) {
-            if (auto candidate = std::dynamic_pointer_cast<UIButton>(view); candidate && candidate->currentTitle() == title)
-                button = candidate;
-            for (const auto& subview : view->subviews()) find(subview);
-        };
-        find(alert);
+        auto button = buttonTitled(alert, title);
         ASSERT_TRUE(button) << title;
         finger.tap(button);
         advance(0.5);

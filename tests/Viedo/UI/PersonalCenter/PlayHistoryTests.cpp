@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../Account/LoginServiceTestFixture.h"
+#include "ButtonTitled.h"
 #include "App/Router/ZUVJumpTool.h"
 #include "App/ZUVBaseNavigationController.h"
 #include "Common/Base/ZUVBaseViewController.h"
@@ -58,23 +59,13 @@ Json videoJson(int64_t vid) {
 
 Json ok(const Json& data) { return {{"errcode", 0}, {"data", data}}; }
 
-std::vector<UIViewPtr> descendants(const UIViewPtr& view) {
-    std::vector<UIViewPtr> all;
-    for (const auto& child : view->subviews()) {
-        all.push_back(child);
-        auto below = descendants(child);
-        all.insert(all.end(), below.begin(), below.end());
-    }
-    return all;
-}
-
 void tapAlertButton(const std::shared_ptr<ZUVAlert>& alert, const std::string& title) {
-    for (const auto& view : descendants(alert))
-        if (auto button = std::dynamic_pointer_cast<UIButton>(view); button && button->currentTitle() == title) {
-            button->sendActionsForControlEvents(UIControlEventTouchUpInside);
-            return;
-        }
-    ADD_FAILURE() << "no button " << title;
+    auto button = buttonTitled(alert, title);
+    if (!button) {
+        ADD_FAILURE() << "no button " << title;
+        return;
+    }
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
 }
 
 class PlayHistoryScreenTest : public LoginServiceTestFixture {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../Account/AccountPageTestFixture.h"
+#include "ButtonTitled.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/PopView/ZUVActionSheetView.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
@@ -102,14 +103,6 @@ protected:
         for (const auto& view : window->subviews())
             if (auto found = std::dynamic_pointer_cast<View>(view)) newest = found;
         return newest;
-    }
-    static std::shared_ptr<UIButton> buttonTitled(const UIViewPtr& root, const std::string& title) {
-        if (!root) return nullptr;
-        if (auto button = std::dynamic_pointer_cast<UIButton>(root); button && button->currentTitle() == title)
-            return button;
-        for (const auto& view : root->subviews())
-            if (auto found = buttonTitled(view, title)) return found;
-        return nullptr;
     }
     bool tapTitled(const UIViewPtr& root, const std::string& title) {
         auto button = buttonTitled(root, title);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../App/RouterTestFixture.h"
+#include "ButtonTitled.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "NSIndexPath.h"
 #include "NSNotificationCenter.h"
@@ -84,16 +85,6 @@ protected:
         for (const auto& view : window->subviews())
             if (auto found = std::dynamic_pointer_cast<View>(view)) newest = found;
         return newest;
-    }
-
-    // The first button titled `title` under `root`.
-    static std::shared_ptr<UIButton> buttonTitled(const UIViewPtr& root, const std::string& title) {
-        if (!root) return nullptr;
-        if (auto button = std::dynamic_pointer_cast<UIButton>(root); button && button->currentTitle() == title)
-            return button;
-        for (const auto& view : root->subviews())
-            if (auto found = buttonTitled(view, title)) return found;
-        return nullptr;
     }
 
     // Taps the button titled `title` under `root`; false when there is none.

@@ -10,6 +10,7 @@
 #include "../Account/AccountPageTestFixture.h"
 #include "../Upload/DraftTestSupport.h"
 #include "App/AppDelegate.h"
+#include "ButtonTitled.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DeviceFacts.h"
 #include "NSNotificationCenter.h"
@@ -169,13 +170,7 @@ TEST_F(PublishFormTest, ThePublishChecksRunInOrderAndALimitedUserKeepsTheDraft) 
     EXPECT_EQ(alert->message(), std::optional<std::string>(ZUVPublishViewController::kUnAllowedMessage));
     EXPECT_FALSE(ZUVUploadTask::sharedInstance()->uploading());
     advance(0.5);
-    std::shared_ptr<UIButton> confirm;
-    std::function<void(const UIViewPtr&)> find = [&](const UIViewPtr& view) {
-        if (auto button = std::dynamic_pointer_cast<UIButton>(view); button && button->currentTitle() == "确定")
-            confirm = button;
-        for (const auto& subview : view->subviews()) find(subview);
-    };
-    find(alert);
+    auto confirm = buttonTitled(alert, "确定");
     ASSERT_TRUE(confirm);
     finger.tap(confirm);
     ASSERT_EQ(ZUVUploadTask::sharedInstance()->draftsArr().size(), 1u);
