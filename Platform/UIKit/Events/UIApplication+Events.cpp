@@ -7,9 +7,9 @@
 
 void UIApplication::sendEvent(const std::shared_ptr<UIEvent>& event) {
     if (!event) return;
-    bool touchDown = std::any_of(event->allTouches.begin(), event->allTouches.end(),
-                                 [](const auto& touch) { return touch->phase == UITouchPhaseBegan; });
-    if (touchDown) UIMenuController::touchDidBegin();
+    for (const auto& touch : event->allTouches) {
+        if (touch->phase == UITouchPhaseBegan) UIMenuController::touchDidBegin(touch);
+    }
     std::vector<std::shared_ptr<UIWindow>> windows;
     for (const auto& touch : event->allTouches) {
         auto window = touch->window();

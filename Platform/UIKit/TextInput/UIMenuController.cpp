@@ -52,7 +52,32 @@ std::vector<UIMenuController::Entry> UIMenuController::offeredEntries() const {
 }
 
 void UIMenuController::update() {
-    if (visible_) entries_ = offeredEntries();
+    if (!visible_) return;
+    entries_ = offeredEntries();
+    showMenuView();
+}
+
+void UIMenuController::showMenuView() {
+    removeMenuView();
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    if (!window || entries_.empty()) return;
+    std::vector<std::string> titles;
+    for (const auto& entry : entries_) titles.push_back(entry.title);
+    std::weak_ptr<UIMenuController> weakSelf = std::static_pointer_cast<UIMenuController>(shared_from_this());
+    menuView_ = UIMenuView::create(titles, [weakSelf](size_t index) {
+        auto self = weakSelf.lock();
+        if (!self || index >= self->entries_.size()) return;
+        auto action = self->entries_[index].action;
+        self->tapEntry(action);
+    });
+    menuView_->placeForTarget(targetRect_, window->bounds());
+    window->addSubview(menuView_);
+}
+
+void UIMenuController::removeMenuView() {
+    if (!menuView_) return;
+    menuView_->removeFromSuperview();
+    menuView_.reset();
 }
 
 std::vector<std::string> UIMenuController::visibleTitles() const {
@@ -70,6 +95,7 @@ void UIMenuController::setMenuVisibleAnimated(bool visible, bool) {
         center->postNotificationName(UIMenuControllerWillShowMenuNotification, self);
         entries_ = std::move(entries);
         visible_ = true;
+        showMenuView();
         center->postNotificationName(UIMenuControllerDidShowMenuNotification, self);
         return;
     }
@@ -77,6 +103,7 @@ void UIMenuController::setMenuVisibleAnimated(bool visible, bool) {
     center->postNotificationName(UIMenuControllerWillHideMenuNotification, self);
     visible_ = false;
     entries_.clear();
+    removeMenuView();
     center->postNotificationName(UIMenuControllerDidHideMenuNotification, self);
 }
 
@@ -91,8 +118,12 @@ bool UIMenuController::tapEntry(const std::string& action) {
     return target && target->performAction(action, self);
 }
 
-void UIMenuController::touchDidBegin() {
+void UIMenuController::touchDidBegin(const std::shared_ptr<UITouch>& touch) {
     if (!SingletonRegistry::exists<UIMenuController>()) return;
     auto menu = sharedMenuController();
-    if (menu->isMenuVisible()) menu->setMenuVisible(false);
+    if (!menu->isMenuVisible()) return;
+    auto bar = menu->menuView_;
+    bool onBar = bar && touch && bar->window() && touch->window() == bar->window() &&
+                 CGRectContainsPoint(bar->frame(), touch->locationInView(nullptr));
+    if (!onBar) menu->setMenuVisible(false);
 }

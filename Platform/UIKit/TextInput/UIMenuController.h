@@ -3,12 +3,15 @@
 // edit actions and the custom items that the key window's first responder
 // takes (canPerformAction up the responder chain), in that order. Tapping
 // an entry sends its action to that responder and hides the menu; a touch
-// anywhere else hides it too. Showing and hiding are announced with the
-// menu notifications.
+// anywhere else hides it too. While shown, its bar (UIMenuView) lies on top
+// of the key window. Showing and hiding are announced with the menu
+// notifications.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "UIMenuView.h"
+#include "UITouch.h"
 #include "UIView.h"
 
 inline constexpr const char* UIMenuControllerWillShowMenuNotification = "UIMenuControllerWillShowMenuNotification";
@@ -53,13 +56,20 @@ public:
     // A tap on the entry of `action`: false when the menu does not offer it.
     bool tapEntry(const std::string& action);
 
-    // A finger came down: a visible menu hides (called for every touch-down).
-    static void touchDidBegin();
+    // The bar on screen while the menu is visible.
+    std::shared_ptr<UIMenuView> menuView() const { return menuView_; }
+
+    // A finger came down (called for every touch-down): a visible menu
+    // hides unless the finger is on its bar.
+    static void touchDidBegin(const std::shared_ptr<UITouch>& touch);
 
 private:
     CGRect targetRect_;
     bool visible_ = false;
     std::vector<Entry> entries_;
+    std::shared_ptr<UIMenuView> menuView_;
 
     std::vector<Entry> offeredEntries() const;
+    void showMenuView();
+    void removeMenuView();
 };

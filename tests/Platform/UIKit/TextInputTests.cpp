@@ -190,6 +190,56 @@ TEST_F(TextInputTest, EditMenuOffersWhatTheFirstResponderTakesAndHidesAfterATap)
     NSNotificationCenter::defaultCenter()->removeObserver(this);
 }
 
+// The bar a user sees: over the window above its target (below it when the
+// target is at the top), one button per entry; a finger on an entry runs
+// it, a finger elsewhere only hides the menu.
+TEST_F(TextInputTest, EditMenuBarLiesOverTheWindowAndTakesAFinger) {
+    auto row = TextInputTestMenuRow::create(CGRectMake(0, 200, 375, 60));
+    window->addSubview(row);
+    auto menu = UIMenuController::sharedMenuController();
+    menu->menuItems = {UIMenuItem::create("复制", "menuItemCopy")};
+    ASSERT_TRUE(row->becomeFirstResponder());
+    UIPasteboard::generalPasteboard()->setString("before");
+
+    struct Case {
+        CGRect target;
+        bool above;
+    };
+    for (const Case& c : {Case{CGRectMake(20, 10, 300, 40), true}, Case{CGRectMake(20, -190, 300, 30), false}}) {
+        menu->setTargetRectInView(c.target, row);
+        menu->setMenuVisible(true);
+        auto bar = menu->menuView();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->superview(), window);
+        EXPECT_EQ(window->subviews().back(), bar);
+        CGRect onWindow = menu->menuFrame();
+        if (c.above) {
+            EXPECT_LE(CGRectGetMaxY(bar->frame()), CGRectGetMinY(onWindow));
+        } else {
+            EXPECT_GE(CGRectGetMinY(bar->frame()), CGRectGetMaxY(onWindow));
+        }
+        EXPECT_NEAR(CGRectGetMidX(bar->frame()), CGRectGetMidX(onWindow), 0.5);
+        ASSERT_EQ(bar->entryButtons().size(), 1u);
+        EXPECT_EQ(bar->entryButtons()[0]->currentTitle(), "复制");
+
+        Finger().tap(CGPointMake(CGRectGetMidX(bar->frame()), CGRectGetMinY(onWindow) - 100 + (c.above ? 0 : 300)));
+        EXPECT_FALSE(menu->isMenuVisible()) << "a finger off the bar hides the menu";
+        EXPECT_EQ(bar->superview(), nullptr);
+        EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "before");
+    }
+
+    menu->setTargetRectInView(CGRectMake(0, 10, 40, 40), row);
+    menu->setMenuVisible(true);
+    auto bar = menu->menuView();
+    ASSERT_TRUE(bar);
+    EXPECT_GE(CGRectGetMinX(bar->frame()), UIMenuView::kMargin) << "kept inside the window";
+    Finger().tap(bar->entryButtons()[0]);
+    EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "row");
+    EXPECT_FALSE(menu->isMenuVisible());
+    EXPECT_EQ(menu->menuView(), nullptr);
+    EXPECT_EQ(bar->superview(), nullptr);
+}
+
 // The keyboard notifications, one line each: name, who is first responder,
 // begin and end frames, duration.
 class TextInputTestKeyboardLog {
