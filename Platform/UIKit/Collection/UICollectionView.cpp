@@ -287,8 +287,12 @@ void UICollectionView::placeViews() {
     std::map<NSIndexPath, UICollectionViewLayoutAttributesPtr> cells;
     std::map<SupplementaryKey, UICollectionViewLayoutAttributesPtr> supplementary;
     std::vector<UICollectionViewLayoutAttributesPtr> order;
-    for (const auto& attributes : layout_->layoutAttributesForElementsInRect(bounds())) {
-        if (!attributes) continue;
+    // A layout may answer more than the rectangle asked for (some answer
+    // everything they hold): only what meets the visible rectangle gets a
+    // view.
+    const CGRect visible = bounds();
+    for (const auto& attributes : layout_->layoutAttributesForElementsInRect(visible)) {
+        if (!attributes || !CGRectIntersectsRect(attributes->frame, visible)) continue;
         if (attributes->representedElementCategory() == UICollectionElementCategoryCell) {
             if (!holds(attributes->indexPath)) continue;
             cells[attributes->indexPath] = attributes;

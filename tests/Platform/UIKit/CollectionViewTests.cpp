@@ -224,6 +224,32 @@ TEST_F(CollectionViewTest, ACustomLayoutIsPreparedAgainAfterChangesAndStacksByZI
     EXPECT_GT(collection->contentOffset().x, 100);
 }
 
+// A layout that answers every item whatever the rectangle: only the items
+// meeting the visible rectangle get cells, and scrolling trades them.
+TEST_F(CollectionViewTest, ALayoutAnsweringEverythingStillGetsCellsOnlyForWhatIsInView) {
+    items->items = {names(150)};
+    auto layout = std::make_shared<StackLayout>();
+    auto collection = makeCollection(layout, CGRectMake(0, 0, 375, 200));
+    auto shownItems = [&] {
+        std::vector<int64_t> shown;
+        for (const auto& cell : collection->visibleCells()) shown.push_back(collection->indexPathForCell(cell)->item());
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    auto range = [](int64_t first, int64_t last) {
+        std::vector<int64_t> all;
+        for (int64_t i = first; i <= last; ++i) all.push_back(i);
+        return all;
+    };
+    // Item i spans x = 10 i to 10 i + 100.
+    EXPECT_EQ(shownItems(), range(0, 37));
+    collection->setContentOffset({500, 0});
+    collection->layoutIfNeeded();
+    EXPECT_EQ(shownItems(), range(41, 87));
+    EXPECT_EQ(collection->cellForItemAtIndexPath({0, 10}), nullptr);
+    EXPECT_LE(collection->subviews().size(), 47u + 2u) << "cells left behind stay out of the view tree";
+}
+
 TEST_F(CollectionViewTest, MovingDeletingAndInsertingItemsCarriesCellsAndSelectionAlong) {
     items->items = {{"a", "b", "c", "d", "e", "f"}};
     auto layout = UICollectionViewFlowLayout::create();

@@ -22,7 +22,11 @@
 #include "UI/Publish/ZUVPublishViewController.h"
 #include "UI/Publish/ZUVPublishViewSelectCategoryCell.h"
 #include "UI/Upload/ZUVUploadTask.h"
+#include "NamedImages.h"
+#include "SampleMedia.h"
+#include "TestFiles.h"
 #include "UIImage.h"
+#include "UIScreen.h"
 
 namespace {
 
@@ -296,6 +300,74 @@ TEST_F(PublishFormTest, TheChooserRowsOfBothKindsOfAccountKeepOnlyValidEntries) 
         EXPECT_EQ(form->privateEntity() != nullptr, !c.weMedia) << c.name;
         EXPECT_FALSE(form->selectedCategory()) << c.name;
         EXPECT_EQ(categoryTitle(form), "选择分类") << c.name;
+        navigation->popViewControllerAnimated(false);
+        runUntilIdle();
+    }
+}
+
+// A server's icon text is a web picture or the plain name of a bundle
+// picture; a path of any kind shows nothing.
+TEST_F(PublishFormTest, ChooserIconsAreWebPicturesOrPlainBundleNamesOnly) {
+    struct Case {
+        const char* icon;
+        bool shown;
+    };
+    const std::vector<Case> cases{{"otherCategory", true},          {"http://127.0.0.1:9/emblem.png", true},
+                                  {"Publish/otherCategory", false}, {"../otherCategory", false},
+                                  {"..", false},                    {"/etc/hostname", false},
+                                  {"file:///etc/hostname", false},  {"Publish\\otherCategory", false}};
+    Json types = Json::array();
+    for (size_t i = 0; i < cases.size(); ++i)
+        types.push_back({{"vtid", 20 + i}, {"name", "分类" + std::to_string(i)}, {"imgUrl", cases[i].icon}});
+    answerRows(false, StubbedReply::json({{"errcode", 0}, {"data", types}}));
+    auto form = open(makeForm(videoFile("take.mp4")));
+    form->expandSelectCatogory(true);
+    advance(ZUVPublishViewController::kPanelDuration + 0.01);
+    auto list = form->selectCategoryTableView();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const NSIndexPath path{0, static_cast<int64_t>(i)};
+        list->scrollToRowAtIndexPath(path, UITableViewScrollPositionMiddle, false);
+        window->layoutIfNeeded();
+        runUntilIdle();
+        auto row = std::dynamic_pointer_cast<ZUVPublishViewSelectCategoryCell>(list->cellForRowAtIndexPath(path));
+        ASSERT_TRUE(row) << cases[i].icon;
+        EXPECT_EQ(row->title()->text(), "分类" + std::to_string(i));
+        EXPECT_EQ(row->icon()->image() != nullptr, cases[i].shown) << cases[i].icon;
+    }
+}
+
+// Given no cover at all (and no standard picture in the bundle), the form
+// takes a frame of the video at most 960 pixels a side, or shows the
+// background cover when the video gives none.
+TEST_F(PublishFormTest, WithoutACoverTheFormTakesAFrameOfTheVideoOrShowsTheBackground) {
+    NamedImages::shared()->setFolders({sandboxHome()});
+    ASSERT_FALSE(UIImage::imageNamed("videoCover"));
+    SampleMediaOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.durationSeconds = 1;
+    options.audio = false;
+    std::shared_ptr<NSError> error;
+    const std::string clip = SampleMedia::cachedSample(mediaSamplesDir(), options, &error);
+    ASSERT_FALSE(clip.empty()) << (error ? error->localizedDescription() : "");
+    const auto background = picture();
+    for (const std::string& path : {clip, videoFolder() + "/missing.mp4"}) {
+        const bool framed = path == clip;
+        auto form = ZUVPublishViewController::create();
+        form->setCaptured(true);
+        form->setBkCover(background);
+        form->setUrl(NSURL::fileURLWithPath(path));
+        open(form);
+        auto cover = form->smallVideoCover();
+        ASSERT_TRUE(cover) << path;
+        EXPECT_EQ(cover == background, !framed) << path;
+        if (framed) {
+            EXPECT_EQ(cover->cgImage()->width(), 960);
+            EXPECT_EQ(cover->cgImage()->height(), 540);
+            EXPECT_EQ(cover->scale(), UIScreen::mainScreen()->scale() > 1 ? 2.0 : 1.0);
+        }
+        EXPECT_EQ(form->imageView()->image(), form->videoCover()) << "the blurred copy behind";
+        EXPECT_EQ(form->smallImage()->imageForState(UIControlStateNormal), cover);
         navigation->popViewControllerAnimated(false);
         runUntilIdle();
     }

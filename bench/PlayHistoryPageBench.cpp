@@ -1,0 +1,356 @@
+// The play history's page, on a history of 500 entries (450 videos, 50
+// live rooms) in the app's database file:
+//
+//   the newest page of 10 rows read through the app's table code, its two
+//     detail replies ("GetVideoDetailsMore" with the client's transform,
+//     "GetBatchDataOfYzb") parsed and merged into the entries the grid
+//     shows, beside the same rows read with the sqlite3 C API and both
+//     replies parsed by nlohmann::json alone; goal <= 1.5 x
+//   the real page with all 500 entries loaded (its replies answered from
+//     canned bytes, no socket) scrolled 10 points a frame at 2 pixels a
+//     point through the frame compositor, with the app's text engine
+//     (Pango): the main thread's CPU time per frame, median and 90th
+//     percentile; goal 4 ms, printed beside the raw drawing of what a
+//     frame brings into view (two covers scaled, their two-line
+//     descriptions laid out and drawn) and a frame's copy
+//
+//   bench_PlayHistoryPageBench [--rounds=N]
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "App/ViedoRegistration.h"
+#include "BenchRatio.h"
+#include "DataCenter/DB/ZUVDatabaseManager.h"
+#include "DataCenter/DB/ZUVDbPlayHistory.h"
+#include "DataCenter/DB/ZUVLiveHistory.h"
+#include "DataCenter/Network/ZUVResult.h"
+#include "FrameCompositor.h"
+#include "Json.h"
+#include "Median.h"
+#include "NSRunLoop.h"
+#include "PercentEscaping.h"
+#include "ProcessMemory.h"
+#include "RawText.h"
+#include "Reachability.h"
+#include "RecommendFeed.h"
+#include "RequestStubs.h"
+#include "Sandbox.h"
+#include "SingletonRegistry.h"
+#include "TextLayoutEngine.h"
+#include "ThreadCpuTime.h"
+#include "UI/PersonalCenter/Controllers/ZUVPlayHistoryController.h"
+#include "UI/PersonalCenter/Model/ZUVPlayHistoryPage.h"
+#include "UIScreen.h"
+
+namespace {
+
+constexpr double kScale = 2;
+constexpr int kWidth = 750, kHeight = 1334;
+constexpr int kVideos = 450, kLives = 50;
+constexpr int kEntries = kVideos + kLives;
+constexpr int64_t kFirstVideo = 70001, kFirstAnchor = 880001;
+constexpr double kStep = 10;
+
+bool isLiveEntry(int i) { return i % (kEntries / kLives) == 0; }
+
+// The history as a user makes it: one visit after the other, every tenth a
+// live room.
+void recordHistory() {
+    int video = 0, live = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        if (isLiveEntry(i)) {
+            ZUVDbPlayHistory::insertOrUpdateLiveIndo({{"memberid", kFirstAnchor + live},
+                                                      {"nickname", "主播" + std::to_string(live)},
+                                                      {"online", 120 + live},
+                                                      {"title", "晚间直播"},
+                                                      {"avatar", RecommendFeed::avatarUrl(live)},
+                                                      {"imageCover", RecommendFeed::coverUrl(live)}});
+            ++live;
+        } else {
+            ZUVDbPlayHistory::insertOrUpdateVideoPlayHistoryVid(static_cast<uint64_t>(kFirstVideo + video));
+            ++video;
+        }
+    }
+}
+
+Json videoJson(int64_t vid) {
+    const int i = static_cast<int>(vid - kFirstVideo);
+    return {{"vid", vid},
+            {"uid", 20001 + i % 40},
+            {"title", "视频" + std::to_string(i)},
+            {"des", i % 3 ? RecommendFeed::kDescription : "海边"},
+            {"userNick", "小明"},
+            {"imgUrl", RecommendFeed::coverUrl(i)},
+            {"width", 360},
+            {"height", 640},
+            {"playCount", 1200 + i},
+            {"price", 0}};
+}
+
+// The two replies for the ids a page asks about, as the server sends them.
+std::string videosReply(const Json& vids) {
+    Json list = Json::array();
+    for (const Json& vid : vids)
+        if (vid.is_number_integer()) list.push_back(videoJson(vid.get<int64_t>()));
+    return Json({{"errcode", 0}, {"errmsg", ""}, {"data", list}}).dump();
+}
+
+std::string livesReply(const Json& memberids) {
+    Json list = Json::array();
+    for (const Json& id : memberids)
+        if (id.is_number_integer())
+            list.push_back({{"memberid", std::to_string(id.get<int64_t>())},
+                            {"isfocus", id.get<int64_t>() % 2},
+                            {"status", id.get<int64_t>() % 3 ? 10 : 11}});
+    return Json({{"errcode", 0}, {"errmsg", ""}, {"data", list}}).dump();
+}
+
+// --- the newest page, through the app's code and raw ------------------------
+
+struct PageReplies {
+    std::string videos, lives;
+};
+
+const PageReplies& newestPageReplies() {
+    static const PageReplies replies = [] {
+        const auto ids = ZUVPlayHistoryPage::idsOf(ZUVDbPlayHistory::getHistoryInfosFrom(0, ZUVPlayHistoryPage::kPageSize));
+        return PageReplies{videosReply(Json(ids.videos)), livesReply(Json(ids.lives))};
+    }();
+    return replies;
+}
+
+std::shared_ptr<ZUVResult> resultOf(const std::string& bytes, const char* transform) {
+    auto result = ZUVResult::create();
+    result->keepReply(Json::parse(bytes));
+    result->success = true;
+    result->selectorAnalysis = transform;
+    result->runTransform();
+    return result;
+}
+
+bool pageIntoEntries() {
+    const auto& replies = newestPageReplies();
+    auto rows = ZUVDbPlayHistory::getHistoryInfosFrom(0, ZUVPlayHistoryPage::kPageSize);
+    auto videos = resultOf(replies.videos, "changeVideoDetailsMoreData");
+    auto lives = resultOf(replies.lives, "");
+    auto entries = ZUVPlayHistoryPage::merge(rows, videos->data, lives->dataOriginal());
+    benchmark::DoNotOptimize(entries);
+    return entries.size() == size_t(ZUVPlayHistoryPage::kPageSize);
+}
+
+struct RawDatabase {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* page = nullptr;
+    RawDatabase() {
+        const std::string path = ZUVDatabaseManager::currentManager()->writablePath();
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const std::string query = ZUVDbPlayHistory::pageQuery("*");
+        sqlite3_prepare_v2(db, query.c_str(), -1, &page, nullptr);
+    }
+    ~RawDatabase() {
+        sqlite3_finalize(page);
+        sqlite3_close(db);
+    }
+};
+
+RawDatabase& rawDatabase() {
+    static RawDatabase raw;
+    return raw;
+}
+
+bool pageRaw() {
+    auto& raw = rawDatabase();
+    sqlite3_reset(raw.page);
+    sqlite3_bind_int64(raw.page, 1, ZUVPlayHistoryPage::kPageSize);
+    sqlite3_bind_int64(raw.page, 2, 0);
+    int read = 0;
+    const int columns = sqlite3_column_count(raw.page);
+    while (sqlite3_step(raw.page) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(raw.page, c) == SQLITE_TEXT) {
+                std::string text(reinterpret_cast<const char*>(sqlite3_column_text(raw.page, c)),
+                                 static_cast<size_t>(sqlite3_column_bytes(raw.page, c)));
+                benchmark::DoNotOptimize(text);
+            } else {
+                benchmark::DoNotOptimize(sqlite3_column_int64(raw.page, c));
+            }
+        }
+        ++read;
+    }
+    const auto& replies = newestPageReplies();
+    Json videos = Json::parse(replies.videos);
+    Json lives = Json::parse(replies.lives);
+    benchmark::DoNotOptimize(videos);
+    benchmark::DoNotOptimize(lives);
+    return read == ZUVPlayHistoryPage::kPageSize && videos.is_object() && lives.is_object();
+}
+
+// --- the page scrolled -----------------------------------------------------
+
+// The JSON list a request's query names `name` (percent-escaped).
+Json queryList(const URLRequest& request, const std::string& name) {
+    const std::string query = "&" + request.url.query();
+    const auto at = query.find("&" + name + "=");
+    if (at == std::string::npos) return Json::array();
+    const auto start = at + name.size() + 2;
+    const auto end = query.find('&', start);
+    auto text = PercentEscaping::removePercentEscapes(query.substr(start, end == std::string::npos ? end : end - start));
+    return Json::parse(text.value_or(""), nullptr, false);
+}
+
+// Answers the page's detail requests from canned bytes, at once.
+void answerDetails() {
+    auto stubs = RequestStubs::shared();
+    // Anything else the page asks is answered empty (the newest matching
+    // stub answers, so this one goes first).
+    stubs->stub(RequestStubs::anyRequest(), StubbedReply::json({{"errcode", 0}}));
+    stubs->stubWithResponder(RequestStubs::pathIs("/qvapi/" + std::string(ZUVPlayHistoryController::kVideoDetailsKey)),
+                             [](const URLRequest& request) {
+                                 return StubbedReply::bytes(videosReply(queryList(request, "vids")), "application/json");
+                             });
+    stubs->stubWithResponder(RequestStubs::pathIs("/qvapi/" + std::string(ZUVPlayHistoryController::kLiveDetailsKey)),
+                             [](const URLRequest& request) {
+                                 return StubbedReply::bytes(livesReply(queryList(request, "memberids")),
+                                                            "application/json");
+                             });
+    Reachability::sharedReachability()->setLocalConnectionProbe([] { return ReachabilityStatusViaWiFi; });
+}
+
+struct HistoryScreen {
+    std::shared_ptr<ZUVPlayHistoryController> page = ZUVPlayHistoryController::create();
+    FrameCompositor compositor;
+
+    HistoryScreen() {
+        page->view()->setFrame(CGRectMake(0, 0, 375, 667));
+        page->view()->layoutIfNeeded();
+        auto& loop = NSRunLoop::mainRunLoop();
+        page->getPlayHistoryListDatasFromIsFirstPage(true);
+        loop.runUntilIdle();
+        while (page->pageIdCount() < kEntries) {
+            const auto shown = page->dataArray().size();
+            page->getPlayHistoryListDatasFromIsFirstPage(false);
+            loop.runUntilIdle();
+            if (page->dataArray().size() == shown) break;
+        }
+        compositor.setSize(kWidth, kHeight);
+        frame();
+    }
+    void frame() {
+        page->view()->layoutIfNeeded();
+        compositor.composite({{page->view()->layer(), CGPointZero}}, kScale);
+    }
+};
+
+std::vector<double> scrollFrames(HistoryScreen& screen) {
+    std::vector<double> frames;
+    auto grid = screen.page->collectionView();
+    grid->setContentOffset(CGPointZero);
+    screen.frame();
+    const double end = grid->contentSize().height - grid->bounds().size.height;
+    for (double y = kStep; y < end; y += kStep) {
+        const double start = threadCpuMs();
+        grid->setContentOffset(CGPointMake(0, y));
+        screen.frame();
+        frames.push_back(threadCpuMs() - start);
+    }
+    return frames;
+}
+
+// What a frame must do at the least: the share of a grid row (two entries,
+// each a 360 x 640 cover scaled to its column and a two-line description
+// laid out and drawn) that a 10-point step brings into view, and one frame
+// copied.
+double rawFrameMs(const RecommendFeed::Pictures& pictures, double rowHeight) {
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(frame);
+    std::vector<std::uint8_t> moved(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    const double column = (375 - 3 * ZUVPlayHistoryController::kSpacing) / 2;
+    std::vector<double> rows, copies;
+    for (int i = 0; i < 200; ++i) {
+        double start = threadCpuMs();
+        for (int side = 0; side < 2; ++side) {
+            const double x = ZUVPlayHistoryController::kSpacing + side * (column + ZUVPlayHistoryController::kSpacing);
+            const auto& cover = pictures.covers[static_cast<std::size_t>(i + side) % pictures.covers.size()];
+            cairo_save(cr);
+            cairo_rectangle(cr, x * kScale, 0, column * kScale, column * 640 / 360 * kScale);
+            cairo_clip(cr);
+            cairo_translate(cr, x * kScale, 0);
+            cairo_scale(cr, column * kScale / 360, column * kScale / 360);
+            cairo_set_source_surface(cr, cover->cgImage()->surface(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            drawTextRaw(cr, RecommendFeed::kDescription + std::to_string(i), 13,
+                        CGRectMake(x + 5, column * 640 / 360 + 4, column - 10, 34), kScale);
+        }
+        cairo_surface_flush(frame);
+        rows.push_back(threadCpuMs() - start);
+        start = threadCpuMs();
+        std::memcpy(moved.data(), cairo_image_surface_get_data(frame), moved.size());
+        benchmark::DoNotOptimize(moved.data());
+        copies.push_back(threadCpuMs() - start);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(frame);
+    return median(rows) * kStep / rowHeight + median(copies);
+}
+
+void printFigure(const char* figure, const char* measure, double value, double goal, double raw) {
+    std::printf("%-52s %-10s %8.3f   goal %.3f   raw floor %.3f ms (x %.1f)\n", figure, measure, value, goal, raw,
+                raw > 0 ? value / raw : 0.0);
+    std::printf("FIGURE\tPlayHistoryPageBench\t%s\t%s\t%.3f\t%.3f\n", figure, measure, value, goal);
+}
+
+void scrollFigures() {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    RecommendFeed::Pictures pictures;
+    pictures.warm();
+    answerDetails();
+    HistoryScreen screen;
+    const size_t shown = screen.page->dataArray().size();
+    if (shown != size_t(kEntries)) {
+        std::printf("the page shows %zu entries, not %d: no scroll figures\n", shown, kEntries);
+        return;
+    }
+    scrollFrames(screen);  // warm: cells made, pictures resampled once
+    const std::vector<double> frames = scrollFrames(screen);
+    auto grid = screen.page->collectionView();
+    const double rowHeight = grid->contentSize().height / (kEntries / 2.0);
+    const double raw = rawFrameMs(pictures, rowHeight);
+    std::printf("%zu frames over %.0f points\n", frames.size(), grid->contentSize().height);
+    printFigure("play history of 500 entries scrolled 10 pt/frame", "median ms", median(frames), 4, raw);
+    printFigure("play history of 500 entries scrolled 10 pt/frame", "p90 ms", percentile(frames, 0.9), 4, raw);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ProcessMemory::keepFreedMemory();  // as the app does
+    Sandbox::setHome(Sandbox::makeTemporaryHome());
+    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
+    UIScreen::mainScreen()->setScale(kScale);
+    NSRunLoop::mainRunLoop().bindToCurrentThread();
+    registerViedoClasses();
+    registerResultTransforms();
+    recordHistory();
+
+    std::printf("history of %d entries; newest page replies %zu + %zu bytes\n", kEntries,
+                newestPageReplies().videos.size(), newestPageReplies().lives.size());
+    BenchRatio::add({.figure = "newest page: entries / table read + JSON parse alone",
+                     .measured = {.work = pageIntoEntries},
+                     .baseline = {.work = pageRaw},
+                     .goal = 1.5,
+                     .iterations = 200});
+    int status = BenchRatio::runAll(argc, argv, "PlayHistoryPageBench");
+    scrollFigures();
+    RequestStubs::shared()->removeAll();
+    NSRunLoop::mainRunLoop().runUntilIdle();
+    SingletonRegistry::reset();
+    return status;
+}
