@@ -20,7 +20,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,28 +29,23 @@
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "DataCenter/DB/ZUVLiveHistory.h"
 #include "DataCenter/Network/ZUVResult.h"
-#include "FrameCompositor.h"
 #include "Json.h"
 #include "Median.h"
 #include "NSRunLoop.h"
+#include "PageFrames.h"
 #include "PercentEscaping.h"
-#include "ProcessMemory.h"
 #include "RawText.h"
 #include "Reachability.h"
 #include "RecommendFeed.h"
 #include "RequestStubs.h"
-#include "Sandbox.h"
 #include "SingletonRegistry.h"
 #include "TextLayoutEngine.h"
 #include "ThreadCpuTime.h"
 #include "UI/PersonalCenter/Controllers/ZUVPlayHistoryController.h"
 #include "UI/PersonalCenter/Model/ZUVPlayHistoryPage.h"
-#include "UIScreen.h"
 
 namespace {
 
-constexpr double kScale = 2;
-constexpr int kWidth = 750, kHeight = 1334;
 constexpr int kVideos = 450, kLives = 50;
 constexpr int kEntries = kVideos + kLives;
 constexpr int64_t kFirstVideo = 70001, kFirstAnchor = 880001;
@@ -224,11 +218,10 @@ void answerDetails() {
 
 struct HistoryScreen {
     std::shared_ptr<ZUVPlayHistoryController> page = ZUVPlayHistoryController::create();
-    FrameCompositor compositor;
+    PageFrames::Screen screen{page->view()};
 
+    // Every page of the history loaded, as a user reaching its end has it.
     HistoryScreen() {
-        page->view()->setFrame(CGRectMake(0, 0, 375, 667));
-        page->view()->layoutIfNeeded();
         auto& loop = NSRunLoop::mainRunLoop();
         page->getPlayHistoryListDatasFromIsFirstPage(true);
         loop.runUntilIdle();
@@ -238,73 +231,33 @@ struct HistoryScreen {
             loop.runUntilIdle();
             if (page->dataArray().size() == shown) break;
         }
-        compositor.setSize(kWidth, kHeight);
-        frame();
-    }
-    void frame() {
-        page->view()->layoutIfNeeded();
-        compositor.composite({{page->view()->layer(), CGPointZero}}, kScale);
+        screen.frame();
     }
 };
-
-std::vector<double> scrollFrames(HistoryScreen& screen) {
-    std::vector<double> frames;
-    auto grid = screen.page->collectionView();
-    grid->setContentOffset(CGPointZero);
-    screen.frame();
-    const double end = grid->contentSize().height - grid->bounds().size.height;
-    for (double y = kStep; y < end; y += kStep) {
-        const double start = threadCpuMs();
-        grid->setContentOffset(CGPointMake(0, y));
-        screen.frame();
-        frames.push_back(threadCpuMs() - start);
-    }
-    return frames;
-}
 
 // What a frame must do at the least: the share of a grid row (two entries,
 // each a 360 x 640 cover scaled to its column and a two-line description
 // laid out and drawn) that a 10-point step brings into view, and one frame
 // copied.
 double rawFrameMs(const RecommendFeed::Pictures& pictures, double rowHeight) {
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(frame);
-    std::vector<std::uint8_t> moved(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    const double column = (375 - 3 * ZUVPlayHistoryController::kSpacing) / 2;
-    std::vector<double> rows, copies;
+    PageFrames::RawFrame raw;
+    const double spacing = ZUVPlayHistoryController::kSpacing;
+    const double column = (375 - 3 * spacing) / 2;
+    const double coverHeight = column * 640 / 360;
+    std::vector<double> rows;
     for (int i = 0; i < 200; ++i) {
-        double start = threadCpuMs();
+        const double start = threadCpuMs();
         for (int side = 0; side < 2; ++side) {
-            const double x = ZUVPlayHistoryController::kSpacing + side * (column + ZUVPlayHistoryController::kSpacing);
+            const double x = spacing + side * (column + spacing);
             const auto& cover = pictures.covers[static_cast<std::size_t>(i + side) % pictures.covers.size()];
-            cairo_save(cr);
-            cairo_rectangle(cr, x * kScale, 0, column * kScale, column * 640 / 360 * kScale);
-            cairo_clip(cr);
-            cairo_translate(cr, x * kScale, 0);
-            cairo_scale(cr, column * kScale / 360, column * kScale / 360);
-            cairo_set_source_surface(cr, cover->cgImage()->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint(cr);
-            cairo_restore(cr);
-            drawTextRaw(cr, RecommendFeed::kDescription + std::to_string(i), 13,
-                        CGRectMake(x + 5, column * 640 / 360 + 4, column - 10, 34), kScale);
+            PageFrames::drawPictureRaw(raw.cr, cover, CGRectMake(x, 0, column, coverHeight));
+            drawTextRaw(raw.cr, RecommendFeed::kDescription + std::to_string(i), 13,
+                        CGRectMake(x + 5, coverHeight + 4, column - 10, 34), PageFrames::kScale);
         }
-        cairo_surface_flush(frame);
+        cairo_surface_flush(raw.surface);
         rows.push_back(threadCpuMs() - start);
-        start = threadCpuMs();
-        std::memcpy(moved.data(), cairo_image_surface_get_data(frame), moved.size());
-        benchmark::DoNotOptimize(moved.data());
-        copies.push_back(threadCpuMs() - start);
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(frame);
-    return median(rows) * kStep / rowHeight + median(copies);
-}
-
-void printFigure(const char* figure, const char* measure, double value, double goal, double raw) {
-    std::printf("%-52s %-10s %8.3f   goal %.3f   raw floor %.3f ms (x %.1f)\n", figure, measure, value, goal, raw,
-                raw > 0 ? value / raw : 0.0);
-    std::printf("FIGURE\tPlayHistoryPageBench\t%s\t%s\t%.3f\t%.3f\n", figure, measure, value, goal);
+    return median(rows) * kStep / rowHeight + raw.copyMs();
 }
 
 void scrollFigures() {
@@ -312,29 +265,25 @@ void scrollFigures() {
     RecommendFeed::Pictures pictures;
     pictures.warm();
     answerDetails();
-    HistoryScreen screen;
-    const size_t shown = screen.page->dataArray().size();
+    HistoryScreen history;
+    const size_t shown = history.page->dataArray().size();
     if (shown != size_t(kEntries)) {
         std::printf("the page shows %zu entries, not %d: no scroll figures\n", shown, kEntries);
         return;
     }
-    scrollFrames(screen);  // warm: cells made, pictures resampled once
-    const std::vector<double> frames = scrollFrames(screen);
-    auto grid = screen.page->collectionView();
+    auto grid = history.page->collectionView();
+    PageFrames::scrollFrames(history.screen, grid, kStep);  // warm: cells made, pictures resampled once
+    const std::vector<double> frames = PageFrames::scrollFrames(history.screen, grid, kStep);
     const double rowHeight = grid->contentSize().height / (kEntries / 2.0);
     const double raw = rawFrameMs(pictures, rowHeight);
-    std::printf("%zu frames over %.0f points\n", frames.size(), grid->contentSize().height);
-    printFigure("play history of 500 entries scrolled 10 pt/frame", "median ms", median(frames), 4, raw);
-    printFigure("play history of 500 entries scrolled 10 pt/frame", "p90 ms", percentile(frames, 0.9), 4, raw);
+    PageFrames::printScrollFigures("PlayHistoryPageBench", "play history of 500 entries scrolled 10 pt/frame", frames,
+                                   4, raw);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    ProcessMemory::keepFreedMemory();  // as the app does
-    Sandbox::setHome(Sandbox::makeTemporaryHome());
-    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
-    UIScreen::mainScreen()->setScale(kScale);
+    PageFrames::setUpProcess();
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     registerViedoClasses();
     registerResultTransforms();

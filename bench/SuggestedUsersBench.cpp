@@ -18,35 +18,29 @@
 #include <cairo.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "App/ViedoRegistration.h"
 #include "BenchRatio.h"
 #include "DataCenter/Network/ZUVResult.h"
-#include "FrameCompositor.h"
 #include "Json.h"
 #include "Median.h"
-#include "ProcessMemory.h"
+#include "PageFrames.h"
 #include "RawText.h"
 #include "RecommendFeed.h"
-#include "Sandbox.h"
 #include "SingletonRegistry.h"
 #include "TextLayoutEngine.h"
 #include "ThreadCpuTime.h"
 #include "UI/Follow/ZUVNewestController.h"
 #include "UI/Follow/ZUVNewestControllerModel.h"
 #include "UI/Follow/ZUVResult+Follow.h"
-#include "UIScreen.h"
 
 namespace {
 
 constexpr int kPeople = 20;
 constexpr int kVideosEach = 10;
 constexpr int kPages = 10;
-constexpr double kScale = 2;
-constexpr int kWidth = 750, kHeight = 1334;
 constexpr double kStep = 10;
 
 Json video(int64_t vid, int64_t uid) {
@@ -120,122 +114,65 @@ bool parseJsonOnly() {
     return reply.is_object();
 }
 
-// The suggestions page with every page of people in, composited as the
-// window does.
+// The suggestions page with every page of people in.
 struct SuggestionsScreen {
     std::shared_ptr<ZUVNewestController> page = ZUVNewestController::create();
-    FrameCompositor compositor;
+    PageFrames::Screen screen{page->view()};
 
     SuggestionsScreen() {
-        page->view()->setFrame(CGRectMake(0, 0, 375, 667));
-        page->view()->layoutIfNeeded();
         for (int64_t i = 0; i < kPages; ++i) page->getDataSuccessResult(resultOf(replyText(i)), i == 0);
-        compositor.setSize(kWidth, kHeight);
-        frame();
-    }
-    void frame() {
-        page->view()->layoutIfNeeded();
-        compositor.composite({{page->view()->layer(), CGPointZero}}, kScale);
+        screen.frame();
     }
 };
-
-std::vector<double> scrollFrames(SuggestionsScreen& screen) {
-    std::vector<double> frames;
-    auto table = screen.page->tableView();
-    table->setContentOffset(CGPointZero);
-    screen.frame();
-    const double end = table->contentSize().height - table->bounds().size.height;
-    for (double y = kStep; y < end; y += kStep) {
-        const double start = threadCpuMs();
-        table->setContentOffset(CGPointMake(0, y));
-        screen.frame();
-        frames.push_back(threadCpuMs() - start);
-    }
-    return frames;
-}
 
 // What a frame must do at the least: the share of a row that a 10-point
 // step brings into view drawn from scratch (the avatar scaled into a
 // circle, name, description and three tags laid out and drawn, and the
 // four strip covers in view scaled), and one frame copied.
 double rawFrameMs(const RecommendFeed::Pictures& pictures, double rowHeight) {
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(frame);
-    std::vector<std::uint8_t> moved(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    std::vector<double> rows, copies;
+    PageFrames::RawFrame raw;
+    std::vector<double> rows;
     for (int i = 0; i < 200; ++i) {
-        double start = threadCpuMs();
-        drawTextRaw(cr, "推荐的人" + std::to_string(20001 + i), 15, CGRectMake(65, 13, 200, 20), kScale);
-        drawTextRaw(cr, "喜欢拍海边和美食", 12, CGRectMake(65, 36, 200, 16), kScale);
+        const double start = threadCpuMs();
+        drawTextRaw(raw.cr, "推荐的人" + std::to_string(20001 + i), 15, CGRectMake(65, 13, 200, 20), PageFrames::kScale);
+        drawTextRaw(raw.cr, "喜欢拍海边和美食", 12, CGRectMake(65, 36, 200, 16), PageFrames::kScale);
         for (int tag = 0; tag < 3; ++tag)
-            drawTextRaw(cr, tag == 0 ? "美食" : tag == 1 ? "旅行" : "海边", 10, CGRectMake(65 + 40 * tag, 56, 36, 14),
-                        kScale);
-        const auto& avatar = pictures.avatars[static_cast<std::size_t>(i) % pictures.avatars.size()];
-        cairo_save(cr);
-        cairo_arc(cr, 2 * 32.5, 2 * 32.5, 45, 0, 6.2832);
-        cairo_clip(cr);
-        cairo_translate(cr, 20, 20);
-        cairo_scale(cr, 90.0 / 60, 90.0 / 60);
-        cairo_set_source_surface(cr, avatar->cgImage()->surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        for (int strip = 0; strip < 4; ++strip) {
-            const auto& cover = pictures.covers[static_cast<std::size_t>(i + strip) % pictures.covers.size()];
-            cairo_save(cr);
-            cairo_rectangle(cr, (10 + 92 * strip) * kScale, 80 * kScale, 88 * kScale, 120 * kScale);
-            cairo_clip(cr);
-            cairo_translate(cr, (10 + 92 * strip) * kScale, 80 * kScale);
-            cairo_scale(cr, 88 * kScale / 360, 88 * kScale / 360);
-            cairo_set_source_surface(cr, cover->cgImage()->surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-        cairo_surface_flush(frame);
+            drawTextRaw(raw.cr, tag == 0 ? "美食" : tag == 1 ? "旅行" : "海边", 10,
+                        CGRectMake(65 + 40 * tag, 56, 36, 14), PageFrames::kScale);
+        PageFrames::drawPictureRaw(raw.cr, pictures.avatars[static_cast<std::size_t>(i) % pictures.avatars.size()],
+                                   CGRectMake(10, 10, 45, 45), true);
+        for (int strip = 0; strip < 4; ++strip)
+            PageFrames::drawPictureRaw(raw.cr,
+                                       pictures.covers[static_cast<std::size_t>(i + strip) % pictures.covers.size()],
+                                       CGRectMake(10 + 92 * strip, 80, 88, 88 * 640 / 360.0));
+        cairo_surface_flush(raw.surface);
         rows.push_back(threadCpuMs() - start);
-        start = threadCpuMs();
-        std::memcpy(moved.data(), cairo_image_surface_get_data(frame), moved.size());
-        benchmark::DoNotOptimize(moved.data());
-        copies.push_back(threadCpuMs() - start);
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(frame);
-    return median(rows) * kStep / rowHeight + median(copies);
-}
-
-void printFigure(const char* figure, const char* measure, double value, double goal, double raw) {
-    std::printf("%-52s %-10s %8.3f   goal %.3f   raw floor %.3f ms (x %.1f)\n", figure, measure, value, goal, raw,
-                raw > 0 ? value / raw : 0.0);
-    std::printf("FIGURE\tSuggestedUsersBench\t%s\t%s\t%.3f\t%.3f\n", figure, measure, value, goal);
+    return median(rows) * kStep / rowHeight + raw.copyMs();
 }
 
 void scrollFigures() {
     TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
     RecommendFeed::Pictures pictures;
     pictures.warm();
-    SuggestionsScreen screen;
-    const size_t rows = screen.page->modelController()->arrayItems.size();
+    SuggestionsScreen suggestions;
+    const size_t rows = suggestions.page->modelController()->arrayItems.size();
     if (rows != size_t(kPeople * kPages)) {
         std::printf("the page holds %zu people, not %d: no scroll figures\n", rows, kPeople * kPages);
         return;
     }
-    scrollFrames(screen);  // warm: rows made, pictures resampled once
-    const std::vector<double> frames = scrollFrames(screen);
-    auto table = screen.page->tableView();
+    auto table = suggestions.page->tableView();
+    PageFrames::scrollFrames(suggestions.screen, table, kStep);  // warm: rows made, pictures resampled once
+    const std::vector<double> frames = PageFrames::scrollFrames(suggestions.screen, table, kStep);
     const double raw = rawFrameMs(pictures, table->contentSize().height / double(rows));
-    std::printf("%zu frames over %.0f points\n", frames.size(), table->contentSize().height);
-    printFigure("suggested users, 200 rows scrolled 10 pt/frame", "median ms", median(frames), 4, raw);
-    printFigure("suggested users, 200 rows scrolled 10 pt/frame", "p90 ms", percentile(frames, 0.9), 4, raw);
+    PageFrames::printScrollFigures("SuggestedUsersBench", "suggested users, 200 rows scrolled 10 pt/frame", frames,
+                                   4, raw);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    ProcessMemory::keepFreedMemory();  // as the app does
-    Sandbox::setHome(Sandbox::makeTemporaryHome());
-    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
-    UIScreen::mainScreen()->setScale(kScale);
+    PageFrames::setUpProcess();
     registerViedoClasses();
     registerResultTransforms();
     ZUVResult_Follow::registerFollowResultTransforms();
