@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,22 @@ struct RawFrame {
         return median(copies);
     }
 };
+
+// The least a scroll frame must do: the share `step / rowHeight` of a row
+// drawn from scratch (`drawRow(cr, i)`, median over `rows` rows) and one
+// frame copied.
+inline double rawScrollFloorMs(int rows, double step, double rowHeight,
+                               const std::function<void(cairo_t* cr, int row)>& drawRow) {
+    RawFrame raw;
+    std::vector<double> times;
+    for (int i = 0; i < rows; ++i) {
+        const double start = threadCpuMs();
+        drawRow(raw.cr, i);
+        cairo_surface_flush(raw.surface);
+        times.push_back(threadCpuMs() - start);
+    }
+    return median(times) * step / rowHeight + raw.copyMs();
+}
 
 inline void printFigure(const char* program, const char* figure, const char* measure, double value, double goal,
                         double raw) {

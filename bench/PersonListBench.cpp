@@ -101,20 +101,13 @@ struct FansScreen {
 // nickname, description and button title laid out and drawn), and one
 // frame copied.
 double rawFrameMs(const RecommendFeed::Pictures& pictures) {
-    PageFrames::RawFrame raw;
-    std::vector<double> rows;
-    for (int i = 0; i < 300; ++i) {
-        const double start = threadCpuMs();
-        const std::string n = std::to_string(i);
-        drawTextRaw(raw.cr, "粉丝" + n, 15, CGRectMake(65, 13, 230, 20), PageFrames::kScale);
-        drawTextRaw(raw.cr, "喜欢拍海边和美食，周末常去爬山", 12, CGRectMake(65, 36, 230, 16), PageFrames::kScale);
-        drawTextRaw(raw.cr, i % 2 ? "已互粉" : "关注", 12, CGRectMake(310, 25, 50, 16), PageFrames::kScale);
-        PageFrames::drawPictureRaw(raw.cr, pictures.avatars[static_cast<std::size_t>(i) % pictures.avatars.size()],
+    return PageFrames::rawScrollFloorMs(300, kStep, kRowHeight, [&](cairo_t* cr, int i) {
+        drawTextRaw(cr, "粉丝" + std::to_string(i), 15, CGRectMake(65, 13, 230, 20), PageFrames::kScale);
+        drawTextRaw(cr, "喜欢拍海边和美食，周末常去爬山", 12, CGRectMake(65, 36, 230, 16), PageFrames::kScale);
+        drawTextRaw(cr, i % 2 ? "已互粉" : "关注", 12, CGRectMake(310, 25, 50, 16), PageFrames::kScale);
+        PageFrames::drawPictureRaw(cr, pictures.avatars[static_cast<std::size_t>(i) % pictures.avatars.size()],
                                    CGRectMake(10, 10, 45, 45), true);
-        cairo_surface_flush(raw.surface);
-        rows.push_back(threadCpuMs() - start);
-    }
-    return median(rows) * kStep / kRowHeight + raw.copyMs();
+    });
 }
 
 void scrollFigures() {

@@ -240,24 +240,18 @@ struct HistoryScreen {
 // laid out and drawn) that a 10-point step brings into view, and one frame
 // copied.
 double rawFrameMs(const RecommendFeed::Pictures& pictures, double rowHeight) {
-    PageFrames::RawFrame raw;
     const double spacing = ZUVPlayHistoryController::kSpacing;
     const double column = (375 - 3 * spacing) / 2;
     const double coverHeight = column * 640 / 360;
-    std::vector<double> rows;
-    for (int i = 0; i < 200; ++i) {
-        const double start = threadCpuMs();
+    return PageFrames::rawScrollFloorMs(200, kStep, rowHeight, [&](cairo_t* cr, int i) {
         for (int side = 0; side < 2; ++side) {
             const double x = spacing + side * (column + spacing);
             const auto& cover = pictures.covers[static_cast<std::size_t>(i + side) % pictures.covers.size()];
-            PageFrames::drawPictureRaw(raw.cr, cover, CGRectMake(x, 0, column, coverHeight));
-            drawTextRaw(raw.cr, RecommendFeed::kDescription + std::to_string(i), 13,
+            PageFrames::drawPictureRaw(cr, cover, CGRectMake(x, 0, column, coverHeight));
+            drawTextRaw(cr, RecommendFeed::kDescription + std::to_string(i), 13,
                         CGRectMake(x + 5, coverHeight + 4, column - 10, 34), PageFrames::kScale);
         }
-        cairo_surface_flush(raw.surface);
-        rows.push_back(threadCpuMs() - start);
-    }
-    return median(rows) * kStep / rowHeight + raw.copyMs();
+    });
 }
 
 void scrollFigures() {

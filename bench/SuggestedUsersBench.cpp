@@ -130,25 +130,18 @@ struct SuggestionsScreen {
 // circle, name, description and three tags laid out and drawn, and the
 // four strip covers in view scaled), and one frame copied.
 double rawFrameMs(const RecommendFeed::Pictures& pictures, double rowHeight) {
-    PageFrames::RawFrame raw;
-    std::vector<double> rows;
-    for (int i = 0; i < 200; ++i) {
-        const double start = threadCpuMs();
-        drawTextRaw(raw.cr, "推荐的人" + std::to_string(20001 + i), 15, CGRectMake(65, 13, 200, 20), PageFrames::kScale);
-        drawTextRaw(raw.cr, "喜欢拍海边和美食", 12, CGRectMake(65, 36, 200, 16), PageFrames::kScale);
+    return PageFrames::rawScrollFloorMs(200, kStep, rowHeight, [&](cairo_t* cr, int i) {
+        drawTextRaw(cr, "推荐的人" + std::to_string(20001 + i), 15, CGRectMake(65, 13, 200, 20), PageFrames::kScale);
+        drawTextRaw(cr, "喜欢拍海边和美食", 12, CGRectMake(65, 36, 200, 16), PageFrames::kScale);
         for (int tag = 0; tag < 3; ++tag)
-            drawTextRaw(raw.cr, tag == 0 ? "美食" : tag == 1 ? "旅行" : "海边", 10,
-                        CGRectMake(65 + 40 * tag, 56, 36, 14), PageFrames::kScale);
-        PageFrames::drawPictureRaw(raw.cr, pictures.avatars[static_cast<std::size_t>(i) % pictures.avatars.size()],
+            drawTextRaw(cr, tag == 0 ? "美食" : tag == 1 ? "旅行" : "海边", 10, CGRectMake(65 + 40 * tag, 56, 36, 14),
+                        PageFrames::kScale);
+        PageFrames::drawPictureRaw(cr, pictures.avatars[static_cast<std::size_t>(i) % pictures.avatars.size()],
                                    CGRectMake(10, 10, 45, 45), true);
         for (int strip = 0; strip < 4; ++strip)
-            PageFrames::drawPictureRaw(raw.cr,
-                                       pictures.covers[static_cast<std::size_t>(i + strip) % pictures.covers.size()],
+            PageFrames::drawPictureRaw(cr, pictures.covers[static_cast<std::size_t>(i + strip) % pictures.covers.size()],
                                        CGRectMake(10 + 92 * strip, 80, 88, 88 * 640 / 360.0));
-        cairo_surface_flush(raw.surface);
-        rows.push_back(threadCpuMs() - start);
-    }
-    return median(rows) * kStep / rowHeight + raw.copyMs();
+    });
 }
 
 void scrollFigures() {
