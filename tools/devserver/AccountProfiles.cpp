@@ -1,6 +1,7 @@
 #include "AccountProfiles.h"
 
 #include "CatalogueJson.h"
+#include "DeliveryAddressReplies.h"
 #include "JsonValue.h"
 
 namespace AccountProfiles {
@@ -44,6 +45,7 @@ Json answered(Json data, Catalogue& catalogue, const MediaLinks& links) {
     profile["type"] = signedInBy.is_null() ? account->type : JsonValue::integerValue(signedInBy);
     profile["phone"] = account->phone;
     profile["biAmount"] = catalogue.coins(uid);
+    DeliveryAddressReplies::addTo(profile, catalogue, uid);
     data.update(profile);
     return data;
 }

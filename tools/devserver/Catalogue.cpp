@@ -413,6 +413,15 @@ bool Catalogue::addReport(int64_t viewer, int64_t vid) {
     return reports_[viewer].insert(vid).second;
 }
 
+const CatalogueDeliveryAddress* Catalogue::deliveryAddress(int64_t uid) const {
+    const auto found = deliveryAddresses_.find(uid);
+    return found == deliveryAddresses_.end() ? nullptr : &found->second;
+}
+
+void Catalogue::setDeliveryAddress(int64_t uid, CatalogueDeliveryAddress address) {
+    if (uid != 0) deliveryAddresses_[uid] = std::move(address);
+}
+
 bool Catalogue::followsAnchor(int64_t viewer, int64_t memberid) const {
     return hasMember(anchorFollows_, viewer, memberid);
 }

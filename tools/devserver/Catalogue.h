@@ -54,6 +54,14 @@ struct CataloguePerson {
     std::string backImage;
 };
 
+// Where an account's prizes go: the stored address text, the receiver's
+// phone and name.
+struct CatalogueDeliveryAddress {
+    std::string address;
+    std::string linkPhone;
+    std::string linkMan;
+};
+
 struct CatalogueLabel {
     int64_t id = 0;
     std::string text;
@@ -247,6 +255,11 @@ public:
     // Videos an account reported; answers whether this report was its first
     // of the video.
     bool addReport(int64_t viewer, int64_t vid);
+    // The delivery address an account saved (the texts as the app sent
+    // them); null before its first save.
+    const CatalogueDeliveryAddress* deliveryAddress(int64_t uid) const;
+    void setDeliveryAddress(int64_t uid, CatalogueDeliveryAddress address);
+
     // Opinions sent from the feedback page, kept for the run only.
     void addFeedback(int64_t viewer, std::string content) { feedback_.emplace_back(viewer, std::move(content)); }
     const std::vector<std::pair<int64_t, std::string>>& feedback() const { return feedback_; }
@@ -306,5 +319,6 @@ private:
     std::map<int64_t, std::set<int64_t>> anchorFollows_;  // viewer -> anchors' member ids
     std::map<int64_t, std::pair<int64_t, int64_t>> downloads_;  // viewer -> (day, downloads that day)
     std::map<int64_t, std::set<int64_t>> reports_;  // viewer -> vids
+    std::map<int64_t, CatalogueDeliveryAddress> deliveryAddresses_;
     std::vector<std::pair<int64_t, std::string>> feedback_;  // (viewer, content), in the order sent
 };

@@ -19,6 +19,7 @@
 #include "RankReplies.h"
 #include "ReplyTable.h"
 #include "ReportReplies.h"
+#include "DeliveryAddressReplies.h"
 #include "SplashAdReplies.h"
 #include "SuggestedUserReplies.h"
 #include "UserCenterReplies.h"
@@ -49,6 +50,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     DownloadReplies::registerReplies(table);
     SongReplies::registerReplies(table);
     ReportReplies::registerReplies(table);
+    DeliveryAddressReplies::registerReplies(table);
     GiftReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);

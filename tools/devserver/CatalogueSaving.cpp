@@ -45,6 +45,14 @@ void forEachSavedPair(const Json& saved, Apply apply) {
     }
 }
 
+Json savedDeliveryAddresses(const std::map<int64_t, CatalogueDeliveryAddress>& addresses) {
+    Json saved = Json::object();
+    for (const auto& [uid, entry] : addresses)
+        saved[std::to_string(uid)] = {
+            {"address", entry.address}, {"linkPhone", entry.linkPhone}, {"linkMan", entry.linkMan}};
+    return saved;
+}
+
 Json savedAccount(const CataloguePerson& account) {
     return {{"uid", account.uid},       {"nick", account.nick},   {"sign", account.sign},
             {"gender", account.gender}, {"type", account.type},   {"phone", account.phone},
@@ -157,6 +165,7 @@ Json Catalogue::saved() const {
             {"anchorFollows", savedSets(anchorFollows_)},
             {"downloads", std::move(downloads)},
             {"reports", savedSets(reports_)},
+            {"deliveryAddresses", savedDeliveryAddresses(deliveryAddresses_)},
             {"removedVideos", removedVideos_}};
 }
 
@@ -230,4 +239,13 @@ void Catalogue::restore(const Json& saved) {
         }
     forEachSavedPair(JsonValue::member(saved, "reports"),
                      [this](int64_t viewer, int64_t vid) { addReport(viewer, vid); });
+    if (const Json& addresses = JsonValue::member(saved, "deliveryAddresses");
+        addresses.is_object() && addresses.size() <= kMostSavedEntries)
+        for (const auto& [viewer, entry] : addresses.items()) {
+            const int64_t uid = JsonValue::integerFromText(viewer);
+            if (uid == 0 || !entry.is_object()) continue;
+            setDeliveryAddress(uid, {JsonValue::stringValue(JsonValue::member(entry, "address")),
+                                     JsonValue::stringValue(JsonValue::member(entry, "linkPhone")),
+                                     JsonValue::stringValue(JsonValue::member(entry, "linkMan"))});
+        }
 }

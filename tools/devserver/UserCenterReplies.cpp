@@ -1,5 +1,6 @@
 #include "UserCenterReplies.h"
 
+#include "DeliveryAddressReplies.h"
 #include "DevServerReplies.h"
 #include "ReplyParameters.h"
 
@@ -15,9 +16,7 @@ Json userDetailInfo(const ReplyContext& context) {
         data["biAmount"] = context.catalogue.coins(uid);
         data["rewardPrice"] = 0;
         data["winMoney"] = 0;
-        data["address"] = "";
-        data["linkMan"] = "";
-        data["linkPhone"] = "";
+        DeliveryAddressReplies::addTo(data, context.catalogue, uid);
     }
     return DevServerReplies::success(std::move(data));
 }

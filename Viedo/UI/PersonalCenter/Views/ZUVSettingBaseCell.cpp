@@ -54,7 +54,8 @@ bool ZUVSettingBaseCell::initWithStyle(UITableViewCellStyle style, const std::st
     rightTextFiled_->setHidden(true);
     rightTextFiled_->setTextAlignment(NSTextAlignmentRight);
     rightTextFiled_->setFont(MakeSystemFont(kSettingFontSize));
-    rightTextFiled_->addTarget(shared_from_this(), "textFiledChanged:", UIControlEventEditingChanged);
+    // Every editing event: beginning, each change, ending and the return key.
+    rightTextFiled_->addTarget(shared_from_this(), "textFiledChanged:", UIControlEventAllEditingEvents);
     content->addSubview(rightTextFiled_);
     pinRightViews();
 

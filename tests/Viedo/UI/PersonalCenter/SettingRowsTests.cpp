@@ -75,7 +75,10 @@ TEST_F(SettingRowsTest, LinesColourAndTheTextFieldBlock) {
     cell->textFiledChanged = [&](const std::shared_ptr<UITextField>& field) { seen.push_back(field->text()); };
     cell->rightTextFiled()->setText("ab");
     cell->rightTextFiled()->sendActionsForControlEvents(UIControlEventEditingChanged);
-    EXPECT_EQ(seen, std::vector<std::string>{"ab"});
+    cell->rightTextFiled()->sendActionsForControlEvents(UIControlEventEditingDidBegin);
+    cell->rightTextFiled()->setText("abc");
+    cell->rightTextFiled()->sendActionsForControlEvents(UIControlEventEditingDidEnd);
+    EXPECT_EQ(seen, (std::vector<std::string>{"ab", "ab", "abc"}));
 }
 
 TEST_F(SettingRowsTest, HeightsAndTheAvatarRow) {
