@@ -3,9 +3,9 @@
 namespace {
 
 // The field sits inside the band with these margins, as on the phone.
-constexpr double kFieldInsetX = 8;
-constexpr double kFieldHeight = 28;
-constexpr double kIconSide = 14;
+constexpr double kSearchFieldInsetX = 8;
+constexpr double kSearchFieldHeight = 28;
+constexpr double kSearchIconSide = 14;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ bool UISearchBar::initWithFrame(CGRect frame) {
     searchField_->setFont(UIFont::systemFontOfSize(14));
     searchField_->layer()->setCornerRadius(5);
     searchField_->traits.returnKeyType = UIReturnKeySearch;
-    searchIcon_ = UIImageView::create(CGRectMake(0, 0, kIconSide + 10, kIconSide));
+    searchIcon_ = UIImageView::create(CGRectMake(0, 0, kSearchIconSide + 10, kSearchIconSide));
     searchIcon_->setContentMode(UIViewContentModeCenter);
     searchField_->setLeftView(searchIcon_);
     searchField_->setLeftViewMode(UITextFieldViewModeAlways);
@@ -51,9 +51,9 @@ void UISearchBar::setSearchIconImage(const UIImagePtr& image) { searchIcon_->set
 
 void UISearchBar::layoutSubviews() {
     CGRect bounds = this->bounds();
-    double height = std::min(kFieldHeight, bounds.size.height);
-    searchField_->setFrame(CGRectMake(kFieldInsetX, (bounds.size.height - height) / 2,
-                                      std::max(0.0, bounds.size.width - 2 * kFieldInsetX), height));
+    double height = std::min(kSearchFieldHeight, bounds.size.height);
+    searchField_->setFrame(CGRectMake(kSearchFieldInsetX, (bounds.size.height - height) / 2,
+                                      std::max(0.0, bounds.size.width - 2 * kSearchFieldInsetX), height));
 }
 
 bool UISearchBar::textFieldShouldBeginEditing(const std::shared_ptr<UITextField>&) {
