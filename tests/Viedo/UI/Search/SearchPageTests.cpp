@@ -18,6 +18,7 @@
 #include "SoftwareKeyboard.h"
 #include "ToastHUD.h"
 #include "UILabel.h"
+#include "UI/Search/Model/ZUVHomeSearch.h"
 #include "UI/Search/Model/ZUVResult+Search.h"
 #include "UI/Search/Rows/ZUVSearchHeaderCell.h"
 #include "UI/Search/Rows/ZUVSearchHistoryCell.h"
