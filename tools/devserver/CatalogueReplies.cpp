@@ -10,6 +10,7 @@
 #include "GiftReplies.h"
 #include "ListReplies.h"
 #include "LiveAnchorReplies.h"
+#include "SearchReplies.h"
 #include "NotifyReplies.h"
 #include "PersonListReplies.h"
 #include "SongReplies.h"
@@ -54,4 +55,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     GiftReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);
+    SearchReplies::registerReplies(table);
 }

@@ -24,9 +24,11 @@
 #include "UI/Follow/Model/ZUVLabelTagInfo.h"
 #include "UI/Follow/Model/ZUVNewestPersonInfo.h"
 #include "UI/Home/Model/ZUVRollModel.h"
+#include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
 #include "UI/Notify/ZUVNotifyModel.h"
+#include "UI/Search/Model/ZUVHomeSearch.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
 #include "UI/Wallet/Model/ZUVRechargeListItem.h"
 #include "UI/Wallet/ZUVPayVerdict.h"
@@ -71,6 +73,8 @@ void makeEveryRecord(const Json& object) {
     makeRecord<ZUVLabelTagInfo>(object);
     makeRecord<ZUVLiveInfo>(object);
     makeRecord<ZUVOneLiveSignInfo>(object);
+    makeRecord<ZUVLiveFollowsInfo>(object);
+    makeRecord<ZUVHomeSearch>(object);
     if (auto notice = makeRecord<ZUVNotifyModel>(object)) {
         (void)notice->notifyTime();
         for (int32_t kind : {ZUVNotifyKindLike, ZUVNotifyKindOfficial}) {

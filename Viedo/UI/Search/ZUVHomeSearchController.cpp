@@ -1,0 +1,383 @@
+#include "UI/Search/ZUVHomeSearchController.h"
+
+#include "App/Ads/ZUVResult+Ads.h"
+#include "Common/HUD/ZUVProgressHUD.h"
+#include "Common/Helpers/NSObject+prama.h"
+#include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "DataCenter/DB/ZUVDbSearchHistory.h"
+#include "DataCenter/Helpers/MakeSystemFont.h"
+#include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "DataCenter/Network/ZUVResult.h"
+#include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
+#include "DispatchQueue.h"
+#include "NSString+Trimming.h"
+#include "UI/Live/Model/ZUVLiveFollowsInfo.h"
+#include "UI/Search/Model/ZUVHomeSearch.h"
+#include "UI/Search/Rows/ZUVSearchHistoryCell.h"
+#include "UINavigationController.h"
+#include "UIScreen.h"
+
+namespace {
+
+constexpr double kSearchPageBarTop = 20;
+constexpr double kSearchPageBarHeight = 44;
+constexpr uint32_t kSearchPageHeaderColour = 0x272729;
+constexpr uint32_t kSearchPageLightColour = 0xF5F5F5;
+constexpr uint32_t kSearchPageScopeTitleColour = 0x808080;
+constexpr uint32_t kSearchPageNothingFoundColour = 0x4D4D4D;
+constexpr double kSearchPageNothingFoundTop = 45;
+
+CGSize searchScreenSize() { return UIScreen::mainScreen()->bounds().size; }
+
+// What the page builds off the main queue from one reply.
+struct SearchContents {
+    std::shared_ptr<ZUVHomeSearch> record;
+    std::vector<std::shared_ptr<ZUVLiveFollowsInfo>> anchors;
+    std::vector<std::shared_ptr<ZUVPersonInfo>> users;
+    Value::List videos;
+};
+
+std::optional<SearchContents> contentsOfReply(const std::shared_ptr<ZUVResult>& result, bool success) {
+    if (!success || !result || !result->success) return std::nullopt;
+    auto record = std::dynamic_pointer_cast<ZUVHomeSearch>(result->data.object());
+    if (!record) return std::nullopt;
+    SearchContents contents{record, record->yzbUserInfoList, record->userInfoList, {}};
+    Value::List videos;
+    videos.reserve(record->videoInfoList.size());
+    for (const auto& video : record->videoInfoList) videos.emplace_back(video);
+    auto ads = ZUVResult_Ads::getDataForAdinfo_fromData(*result);
+    contents.videos = ZUVResult_Ads::getDataForAdinfoFromListSource(videos, ZUVHomeSearchController::kAdArea,
+                                                                    ads ? *ads : Value::List{});
+    return contents;
+}
+
+}  // namespace
+
+ZUVHomeSearchController::~ZUVHomeSearchController() { removeKeyboard(); }
+
+std::shared_ptr<ZUVHomeSearchController> ZUVHomeSearchController::sharedSelf() {
+    return std::static_pointer_cast<ZUVHomeSearchController>(shared_from_this());
+}
+
+bool ZUVHomeSearchController::lookupAction(const std::string& name, ActionHandler* handler) {
+    static const ActionTable<ZUVHomeSearchController> actions{
+        {"buttonCancleClick", &ZUVHomeSearchController::buttonCancleClick},
+        {"buttonDeleteClick:", &ZUVHomeSearchController::buttonDeleteClick},
+        {"refreshFoot", &ZUVHomeSearchController::refreshFoot},
+    };
+    return actions.find(this, name, handler) || UIPlayerViewController::lookupAction(name, handler);
+}
+
+std::shared_ptr<UISearchBar> ZUVHomeSearchController::searchBaeCustom() {
+    auto bar = UISearchBar::create();
+    bar->setPlaceholder(ZUVDataManager::sharedDataManager()->showLive() ? kPlaceholderWithLive : kPlaceholder);
+    bar->setBarTintColor(UIColor_Extend::colorWithRGBHex(kSearchPageLightColour));
+    bar->scopeBarTitleFont = MakeSystemFont(12);
+    bar->scopeBarTitleColor = UIColor_Extend::colorWithRGBHex(kSearchPageScopeTitleColour);
+    bar->setSearchIconImage(UIImage::imageNamed("home_follow_search"));
+    bar->layer()->setBorderWidth(0.5);
+    bar->layer()->setBorderColor(UIColor_Extend::colorWithRGBHex(kSearchPageLightColour));
+    return bar;
+}
+
+// --- Opening ---------------------------------------------------------------
+
+void ZUVHomeSearchController::viewDidLoad() {
+    UIPlayerViewController::viewDidLoad();
+    hasFirstIn = true;
+    typeShow = TypeShowHistory;
+    addZUVNavigationBar();
+    bar()->setAlpha(0);
+    buildTable();
+    buildHeader();
+    addKeyboard();
+    loadHistory(searchbar->text());
+    tableView->reloadData();
+    ZUVStatisticData::defaltStat()->trackEvent("e3002", std::nullopt, std::string(kPageCode),
+                                               JoinStatRoute(route, kPageCode), nullptr);
+}
+
+void ZUVHomeSearchController::buildHeader() {
+    auto root = view();
+    bgSearchView = UIView::create(CGRectMake(0, 0, searchScreenSize().width, kHeaderHeight));
+    bgSearchView->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kSearchPageHeaderColour));
+    root->addSubview(bgSearchView);
+
+    searchbar = searchBaeCustom();
+    searchbar->setBarTintColor(UIColor_Extend::colorWithRGBHex(kSearchPageHeaderColour));
+    searchbar->layer()->setBorderColor(UIColor_Extend::colorWithRGBHex(kSearchPageHeaderColour));
+    searchbar->setDelegate(std::weak_ptr<UISearchBarDelegate>(sharedSelf()));
+    bgSearchView->addSubview(searchbar);
+
+    buttonCancle = UIButton::buttonWithType(UIButtonTypeCustom);
+    buttonCancle->setTitle(std::string(kCancelTitle), UIControlStateNormal);
+    buttonCancle->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    buttonCancle->titleLabel()->setFont(MakeSystemFont(14));
+    buttonCancle->addTarget(shared_from_this(), "buttonCancleClick", UIControlEventTouchUpInside);
+    bgSearchView->addSubview(buttonCancle);
+    layoutHeader(false);
+}
+
+void ZUVHomeSearchController::buildTable() {
+    tableView = UITableView::create(CGRectZero, UITableViewStylePlain);
+    tableView->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    tableView->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kSearchPageLightColour));
+    tableView->setEstimatedRowHeight(searchScreenSize().width);
+    auto self = sharedSelf();
+    tableView->setDataSource(std::weak_ptr<UITableViewDataSource>(self));
+    tableView->setDelegate(std::weak_ptr<UITableViewDelegate>(self));
+    view()->addSubview(tableView);
+    layoutTable();
+    configAutoPlayTableView(tableView);
+}
+
+void ZUVHomeSearchController::layoutHeader(bool cancelShown) {
+    const double width = searchScreenSize().width;
+    const double cancelLeft = cancelShown ? width - kCancelWidth : width;
+    buttonCancle->setFrame(CGRectMake(cancelLeft, kSearchPageBarTop, kCancelWidth, kHeaderHeight - kSearchPageBarTop));
+    searchbar->setFrame(CGRectMake(0, kSearchPageBarTop, cancelLeft, kSearchPageBarHeight));
+    bgSearchView->layoutIfNeeded();
+}
+
+void ZUVHomeSearchController::layoutTable() {
+    const CGSize size = searchScreenSize();
+    tableView->setFrame(
+        CGRectMake(0, kHeaderHeight, size.width, std::max(0.0, size.height - kHeaderHeight - keyboardHeight_)));
+}
+
+void ZUVHomeSearchController::viewWillAppear(bool animated) {
+    UIPlayerViewController::viewWillAppear(animated);
+    UIApplication::sharedApplication()->setStatusBarStyle(UIStatusBarStyleLightContent, false);
+    if (needReloadData) {
+        tableView->reloadData();
+        needReloadData = false;
+    }
+    if (hasFirstIn) searchbar->becomeFirstResponder();
+}
+
+// --- Keyboard --------------------------------------------------------------
+
+void ZUVHomeSearchController::keyboardWillShowHeight(double height, double duration) {
+    keyboardHeight_ = height;
+    if (hasFirstIn) {
+        hasFirstIn = false;
+        layoutTable();
+        return;
+    }
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    UIView::animateWithDuration(duration, [weak] {
+        if (auto self = weak.lock()) self->layoutTable();
+    });
+}
+
+void ZUVHomeSearchController::keyboardWillHidden() {
+    keyboardHeight_ = 0;
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    UIView::animateWithDuration(kKeyboardHideDuration, [weak] {
+        if (auto self = weak.lock()) self->layoutTable();
+    });
+}
+
+// --- Focus and cancel ------------------------------------------------------
+
+bool ZUVHomeSearchController::searchBarShouldBeginEditing(const std::shared_ptr<UISearchBar>&) {
+    if (!isShowing) {
+        showCancleButton();
+        isShowing = true;
+    }
+    stop();
+    return true;
+}
+
+void ZUVHomeSearchController::searchBarTextDidBeginEditing(const std::shared_ptr<UISearchBar>& searchBar) {
+    UIScrollView_ZUVRefresh::removeFooterRefresh(*tableView);
+    tableView->setTableFooterView(nullptr);
+    typeShow = TypeShowHistory;
+    arrayLiveFollows.clear();
+    arrayUsers.clear();
+    arrayViedos.clear();
+    loadHistory(searchBar->text());
+    tableView->reloadData();
+}
+
+void ZUVHomeSearchController::textDidChange(const std::shared_ptr<UISearchBar>&, const std::string& searchText) {
+    if (typeShow == TypeShowHistory) {
+        loadHistory(searchText);
+        tableView->reloadData();
+        return;
+    }
+    // Leaving the results shows the history as last loaded.
+    typeShow = TypeShowHistory;
+    tableView->reloadData();
+    tableView->setTableFooterView(nullptr);
+}
+
+void ZUVHomeSearchController::showCancleButton() {
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    UIView::animateWithDuration(kHeaderMoveDuration, [weak] {
+        if (auto self = weak.lock()) self->layoutHeader(true);
+    });
+}
+
+void ZUVHomeSearchController::hiddenCancleButton() {
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    UIView::animateWithDuration(kHeaderMoveDuration, [weak] {
+        if (auto self = weak.lock()) self->layoutHeader(false);
+    });
+}
+
+void ZUVHomeSearchController::buttonCancleClick() {
+    searchBarCancelButtonClicked(searchbar);
+    if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
+}
+
+void ZUVHomeSearchController::searchBarCancelButtonClicked(const std::shared_ptr<UISearchBar>& searchBar) {
+    view()->endEditing(true);
+    hiddenCancleButton();
+    isShowing = false;
+    if (searchBar) searchBar->setText("");
+    stop();
+    ZUVProgressHUD::dismissProgress();
+}
+
+// --- History ---------------------------------------------------------------
+
+void ZUVHomeSearchController::loadHistory(const std::string& text) { arrayHistorys = ZUVDbSearchHistory::searchHistory(text); }
+
+void ZUVHomeSearchController::buttonDeleteClick(const NSObjectPtr& sender) {
+    auto indexPath = NSObject_prama::indexPathParameter(sender);
+    if (!indexPath || indexPath->row < 0 || static_cast<std::size_t>(indexPath->row) >= arrayHistorys.size()) return;
+    const auto row = static_cast<std::size_t>(indexPath->row);
+    if (!ZUVDbSearchHistory::deleteSearchHistory(arrayHistorys[row])) return;
+    arrayHistorys.erase(arrayHistorys.begin() + static_cast<std::ptrdiff_t>(row));
+    tableView->reloadData();
+}
+
+void ZUVHomeSearchController::openHistoryRow(std::size_t row) {
+    const std::string text = arrayHistorys[row];
+    searchbar->setText(text);
+    searchbar->resignFirstResponder();
+    reloadData_SearchResult();
+    searchUserAndVideoMatch(text);
+}
+
+// --- Searching -------------------------------------------------------------
+
+void ZUVHomeSearchController::searchBarSearchButtonClicked(const std::shared_ptr<UISearchBar>& searchBar) {
+    searchBar->resignFirstResponder();
+    reloadData_SearchResult();
+    const std::string text = searchBar->text();
+    if (NSString_Trimming::stringByTrimmingWhitespace(text).empty()) {
+        ZUVProgressHUD::showErrorMessageWithStatus(kInvalidTextToast);
+        return;
+    }
+    // The history keeps the text as typed, spaces included.
+    DispatchQueue::global()->async([text] { ZUVDbSearchHistory::insertSearchHistory(text); });
+    searchUserAndVideoMatch(text);
+}
+
+void ZUVHomeSearchController::searchUserAndVideoMatch(const std::string& text) {
+    if (text.empty()) {
+        ZUVProgressHUD::showErrorMessageWithStatus(kInvalidTextToast);
+        return;
+    }
+    stop();
+    ZUVProgressHUD::showProgressWithStatus(kSearchingStatus);
+    Json parameters = {{"key", NSNull_m::replaceNull(text, "")}};
+    AddLoginToken(parameters);
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        kApiKey, parameters, [weak](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
+            ZUVProgressHUD::dismissProgress();
+            if (auto self = weak.lock()) self->searchEndResult(result, success);
+        });
+}
+
+void ZUVHomeSearchController::searchEndResult(const std::shared_ptr<ZUVResult>& result, bool success) {
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    DispatchQueue::global()->async([weak, result, success] {
+        auto contents = contentsOfReply(result, success);
+        DispatchQueue::main()->async([weak, contents = std::move(contents)]() mutable {
+            auto self = weak.lock();
+            if (!self) return;
+            if (contents) {
+                self->itemSearch = contents->record;
+                self->arrayLiveFollows = std::move(contents->anchors);
+                self->arrayUsers = std::move(contents->users);
+                self->arrayViedos = std::move(contents->videos);
+                const auto shown = static_cast<int64_t>(contents->record->videoInfoList.size());
+                if (shown < contents->record->SearchedVideoCnt)
+                    UIScrollView_ZUVRefresh::configRefreshFootTarget(*self->tableView, self, "refreshFoot");
+            }
+            self->tableView->reloadData();
+            self->configTableViewFoot();
+        });
+    });
+}
+
+void ZUVHomeSearchController::reloadData_SearchResult() {
+    typeShow = TypeShowResults;
+    tableView->reloadData();
+}
+
+void ZUVHomeSearchController::configTableViewFoot() {
+    if (!arrayLiveFollows.empty() || !arrayUsers.empty() || !arrayViedos.empty()) {
+        tableView->setTableFooterView(nullptr);
+        return;
+    }
+    const double width = searchScreenSize().width;
+    auto footer = UIView::create(CGRectMake(0, 0, width, kNothingFoundHeight));
+    auto label = UILabel::create(CGRectMake(0, kSearchPageNothingFoundTop, width, 20));
+    label->setText(kNothingFoundText);
+    label->setFont(MakeSystemFont(17));
+    label->setTextColor(UIColor_Extend::colorWithRGBHex(kSearchPageNothingFoundColour));
+    label->setTextAlignment(NSTextAlignmentCenter);
+    footer->addSubview(label);
+    tableView->setTableFooterView(footer);
+}
+
+void ZUVHomeSearchController::refreshFoot() {
+    // Paging the videos belongs to the results list; until it pages, there
+    // is nothing more to show here.
+    UIScrollView_ZUVRefresh::stopRefreshFooterNoData(*tableView);
+}
+
+// --- Table -----------------------------------------------------------------
+
+int64_t ZUVHomeSearchController::numberOfSectionsInTableView(const std::shared_ptr<UITableView>&) {
+    return typeShow == TypeShowHistory ? 1 : 3;
+}
+
+int64_t ZUVHomeSearchController::numberOfRowsInSection(const std::shared_ptr<UITableView>&, int64_t) {
+    if (typeShow == TypeShowHistory) return static_cast<int64_t>(arrayHistorys.size());
+    return 0;  // the results list's rows
+}
+
+UITableViewCellPtr ZUVHomeSearchController::cellForRowAtIndexPath(const std::shared_ptr<UITableView>& table,
+                                                                  NSIndexPath indexPath) {
+    auto cell = ZUVSearchHistoryCell::cellWithTableView(table);
+    if (typeShow != TypeShowHistory || indexPath.row < 0 ||
+        static_cast<std::size_t>(indexPath.row) >= arrayHistorys.size())
+        return cell;
+    cell->setHistoryText(arrayHistorys[static_cast<std::size_t>(indexPath.row)]);
+    NSObject_prama::setIndexPathParameter(*cell->buttonDelete, indexPath);
+    cell->buttonDelete->addTarget(shared_from_this(), "buttonDeleteClick:", UIControlEventTouchUpInside);
+    return cell;
+}
+
+double ZUVHomeSearchController::heightForRowAtIndexPath(const std::shared_ptr<UITableView>&, NSIndexPath) {
+    return ZUVSearchHistoryCell::kRowHeight;
+}
+
+void ZUVHomeSearchController::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& table,
+                                                      NSIndexPath indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    if (typeShow == TypeShowHistory && indexPath.row >= 0 &&
+        static_cast<std::size_t>(indexPath.row) < arrayHistorys.size())
+        openHistoryRow(static_cast<std::size_t>(indexPath.row));
+}
