@@ -19,6 +19,7 @@
 #include "RankReplies.h"
 #include "ReplyTable.h"
 #include "ReportReplies.h"
+#include "RewardReplies.h"
 #include "SplashAdReplies.h"
 #include "SuggestedUserReplies.h"
 #include "UserCenterReplies.h"
@@ -50,6 +51,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     SongReplies::registerReplies(table);
     ReportReplies::registerReplies(table);
     GiftReplies::registerReplies(table);
+    RewardReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);
 }

@@ -157,7 +157,8 @@ Json Catalogue::saved() const {
             {"anchorFollows", savedSets(anchorFollows_)},
             {"downloads", std::move(downloads)},
             {"reports", savedSets(reports_)},
-            {"removedVideos", removedVideos_}};
+            {"removedVideos", removedVideos_},
+            {"rewards", savedRewards()}};
 }
 
 void Catalogue::restore(const Json& saved) {
@@ -230,4 +231,5 @@ void Catalogue::restore(const Json& saved) {
         }
     forEachSavedPair(JsonValue::member(saved, "reports"),
                      [this](int64_t viewer, int64_t vid) { addReport(viewer, vid); });
+    restoreRewards(JsonValue::member(saved, "rewards"));
 }
