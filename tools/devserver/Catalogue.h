@@ -125,6 +125,17 @@ struct CatalogueComment {
     bool deleted = false;  // taken down by its author; replies still name it
 };
 
+// One tip the server booked: `giver` gave the gift `giftid` (its `price`
+// in coins) to the video `vid`, or to the person `uid` when `vid` is 0.
+struct CatalogueReward {
+    int64_t giver = 0;
+    int64_t vid = 0;
+    int64_t uid = 0;
+    int64_t giftid = 0;
+    int64_t price = 0;
+    int64_t time = 0;
+};
+
 struct CatalogueRankList {
     enum class Order { Plays, Likes, Newest, Favours };
     int64_t bid = 0;
@@ -239,6 +250,11 @@ public:
     static constexpr int64_t kStartingCoins = 10;
     int64_t coins(int64_t viewer) const;
     void setCoins(int64_t viewer, int64_t coins);
+    // Takes the price from the giver's coins and books the tip; false, and
+    // nothing changes, when the coins are short (CatalogueRewards.cpp).
+    bool bookReward(const CatalogueReward& reward);
+    // Every tip booked, oldest first.
+    const std::vector<CatalogueReward>& rewards() const { return rewards_; }
     // Priced videos a viewer bought; a visitor buys nothing.
     bool bought(int64_t viewer, int64_t vid) const;
     void setBought(int64_t viewer, int64_t vid);
@@ -321,4 +337,7 @@ private:
     std::map<int64_t, std::set<int64_t>> reports_;  // viewer -> vids
     std::map<int64_t, CatalogueDeliveryAddress> deliveryAddresses_;
     std::vector<std::pair<int64_t, std::string>> feedback_;  // (viewer, content), in the order sent
+    std::vector<CatalogueReward> rewards_;  // oldest first
+    Json savedRewards() const;
+    void restoreRewards(const Json& saved);
 };

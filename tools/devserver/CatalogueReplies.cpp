@@ -21,6 +21,7 @@
 #include "ReplyTable.h"
 #include "ReportReplies.h"
 #include "DeliveryAddressReplies.h"
+#include "RewardReplies.h"
 #include "SplashAdReplies.h"
 #include "SuggestedUserReplies.h"
 #include "UserCenterReplies.h"
@@ -53,6 +54,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     ReportReplies::registerReplies(table);
     DeliveryAddressReplies::registerReplies(table);
     GiftReplies::registerReplies(table);
+    RewardReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);
     SearchReplies::registerReplies(table);

@@ -166,7 +166,8 @@ Json Catalogue::saved() const {
             {"downloads", std::move(downloads)},
             {"reports", savedSets(reports_)},
             {"deliveryAddresses", savedDeliveryAddresses(deliveryAddresses_)},
-            {"removedVideos", removedVideos_}};
+            {"removedVideos", removedVideos_},
+            {"rewards", savedRewards()}};
 }
 
 void Catalogue::restore(const Json& saved) {
@@ -248,4 +249,5 @@ void Catalogue::restore(const Json& saved) {
                                      JsonValue::stringValue(JsonValue::member(entry, "linkPhone")),
                                      JsonValue::stringValue(JsonValue::member(entry, "linkMan"))});
         }
+    restoreRewards(JsonValue::member(saved, "rewards"));
 }

@@ -56,15 +56,27 @@ std::vector<VideoReward> rewardsOf(const Catalogue& catalogue, int64_t vid) {
     const CatalogueVideo* video = catalogue.video(vid);
     const auto& people = catalogue.people();
     if (!video || people.empty()) return rewards;
-    // Every third video has no rewards; the others one to nine.
-    if (vid % 3 == 0) return rewards;
-    const std::size_t count = 1 + static_cast<std::size_t>(vid % kMaximumRewarders);
+    // Every third video has no rewards of its own; the others one to nine.
+    const std::size_t count = vid % 3 == 0 ? 0 : 1 + static_cast<std::size_t>(vid % kMaximumRewarders);
     for (std::size_t k = 0; k < count && k < people.size(); ++k) {
         const CataloguePerson& person = people[(static_cast<std::size_t>(vid) + k * 5) % people.size()];
         if (person.uid == video->uploader) continue;
         const GiftReplies::Gift& gift = GiftReplies::gifts()[(static_cast<std::size_t>(vid) + k) % kRewardGiftKinds];
         const int64_t times = 1 + static_cast<int64_t>((vid + static_cast<int64_t>(k)) % 4);
         rewards.push_back({person.uid, gift.price * times, gift.giftid, gift.name});
+    }
+    // The tips booked since: one entry a giver, the latest gift named.
+    for (const CatalogueReward& booked : catalogue.rewards()) {
+        if (booked.vid != vid) continue;
+        const GiftReplies::Gift* gift = GiftReplies::gift(booked.giftid);
+        auto same = std::find_if(rewards.begin(), rewards.end(), [&](const auto& r) { return r.uid == booked.giver; });
+        if (same == rewards.end()) {
+            rewards.push_back({booked.giver, 0, 0, ""});
+            same = rewards.end() - 1;
+        }
+        same->price += booked.price;
+        same->giftid = booked.giftid;
+        same->giftName = gift ? gift->name : "";
     }
     std::stable_sort(rewards.begin(), rewards.end(), [](const auto& a, const auto& b) { return a.price > b.price; });
     return rewards;

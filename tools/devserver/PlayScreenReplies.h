@@ -1,7 +1,7 @@
 #pragma once
 // The play screen's other keys: the video's rewarders ("GetVideoRewards",
-// a fixed set per video drawn from the catalogue's people, biggest givers
-// first) and the uploader's own delete ("DeleteViedo", which takes the
+// a fixed set per video drawn from the catalogue's people with the tips
+// booked since (RewardReplies), biggest givers first) and the uploader's own delete ("DeleteViedo", which takes the
 // video out of the catalogue).
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,8 @@
 // The reward replies as the client takes them in: a reply body read like
 // any API reply, then "GetVideoRewards" and "GetUserRewardHistory" through
 // their transforms (and the reward strip's pages from the rewarders), and
-// "GetGiftList" through the gift panel, laid out with its cells.
+// "GetGiftList" through the gift panel, laid out with its cells, and a
+// tip's reply through the balance it gives.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "UI/Reward/Model/ZUVRewardInfo.h"
 #include "UI/Reward/Model/ZUVRewardInfoManager.h"
 #include "UI/Reward/Model/ZUVRewardRecordModel.h"
+#include "UI/Reward/UIViewController+Reward.h"
 #include "UI/Reward/ZUVGiftView.h"
 #include "URLResponse.h"
 
@@ -93,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto client = ZUVBaseClient::create();
     client->resultChangeObject(reply);
     checkGiftList(client->result()->dataOriginal());
+    const auto balance = UIViewController_Reward::replyBalance(client->result()->dataOriginal());
+    FUZZ_CHECK(!balance || *balance >= 0, "a negative balance taken from a reply");
     FuzzEnvironment::finishInput();
     return 0;
 }
