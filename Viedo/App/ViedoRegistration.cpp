@@ -16,6 +16,7 @@
 #include "UI/PersonalCenter/Model/ZUVResult+PersonalCenter.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
+#include "UI/SnatchTreasure/ZUVResult+SnatchTreasure.h"
 #include "UI/Recording/ZUVMusicEntity.h"
 #include "UI/Share/WWWDownloader.h"
 #include "UI/Upload/ZUVVideoDraftEntity.h"
@@ -48,5 +49,6 @@ void registerResultTransforms() {
     ZUVResult_PersonalCenter::registerPersonalCenterResultTransforms();
     ZUVResult_Player::registerPlayerResultTransforms();
     ZUVResult_Reward::registerRewardResultTransforms();
+    ZUVResult_SnatchTreasure::registerSnatchTreasureResultTransforms();
     ZUVResult_Wallet::registerWalletResultTransforms();
 }

@@ -157,11 +157,13 @@ Json Catalogue::saved() const {
             {"anchorFollows", savedSets(anchorFollows_)},
             {"downloads", std::move(downloads)},
             {"reports", savedSets(reports_)},
-            {"removedVideos", removedVideos_}};
+            {"removedVideos", removedVideos_},
+            {"lottery", lottery_->saved()}};
 }
 
 void Catalogue::restore(const Json& saved) {
     if (!saved.is_object()) return;
+    lottery_->restore(JsonValue::member(saved, "lottery"));
     restoring_ = true;
     for (const Json& account : savedList(saved, "accounts")) {
         CataloguePerson restored = restoredAccount(account);
