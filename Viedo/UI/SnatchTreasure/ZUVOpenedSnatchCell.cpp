@@ -33,7 +33,7 @@ bool ZUVOpenedSnatchCell::initWithStyle(UITableViewCellStyle style, const std::s
 }
 
 double ZUVOpenedSnatchCell::heightForCellWithInfoItem(const std::shared_ptr<ZUVTreasureModel>& issue) {
-    return kCollapsedHeight + (issue && issue->isCheckJoinNums ? issue->joinNumsHeight() : 0);
+    return kCollapsedHeight + (issue ? issue->joinNumsHeight() : 0);
 }
 
 void ZUVOpenedSnatchCell::setHisTreasureInfo(const std::shared_ptr<ZUVTreasureModel>& issue) {

@@ -90,7 +90,7 @@ void ZUVSnatchIssueCell::fillCommon(const std::shared_ptr<ZUVTreasureModel>& iss
 
 double ZUVSnatchIssueCell::gridHeight() const {
     auto issue = shownIssue();
-    return issue && issue->isCheckJoinNums ? issue->joinNumsHeight() : 0;
+    return issue ? issue->joinNumsHeight() : 0;
 }
 
 void ZUVSnatchIssueCell::placeGridAndLine(double top) {
@@ -127,10 +127,7 @@ UICollectionViewCellPtr ZUVSnatchIssueCell::cellForItemAtIndexPath(
         cell->snatchNumLabel()->setTextAlignment(NSTextAlignmentRight);
         return cell;
     }
-    const auto numbers = issue->joinNumberLists();
-    cell->snatchNumLabel()->setText(item >= 0 && item < static_cast<int64_t>(numbers.size())
-                                        ? numbers[static_cast<size_t>(item)]
-                                        : std::string());
+    cell->snatchNumLabel()->setText(issue->joinNumberAt(item));
     cell->snatchNumLabel()->setTextAlignment(NSTextAlignmentCenter);
     return cell;
 }

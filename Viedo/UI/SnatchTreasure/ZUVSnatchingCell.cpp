@@ -46,7 +46,7 @@ bool ZUVSnatchingCell::initWithStyle(UITableViewCellStyle style, const std::stri
 }
 
 double ZUVSnatchingCell::heightForCellWithItemInfo(const std::shared_ptr<ZUVTreasureModel>& issue) {
-    return kCollapsedHeight + (issue && issue->isCheckJoinNums ? issue->joinNumsHeight() : 0);
+    return kCollapsedHeight + (issue ? issue->joinNumsHeight() : 0);
 }
 
 void ZUVSnatchingCell::setTreasureInfo(const std::shared_ptr<ZUVTreasureModel>& issue) {

@@ -71,6 +71,19 @@ int64_t ZUVTreasureModel::joinNumberCount() const {
     return 1 + static_cast<int64_t>(std::count(joinNumbers->begin(), joinNumbers->end(), ','));
 }
 
+std::string ZUVTreasureModel::joinNumberAt(int64_t index) const {
+    if (!joinNumbers || index < 0) return {};
+    const std::string& text = *joinNumbers;
+    size_t start = 0;
+    for (int64_t skipped = 0; skipped < index; ++skipped) {
+        const size_t comma = text.find(',', start);
+        if (comma == std::string::npos) return {};
+        start = comma + 1;
+    }
+    const size_t comma = text.find(',', start);
+    return text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+}
+
 double ZUVTreasureModel::joinNumsHeight() const {
     return isCheckJoinNums ? numberGridHeight(joinNumberCount(), 3) : 0;
 }

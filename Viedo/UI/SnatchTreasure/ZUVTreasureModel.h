@@ -44,8 +44,11 @@ public:
     // `joinNumbers` split at every ",", nothing trimmed: none without
     // numbers, one empty number for an empty text.
     std::vector<std::string> joinNumberLists() const;
-    // How many numbers joinNumberLists() holds, without making them.
+    // How many numbers joinNumberLists() holds, and the one at `index`
+    // (empty outside them), without making them all: a grid shows a few of
+    // what may be a very long text.
     int64_t joinNumberCount() const;
+    std::string joinNumberAt(int64_t index) const;
     // Grid heights while expanded (`isCheckJoinNums`), else 0.
     double joinNumsHeight() const;
     double joinNumsHeightForHeader() const;

@@ -40,7 +40,9 @@ std::shared_ptr<ZUVResult> transformed(const Json& reply, const char* transform)
 void checkIssue(const std::shared_ptr<ZUVTreasureModel>& issue, int& rows) {
     FUZZ_CHECK(issue != nullptr, "a list element that is no issue");
     const int64_t count = issue->joinNumberCount();
-    FUZZ_CHECK(count == static_cast<int64_t>(issue->joinNumberLists().size()), "the number count disagrees");
+    const auto numbers = issue->joinNumberLists();
+    FUZZ_CHECK(count == static_cast<int64_t>(numbers.size()), "the number count disagrees");
+    if (count > 0) FUZZ_CHECK(issue->joinNumberAt(count - 1) == numbers.back(), "the last number disagrees");
     for (bool expanded : {false, true}) {
         issue->isCheckJoinNums = expanded;
         const double height = issue->joinNumsHeight();

@@ -108,9 +108,16 @@ TEST_F(SnatchRecordsTest, NumbersAndGridHeights) {
     }
     EXPECT_EQ(withNumbers(" 1 ,2", true)->joinNumberLists(), (std::vector<std::string>{" 1 ", "2"}))
         << "nothing trimmed";
+    auto three = withNumbers("7,,9", false);
+    EXPECT_EQ(three->joinNumberAt(0), "7");
+    EXPECT_EQ(three->joinNumberAt(1), "");
+    EXPECT_EQ(three->joinNumberAt(2), "9");
+    EXPECT_EQ(three->joinNumberAt(3), "");
+    EXPECT_EQ(three->joinNumberAt(-1), "");
     auto many = withNumbers(numbers(100000), true);
     EXPECT_EQ(many->joinNumberCount(), 100000);
     EXPECT_EQ(many->joinNumsHeight(), 128);
+    EXPECT_EQ(many->joinNumberAt(99999), "10100000");
     EXPECT_EQ(ZUVTreasureModel::recordFromDictionary({{"joinNumbers", nullptr}})->joinNumberCount(), 0);
     EXPECT_EQ(ZUVTreasureModel::recordFromDictionary({{"joinNumbers", ""}})->joinNumberCount(), 1);
 }
