@@ -27,7 +27,7 @@ std::string fileText(const std::string& path) {
 bool libplistParses(const std::string& path) {
     const std::string text = fileText(path);
     plist_t root = nullptr;
-    plist_from_memory(text.data(), static_cast<uint32_t>(text.size()), &root, nullptr);
+    plist_from_memory(text.data(), static_cast<uint32_t>(text.size()), &root);
     const bool parsed = root != nullptr;
     plist_free(root);
     return parsed;

@@ -17,6 +17,7 @@
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
 #include "UI/Search/Model/ZUVResult+Search.h"
+#include "UI/SnatchTreasure/ZUVResult+SnatchTreasure.h"
 #include "UI/Recording/ZUVMusicEntity.h"
 #include "UI/Share/WWWDownloader.h"
 #include "UI/Upload/ZUVVideoDraftEntity.h"
@@ -50,5 +51,6 @@ void registerResultTransforms() {
     ZUVResult_Player::registerPlayerResultTransforms();
     ZUVResult_Reward::registerRewardResultTransforms();
     ZUVResult_Search::registerSearchResultTransforms();
+    ZUVResult_SnatchTreasure::registerSnatchTreasureResultTransforms();
     ZUVResult_Wallet::registerWalletResultTransforms();
 }

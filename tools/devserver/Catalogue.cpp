@@ -205,10 +205,14 @@ void Catalogue::addPrizes() {
         prize.endTime = static_cast<int64_t>(epoch_) - content.daysAgo * 86400;
         prizes_.push_back(std::move(prize));
     }
+    std::vector<int64_t> uids;
+    for (const auto& person : people_) uids.push_back(person.uid);
+    lottery_.emplace(prizes_, uids);
 }
 
 void Catalogue::awardPrizesTo(const std::string& phone) {
     for (auto& prize : prizes_) prize.winnerPhone = phone;
+    lottery_->setDevelopmentPhone(phone);
 }
 
 const CataloguePrize* Catalogue::newestPrizeOf(int64_t uid) const {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Json.h"
+#include "Lottery.h"
 
 // One distinct video file; many catalogue videos share one.
 struct SampleClip {
@@ -290,6 +291,9 @@ public:
     void awardPrizesTo(const std::string& phone);
     // The newest prize the account won; null for everybody else.
     const CataloguePrize* newestPrizeOf(int64_t uid) const;
+    // The snatch-treasure lottery of the prizes' goods.
+    Lottery& lottery() { return *lottery_; }
+    const Lottery& lottery() const { return *lottery_; }
 
     double epoch() const { return epoch_; }
     // What the actions changed since the content was made, as JSON; a
@@ -315,6 +319,7 @@ private:
     std::vector<CatalogueTopic> topics_;
     std::vector<CatalogueRankList> rankLists_;
     std::vector<CataloguePrize> prizes_;
+    std::optional<Lottery> lottery_;  // made with the prizes
     std::string starterFollowsPhone_;
     // restore() is bringing accounts back: their first-open starters are
     // already in what it restores next.

@@ -167,11 +167,13 @@ Json Catalogue::saved() const {
             {"reports", savedSets(reports_)},
             {"deliveryAddresses", savedDeliveryAddresses(deliveryAddresses_)},
             {"removedVideos", removedVideos_},
-            {"rewards", savedRewards()}};
+            {"rewards", savedRewards()},
+            {"lottery", lottery_->saved()}};
 }
 
 void Catalogue::restore(const Json& saved) {
     if (!saved.is_object()) return;
+    lottery_->restore(JsonValue::member(saved, "lottery"));
     restoring_ = true;
     for (const Json& account : savedList(saved, "accounts")) {
         CataloguePerson restored = restoredAccount(account);

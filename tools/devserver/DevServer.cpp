@@ -71,6 +71,10 @@ DevServer::DevServer(Options options)
     if (!options_.accounts.phone.empty()) catalogue_.awardPrizesTo(options_.accounts.phone);
     // And the one whose follow feed has videos from the start.
     if (!options_.accounts.phone.empty()) catalogue_.giveStarterFollowsTo(options_.accounts.phone);
+    // The issue waiting for its draw counts down from this start (a
+    // restored one keeps its time); what is due is drawn.
+    catalogue_.lottery().open(Clock::wallTime());
+    keepState();
     registerCatalogueReplies(replies_);
     publishing_ = std::make_unique<VideoPublishing>(
         options_.publishing, [this](int64_t account) { return accountSignIns_.isWeMedia(account); });

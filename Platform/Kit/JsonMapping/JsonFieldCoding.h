@@ -9,12 +9,15 @@
 //   std::shared_ptr<R>              an object made into a record R
 //   std::vector<E>                  an array, each element read as E; the
 //                                   elements that cannot be read are left out
+//   std::optional<T>                a value read as T; none while the reply
+//                                   has none (null, or nothing T can read)
 //
 // read() answers false and leaves `out` alone when the value does not suit
 // the type (an object for a number, a number for a record).
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -38,6 +41,8 @@ template <std::derived_from<JsonRecord> R>
 bool read(const Json& value, std::shared_ptr<R>& out);
 template <class E>
 bool read(const Json& value, std::vector<E>& out);
+template <class T>
+bool read(const Json& value, std::optional<T>& out);
 
 Json write(bool value);
 Json write(double value);
@@ -51,6 +56,8 @@ template <std::derived_from<JsonRecord> R>
 Json write(const std::shared_ptr<R>& value);
 template <class E>
 Json write(const std::vector<E>& value);
+template <class T>
+Json write(const std::optional<T>& value);
 
 // Whether a value can stand for a number, a boolean or a text.
 bool isScalar(const Json& value);
@@ -84,6 +91,15 @@ bool read(const Json& value, std::vector<E>& out) {
     return true;
 }
 
+template <class T>
+bool read(const Json& value, std::optional<T>& out) {
+    if (value.is_null()) return false;
+    T item{};
+    if (!read(value, item)) return false;
+    out = std::move(item);
+    return true;
+}
+
 template <std::integral T>
     requires(!std::same_as<T, bool>)
 Json write(T value) {
@@ -103,6 +119,11 @@ Json write(const std::vector<E>& value) {
         if (!item.is_null()) array.push_back(std::move(item));
     }
     return array;
+}
+
+template <class T>
+Json write(const std::optional<T>& value) {
+    return value ? write(*value) : Json();
 }
 
 }  // namespace JsonFieldCoding

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,39 @@ TEST(JsonRecord, ASubclassExtendsItsBaseDeclaration) {
     EXPECT_EQ(clip->showNick, "@n");
     EXPECT_EQ(clip->toJson()["timelen"], 61);
     EXPECT_EQ(clip->jsonFields().size(), Clip::create()->jsonFields().size() + 1);
+}
+
+// An optional field tells a reply without the key (or with null) from one
+// with an empty text, and writes back only what it holds.
+class Note : public NSObject, public JsonRecord {
+public:
+    static std::shared_ptr<Note> create() { return createObject<Note>(); }
+    std::optional<std::string> text;
+    std::optional<int64_t> count;
+
+    const JsonFieldList& jsonFields() const override {
+        static const JsonFieldList fields = JsonFields<Note>().field("text", &Note::text).field("count", &Note::count);
+        return fields;
+    }
+};
+
+TEST(JsonRecord, AnOptionalFieldIsNoneWithoutAValue) {
+    auto missing = JsonRecord::recordFromJson<Note>(Json{{"count", nullptr}});
+    ASSERT_TRUE(missing);
+    EXPECT_FALSE(missing->text.has_value());
+    EXPECT_FALSE(missing->count.has_value());
+    EXPECT_EQ(missing->toJson(), Json::object()) << "nothing to write back";
+
+    auto empty = JsonRecord::recordFromJson<Note>(Json{{"text", ""}, {"count", "12"}});
+    ASSERT_TRUE(empty && empty->text && empty->count);
+    EXPECT_EQ(*empty->text, "");
+    EXPECT_EQ(*empty->count, 12);
+    EXPECT_EQ(empty->toJson(), (Json{{"text", ""}, {"count", 12}}));
+
+    auto unreadable = JsonRecord::recordFromJson<Note>(Json{{"text", Json::object()}, {"count", Json::array()}});
+    ASSERT_TRUE(unreadable);
+    EXPECT_FALSE(unreadable->text.has_value()) << "an object is no text";
+    EXPECT_FALSE(unreadable->count.has_value());
 }
 
 }  // namespace

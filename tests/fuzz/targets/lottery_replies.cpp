@@ -1,0 +1,109 @@
+// The lottery's list replies as the client takes them in: a reply body read
+// like any API reply, then each of the four list transforms, every issue's
+// derived values (numbers, grid heights, progress, times) and the rows of
+// the user's issues filled and laid out with it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "App/ViedoRegistration.h"
+#include "DataCenter/Network/ZUVBaseClient.h"
+#include "DataCenter/Network/ZUVResult.h"
+#include "DataCenter/Network/ZUVResultTransforms.h"
+#include "FuzzCheck.h"
+#include "FuzzEnvironment.h"
+#include "JSONReplyReader.h"
+#include "NSURL.h"
+#include "UI/SnatchTreasure/ZUVOpenedSnatchCell.h"
+#include "UI/SnatchTreasure/ZUVSnatchingCell.h"
+#include "UI/SnatchTreasure/ZUVTreasureModel.h"
+#include "URLResponse.h"
+
+namespace {
+
+constexpr const char* kReplyURL = "https://api.example.com/qvapi/GetUserDuobaoList?from=0&cnt=20";
+constexpr const char* kTransforms[] = {"handleAllDuobaoListdata", "handleUserDuobaoListData",
+                                       "handleDuobaoHistoryList", "handleUserWinList"};
+// Rows are filled for the first issues only: the derived values are checked
+// for every one.
+constexpr int kMostRows = 8;
+
+std::shared_ptr<ZUVResult> transformed(const Json& reply, const char* transform) {
+    auto client = ZUVBaseClient::create();
+    client->resultChangeObject(reply);
+    client->result()->selectorAnalysis = transform;
+    client->result()->runTransform();
+    return client->result();
+}
+
+void checkIssue(const std::shared_ptr<ZUVTreasureModel>& issue, int& rows) {
+    FUZZ_CHECK(issue != nullptr, "a list element that is no issue");
+    const int64_t count = issue->joinNumberCount();
+    const auto numbers = issue->joinNumberLists();
+    FUZZ_CHECK(count == static_cast<int64_t>(numbers.size()), "the number count disagrees");
+    if (count > 0) FUZZ_CHECK(issue->joinNumberAt(count - 1) == numbers.back(), "the last number disagrees");
+    for (bool expanded : {false, true}) {
+        issue->isCheckJoinNums = expanded;
+        const double height = issue->joinNumsHeight();
+        const double header = issue->joinNumsHeightForHeader();
+        FUZZ_CHECK(height >= 0 && height <= 128 && header >= 0 && header <= 128, "a grid beyond four rows");
+        FUZZ_CHECK(expanded || (height == 0 && header == 0), "a closed grid with a height");
+    }
+    if (issue->updateProgress())
+        FUZZ_CHECK(issue->progress >= 0 && issue->progress <= 100, "progress outside 0...100");
+    (void)issue->openTime();
+    if (issue->winInfo) {
+        (void)issue->winInfo->openTime();
+        (void)issue->winInfo->joinTime();
+        (void)issue->winInfo->state();
+    }
+    if (rows >= kMostRows) return;
+    ++rows;
+    auto running = ZUVBaseCell::cellFromTableView<ZUVSnatchingCell>(nullptr);
+    running->setTreasureInfo(issue);
+    running->setFrame(CGRectMake(0, 0, 375, ZUVSnatchingCell::heightForCellWithItemInfo(issue)));
+    running->layoutIfNeeded();
+    running->collectionView()->layoutIfNeeded();
+    FUZZ_CHECK(running->collectionView()->numberOfItemsInSection(0) <= 12, "a row grid beyond twelve items");
+    auto drawn = ZUVBaseCell::cellFromTableView<ZUVOpenedSnatchCell>(nullptr);
+    drawn->setHisTreasureInfo(issue);
+    drawn->setFrame(CGRectMake(0, 0, 375, ZUVOpenedSnatchCell::heightForCellWithInfoItem(issue)));
+    drawn->layoutIfNeeded();
+    drawn->collectionView()->layoutIfNeeded();
+}
+
+void checkList(const Value& list, int& rows) {
+    for (const Value& element : list.list()) checkIssue(element.objectAs<ZUVTreasureModel>(), rows);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzEnvironment::setUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    registerViedoClasses();
+    registerResultTransforms();
+    URLResponse response;
+    response.url = *NSURL::URLWithString(kReplyURL);
+    response.statusCode = 200;
+    std::shared_ptr<NSError> error;
+    const Json reply = JSONReplyReader::create()->readReply(
+        response, std::string(reinterpret_cast<const char*>(data), size), &error);
+    int rows = 0;
+    for (const char* transform : kTransforms) {
+        auto result = transformed(reply, transform);
+        if (!result->data.isList()) continue;
+        if (std::string(transform) == "handleUserDuobaoListData") {
+            FUZZ_CHECK(result->data.list().empty() || result->data.list().size() == 2, "not running and history");
+            for (const Value& part : result->data.list()) checkList(part, rows);
+        } else {
+            checkList(result->data, rows);
+        }
+    }
+    FuzzEnvironment::finishInput();
+    return 0;
+}
