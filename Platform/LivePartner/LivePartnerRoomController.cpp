@@ -183,13 +183,9 @@ void LivePartnerRoomController::itemChanged() {
 }
 
 void LivePartnerRoomController::itemEnded() {
-    if (!player_ || ended_) return;
-    if (room_.isReplay()) {
-        player_->seekToTime(CMTimeMake(0, 600));
-        return;
-    }
-    ended_ = true;
-    showState(kEndedText);
+    // A live stream never reaches an end (a closed one fails): what ends is
+    // a file, a replay's or an on-air room's recording, and it starts again.
+    if (player_ && !ended_) player_->seekToTime(CMTimeMake(0, 600));
 }
 
 void LivePartnerRoomController::showState(const std::string& text) {

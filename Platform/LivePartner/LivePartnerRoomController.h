@@ -5,7 +5,8 @@
 // button and a gold-coin button that ask the kit's host. A room whose
 // address is no http(s) address shows "直播已结束" and plays nothing; a
 // picture that fails shows why in the middle of the screen, and one that
-// waits for data shows "缓冲中". A replay starts again at its end.
+// waits for data shows "缓冲中". A picture that plays to its end (a file)
+// starts again.
 //
 // The screen plays while it is on top and pauses under another screen.
 // Main thread.

@@ -10,6 +10,7 @@
 #include "GiftReplies.h"
 #include "ListReplies.h"
 #include "LiveAnchorReplies.h"
+#include "LivePartnerSignIn.h"
 #include "NotifyReplies.h"
 #include "PersonListReplies.h"
 #include "SongReplies.h"
@@ -52,4 +53,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     GiftReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);
+    LivePartnerSignIn::registerReplies(table);
 }
