@@ -158,10 +158,10 @@ TEST_F(RouterTest, ALiveRoomVisitIsRecordedOnlyWhileSignedIn) {
     EXPECT_EQ(queryValue(events[0], "route"), "R_ad_A40");
     EXPECT_FALSE(hasKey(events[0], "v"));
     EXPECT_FALSE(navigation->presentedViewController()) << "the room itself is the partner's";
-    auto room = top<LivePartnerRoomController>();
-    ASSERT_TRUE(room) << "the partner's kit opens it";
-    EXPECT_EQ(room->room().memberid, "3001");
-    EXPECT_TRUE(room->isGuest()) << "no partner data fetched: a guest";
+    auto roomScreen = top<LivePartnerRoomController>();
+    ASSERT_TRUE(roomScreen) << "the partner's kit opens it";
+    EXPECT_EQ(roomScreen->room().memberid, "3001");
+    EXPECT_TRUE(roomScreen->isGuest()) << "no partner data fetched: a guest";
 
     // Without a text route the event goes without one.
     router()->jumpToYiLiveRoomWithInfo(room, navigation, Value(7));
