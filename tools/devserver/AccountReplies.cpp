@@ -4,21 +4,11 @@
 
 #include "DevServerReplies.h"
 #include "JsonValue.h"
+#include "LivePartnerSignIn.h"
 #include "ReplyParameters.h"
 #include "UTF16.h"
 
 namespace {
-
-// The live partner's signed user data for an account's profile.
-Json partnerSignIn(const ReplyContext& context, const CataloguePerson& account) {
-    const std::string uid = std::to_string(account.uid);
-    return {{"xuid", "dev-live-" + uid},
-            {"xavatar", context.json().head(account.uid)},
-            {"sex", std::to_string(account.gender)},
-            {"birthday", ""},
-            {"nickname", account.nick},
-            {"sign", "dev-live-sign-" + uid}};
-}
 
 bool nickTaken(const Catalogue& catalogue, int64_t owner, const std::string& nick) {
     for (const auto& person : catalogue.people())
@@ -37,7 +27,7 @@ Json changeNick(const ReplyContext& context) {
     if (nickTaken(context.catalogue, context.viewer, nick))
         return DevServerReplies::success({{"flag", 1}});
     account->nick = nick;
-    return DevServerReplies::success({{"flag", 0}, {"yzb_login_sign", partnerSignIn(context, *account)}});
+    return DevServerReplies::success({{"flag", 0}, {"yzb_login_sign", LivePartnerSignIn::signedUser(context, *account)}});
 }
 
 Json setGender(const ReplyContext& context) {
@@ -46,7 +36,7 @@ Json setGender(const ReplyContext& context) {
     const int64_t gender = ReplyParameters::integer(context.parameters, "gender");
     if (gender != 1 && gender != 2) return DevServerReplies::refusal(AccountReplies::kGenderRefused, "性别不对");
     account->gender = gender;
-    return DevServerReplies::success({{"yzb_login_sign", partnerSignIn(context, *account)}});
+    return DevServerReplies::success({{"yzb_login_sign", LivePartnerSignIn::signedUser(context, *account)}});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "GiftReplies.h"
 #include "ListReplies.h"
 #include "LiveAnchorReplies.h"
+#include "LivePartnerSignIn.h"
 #include "SearchReplies.h"
 #include "NotifyReplies.h"
 #include "PersonListReplies.h"
@@ -58,4 +59,5 @@ void registerCatalogueReplies(ReplyTable& table) {
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);
     SearchReplies::registerReplies(table);
+    LivePartnerSignIn::registerReplies(table);
 }

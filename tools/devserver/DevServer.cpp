@@ -117,6 +117,7 @@ void DevServer::wait() {
 }
 
 void DevServer::stop() {
+    liveStreams_.stop();
     server_->stop();
     wait();
 }
@@ -333,6 +334,12 @@ void DevServer::addMediaRoutes() {
             response.status = 503;
     });
     SongReplies::addMediaRoute(*server_, media_.get());
+    liveStreams_.addRoute(*server_, [this](const LiveAnchor& anchor) {
+        SampleClip clip;
+        double coverSecond = 0;
+        if (!media_ || !videoClip(anchor.coverVid, &clip, &coverSecond)) return std::string();
+        return media_->clipFile(clip);
+    });
     GiftReplies::addMediaRoute(*server_);
     server_->Get(MediaLinks::kCoverPattern, [this, idOf](const httplib::Request& request, httplib::Response& response) {
         if (servePublishedMedia(idOf(request), true, request, response)) return;

@@ -39,6 +39,7 @@
 #include "Catalogue.h"
 #include "CatalogueMedia.h"
 #include "Json.h"
+#include "LiveStreamRoute.h"
 #include "MediaFaults.h"
 #include "MediaLinks.h"
 #include "ReplyTable.h"
@@ -180,6 +181,7 @@ private:
     std::unique_ptr<VideoPublishing> publishing_;
     std::unique_ptr<StoreOrders> storeOrders_;
     std::unique_ptr<httplib::Server> server_;
+    LiveStreamRoute liveStreams_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex callsMutex_;  // calls arrive on the server's worker threads

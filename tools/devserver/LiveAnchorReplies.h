@@ -1,6 +1,7 @@
 #pragma once
 // The live partner's anchors as the app asks for them: "GetYzbMemberInfo"
-// (the room of one "memberid", as {liveData}; -2 for an unknown one),
+// (the room of one "memberid" as {liveData} JSON text, as the partner
+// sends it; -2 for an unknown one),
 // "GetBatchDataOfYzb" ("memberids" "[..]": [{memberid, isfocus, status}]
 // of the known ones, isfocus per signed-in account), and "YzbFollowUser" /
 // "YzbUnFollowUser" (-7 without a token, -2 for an unknown anchor), which

@@ -22,9 +22,21 @@ const LiveAnchor* find(int64_t memberid) {
 
 const LiveAnchor& featured() { return all().front(); }
 
+std::string scid(const LiveAnchor& anchor) { return "dev-scid-" + std::to_string(anchor.memberid); }
+
+std::string playurl(const LiveAnchor& anchor, const MediaLinks& links) {
+    // The app's player takes files only so far, so an on-air room shows its
+    // clip's file as a replay does (its live stream, LiveStreamRoute, waits
+    // for a player that takes streams); a room that cannot be shown has none.
+    if (anchor.status != kOnAir && anchor.status != kReplay) return "";
+    return links.video(anchor.coverVid);
+}
+
 Json room(const LiveAnchor& anchor, const MediaLinks& links) {
     const std::string cover = links.cover(anchor.coverVid);
     return {{"memberid", anchor.memberid},
+            {"scid", scid(anchor)},
+            {"playurl", playurl(anchor, links)},
             {"nickname", anchor.nickname},
             {"avatar", links.avatar(anchor.pictureUid)},
             {"title", anchor.title},

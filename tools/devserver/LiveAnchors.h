@@ -34,8 +34,13 @@ const LiveAnchor* find(int64_t memberid);
 // The anchor the home carousel shows.
 const LiveAnchor& featured();
 
-// The partner's room record: memberid, nickname, avatar, title, desc,
-// status, online and the covers by size.
+// The partner's id of an anchor's broadcast.
+std::string scid(const LiveAnchor& anchor);
+// The address of a room's picture; empty for a room that cannot be shown.
+std::string playurl(const LiveAnchor& anchor, const MediaLinks& links);
+
+// The partner's room record: memberid, scid, playurl, nickname, avatar,
+// title, desc, status, online and the covers by size.
 Json room(const LiveAnchor& anchor, const MediaLinks& links);
 
 }  // namespace LiveAnchors

@@ -8,12 +8,15 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
+#include "DataCenter/Network/ZUVDataManager.h"
 #include "JsonParsing.h"
+#include "LivePartnerKit.h"
 #include "Log.h"
 #include "SingletonRegistry.h"
 #include "UI/Account/ZUVLoginController.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
+#include "UI/Live/Model/ZUVOneLiveSignInfo.h"
 #include "UI/PersonalCenter/Controllers/ZUVOtherCenterController.h"
 #include "UI/PersonalCenter/Controllers/ZUVUserAddressController.h"
 #include "UI/Player/ZUVPlayController.h"
@@ -139,6 +142,17 @@ void ZUVJumpTool::jumpToYiLiveRoomWithInfo(const Json& info,
     std::optional<std::string> route;
     if (otherContent.json().is_string()) route = JoinStatRoute(otherContent.json().get<std::string>(), kLiveRoomPosition);
     ZUVStatisticData::defaltStat()->trackEvent(kLiveRoomEvent, std::nullopt, kLiveRoomPosition, route, nullptr);
+    if (!info.is_object()) return;
+    // The room screen is the partner's: the kit signs the user in with the
+    // partner's data the sign-in fetched (none: a guest) and opens it.
+    auto kit = LivePartnerKit::shared();
+    auto signInfo = ZUVDataManager::sharedDataManager()->oneLiveSignInfo();
+    if (signInfo)
+        kit->signIn({signInfo->xuid, signInfo->xavatar, signInfo->sex, signInfo->birthday, signInfo->nickname,
+                     signInfo->sign});
+    else
+        kit->signOut();
+    kit->openRoom(info, navigationController);
 }
 
 void ZUVJumpTool::jumpToNextController(const std::shared_ptr<UIViewController>& controller, bool push) {

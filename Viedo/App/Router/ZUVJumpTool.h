@@ -66,9 +66,10 @@ public:
     // anything but a text does nothing.
     void jumpToYizbLiveRoom(const std::shared_ptr<UINavigationController>& navigationController,
                             const Json& liveData);
-    // Records the visit to a live room (its screen belongs to the partner's
-    // kit): a history row and "e3002" at "A40", its route `otherContent`
-    // (when a text) joined with "A40". Signed out: the sign-in page instead.
+    // Records the visit to a live room: a history row and "e3002" at "A40",
+    // its route `otherContent` (when a text) joined with "A40"; then the
+    // partner's kit opens the room (its screen, not ours) with the user's
+    // partner sign-in data. Signed out: the sign-in page instead.
     void jumpToYiLiveRoomWithInfo(const Json& info,
                                   const std::shared_ptr<UINavigationController>& navigationController,
                                   const Value& otherContent);

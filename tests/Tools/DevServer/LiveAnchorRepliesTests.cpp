@@ -18,8 +18,11 @@ using LiveAnchorRepliesTest = DevServerTest;
 TEST_F(LiveAnchorRepliesTest, RoomsAndStatesComeFromTheOneListOfAnchors) {
     auto room = callKey("GetYzbMemberInfo", {{"memberid", 880001}});
     ASSERT_TRUE(room.result->success);
-    const Json& live = room.result->dataOriginal()["liveData"];
+    ASSERT_TRUE(room.result->dataOriginal()["liveData"].is_string()) << "JSON text, as the partner sends it";
+    const Json live = Json::parse(room.result->dataOriginal()["liveData"].get<std::string>());
     EXPECT_EQ(live["status"], LiveAnchors::kOnAir);
+    EXPECT_EQ(live["scid"], "dev-scid-880001");
+    EXPECT_TRUE(live["playurl"].get<std::string>().starts_with("http://127.0.0.1:"));
     EXPECT_EQ(live["nickname"], "小鹿的直播间");
     EXPECT_EQ(live["memberid"], 880001);
     EXPECT_FALSE(live["covers"]["b"].get<std::string>().empty());

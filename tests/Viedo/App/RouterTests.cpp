@@ -7,10 +7,15 @@
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "DataCenter/DB/ZUVLiveHistory.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
+#include "DataCenter/Network/ZUVDataManager.h"
+#include "LivePartnerKit.h"
+#include "LivePartnerRoomController.h"
+#include "LivePartnerSettings.h"
 #include "RouterTestFixture.h"
 #include "UI/Account/ZUVLoginController.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
+#include "UI/Live/Model/ZUVOneLiveSignInfo.h"
 #include "UI/PersonalCenter/Controllers/ZUVOtherCenterController.h"
 #include "UI/PersonalCenter/Controllers/ZUVUserAddressController.h"
 #include "UI/Player/ZUVPlayController.h"
@@ -153,6 +158,10 @@ TEST_F(RouterTest, ALiveRoomVisitIsRecordedOnlyWhileSignedIn) {
     EXPECT_EQ(queryValue(events[0], "route"), "R_ad_A40");
     EXPECT_FALSE(hasKey(events[0], "v"));
     EXPECT_FALSE(navigation->presentedViewController()) << "the room itself is the partner's";
+    auto roomScreen = top<LivePartnerRoomController>();
+    ASSERT_TRUE(roomScreen) << "the partner's kit opens it";
+    EXPECT_EQ(roomScreen->room().memberid, "3001");
+    EXPECT_TRUE(roomScreen->isGuest()) << "no partner data fetched: a guest";
 
     // Without a text route the event goes without one.
     router()->jumpToYiLiveRoomWithInfo(room, navigation, Value(7));
@@ -160,6 +169,26 @@ TEST_F(RouterTest, ALiveRoomVisitIsRecordedOnlyWhileSignedIn) {
     events = eventQueries(ZUVJumpTool::kLiveRoomEvent);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_FALSE(hasKey(events[1], "route"));
+}
+
+TEST_F(RouterTest, TheKitSignsInWithThePartnersDataOnlyWhenItsSignHolds) {
+    setSetting(SettingsKey::livePartnerSignKey, "router-test-key");
+    signIn(5);
+    LivePartnerUser user{"dev-live-5", "", "1", "", "五号", ""};
+    user.sign = user.signWith("router-test-key");
+    ZUVDataManager::sharedDataManager()->setOneLiveSignInfo(ZUVOneLiveSignInfo::recordFromDictionary(user.toJson()));
+    router()->jumpToYiLiveRoomWithInfo({{"memberid", 880001}, {"status", 10}}, navigation, Value());
+    advance(1);
+    ASSERT_TRUE(top<LivePartnerRoomController>());
+    EXPECT_FALSE(top<LivePartnerRoomController>()->isGuest());
+    EXPECT_EQ(LivePartnerKit::shared()->user()->xuid, "dev-live-5");
+
+    user.sign = user.signWith("another-key");
+    ZUVDataManager::sharedDataManager()->setOneLiveSignInfo(ZUVOneLiveSignInfo::recordFromDictionary(user.toJson()));
+    router()->jumpToYiLiveRoomWithInfo({{"memberid", 880001}, {"status", 10}}, navigation, Value());
+    advance(1);
+    EXPECT_TRUE(top<LivePartnerRoomController>()->isGuest());
+    EXPECT_FALSE(LivePartnerKit::shared()->isSignedIn());
 }
 
 TEST_F(RouterTest, APushedLiveRoomIsJsonTextOrNothing) {
@@ -240,7 +269,7 @@ TEST_F(RouterTest, PushMessagesOpenTheirScreensOnTheWindowsNavigationController)
     ZUVPushMessage::openPage({{"page_key", 4}, {"data", {{"uid", 40}}}});
     advance(0.1);
     EXPECT_EQ(toast(), ZUVJumpTool::kNotTheWinnerToast);
-    EXPECT_EQ(navigation->viewControllers().size(), 4u);
+    EXPECT_EQ(navigation->viewControllers().size(), 5u) << "the root, play, topic, the partner's room and the record";
 }
 
 }  // namespace

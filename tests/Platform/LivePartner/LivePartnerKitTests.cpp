@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ButtonTitled.h"
+#include "ControllerLog.h"
+#include "Finger.h"
+#include "LivePartnerKit.h"
+#include "LivePartnerRoomController.h"
+#include "LivePartnerSettings.h"
+#include "LoopbackServer.h"
+#include "UIKitTest.h"
+#include "UINavigationController.h"
+#include "UIWindow.h"
+
+namespace {
+
+constexpr const char* kSignKey = "test-live-partner-key";
+
+class RecordingHost : public LivePartnerHost {
+public:
+    void yx_liveKitGoRechargeByThirdPartyCoinAtNav(const std::shared_ptr<UINavigationController>& navigation) override {
+        rechargeNavigations.push_back(navigation);
+    }
+    bool yx_isFollowInLiveRoomVC(const std::shared_ptr<UIViewController>& room, const std::string& memberID) override {
+        followRooms.push_back(room);
+        followMembers.push_back(memberID);
+        return true;
+    }
+
+    std::vector<std::shared_ptr<UINavigationController>> rechargeNavigations;
+    std::vector<std::shared_ptr<UIViewController>> followRooms;
+    std::vector<std::string> followMembers;
+};
+
+class LivePartnerKitTest : public UIKitTest {
+protected:
+    void SetUp() override {
+        UIKitTest::SetUp();
+        setSetting(SettingsKey::livePartnerSignKey, kSignKey);
+        kit = LivePartnerKit::shared();
+        navigation = UINavigationController::createWithRootViewController(UIViewController::create());
+        window = showInKeyWindow(navigation);
+    }
+
+    static LivePartnerUser signedUser(const std::string& key = kSignKey) {
+        LivePartnerUser user{"dev-live-20001", "http://127.0.0.1/a.jpg", "1", "", "小鹿", ""};
+        user.sign = user.signWith(key);
+        return user;
+    }
+
+    static Json room(const std::string& playurl, int64_t status = LivePartnerRoom::kOnAir) {
+        return {{"memberid", 880001}, {"nickname", "小鹿的直播间"}, {"online", 1268}, {"status", status},
+                {"title", "晚间一起做手工"}, {"playurl", playurl}};
+    }
+
+    std::shared_ptr<LivePartnerRoomController> open(const Json& liveData) {
+        auto controller = kit->openRoom(liveData, navigation);
+        advance(1);  // the push's animation
+        runUntilIdle();
+        return controller;
+    }
+
+    std::shared_ptr<LivePartnerKit> kit;
+    std::shared_ptr<UINavigationController> navigation;
+    std::shared_ptr<UIWindow> window;
+};
+
+TEST_F(LivePartnerKitTest, OnlyTheSignOfThePartnersKeySignsTheUserIn) {
+    EXPECT_TRUE(kit->signIn(signedUser()));
+    EXPECT_TRUE(kit->isSignedIn());
+    EXPECT_EQ(kit->user()->nickname, "小鹿");
+
+    LivePartnerUser altered = signedUser();
+    altered.nickname = "别人";
+    const std::vector<LivePartnerUser> refused = {signedUser("another-key"), altered,
+                                                  LivePartnerUser{"x", "", "", "", "n", ""}};
+    for (const auto& user : refused) {
+        EXPECT_FALSE(kit->signIn(user)) << user.sign;
+        EXPECT_FALSE(kit->isSignedIn()) << "a refused sign also ends the earlier sign-in";
+        kit->signIn(signedUser());
+    }
+
+    setSetting(SettingsKey::livePartnerSignKey, "");
+    LivePartnerUser emptyKey = signedUser("");
+    EXPECT_FALSE(kit->signIn(emptyKey)) << "without a key nothing is signed";
+}
+
+TEST_F(LivePartnerKitTest, FieldsCannotBeShiftedBetweenEachOtherUnderOneSign) {
+    LivePartnerUser a{"ab", "c", "", "", "", ""};
+    LivePartnerUser b{"a", "bc", "", "", "", ""};
+    EXPECT_NE(a.signedText(), b.signedText());
+    EXPECT_NE(a.signWith(kSignKey), b.signWith(kSignKey));
+}
+
+TEST_F(LivePartnerKitTest, AGuestRoomHasNeitherFollowNorGoldCoin) {
+    auto host = std::make_shared<RecordingHost>();
+    kit->setHost(host);
+    auto controller = open(room("rtmp://example.invalid/live"));
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(navigation->topViewController(), controller);
+    EXPECT_TRUE(controller->isGuest());
+    EXPECT_FALSE(controller->followButton());
+    EXPECT_FALSE(controller->goldCoinButton());
+    EXPECT_EQ(controller->nicknameLabel()->text(), "小鹿的直播间");
+    EXPECT_EQ(controller->onlineLabel()->text(), "1268 在线");
+    EXPECT_EQ(controller->badgeLabel()->text(), LivePartnerRoomController::kOnAirBadge);
+    EXPECT_EQ(controller->stateLabel()->text(), LivePartnerRoomController::kEndedText) << "no http address plays";
+    EXPECT_FALSE(controller->player());
+    controller->followTapped();
+    controller->goldCoinTapped();
+    EXPECT_TRUE(host->followMembers.empty());
+    EXPECT_TRUE(host->rechargeNavigations.empty());
+}
+
+TEST_F(LivePartnerKitTest, ASignedRoomAsksTheHostAndNothingWithoutOne) {
+    kit->signIn(signedUser());
+    auto controller = open(room("", LivePartnerRoom::kReplay));
+    ASSERT_TRUE(controller->followButton());
+    ASSERT_TRUE(controller->goldCoinButton());
+    EXPECT_EQ(controller->badgeLabel()->text(), LivePartnerRoomController::kReplayBadge);
+
+    controller->followTapped();  // no host yet: nothing happens
+    EXPECT_FALSE(controller->isFollowed());
+
+    auto host = std::make_shared<RecordingHost>();
+    kit->setHost(host);
+    Finger().tap(buttonTitled(controller->view(), LivePartnerRoomController::kFollowTitle));
+    EXPECT_EQ(host->followMembers, std::vector<std::string>{"880001"});
+    EXPECT_EQ(host->followRooms.front(), controller);
+    EXPECT_TRUE(controller->isFollowed());
+    EXPECT_EQ(controller->followButton()->currentTitle(), LivePartnerRoomController::kFollowedTitle);
+
+    Finger().tap(buttonTitled(controller->view(), LivePartnerRoomController::kGoldCoinTitle));
+    ASSERT_EQ(host->rechargeNavigations.size(), 1u);
+    EXPECT_EQ(host->rechargeNavigations.front(), navigation);
+
+    host.reset();  // held weakly: a gone host is no host
+    controller->goldCoinTapped();
+    EXPECT_FALSE(kit->host());
+
+    Finger().tap(buttonTitled(controller->view(), LivePartnerRoomController::kCloseTitle));
+    advance(1);
+    runUntilIdle();
+    EXPECT_NE(navigation->topViewController(), controller);
+}
+
+TEST_F(LivePartnerKitTest, BadRoomsOpenWithoutACrash) {
+    const std::vector<Json> rooms = {nullptr, Json::array(), {{"playurl", 7}}, {{"status", "x"}, {"online", -5}},
+                                     {{"nickname", std::string(5000, 'n')}, {"playurl", "http://" + std::string(5000, 'a')}}};
+    for (const Json& liveData : rooms) {
+        auto controller = open(liveData);
+        ASSERT_TRUE(controller) << liveData.dump();
+        EXPECT_EQ(controller->stateLabel()->text(), LivePartnerRoomController::kEndedText) << liveData.dump();
+        EXPECT_LE(controller->nicknameLabel()->text().size(), LivePartnerRoom::kLongestText);
+        EXPECT_EQ(controller->onlineLabel()->text().rfind("-", 0), std::string::npos);
+    }
+    EXPECT_FALSE(kit->openRoom(room("http://127.0.0.1/x.ts"), nullptr)) << "no navigation, no room";
+}
+
+TEST_F(LivePartnerKitTest, APictureThatCannotLoadShowsTheFailure) {
+    LoopbackServer server;
+    LoopbackServer::Reply gone;
+    gone.status = 404;
+    gone.body = "gone";
+    server.reply("GET", "/live/none.ts", gone);
+    auto controller = open(room(server.url("/live/none.ts")));
+    ASSERT_TRUE(controller->player());
+    ASSERT_TRUE(runUntil([&] { return controller->stateLabel()->text() == LivePartnerRoomController::kFailedText; }));
+}
+
+TEST_F(LivePartnerKitTest, ExchangesAnswerAsScriptedAfterTheirDelay) {
+    struct Case {
+        LivePartnerKit::ExchangeAnswer answer;
+        std::optional<std::string> status;  // none: cancelled
+        bool answers = true;
+    };
+    const std::vector<Case> cases = {{LivePartnerKit::ExchangeAnswer::Success, "success"},
+                                     {LivePartnerKit::ExchangeAnswer::Failure, "failed"},
+                                     {LivePartnerKit::ExchangeAnswer::Cancel, std::nullopt},
+                                     {LivePartnerKit::ExchangeAnswer::Never, std::nullopt, false}};
+    std::set<std::string> orders;
+    for (const Case& c : cases) {
+        kit->setExchangeAnswer(c.answer);
+        int calls = 0;
+        std::optional<Json> answer;
+        kit->exchange({250, 50}, [&](const std::optional<Json>& result) {
+            ++calls;
+            answer = result;
+        });
+        runUntilIdle();
+        EXPECT_EQ(calls, 0) << "a partner answers over the network, never at once";
+        advance(LivePartnerKit::kExchangeSeconds);
+        runUntilIdle();
+        EXPECT_EQ(calls, c.answers ? 1 : 0);
+        if (!c.answers) continue;
+        EXPECT_EQ(answer.has_value(), c.status.has_value());
+        if (!answer) continue;
+        auto read = LivePartnerExchangeResult::read(*answer);
+        ASSERT_TRUE(read) << answer->dump();
+        EXPECT_EQ(read->status, *c.status);
+        EXPECT_EQ(read->goldCoin, 250);
+        EXPECT_EQ(read->money, 50);
+        EXPECT_TRUE(orders.insert(read->orderid).second) << "every exchange has a fresh order";
+    }
+}
+
+TEST_F(LivePartnerKitTest, AResultMissingAFieldIsNoResult) {
+    const Json whole = {{"data", {{"orderid", "o-1"}, {"money", 50}}}, {"goldCoin", 250}, {"status", "success"}};
+    EXPECT_TRUE(LivePartnerExchangeResult::read(whole));
+    for (const auto& path : {"/data/orderid", "/data/money", "/goldCoin", "/status", "/data"}) {
+        Json cut = whole;
+        cut[Json::json_pointer(path)] = nullptr;
+        EXPECT_FALSE(LivePartnerExchangeResult::read(cut)) << path;
+    }
+    EXPECT_FALSE(LivePartnerExchangeResult::read(Json::array()));
+
+    kit->setExchangeRawResult(Json{{"status", "success"}});
+    std::optional<Json> answer;
+    kit->exchange({1, 1}, [&](const std::optional<Json>& result) { answer = result; });
+    advance(LivePartnerKit::kExchangeSeconds);
+    runUntilIdle();
+    ASSERT_TRUE(answer) << "handed over as the partner sent it";
+    EXPECT_FALSE(LivePartnerExchangeResult::read(*answer));
+}
+
+}  // namespace
