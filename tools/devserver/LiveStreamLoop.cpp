@@ -59,10 +59,13 @@ std::unique_ptr<LiveStreamLoop> LiveStreamLoop::open(const std::string& clipPath
 }
 
 LiveStreamLoop::~LiveStreamLoop() {
-    if (output_) {
-        if (io_) avio_context_free(&io_);  // frees its buffer too
-        avformat_free_context(output_);
+    if (io_) {
+        // The context leaves its buffer (the one it was given, or one it
+        // put in its place) to its owner.
+        av_freep(&io_->buffer);
+        avio_context_free(&io_);
     }
+    if (output_) avformat_free_context(output_);
     if (input_) avformat_close_input(&input_);
 }
 
