@@ -8,6 +8,10 @@
 //     balance bar, over a white screen
 //   reward pop-up pop-in: one frame of the 0.2 s pop-in (the dimming and
 //     the picture with its caption a step larger)
+//   reward strip page move: one frame of the 0.3 s move from one page of
+//     the play screen's strip to the next (the row of six rewarders'
+//     avatars, then a single rewarder's avatar, name and gift), with the
+//     rewarder count beside it
 //
 //   bench_RewardViewsBench [--rounds=N]
 #include <cairo.h>
@@ -28,7 +32,10 @@
 #include "TextLayoutEngine.h"
 #include "UI/Reward/ZUVGiftCollectionCell.h"
 #include "UI/Reward/ZUVGiftView.h"
+#include "UI/Reward/Model/ZUVRewardInfo.h"
+#include "UI/Reward/Model/ZUVRewardPersonInfo.h"
 #include "UI/Reward/ZUVRewardPopView.h"
+#include "UI/Reward/ZUVRewardVideoView.h"
 #include "UIFont.h"
 #include "UIScreen.h"
 
@@ -110,6 +117,55 @@ struct PopScreen {
     }
 };
 
+constexpr int kRewarders = 6;
+constexpr double kStripHeight = 55;
+
+// The strip's pages as the play screen gives them: the row of every
+// rewarder's avatar, then the first three singly.
+Value::List stripPages() {
+    Value::List heads;
+    for (int i = 0; i < kRewarders; ++i) {
+        auto info = ZUVRewardInfo::create();
+        info->vid = 3001;
+        info->rewardPersonInfo = ZUVRewardPersonInfo::create();
+        info->rewardPersonInfo->uid = 30001 + i;
+        info->rewardPersonInfo->nick = "打赏者" + std::to_string(i);
+        info->rewardPersonInfo->head = RecommendFeed::avatarUrl(i);
+        info->rewardPersonInfo->giftDes = "送出了鲜花";
+        heads.push_back(Value(info));
+    }
+    Value::List pages{Value(heads)};
+    for (int i = 0; i < 3; ++i) pages.push_back(heads[static_cast<std::size_t>(i)]);
+    return pages;
+}
+
+struct StripScreen {
+    UIViewPtr root = UIView::create(CGRectMake(0, 0, 375, 667));
+    std::shared_ptr<ZUVRewardVideoView> strip = ZUVRewardVideoView::create(CGRectMake(0, 0, 375, kStripHeight));
+    FrameCompositor compositor;
+    int step = 0;
+
+    StripScreen() {
+        compositor.setSize(kWidth, kHeight);
+        root->setBackgroundColor(UIColor::whiteColor());
+        root->addSubview(strip);
+        strip->setIsAutoScroll(false);
+        strip->setRewardInfoArr(stripPages());
+        strip->setTotalReawardPerson(kRewarders);
+        root->layoutIfNeeded();
+    }
+    // Frame `step` of the move from the first page to the second.
+    bool frame() {
+        step = (step + 1) % (kSlideFrames + 1);
+        auto pages = strip->collectionView();
+        const double pageWidth = pages->bounds().size.width;
+        pages->setContentOffset(CGPointMake(pageWidth * (1 + static_cast<double>(step) / kSlideFrames), 0));
+        root->layoutIfNeeded();
+        compositor.composite({{root->layer(), CGPointZero}}, kScale);
+        return !pages->visibleCells().empty();
+    }
+};
+
 // --- The raw drawing -------------------------------------------------------
 
 void rawText(cairo_t* cr, const std::string& line, double size, CGRect rect) {
@@ -168,6 +224,30 @@ struct RawScreen {
         cairo_destroy(cr);
         return true;
     }
+    // The same move drawn by hand: the avatar row leaving, the single page
+    // coming in, the count and its mark.
+    bool strip(const RecommendFeed::Pictures& faces) {
+        step = (step + 1) % (kSlideFrames + 1);
+        const double pageWidth = 375 - ZUVRewardVideoView::kRightViewWidth;
+        const double shift = pageWidth * step / kSlideFrames;
+        cairo_t* cr = cairo_create(frame);
+        cairo_scale(cr, kScale, kScale);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, pageWidth, kStripHeight);
+        cairo_clip(cr);
+        for (int i = 0; i < kRewarders; ++i)
+            rawPicture(cr, faces.avatars[static_cast<std::size_t>(i)], CGRectMake(10 + 40 * i - shift, 12, 30, 30));
+        rawPicture(cr, faces.avatars[0], CGRectMake(pageWidth + 10 - shift, 12, 30, 30));
+        rawText(cr, "打赏者0", 13, CGRectMake(pageWidth + 48 - shift, 10, 90, 18));
+        rawText(cr, "送出了鲜花", 12, CGRectMake(pageWidth + 48 - shift, 28, 120, 16));
+        cairo_restore(cr);
+        rawText(cr, std::to_string(kRewarders) + "人打赏", 11, CGRectMake(pageWidth + 10, 19, 60, 16));
+        rawPicture(cr, pictures[1], CGRectMake(375 - 25, 20, 15, 15));
+        cairo_destroy(cr);
+        return true;
+    }
     bool pop() {
         step = (step + 1) % 12;
         const double scale = 0.01 + 1.09 * step / 11;
@@ -201,6 +281,9 @@ int main(int argc, char** argv) {
     RawScreen raw(pictures);
     auto panel = std::make_shared<PanelScreen>(pictures);
     auto pop = std::make_shared<PopScreen>(pictures[0]);
+    RecommendFeed::Pictures faces;
+    faces.warm();
+    auto strip = std::make_shared<StripScreen>();
 
     BenchRatio::add({.figure = "gift panel slide-up frame (goal 4 ms) / raw",
                      .measured = {.work = [&] { return panel->frame(); }},
@@ -212,7 +295,13 @@ int main(int argc, char** argv) {
                      .baseline = {.work = [&] { return raw.pop(); }},
                      .goal = 1.5,
                      .iterations = 24});
+    BenchRatio::add({.figure = "reward strip page-move frame (goal 4 ms) / raw",
+                     .measured = {.work = [&] { return strip->frame(); }},
+                     .baseline = {.work = [&] { return raw.strip(faces); }},
+                     .goal = 1.5,
+                     .iterations = 36});
     int status = BenchRatio::runAll(argc, argv, "RewardViewsBench");
+    strip.reset();
     panel.reset();
     pop.reset();
     SingletonRegistry::reset();
