@@ -18,9 +18,8 @@
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
-#include "JSONReplyReader.h"
+#include "FuzzReply.h"
 #include "JsonRecord.h"
-#include "NSURL.h"
 #include "UI/Follow/Model/ZUVLabelTagInfo.h"
 #include "UI/Follow/Model/ZUVNewestPersonInfo.h"
 #include "UI/Home/Model/ZUVRollModel.h"
@@ -32,7 +31,6 @@
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
 #include "UI/Wallet/Model/ZUVRechargeListItem.h"
 #include "UI/Wallet/ZUVPayVerdict.h"
-#include "URLResponse.h"
 
 namespace {
 
@@ -110,12 +108,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     registerResultTransforms();
-    URLResponse response;
-    response.url = *NSURL::URLWithString(kReplyURL);
-    response.statusCode = 200;
     std::shared_ptr<NSError> error;
-    Json reply = JSONReplyReader::create()->readReply(
-        response, std::string(reinterpret_cast<const char*>(data), size), &error);
+    Json reply = fuzzInputAsReply(data, size, kReplyURL, &error);
     FUZZ_CHECK(!error || reply.is_null(), "a reply read with an error");
 
     auto client = ZUVBaseClient::create();

@@ -13,12 +13,10 @@
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
-#include "JSONReplyReader.h"
-#include "NSURL.h"
+#include "FuzzReply.h"
 #include "UI/SnatchTreasure/ZUVOpenedSnatchCell.h"
 #include "UI/SnatchTreasure/ZUVSnatchingCell.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
-#include "URLResponse.h"
 
 namespace {
 
@@ -87,12 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     registerViedoClasses();
     registerResultTransforms();
-    URLResponse response;
-    response.url = *NSURL::URLWithString(kReplyURL);
-    response.statusCode = 200;
-    std::shared_ptr<NSError> error;
-    const Json reply = JSONReplyReader::create()->readReply(
-        response, std::string(reinterpret_cast<const char*>(data), size), &error);
+    const Json reply = fuzzInputAsReply(data, size, kReplyURL);
     int rows = 0;
     for (const char* transform : kTransforms) {
         auto result = transformed(reply, transform);

@@ -14,14 +14,12 @@
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
-#include "JSONReplyReader.h"
-#include "NSURL.h"
+#include "FuzzReply.h"
 #include "UI/Reward/Model/ZUVRewardInfo.h"
 #include "UI/Reward/Model/ZUVRewardInfoManager.h"
 #include "UI/Reward/Model/ZUVRewardRecordModel.h"
 #include "UI/Reward/UIViewController+Reward.h"
 #include "UI/Reward/ZUVGiftView.h"
-#include "URLResponse.h"
 
 namespace {
 
@@ -84,12 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     registerViedoClasses();
     registerResultTransforms();
-    URLResponse response;
-    response.url = *NSURL::URLWithString(kReplyURL);
-    response.statusCode = 200;
-    std::shared_ptr<NSError> error;
-    const Json reply = JSONReplyReader::create()->readReply(
-        response, std::string(reinterpret_cast<const char*>(data), size), &error);
+    const Json reply = fuzzInputAsReply(data, size, kReplyURL);
     checkRewards(reply);
     checkHistory(reply);
     auto client = ZUVBaseClient::create();
