@@ -25,6 +25,7 @@
 
 #include "App/ViedoRegistration.h"
 #include "BenchRatio.h"
+#include "CannedReplies.h"
 #include "DataCenter/DB/ZUVDatabaseManager.h"
 #include "DataCenter/DB/ZUVDbPlayHistory.h"
 #include "DataCenter/DB/ZUVLiveHistory.h"
@@ -33,9 +34,7 @@
 #include "Median.h"
 #include "NSRunLoop.h"
 #include "PageFrames.h"
-#include "PercentEscaping.h"
 #include "RawText.h"
-#include "Reachability.h"
 #include "RecommendFeed.h"
 #include "RequestStubs.h"
 #include "SingletonRegistry.h"
@@ -187,33 +186,20 @@ bool pageRaw() {
 
 // --- the page scrolled -----------------------------------------------------
 
-// The JSON list a request's query names `name` (percent-escaped).
-Json queryList(const URLRequest& request, const std::string& name) {
-    const std::string query = "&" + request.url.query();
-    const auto at = query.find("&" + name + "=");
-    if (at == std::string::npos) return Json::array();
-    const auto start = at + name.size() + 2;
-    const auto end = query.find('&', start);
-    auto text = PercentEscaping::removePercentEscapes(query.substr(start, end == std::string::npos ? end : end - start));
-    return Json::parse(text.value_or(""), nullptr, false);
-}
-
 // Answers the page's detail requests from canned bytes, at once.
 void answerDetails() {
+    CannedReplies::answerEverythingEmpty();
     auto stubs = RequestStubs::shared();
-    // Anything else the page asks is answered empty (the newest matching
-    // stub answers, so this one goes first).
-    stubs->stub(RequestStubs::anyRequest(), StubbedReply::json({{"errcode", 0}}));
     stubs->stubWithResponder(RequestStubs::pathIs("/qvapi/" + std::string(ZUVPlayHistoryController::kVideoDetailsKey)),
                              [](const URLRequest& request) {
-                                 return StubbedReply::bytes(videosReply(queryList(request, "vids")), "application/json");
+                                 return StubbedReply::bytes(videosReply(CannedReplies::queryJson(request, "vids")),
+                                                            "application/json");
                              });
     stubs->stubWithResponder(RequestStubs::pathIs("/qvapi/" + std::string(ZUVPlayHistoryController::kLiveDetailsKey)),
                              [](const URLRequest& request) {
-                                 return StubbedReply::bytes(livesReply(queryList(request, "memberids")),
+                                 return StubbedReply::bytes(livesReply(CannedReplies::queryJson(request, "memberids")),
                                                             "application/json");
                              });
-    Reachability::sharedReachability()->setLocalConnectionProbe([] { return ReachabilityStatusViaWiFi; });
 }
 
 struct HistoryScreen {

@@ -10,6 +10,7 @@
 
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "ImageCache.h"
+#include "Json.h"
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/Model/ZUVRollModel.h"
 #include "UI/Home/Recommend/ZUVRecommendHeaderCell.h"
@@ -28,6 +29,31 @@ inline const std::string kDescription = "海边的日落，一段很长很长的
 
 inline std::string coverUrl(int i) { return "http://bench.test/cover/" + std::to_string(i % 8) + ".png"; }
 inline std::string avatarUrl(int i) { return "http://bench.test/avatar/" + std::to_string(i % 8) + ".png"; }
+
+// A full video record as the server sends it in lists, its pictures in the
+// warmed cache.
+inline Json videoJson(int64_t vid, int64_t uid) {
+    return {{"vid", vid},
+            {"imgUrl", coverUrl(static_cast<int>(vid))},
+            {"mp4Url", "https://v.quavel.test/video/" + std::to_string(vid) + ".mp4"},
+            {"descriptionOP", "第" + std::to_string(vid) + "条"},
+            {"des", "傍晚的海边，风很大，浪也很大。带上朋友一起去看日落吧 [em:3]"},
+            {"time", 1465900000 + vid},
+            {"timelen", 35},
+            {"commentCount", 12},
+            {"playCount", 15000 + vid},
+            {"width", 360},
+            {"height", 640},
+            {"favorCount", 88},
+            {"likeCount", 1024},
+            {"shareCount", 12},
+            {"uid", uid},
+            {"userHead", avatarUrl(static_cast<int>(uid))},
+            {"userNick", "上传者"},
+            {"userRelation", 0},
+            {"price", vid % 15 == 0 ? 5 : 0},
+            {"labels", {{{"label", "海边"}, {"label_id", 4}}}}};
+}
 
 // A cover as decoded from the network: 360 x 640 pixels of gradient and stripes.
 inline UIImagePtr makePicture(int seed, int width, int height) {

@@ -43,36 +43,14 @@ constexpr int kVideosEach = 10;
 constexpr int kPages = 10;
 constexpr double kStep = 10;
 
-Json video(int64_t vid, int64_t uid) {
-    return {{"vid", vid},
-            {"imgUrl", RecommendFeed::coverUrl(static_cast<int>(vid))},
-            {"mp4Url", "https://v.quavel.test/video/" + std::to_string(vid) + ".mp4"},
-            {"descriptionOP", "第" + std::to_string(vid) + "条"},
-            {"des", "傍晚的海边，风很大，浪也很大。带上朋友一起去看日落吧 [em:3]"},
-            {"time", 1465900000 + vid},
-            {"timelen", 35},
-            {"commentCount", 12},
-            {"playCount", 15000 + vid},
-            {"width", 360},
-            {"height", 640},
-            {"favorCount", 88},
-            {"likeCount", 1024},
-            {"shareCount", 12},
-            {"uid", uid},
-            {"userHead", RecommendFeed::avatarUrl(static_cast<int>(uid))},
-            {"userNick", "上传者"},
-            {"userRelation", 0},
-            {"price", vid % 15 == 0 ? 5 : 0},
-            {"labels", {{{"label", "海边"}, {"label_id", 4}}}}};
-}
-
 // Page `page` of the suggestions (people and videos of each page are their own).
 std::string replyText(int64_t page = 0) {
     Json people = Json::array();
     for (int64_t p = page * kPeople; p < (page + 1) * kPeople; ++p) {
         const int64_t uid = 20001 + p;
         Json videos = Json::array();
-        for (int64_t v = 0; v < kVideosEach; ++v) videos.push_back(video(3001 + p * kVideosEach + v, uid));
+        for (int64_t v = 0; v < kVideosEach; ++v)
+            videos.push_back(RecommendFeed::videoJson(3001 + p * kVideosEach + v, uid));
         people.push_back({{"uid", uid},
                           {"head", RecommendFeed::avatarUrl(static_cast<int>(uid))},
                           {"nick", "推荐的人" + std::to_string(uid)},
