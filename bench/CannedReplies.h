@@ -1,9 +1,12 @@
 #pragma once
-// Replies from canned bytes for the benchmarks that drive a real page: the
-// request stubs answer at once without a socket, the network counts as up,
-// and a request's query parameters are read back as the server reads them.
+// Replies from canned bytes for the benchmarks: the request stubs answer at
+// once without a socket, the network counts as up, a request's query
+// parameters are read back as the server reads them, and reply bytes are
+// made into records as the data centre makes them.
+#include <memory>
 #include <string>
 
+#include "DataCenter/Network/ZUVResult.h"
 #include "Json.h"
 #include "PercentEscaping.h"
 #include "Reachability.h"
@@ -34,6 +37,17 @@ inline std::string queryText(const URLRequest& request, const std::string& name)
 // it is none.
 inline Json queryJson(const URLRequest& request, const std::string& name) {
     return Json::parse(queryText(request, name), nullptr, false);
+}
+
+// A successful reply's bytes made into records as the data centre makes
+// them: kept, then run through the API table's `transform`.
+inline std::shared_ptr<ZUVResult> resultOf(const std::string& bytes, const char* transform) {
+    auto result = ZUVResult::create();
+    result->keepReply(Json::parse(bytes));
+    result->success = true;
+    result->selectorAnalysis = transform;
+    result->runTransform();
+    return result;
 }
 
 }  // namespace CannedReplies

@@ -118,20 +118,11 @@ const PageReplies& newestPageReplies() {
     return replies;
 }
 
-std::shared_ptr<ZUVResult> resultOf(const std::string& bytes, const char* transform) {
-    auto result = ZUVResult::create();
-    result->keepReply(Json::parse(bytes));
-    result->success = true;
-    result->selectorAnalysis = transform;
-    result->runTransform();
-    return result;
-}
-
 bool pageIntoEntries() {
     const auto& replies = newestPageReplies();
     auto rows = ZUVDbPlayHistory::getHistoryInfosFrom(0, ZUVPlayHistoryPage::kPageSize);
-    auto videos = resultOf(replies.videos, "changeVideoDetailsMoreData");
-    auto lives = resultOf(replies.lives, "");
+    auto videos = CannedReplies::resultOf(replies.videos, "changeVideoDetailsMoreData");
+    auto lives = CannedReplies::resultOf(replies.lives, "");
     auto entries = ZUVPlayHistoryPage::merge(rows, videos->data, lives->dataOriginal());
     benchmark::DoNotOptimize(entries);
     return entries.size() == size_t(ZUVPlayHistoryPage::kPageSize);

@@ -84,18 +84,9 @@ const std::string& firstPageBytes() {
     return bytes;
 }
 
-std::shared_ptr<ZUVResult> resultOf(const std::string& bytes, const char* transform) {
-    auto result = ZUVResult::create();
-    result->keepReply(Json::parse(bytes));
-    result->success = true;
-    result->selectorAnalysis = transform;
-    result->runTransform();
-    return result;
-}
-
 bool repliesIntoRecords() {
-    auto person = resultOf(detailBytes(), "changeSomeOneUserDetailData");
-    auto videos = resultOf(firstPageBytes(), "changeVideosForSomeOneUserListData");
+    auto person = CannedReplies::resultOf(detailBytes(), "changeSomeOneUserDetailData");
+    auto videos = CannedReplies::resultOf(firstPageBytes(), "changeVideosForSomeOneUserListData");
     benchmark::DoNotOptimize(person->data);
     benchmark::DoNotOptimize(videos->data);
     return person->data.objectAs<ZUVPersonInfo>() && videos->data.isList() &&
