@@ -47,6 +47,10 @@ PangoWeight pangoWeight(UIFontWeight weight) {
 
 guint16 colorChannel(double value) { return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 1.0) * 65535)); }
 
+// Pango reads an alpha of 0 as "no alpha given" and draws opaque; the
+// smallest alpha it takes draws nothing a pixel can show.
+guint16 alphaChannel(double value) { return std::max<guint16>(1, colorChannel(value)); }
+
 void insertAttribute(PangoAttrList* list, PangoAttribute* attribute, guint start, guint end) {
     attribute->start_index = start;
     attribute->end_index = end;
@@ -265,13 +269,13 @@ std::shared_ptr<TextLayout> PangoTextEngine::layout(const NSAttributedString& at
         auto c = color ? color->components() : UIColor::Components{0, 0, 0, 1};
         insertAttribute(list, pango_attr_foreground_new(colorChannel(c.red), colorChannel(c.green), colorChannel(c.blue)),
                         start, end);
-        insertAttribute(list, pango_attr_foreground_alpha_new(colorChannel(c.alpha)), start, end);
+        insertAttribute(list, pango_attr_foreground_alpha_new(alphaChannel(c.alpha)), start, end);
         if (auto background = TextAttributes::backgroundColor(attributes)) {
             auto b = background->components();
             insertAttribute(list,
                             pango_attr_background_new(colorChannel(b.red), colorChannel(b.green), colorChannel(b.blue)),
                             start, end);
-            insertAttribute(list, pango_attr_background_alpha_new(colorChannel(b.alpha)), start, end);
+            insertAttribute(list, pango_attr_background_alpha_new(alphaChannel(b.alpha)), start, end);
         }
         if (TextAttributes::number(attributes, NSUnderlineStyleAttributeName) != 0) {
             insertAttribute(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "CAShapeLayer.h"
 #include "NSMutableAttributedString.h"
 #include "TextLayoutEngine.h"
@@ -200,6 +202,28 @@ TEST_F(RenderingTest, PangoTextDrawsInsideTheLabel) {
         }
     }
     EXPECT_GT(dark, 100);
+}
+
+// A bar title faded out by its text colour: at alpha 0 nothing shows, at
+// half alpha the ink is half as dark.
+TEST_F(RenderingTest, PangoTextTakesTheAlphaOfItsColourDownToNothing) {
+    usePango();
+    auto darkestRed = [&](double alpha) {
+        auto root = solid(CGRectMake(0, 0, 120, 40), UIColor::whiteColor());
+        auto label = UILabel::create(CGRectMake(10, 10, 100, 20));
+        label->setFont(UIFont::systemFontOfSize(14));
+        label->setTextColor(UIColor::colorWithWhite(0, alpha));
+        label->setText("你好世界");
+        root->addSubview(label);
+        auto image = render(root, 2);
+        int darkest = 255;
+        for (double y = 10; y < 30; y += 0.5)
+            for (double x = 10; x < 110; x += 0.5) darkest = std::min<int>(darkest, pixelAt(image, x, y).red);
+        return darkest;
+    };
+    EXPECT_EQ(darkestRed(0), 255) << "a transparent colour draws nothing";
+    EXPECT_LT(darkestRed(1), 60);
+    EXPECT_NEAR(darkestRed(0.5), 128, 40);
 }
 
 TEST_F(RenderingTest, ALineTallerThanItsLabelKeepsTheFootOfItsGlyphs) {
