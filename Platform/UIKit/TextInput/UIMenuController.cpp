@@ -61,10 +61,8 @@ void UIMenuController::showMenuView() {
     removeMenuView();
     auto window = UIApplication::sharedApplication()->keyWindow();
     if (!window || entries_.empty()) return;
-    std::vector<std::string> titles;
-    for (const auto& entry : entries_) titles.push_back(entry.title);
     std::weak_ptr<UIMenuController> weakSelf = std::static_pointer_cast<UIMenuController>(shared_from_this());
-    menuView_ = UIMenuView::create(titles, [weakSelf](size_t index) {
+    menuView_ = UIMenuView::create(visibleTitles(), [weakSelf](size_t index) {
         auto self = weakSelf.lock();
         if (!self || index >= self->entries_.size()) return;
         auto action = self->entries_[index].action;
