@@ -68,6 +68,17 @@ int64_t ZUVSelectRewardObjectController::copiesOfText(const std::string& text) {
     return copies < 1 ? 1 : copies;
 }
 
+std::vector<std::shared_ptr<ZUVPersonInfo>> ZUVSelectRewardObjectController::rewardPeopleOfList(const Json& list) {
+    std::vector<std::shared_ptr<ZUVPersonInfo>> people;
+    if (!list.is_array()) return people;
+    for (const Json& element : list) {
+        if (!element.is_object() || !element.contains("uid")) continue;
+        if (auto person = ZUVPersonInfo::recordFromDictionary(element); person && person->uid != 0)
+            people.push_back(person);
+    }
+    return people;
+}
+
 void ZUVSelectRewardObjectController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
     setTitle(kTitle);
@@ -214,14 +225,7 @@ void ZUVSelectRewardObjectController::loadRewardedData() {
 
 void ZUVSelectRewardObjectController::congfigRewardedObjectInfo(const Json& list) {
     Log::debug("reward people: {}", list.dump());
-    if (!list.is_array() || list.empty()) return;
-    std::vector<std::shared_ptr<ZUVPersonInfo>> people;
-    for (const Json& element : list) {
-        // A person without a uid could not be tipped.
-        if (!element.is_object() || !element.contains("uid")) continue;
-        if (auto person = ZUVPersonInfo::recordFromDictionary(element); person && person->uid != 0)
-            people.push_back(person);
-    }
+    auto people = rewardPeopleOfList(list);
     if (people.empty()) return;
     rewardObjects = std::move(people);
     giftView_->setRewardedObject(rewardObjects.front());

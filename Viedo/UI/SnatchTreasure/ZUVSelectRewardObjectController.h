@@ -70,6 +70,9 @@ public:
     // digits only; anything else (empty, 0, other characters, too long)
     // counts as 1.
     static int64_t copiesOfText(const std::string& text);
+    // The people of a "GetRewardUserList" list, in order: objects with a
+    // uid other than 0 (a person without one could not be tipped).
+    static std::vector<std::shared_ptr<ZUVPersonInfo>> rewardPeopleOfList(const Json& list);
 
     void setupUI();
     void refreshHeader();
