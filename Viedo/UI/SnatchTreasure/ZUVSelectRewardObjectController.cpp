@@ -280,6 +280,10 @@ bool ZUVSelectRewardObjectController::textFieldShouldReturn(const std::shared_pt
     return true;
 }
 
+void ZUVSelectRewardObjectController::touchesBegan(const UITouchSet&, const std::shared_ptr<UIEvent>&) {
+    view()->endEditing(true);
+}
+
 // --- Giving
 
 void ZUVSelectRewardObjectController::handleGiftViewEvent(int64_t type) {

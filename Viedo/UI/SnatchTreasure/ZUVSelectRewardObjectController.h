@@ -116,6 +116,8 @@ public:
     bool shouldChangeCharactersInRange(const std::shared_ptr<UITextField>& textField, NSRange range,
                                        const std::string& replacementString) override;
     bool textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) override;
+    // A touch outside the field ends editing.
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
 
 protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;

@@ -96,6 +96,12 @@ bool ZUVSnatchTreasureDetailHeader::initWithFrame(CGRect frame) {
     countFormulaButton_->setTitleColor(UIColor_Extend::colorWithRGBHex(kGreyColour), UIControlStateSelected);
     countFormulaButton_->addTarget(self, "buttonClicked:", UIControlEventTouchUpInside);
     countFormulaButton_->setHidden(true);
+    // The arrow after the title, 5 points apart.
+    const CGSize formula = countFormulaButton_->sizeThatFits(CGSizeMake(1000, kButtonHeight));
+    const double arrowWidth = countFormulaButton_->currentImage() ? countFormulaButton_->currentImage()->size().width : 0;
+    const double formulaTitleWidth = std::max(0.0, formula.width - arrowWidth);
+    countFormulaButton_->setTitleEdgeInsets(UIEdgeInsetsMake(0, -arrowWidth - 2.5, 0, arrowWidth + 2.5));
+    countFormulaButton_->setImageEdgeInsets(UIEdgeInsetsMake(0, formulaTitleWidth + 2.5, 0, -formulaTitleWidth - 2.5));
     bottomViewContainer_->addSubview(countFormulaButton_);
 
     openProgressView_ = ZUVOpenProgressView::create();
@@ -222,15 +228,10 @@ void ZUVSnatchTreasureDetailHeader::layoutSubviews() {
     treasureTitleLabel_->setFrame(CGRectMake(kMargin, kTitleTop, inner, kTitleHeight));
 
     const double totalTop = kTitleTop + kTitleHeight + kTotalGap;
-    totalNeedLabel_->setFrame(CGRectMake(kMargin, totalTop, std::min(fittedWidth(totalNeedLabel_), inner), kSmallHeight));
+    totalNeedLabel_->setFrame(CGRectMake(kMargin, totalTop, inner, kSmallHeight));
     const double remainWidth = std::min(fittedWidth(remainLabel_), inner);
     remainLabel_->setFrame(CGRectMake(width - kMargin - remainWidth, totalTop, remainWidth, kSmallHeight));
     const CGSize formula = countFormulaButton_->sizeThatFits(CGSizeMake(1000, kButtonHeight));
-    const double imageWidth = countFormulaButton_->currentImage() ? countFormulaButton_->currentImage()->size().width : 0;
-    const double titleWidth = std::max(0.0, formula.width - imageWidth);
-    // The arrow after the title, 5 points apart.
-    countFormulaButton_->setTitleEdgeInsets(UIEdgeInsetsMake(0, -imageWidth - 2.5, 0, imageWidth + 2.5));
-    countFormulaButton_->setImageEdgeInsets(UIEdgeInsetsMake(0, titleWidth + 2.5, 0, -titleWidth - 2.5));
     countFormulaButton_->setFrame(
         CGRectMake(width - kMargin - formula.width - 5, totalTop, formula.width + 5, kButtonHeight));
 
@@ -284,10 +285,10 @@ void ZUVSnatchTreasureDetailHeader::downCount() {
     askForReload();
 }
 
+// A tick changes this label's text alone (the label spans the header's
+// width): nothing else of the header is laid out or drawn again.
 void ZUVSnatchTreasureDetailHeader::showCountdownText() {
     totalNeedLabel_->setText(kCountdownFormat + daojishiStrWithTime(downCount_));
-    totalNeedLabel_->setNeedsLayout();
-    setNeedsLayout();
 }
 
 void ZUVSnatchTreasureDetailHeader::askForReload() {

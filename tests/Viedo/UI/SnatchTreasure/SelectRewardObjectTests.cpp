@@ -16,6 +16,7 @@
 #include "Common/Alert/ZUVAlert.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "Finger.h"
 #include "JsonParsing.h"
 #include "NSNotificationCenter.h"
 #include "ToastHUD.h"
@@ -279,6 +280,23 @@ TEST_F(SelectRewardObjectTest, TheCopiesFieldTakesFiveDigitsAndTheStepperNeverGo
     for (const auto& [text, copies] : std::vector<std::pair<std::string, int64_t>>{
              {"", 1}, {"0", 1}, {"00", 1}, {"7", 7}, {"99999", 99999}, {"100000", 1}, {"1e3", 1}, {" 5", 1}, {"二", 1}})
         EXPECT_EQ(Page::copiesOfText(text), copies) << text;
+}
+
+TEST_F(SelectRewardObjectTest, TheKeyboardsCoverClosesItOnATap) {
+    signIn(100);
+    open();
+    page->keyboardWillShowHeight(216, 0.25);
+    auto first = page->dimissKeyBoardView();
+    ASSERT_TRUE(first);
+    page->keyboardWillShowHeight(216, 0.25);
+    auto cover = page->dimissKeyBoardView();
+    EXPECT_NE(cover, first);
+    EXPECT_EQ(first->superview(), nullptr) << "one cover at a time";
+    EXPECT_EQ(cover->frame(), CGRectMake(0, 0, 375, 667 - 216 - 64));
+    Finger().tap(CGPointMake(187, 100));
+    runUntilIdle();
+    EXPECT_FALSE(page->dimissKeyBoardView());
+    EXPECT_EQ(cover->superview(), nullptr);
 }
 
 TEST_F(SelectRewardObjectTest, ALostReplyLeavesTheServersBalanceAndPostsNothing) {
