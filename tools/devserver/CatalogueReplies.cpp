@@ -9,6 +9,7 @@
 #include "FollowReplies.h"
 #include "GiftReplies.h"
 #include "ListReplies.h"
+#include "LotteryReplies.h"
 #include "LiveAnchorReplies.h"
 #include "LivePartnerSignIn.h"
 #include "SearchReplies.h"
@@ -56,6 +57,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     DeliveryAddressReplies::registerReplies(table);
     GiftReplies::registerReplies(table);
     RewardReplies::registerReplies(table);
+    LotteryReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);
     SearchReplies::registerReplies(table);

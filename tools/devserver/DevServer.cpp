@@ -73,6 +73,7 @@ DevServer::DevServer(Options options)
     if (!options_.accounts.phone.empty()) catalogue_.giveStarterFollowsTo(options_.accounts.phone);
     // The issue waiting for its draw counts down from this start (a
     // restored one keeps its time); what is due is drawn.
+    catalogue_.lottery().setCountdownSeconds(options_.lotteryDrawDelay);
     catalogue_.lottery().open(Clock::wallTime());
     keepState();
     registerCatalogueReplies(replies_);

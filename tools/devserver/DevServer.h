@@ -85,6 +85,8 @@ public:
         StoreOptions store = {};
         // Videos whose files misbehave on purpose (MediaFaults).
         MediaFaults mediaFaults = {};
+        // Seconds a sold-out lottery issue counts down to its draw.
+        int64_t lotteryDrawDelay = Lottery::kCountdownSeconds;
     };
 
     explicit DevServer(Options options);

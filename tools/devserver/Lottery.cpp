@@ -111,7 +111,7 @@ void Lottery::draw(LotteryIssue& issue) {
 void Lottery::open(double now) {
     for (auto& issue : issues_)
         if (issue.state == LotteryIssue::Counting && issue.endTime == 0)
-            issue.endTime = static_cast<int64_t>(now) + kCountdownSeconds;
+            issue.endTime = static_cast<int64_t>(now) + countdownSeconds_;
     update(now);
 }
 
@@ -140,7 +140,7 @@ std::vector<int64_t> Lottery::buy(int64_t goodsid, int64_t buyer, int64_t tipped
         }
         if (issue->remainCnt() > 0) break;
         issue->state = LotteryIssue::Counting;
-        issue->endTime = static_cast<int64_t>(now) + kCountdownSeconds;
+        issue->endTime = static_cast<int64_t>(now) + countdownSeconds_;
         openNext(*issue);
     }
     return numbers;

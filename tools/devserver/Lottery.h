@@ -15,6 +15,7 @@
 // the prize's issue and copies in the running issue. saved() and restore()
 // carry every issue over a restart. Not thread-safe: it lives in the
 // catalogue, under the server's lock.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -61,6 +62,10 @@ public:
     Lottery(const std::vector<CataloguePrize>& prizes, const std::vector<int64_t>& people);
 
     void setDevelopmentPhone(std::string phone) { developmentPhone_ = std::move(phone); }
+    // How long a sold-out issue counts down to its draw (kCountdownSeconds
+    // unless the server is told otherwise); at least one second.
+    void setCountdownSeconds(int64_t seconds) { countdownSeconds_ = std::max<int64_t>(seconds, 1); }
+    int64_t countdownSeconds() const { return countdownSeconds_; }
     const std::string& developmentPhone() const { return developmentPhone_; }
 
     // Starts the count-down of an issue that has no draw time yet, and
@@ -99,6 +104,7 @@ private:
     std::vector<LotteryIssue> issues_;
     std::vector<int64_t> people_;
     std::string developmentPhone_;
+    int64_t countdownSeconds_ = kCountdownSeconds;
 
     LotteryIssue* mutableIssue(int64_t issue);
     LotteryIssue& openNext(const LotteryIssue& after);

@@ -6,6 +6,7 @@
 
 #include "DevServerReplies.h"
 #include "GiftReplies.h"
+#include "LotteryReplies.h"
 #include "ReplyParameters.h"
 
 namespace {
@@ -24,6 +25,9 @@ Json reward(const ReplyContext& context, int64_t vid, int64_t uid) {
     } else if (uid == 0 || uid == context.viewer || !context.catalogue.person(uid)) {
         return DevServerReplies::refusal(RewardReplies::kUnknownTarget, "用户不存在");
     }
+    // A person tipped copies of a goods' gift: joining the goods' issue.
+    if (vid == 0 && gift->goodsid > 0 && context.parameters.is_object() && context.parameters.contains("count"))
+        return LotteryReplies::joinByReward(context, *gift, uid, ReplyParameters::integer(context.parameters, "count"));
     CatalogueReward booked{context.viewer, vid, uid, gift->giftid, gift->price, static_cast<int64_t>(context.now)};
     if (!context.catalogue.bookReward(booked))
         return DevServerReplies::refusal(RewardReplies::kShortOfCoins, "Pivra币不足");

@@ -7,7 +7,8 @@
 // oneself, and a balance short of the price. No request id exists on the
 // wire, so each request that arrives is booked once, as it arrives.
 // Booked tips show among a video's rewarders ("GetVideoRewards"); the book
-// keeps the giver of each for the giver's history.
+// keeps the giver of each for the giver's history. "RewardUser" with a
+// "count" and a goods' gift joins the goods' issue (LotteryReplies).
 #include <cstdint>
 
 #include "ReplyTable.h"

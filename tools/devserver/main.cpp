@@ -1,7 +1,10 @@
 // quavel_devserver: the local API server the app runs against.
 //
 //   quavel_devserver [--port N] [--fixtures DIR] [--web DIR] [--media DIR] [--state FILE]
-//                    [--settings-out FILE]
+//                    [--settings-out FILE] [--draw-delay SECONDS]
+//
+// --draw-delay: how long a sold-out lottery issue counts down to its draw
+// (180 seconds by default).
 //
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints
 // "listening on 127.0.0.1:PORT" as the first line on stdout. With
@@ -29,6 +32,7 @@
 #include "BuildPaths.h"
 #include "AppSettingsFile.h"
 #include "DevServer.h"
+#include "Lottery.h"
 #include "FixtureStore.h"
 #include "JsonValue.h"
 #include "Log.h"
@@ -53,12 +57,14 @@ struct CommandLine {
     std::string picturesFolder = BuildPaths::binaryDir() + "/sample-pictures";
     std::string settingsOut;
     std::string stateFile;
+    int64_t drawDelay = Lottery::kCountdownSeconds;
 };
 
 void printUsage() {
     std::fprintf(stderr,
                  "usage: quavel_devserver [--port N] [--cos-upload on|off] [--uploads DIR] "
-                 "[--fixtures DIR] [--web DIR] [--media DIR] [--state FILE] [--settings-out FILE]\n");
+                 "[--fixtures DIR] [--web DIR] [--media DIR] [--state FILE] [--settings-out FILE] "
+                 "[--draw-delay SECONDS]\n");
 }
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
@@ -85,6 +91,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
             line.mediaFolder = value;
         } else if (option == "--state") {
             line.stateFile = value;
+        } else if (option == "--draw-delay") {
+            char* end = nullptr;
+            long long seconds = std::strtoll(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || seconds < 1 || seconds > 86400) return std::nullopt;
+            line.drawDelay = seconds;
         } else if (option == "--settings-out") {
             line.settingsOut = value;
         } else {
@@ -143,7 +154,7 @@ int main(int argc, char** argv) {
     DevServer server({*table, salt, line->fixturesFolder, line->webFolder, accounts, line->mediaFolder,
                       settings->objectForKey(UpgradeOffer::kSettingsKey), line->stateFile,
                       line->picturesFolder, publishing, store,
-                      MediaFaults::fromSettings(settings->objectForKey(MediaFaults::kSettingsKey))});
+                      MediaFaults::fromSettings(settings->objectForKey(MediaFaults::kSettingsKey)), line->drawDelay});
     if (!server.start(line->port)) {
         Log::error("cannot listen on 127.0.0.1:{}", line->port);
         return 1;

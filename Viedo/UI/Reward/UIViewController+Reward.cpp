@@ -71,20 +71,6 @@ void trackPositionTap(const char* position) {
     ZUVStatisticData::defaltStat()->trackEvent("e3001", std::nullopt, position, std::nullopt, nullptr);
 }
 
-// After an outcome that may have moved the coins (or a reply that did not
-// say where they stand), the balance comes from the server again.
-void rereadBalance() {
-    Json parameters = Json::object();
-    AddLoginToken(parameters);
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        "GetUserCoins", parameters,
-        [](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
-            if (!success || !result || !result->success || !result->dataOriginal().is_object()) return;
-            if (!result->dataOriginal().contains("biAmount")) return;
-            ZUVPersonInfo::refreshMyselfInfo(result->dataOriginal());
-        });
-}
-
 void closeAndTellSignIn(UIViewController& controller) {
     UIViewController_Reward::dismissRewardGiftLists(controller);
     ZUVLoginRegisterView::show();
@@ -333,6 +319,18 @@ Completion rewardCompletion(const UIViewController& controller) {
 bool rewardInFlight(const UIViewController& controller) {
     auto state = rewardFlowState(controller);
     return state && state->inFlight;
+}
+
+void rereadBalance() {
+    Json parameters = Json::object();
+    AddLoginToken(parameters);
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        "GetUserCoins", parameters,
+        [](bool success, const std::shared_ptr<ZUVResult>& result, const std::shared_ptr<NSError>&) {
+            if (!success || !result || !result->success || !result->dataOriginal().is_object()) return;
+            if (!result->dataOriginal().contains("biAmount")) return;
+            ZUVPersonInfo::refreshMyselfInfo(result->dataOriginal());
+        });
 }
 
 std::optional<int64_t> replyBalance(const Json& data) {

@@ -81,5 +81,9 @@ bool rewardInFlight(const UIViewController& controller);
 // 64-bit limit; nothing for anything else (missing, text, negative, too
 // large, a fraction, a "data" that is no object).
 std::optional<int64_t> replyBalance(const Json& data);
+// After an outcome that may have moved the coins (or a reply that did not
+// say where they stand): reads the balance from the server again
+// ("GetUserCoins") into myself.
+void rereadBalance();
 
 }  // namespace UIViewController_Reward

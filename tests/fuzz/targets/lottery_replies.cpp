@@ -1,11 +1,15 @@
 // The lottery's list replies as the client takes them in: a reply body read
 // like any API reply, then each of the four list transforms, every issue's
 // derived values (numbers, grid heights, progress, times) and the rows of
-// the user's issues filled and laid out with it.
+// the user's issues filled and laid out with it. The same reply's data is
+// also taken as an issue's details (the detail header with its count-down,
+// the rank and join-record rows) and as the people one may tip.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "App/ViedoRegistration.h"
 #include "DataCenter/Network/ZUVBaseClient.h"
@@ -14,7 +18,12 @@
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
 #include "FuzzReply.h"
+#include "JsonValue.h"
+#include "UI/SnatchTreasure/ZUVJoinRecordCell.h"
 #include "UI/SnatchTreasure/ZUVOpenedSnatchCell.h"
+#include "UI/SnatchTreasure/ZUVSantchTreasureRankCell.h"
+#include "UI/SnatchTreasure/ZUVSelectRewardObjectController.h"
+#include "UI/SnatchTreasure/ZUVSnatchTreasureDetailHeader.h"
 #include "UI/SnatchTreasure/ZUVSnatchingCell.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
 
@@ -75,6 +84,57 @@ void checkList(const Value& list, int& rows) {
     for (const Value& element : list.list()) checkIssue(element.objectAs<ZUVTreasureModel>(), rows);
 }
 
+// At most this many people of a rank list or join records are shown.
+constexpr std::size_t kMostPeople = 8;
+
+std::vector<std::shared_ptr<ZUVPrizeWinner>> peopleOf(const Json& list) {
+    std::vector<std::shared_ptr<ZUVPrizeWinner>> people;
+    if (!list.is_array()) return people;
+    for (const Json& element : list) {
+        if (people.size() >= kMostPeople) break;
+        if (element.is_object()) people.push_back(ZUVPrizeWinner::recordFromDictionary(element));
+    }
+    return people;
+}
+
+// The reply's data as one issue's details: the header (its count-down
+// never shows a negative time), the two rank rows and the join records.
+void checkDetails(const Json& data) {
+    if (!data.is_object()) return;
+    auto issue = ZUVTreasureModel::recordFromDictionary(data);
+    FUZZ_CHECK(issue != nullptr, "details that are no issue");
+    auto header = ZUVSnatchTreasureDetailHeader::create();
+    for (bool open : {false, true}) {
+        issue->isCheckJoinNums = open;
+        header->setTreasureInfo(issue);
+        const double height = ZUVSnatchTreasureDetailHeader::heightForViewWithInfoModel(issue);
+        FUZZ_CHECK(height >= 361 && height <= 361 + 90 + 128, "a header height out of range");
+        header->setFrame(CGRectMake(0, 0, 375, height));
+        header->layoutIfNeeded();
+        header->collectionView()->layoutIfNeeded();
+    }
+    if (header->timer()) header->downCount();
+    FUZZ_CHECK(header->secondsLeft() >= 0, "a negative count-down");
+    header->stopTimer();
+    const std::pair<int64_t, const Json*> rankLists[] = {{ZUVSnatchRankTypeRich, &issue->richBang},
+                                                         {ZUVSnatchRankTypeOffer, &issue->offerBang}};
+    for (const auto& [type, list] : rankLists) {
+        auto row = ZUVBaseCell::cellFromTableView<ZUVSantchTreasureRankCell>(nullptr);
+        row->setCellType(type);
+        row->setSnatchRankLists(peopleOf(*list));
+        row->setFrame(CGRectMake(0, 0, 375, ZUVSantchTreasureRankCell::heightForCell()));
+        row->layoutIfNeeded();
+    }
+    for (const auto& person : peopleOf(issue->joinUserList)) {
+        auto row = ZUVBaseCell::cellFromTableView<ZUVJoinRecordCell>(nullptr);
+        row->setJoinUser(person);
+        row->setFrame(CGRectMake(0, 0, 375, ZUVJoinRecordCell::heightForCell()));
+        row->layoutIfNeeded();
+    }
+    for (const auto& person : ZUVSelectRewardObjectController::rewardPeopleOfList(JsonValue::member(data, "list")))
+        FUZZ_CHECK(person && person->uid != 0, "a person to tip without a uid");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -97,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkList(result->data, rows);
         }
     }
+    if (reply.is_object()) checkDetails(JsonValue::member(reply, "data"));
     FuzzEnvironment::finishInput();
     return 0;
 }
