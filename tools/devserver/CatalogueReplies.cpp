@@ -10,6 +10,7 @@
 #include "GiftReplies.h"
 #include "ListReplies.h"
 #include "LiveAnchorReplies.h"
+#include "LiveGridReplies.h"
 #include "LivePartnerSignIn.h"
 #include "SearchReplies.h"
 #include "NotifyReplies.h"
@@ -58,6 +59,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     RewardReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);
+    LiveGridReplies::registerReplies(table);
     SearchReplies::registerReplies(table);
     LivePartnerSignIn::registerReplies(table);
 }
