@@ -25,6 +25,7 @@
 #include "App/ViedoRegistration.h"
 #include "BenchRatio.h"
 #include "CannedReplies.h"
+#include "Common/Layout/UICollectionViewDelegateEqualLayout.h"
 #include "Common/Layout/UICollectionViewEqualLayout.h"
 #include "Json.h"
 #include "NSRunLoop.h"
@@ -37,7 +38,6 @@
 #include "UI/Live/Views/ZUVCollectionLiveCell.h"
 #include "UICollectionView.h"
 #include "UICollectionViewDataSource.h"
-#include "UICollectionViewDelegateFlowLayout.h"
 #include "UIColor.h"
 
 namespace {
@@ -86,7 +86,7 @@ bool parseJsonTwice() {
 // --- the grid scrolled -----------------------------------------------------
 
 // The rooms of the grid as the live page shows them.
-class Rooms : public UICollectionViewDataSource, public UICollectionViewDelegateFlowLayout {
+class Rooms : public UICollectionViewDataSource, public UICollectionViewDelegateEqualLayout {
 public:
     Rooms() {
         for (int i = 0; i < kGridRooms; ++i) rooms.push_back(ZUVLiveInfo::recordFromDictionary(roomJson(i)));
