@@ -10,16 +10,20 @@
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "ConstraintMaker.h"
 #include "DataCenter/Helpers/MakeSystemFont.h"
-#include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/NSURL+Encode.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
-#include "DataCenter/Network/RequestFunctions.h"
-#include "DataCenter/Network/ZUVDataManager.h"
-#include "DataCenter/Network/ZUVResult.h"
+#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 
 namespace {
+
+using ZUVLiveFollowRequest::kFollowDone;
+using ZUVLiveFollowRequest::kFollowFailed;
+using ZUVLiveFollowRequest::kFollowRunning;
+using ZUVLiveFollowRequest::kUnfollowDone;
+using ZUVLiveFollowRequest::kUnfollowFailed;
+using ZUVLiveFollowRequest::kUnfollowRunning;
 
 constexpr double kRowHeight = ZUVVideoCollectionCell::kNicknameRowHeight;
 constexpr double kNumberIconWidth = 12;
@@ -166,20 +170,13 @@ void ZUVCollectionLiveCell::changeFollowStatus(std::function<void()> blockChange
     const bool toFollow = room->isfocus;
     resetStatusShowForFollow();
 
-    Json parameters = {{"myuid", ZUVDataManager::sharedDataManager()->userId()},
-                       {"memberid", *memberid},
-                       {"nickname", NSNull_m::replaceNull(room->nickname, "")},
-                       {"avatar", NSNull_m::replaceNull(room->avatar, "")},
-                       {"desc", NSNull_m::replaceNull(room->desc, "")}};
-    AddLoginToken(parameters);
     std::weak_ptr<ZUVCollectionLiveCell> weak = std::static_pointer_cast<ZUVCollectionLiveCell>(shared_from_this());
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        toFollow ? kFollowKey : kUnfollowKey, parameters,
-        [weak, room, toFollow](bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
-            // The record ends its request even when the cell went or shows another room.
-            if (exchanged && result && result->success) changeFollowStatusSuccess(room, toFollow);
-            else changeFollowStatusFailed(weak.lock(), room, toFollow);
-        });
+    ZUVLiveFollowRequest::send({*memberid, room->nickname, room->avatar, room->desc}, toFollow,
+                               [weak, room, toFollow](bool taken) {
+                                   // The record ends its request even when the cell went or shows another room.
+                                   if (taken) changeFollowStatusSuccess(room, toFollow);
+                                   else changeFollowStatusFailed(weak.lock(), room, toFollow);
+                               });
 }
 
 void ZUVCollectionLiveCell::changeFollowStatusSuccess(const std::shared_ptr<ZUVLiveInfo>& room, bool toFollow) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Common/Base/ZUVBaseCollectionCell.h"
+#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Views/ZUVLiveFollowBadge.h"
 #include "UIButton.h"
 #include "UIImageView.h"
@@ -22,14 +23,8 @@ class ZUVLiveInfo;
 
 class ZUVCollectionLiveCell : public ZUVBaseCollectionCell {
 public:
-    static constexpr const char* kFollowKey = "YzbFollowUser";
-    static constexpr const char* kUnfollowKey = "YzbUnFollowUser";
-    static constexpr const char* kFollowRunning = "关注中...";
-    static constexpr const char* kUnfollowRunning = "取消关注中...";
-    static constexpr const char* kFollowDone = "已关注";
-    static constexpr const char* kUnfollowDone = "已取消关注";
-    static constexpr const char* kFollowFailed = "关注失败";
-    static constexpr const char* kUnfollowFailed = "取消关注失败";
+    static constexpr const char* kFollowKey = ZUVLiveFollowRequest::kFollowKey;
+    static constexpr const char* kUnfollowKey = ZUVLiveFollowRequest::kUnfollowKey;
 
     static std::shared_ptr<ZUVCollectionLiveCell> create(CGRect frame = CGRectZero);
     bool initWithFrame(CGRect frame) override;
