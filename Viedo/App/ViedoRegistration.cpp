@@ -16,6 +16,7 @@
 #include "UI/PersonalCenter/Model/ZUVResult+PersonalCenter.h"
 #include "UI/Player/Model/ZUVResult+Player.h"
 #include "UI/Reward/Model/ZUVResult+Reward.h"
+#include "UI/Live/Model/ZUVResult+Live.h"
 #include "UI/Search/Model/ZUVResult+Search.h"
 #include "UI/SnatchTreasure/ZUVResult+SnatchTreasure.h"
 #include "UI/Recording/ZUVMusicEntity.h"
@@ -47,6 +48,7 @@ void registerResultTransforms() {
     ZUVResult_Ads::registerAdResultTransforms();
     ZUVResult_Follow::registerFollowResultTransforms();
     ZUVResult_Home::registerHomeResultTransforms();
+    ZUVResult_Live::registerLiveResultTransforms();
     ZUVResult_PersonalCenter::registerPersonalCenterResultTransforms();
     ZUVResult_Player::registerPlayerResultTransforms();
     ZUVResult_Reward::registerRewardResultTransforms();

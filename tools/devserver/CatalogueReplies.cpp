@@ -11,6 +11,7 @@
 #include "ListReplies.h"
 #include "LotteryReplies.h"
 #include "LiveAnchorReplies.h"
+#include "LiveGridReplies.h"
 #include "LivePartnerSignIn.h"
 #include "SearchReplies.h"
 #include "NotifyReplies.h"
@@ -60,6 +61,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     LotteryReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);
+    LiveGridReplies::registerReplies(table);
     SearchReplies::registerReplies(table);
     LivePartnerSignIn::registerReplies(table);
 }

@@ -3,9 +3,7 @@
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/DB/ZUVLiveHistory.h"
 #include "DataCenter/Helpers/NSNull+m.h"
-#include "DataCenter/Network/RequestFunctions.h"
-#include "DataCenter/Network/ZUVDataManager.h"
-#include "DataCenter/Network/ZUVResult.h"
+#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/PersonalCenter/Views/ZUVPlayHistoryCollectionCell.h"
 
@@ -33,27 +31,20 @@ void ZUVPlayHistoryCollectionCell::changeFollowStatus(std::function<void()> comp
     const bool toFollow = live->isfocus;
     setLiveFollow(toFollow);
 
-    Json parameters = {{"myuid", ZUVDataManager::sharedDataManager()->userId()},
-                       {"memberid", entry->vid},
-                       {"nickname", liveText(live->nickname, entry->nickname())},
-                       {"avatar", liveText(live->avatar, entry->avatar())},
-                       {"desc", liveText(live->desc, entry->desc())}};
-    AddLoginToken(parameters);
+    ZUVLiveFollowRequest::Anchor anchor{entry->vid, liveText(live->nickname, entry->nickname()),
+                                        liveText(live->avatar, entry->avatar()), liveText(live->desc, entry->desc())};
     std::weak_ptr<ZUVPlayHistoryCollectionCell> weak =
         std::static_pointer_cast<ZUVPlayHistoryCollectionCell>(shared_from_this());
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        toFollow ? kFollowKey : kUnfollowKey, parameters,
-        [weak, entry, toFollow](bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
-            const bool done = exchanged && result && result->success;
-            if (auto cell = weak.lock()) {
-                if (done) cell->changeFollowStatusSuccess(entry, toFollow);
-                else cell->changeFollowStatusFailed(entry, toFollow);
-                return;
-            }
-            // The cell went with its page: the record still ends its request.
-            if (entry->infoLive) entry->infoLive->followIng = false;
-            if (!done && entry->infoLive) entry->infoLive->isfocus = !toFollow;
-        });
+    ZUVLiveFollowRequest::send(anchor, toFollow, [weak, entry, toFollow](bool taken) {
+        if (auto cell = weak.lock()) {
+            if (taken) cell->changeFollowStatusSuccess(entry, toFollow);
+            else cell->changeFollowStatusFailed(entry, toFollow);
+            return;
+        }
+        // The cell went with its page: the record still ends its request.
+        if (entry->infoLive) entry->infoLive->followIng = false;
+        if (!taken && entry->infoLive) entry->infoLive->isfocus = !toFollow;
+    });
 }
 
 void ZUVPlayHistoryCollectionCell::changeFollowStatusSuccess(const std::shared_ptr<ZUVLiveHistory>& entry,

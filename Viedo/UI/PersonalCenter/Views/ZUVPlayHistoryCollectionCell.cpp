@@ -13,13 +13,10 @@
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UITapGestureRecognizer.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
+#include "UI/Live/Views/ZUVLiveFollowBadge.h"
 
 namespace {
 constexpr double kDescriptionFontSize = 12;
-constexpr double kLiveBarWidth = 73;
-constexpr double kLiveBarHeight = 20;
-constexpr double kLiveTagWidth = 35;
-constexpr double kFollowIconWidth = 12;
 }  // namespace
 
 std::shared_ptr<ZUVPlayHistoryCollectionCell> ZUVPlayHistoryCollectionCell::create(CGRect frame) {
@@ -106,45 +103,13 @@ void ZUVPlayHistoryCollectionCell::buildViews() {
 }
 
 void ZUVPlayHistoryCollectionCell::addLiveFollowView() {
-    bgViewLiveFollow_ = UIView::create(CGRectMake(5, 5, kLiveBarWidth, kLiveBarHeight));
-    bgViewLiveFollow_->setBackgroundColor(UIColor::colorWithWhite(1, 0.9));
-    bgViewLiveFollow_->layer()->setCornerRadius(2.5);
-    bgViewLiveFollow_->setClipsToBounds(true);
-    contentView()->addSubview(bgViewLiveFollow_);
-
-    labelLive_ = UILabel::create(CGRectMake(0, 0, kLiveTagWidth, kLiveBarHeight));
-    labelLive_->setFont(MakeSystemFont(12));
-    labelLive_->setTextColor(UIColor::whiteColor());
-    labelLive_->setTextAlignment(NSTextAlignmentCenter);
-    labelLive_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kLiveColour));
-    labelLive_->setText(kLiveText);
-    bgViewLiveFollow_->addSubview(labelLive_);
-
-    imageViewLiveFollow_ = UIImageView::create();
-    imageViewLiveFollow_->setImage(UIImage::imageNamed("live_follow"));
-    imageViewLiveFollow_->setContentMode(UIViewContentModeRight);
-    imageViewLiveFollow_->setFrame(CGRectMake(kLiveTagWidth, 0, kFollowIconWidth, kLiveBarHeight));
-    bgViewLiveFollow_->addSubview(imageViewLiveFollow_);
-
-    labelLiveFollow_ = UILabel::create(CGRectMake(kLiveTagWidth + kFollowIconWidth + 2, 0, 35, kLiveBarHeight));
-    labelLiveFollow_->setFont(MakeSystemFont(10));
-    labelLiveFollow_->setTextColor(UIColor_Extend::colorWithRGBHex(kLiveColour));
-    labelLiveFollow_->setText("关注");
-    bgViewLiveFollow_->addSubview(labelLiveFollow_);
-
-    labelLiveHasFollow_ =
-        UILabel::create(CGRectMake(kLiveTagWidth, 0, kLiveBarWidth - kLiveTagWidth, kLiveBarHeight));
-    labelLiveHasFollow_->setFont(MakeSystemFont(10));
-    labelLiveHasFollow_->setTextColor(UIColor_Extend::colorWithRGBHex(0x666666));
-    labelLiveHasFollow_->setTextAlignment(NSTextAlignmentCenter);
-    labelLiveHasFollow_->setText(kFollowDone);
-    bgViewLiveFollow_->addSubview(labelLiveHasFollow_);
-
-    // Invisible, over the follow half of the bar, a little larger for a finger.
-    buttonFollow_ = UIButton::buttonWithType(UIButtonTypeCustom);
-    buttonFollow_->setFrame(CGRectMake(40, 0, 38, 30));
-    contentView()->addSubview(buttonFollow_);
-    setLiveFollow(false);
+    auto badge = ZUVLiveFollowBadge::addTo(contentView());
+    bgViewLiveFollow_ = badge.background;
+    labelLive_ = badge.labelLive;
+    imageViewLiveFollow_ = badge.imageViewFollow;
+    labelLiveFollow_ = badge.labelFollow;
+    labelLiveHasFollow_ = badge.labelHasFollow;
+    buttonFollow_ = badge.buttonFollow;
 }
 
 void ZUVPlayHistoryCollectionCell::layoutSubviews() {

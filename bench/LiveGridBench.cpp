@@ -1,0 +1,185 @@
+// The live page's grid beside the raw libraries doing the same work:
+//
+//   a "GetHotLiveVideo" reply of 20 rooms, its partner reply relayed as
+//     JSON text, made into room records by the client's transform, beside
+//     nlohmann parsing the same bytes twice (the reply, then the text
+//     inside it) alone; goal <= 1.5 x
+//   a grid of 200 rooms in the live grid's cells (heights measured once,
+//     covers and avatars in the image loader's warm cache) scrolled 10
+//     points a frame at 2 pixels a point through the frame compositor,
+//     with the app's text engine (Pango): the main thread's CPU time per
+//     frame, median and 90th percentile; goal 4 ms, printed beside the
+//     raw drawing of what a frame brings into view (two square covers
+//     scaled, their avatars, nicknames, counts and two-line descriptions
+//     laid out and drawn) and a frame's copy
+//
+//   bench_LiveGridBench [--rounds=N]
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App/ViedoRegistration.h"
+#include "BenchRatio.h"
+#include "CannedReplies.h"
+#include "Common/Layout/UICollectionViewDelegateEqualLayout.h"
+#include "Common/Layout/UICollectionViewEqualLayout.h"
+#include "Json.h"
+#include "NSRunLoop.h"
+#include "PageFrames.h"
+#include "RawText.h"
+#include "RecommendFeed.h"
+#include "SingletonRegistry.h"
+#include "TextLayoutEngine.h"
+#include "UI/Live/Model/ZUVLiveInfo.h"
+#include "UI/Live/Views/ZUVCollectionLiveCell.h"
+#include "UICollectionView.h"
+#include "UICollectionViewDataSource.h"
+#include "UIColor.h"
+
+namespace {
+
+constexpr int kReplyRooms = 20;
+constexpr int kGridRooms = 200;
+constexpr double kStep = 10;
+constexpr double kSpacing = 6;
+
+Json roomJson(int i) {
+    return {{"scid", 7001 + i},
+            {"memberid", std::to_string(880001 + i)},
+            {"title", i % 3 ? RecommendFeed::kDescription : "晚间一起做手工"},
+            {"desc", "直播间简介"},
+            {"status", i % 2 ? 11 : 10},
+            {"online", 1268 + i * 97},
+            {"nickname", "主播" + std::to_string(i)},
+            {"avatar", RecommendFeed::avatarUrl(i)},
+            {"isfocus", i % 4 == 0},
+            {"playurl", "http://127.0.0.1/media/video/" + std::to_string(3001 + i) + ".mp4"},
+            {"covers", {{"b", RecommendFeed::coverUrl(i)}, {"s", RecommendFeed::coverUrl(i + 1)}}}};
+}
+
+const std::string& replyBytes() {
+    static const std::string bytes = [] {
+        Json list = Json::array();
+        for (int i = 0; i < kReplyRooms; ++i) list.push_back(roomJson(i));
+        Json partner = {{"result", 1}, {"data", {{"list", list}}}};
+        return Json({{"errcode", 0}, {"errmsg", ""}, {"data", {{"response", partner.dump()}}}}).dump();
+    }();
+    return bytes;
+}
+
+bool replyIntoRooms() {
+    auto result = CannedReplies::resultOf(replyBytes(), "changeHotLiveVideoData");
+    return result->data.isList() && result->data.list().size() == size_t(kReplyRooms);
+}
+
+bool parseJsonTwice() {
+    Json reply = Json::parse(replyBytes());
+    Json partner = Json::parse(reply["data"]["response"].get_ref<const std::string&>());
+    benchmark::DoNotOptimize(partner);
+    return partner["data"]["list"].size() == size_t(kReplyRooms);
+}
+
+// --- the grid scrolled -----------------------------------------------------
+
+// The rooms of the grid as the live page shows them.
+class Rooms : public UICollectionViewDataSource, public UICollectionViewDelegateEqualLayout {
+public:
+    Rooms() {
+        for (int i = 0; i < kGridRooms; ++i) rooms.push_back(ZUVLiveInfo::recordFromDictionary(roomJson(i)));
+    }
+    int64_t numberOfItemsInSection(const std::shared_ptr<UICollectionView>&, int64_t) override { return kGridRooms; }
+    UICollectionViewCellPtr cellForItemAtIndexPath(const std::shared_ptr<UICollectionView>& collection,
+                                                   NSIndexPath path) override {
+        auto cell = std::static_pointer_cast<ZUVCollectionLiveCell>(collection->dequeueReusableCellWithReuseIdentifier(
+            ZUVBaseCollectionCell::cellBaseIdentifier<ZUVCollectionLiveCell>(), path));
+        cell->setItem(rooms[static_cast<std::size_t>(path.item())]);
+        return cell;
+    }
+    std::optional<CGSize> sizeForItemAtIndexPath(const Collection&, const Layout&, NSIndexPath path) override {
+        const auto& room = rooms[static_cast<std::size_t>(path.item())];
+        return CGSizeMake(room->heightRealForImage, ZUVCollectionLiveCell::heightCellForItem(room));
+    }
+
+    std::vector<std::shared_ptr<ZUVLiveInfo>> rooms;
+};
+
+struct GridScreen {
+    std::shared_ptr<Rooms> rooms = std::make_shared<Rooms>();
+    std::shared_ptr<UICollectionView> grid;
+    UIViewPtr root = UIView::create(CGRectMake(0, 0, 375, 667));
+    std::unique_ptr<PageFrames::Screen> screen;
+
+    GridScreen() {
+        auto layout = UICollectionViewEqualLayout::create();
+        layout->sectionInset = UIEdgeInsetsMake(kSpacing, kSpacing, kSpacing, kSpacing);
+        layout->spacingLine = kSpacing;
+        layout->spacingInteritem = kSpacing;
+        grid = UICollectionView::create(CGRectMake(0, 0, 375, 667), layout);
+        grid->setBackgroundColor(UIColor::colorWithWhite(0.96, 1));
+        grid->registerClassForCellWithReuseIdentifier<ZUVCollectionLiveCell>(
+            ZUVBaseCollectionCell::cellBaseIdentifier<ZUVCollectionLiveCell>());
+        grid->setDataSource(rooms);
+        grid->setDelegate(rooms);
+        root->addSubview(grid);
+        screen = std::make_unique<PageFrames::Screen>(root);
+        screen->frame();
+    }
+};
+
+// What a frame must do at the least: the share of a grid row (two rooms,
+// each a 360 x 640 cover filling its square, an avatar in its circle, the
+// nickname, the count and a two-line description laid out and drawn) that
+// a 10-point step brings into view, and one frame copied.
+double rawFrameMs(const RecommendFeed::Pictures& pictures, double rowHeight) {
+    const double column = (375 - 3 * kSpacing) / 2;
+    return PageFrames::rawScrollFloorMs(200, kStep, rowHeight, [&](cairo_t* cr, int i) {
+        for (int side = 0; side < 2; ++side) {
+            const double x = kSpacing + side * (column + kSpacing);
+            const std::size_t picture = static_cast<std::size_t>(i + side) % pictures.covers.size();
+            PageFrames::drawPictureRaw(cr, pictures.covers[picture], CGRectMake(x, 0, column, column));
+            PageFrames::drawPictureRaw(cr, pictures.avatars[picture], CGRectMake(x + 5, column - 10, 30, 30), true);
+            drawTextRaw(cr, "主播" + std::to_string(i), 11, CGRectMake(x + 40, column, 80, 20), PageFrames::kScale);
+            drawTextRaw(cr, std::to_string(1268 + i), 11, CGRectMake(x + column - 40, column, 35, 20),
+                        PageFrames::kScale);
+            drawTextRaw(cr, RecommendFeed::kDescription + std::to_string(i), 12,
+                        CGRectMake(x + 10, column + 28, column - 20, 34), PageFrames::kScale);
+        }
+    });
+}
+
+void scrollFigures() {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    RecommendFeed::Pictures pictures;
+    pictures.warm();
+    GridScreen grid;
+    PageFrames::scrollFrames(*grid.screen, grid.grid, kStep);  // warm: cells made, pictures resampled once
+    const std::vector<double> frames = PageFrames::scrollFrames(*grid.screen, grid.grid, kStep);
+    const double rowHeight = grid.grid->contentSize().height / (kGridRooms / 2.0);
+    const double raw = rawFrameMs(pictures, rowHeight);
+    PageFrames::printScrollFigures("LiveGridBench", "live grid of 200 rooms scrolled 10 pt/frame", frames, 4, raw);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PageFrames::setUpProcess();
+    NSRunLoop::mainRunLoop().bindToCurrentThread();
+    registerViedoClasses();
+    registerResultTransforms();
+
+    std::printf("GetHotLiveVideo reply of %d rooms: %zu bytes\n", kReplyRooms, replyBytes().size());
+    BenchRatio::add({.figure = "GetHotLiveVideo reply: rooms / JSON parse of reply and response alone",
+                     .measured = {.work = replyIntoRooms},
+                     .baseline = {.work = parseJsonTwice},
+                     .goal = 1.5,
+                     .iterations = 200});
+    int status = BenchRatio::runAll(argc, argv, "LiveGridBench");
+    scrollFigures();
+    NSRunLoop::mainRunLoop().runUntilIdle();
+    SingletonRegistry::reset();
+    return status;
+}

@@ -1,0 +1,108 @@
+// The live page's lists as the local server answers them through the
+// client's request code and transforms: rooms from the partner's reply
+// relayed as text, the carousel, an account's followed anchors and the
+// gold-coin exchange items.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "DevServerTest.h"
+#include "LiveAnchorReplies.h"
+#include "LiveAnchors.h"
+#include "UI/Live/Model/ZUVLiveFollowsInfo.h"
+#include "UI/Live/Model/ZUVLiveInfo.h"
+#include "UI/Live/Model/ZUVLiveRollPageInfo.h"
+#include "UI/Live/Model/ZUVRevadudCoinTradeInfo.h"
+
+namespace {
+
+using LiveGridRepliesTest = DevServerTest;
+
+template <class Record>
+std::vector<std::shared_ptr<Record>> records(const Value& data) {
+    std::vector<std::shared_ptr<Record>> list;
+    for (const Value& value : data.list()) list.push_back(value.objectAs<Record>());
+    return list;
+}
+
+TEST_F(LiveGridRepliesTest, RoomsComePageByPageWithTheViewersFollows) {
+    stateFile = Sandbox::temporaryDirectory() + "/state.json";
+    startServer(true);
+    signInNewAccount();
+    const std::string token = ZUVLoginToken::getToken().value_or("");
+    ASSERT_TRUE(callKey("YzbFollowUser", {{"memberid", 880002}, {"token", token}}).result->success);
+
+    auto first = callKey("GetHotLiveVideo", {{"page", "1"}, {"token", token}});
+    ASSERT_TRUE(first.result->success);
+    EXPECT_TRUE(first.result->dataOriginal()["response"].is_string()) << "relayed as the partner's text";
+    auto rooms = records<ZUVLiveInfo>(first.result->data);
+    ASSERT_EQ(rooms.size(), LiveAnchors::all().size());
+    for (std::size_t index = 0; index < rooms.size(); ++index) {
+        const LiveAnchor& anchor = LiveAnchors::all()[index];
+        EXPECT_EQ(rooms[index]->memberid, std::to_string(anchor.memberid));
+        EXPECT_EQ(rooms[index]->status, anchor.status);
+        EXPECT_EQ(rooms[index]->isfocus, anchor.memberid == 880002) << anchor.memberid;
+        EXPECT_TRUE(rooms[index]->imageCover.starts_with("http://127.0.0.1:"));
+    }
+    auto past = callKey("GetHotLiveVideo", {{"page", "2"}, {"token", token}});
+    ASSERT_TRUE(past.result->data.isList());
+    EXPECT_TRUE(past.result->data.list().empty());
+}
+
+TEST_F(LiveGridRepliesTest, TheCarouselHoldsOneItemOfEachType) {
+    auto reply = callKey("GetLiveRollList");
+    ASSERT_TRUE(reply.result->success);
+    auto items = records<ZUVLiveRollPageInfo>(reply.result->data);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0]->type, ZUVRollTypeTopic);
+    EXPECT_GT(items[0]->tid, 0);
+    EXPECT_EQ(items[1]->type, ZUVRollTypeVideo);
+    EXPECT_GT(items[1]->vid, 0);
+    EXPECT_EQ(items[2]->type, ZUVRollTypeAdWebPage);
+    EXPECT_TRUE(items[2]->adurl.ends_with("/index.html"));
+    EXPECT_EQ(items[3]->type, ZUVRollTypeLiveRoom);
+    EXPECT_EQ(items[3]->memberid, std::to_string(LiveAnchors::featured().memberid));
+    for (const auto& item : items) EXPECT_FALSE(item->imgUrl.empty()) << item->type;
+}
+
+TEST_F(LiveGridRepliesTest, FollowedAnchorsAreTheAccountsOwnWithTheirLiveState) {
+    EXPECT_EQ(callKey("YzbFollowList", {{"from", 0}, {"cnt", 100}}).result->errcode,
+              LiveAnchorReplies::kNotSignedIn);
+    signInNewAccount();
+    const std::string token = ZUVLoginToken::getToken().value_or("");
+    auto none = callKey("YzbFollowList", {{"from", 0}, {"cnt", 100}, {"token", token}});
+    ASSERT_TRUE(none.result->data.isList());
+    EXPECT_TRUE(none.result->data.list().empty());
+
+    for (int64_t memberid : {880002, 880004})
+        ASSERT_TRUE(callKey("YzbFollowUser", {{"memberid", memberid}, {"token", token}}).result->success);
+    // A repeated follow changes nothing.
+    ASSERT_TRUE(callKey("YzbFollowUser", {{"memberid", 880002}, {"token", token}}).result->success);
+    auto reply = callKey("YzbFollowList", {{"from", 0}, {"cnt", 100}, {"token", token}});
+    ASSERT_TRUE(reply.result->dataOriginal()["list"][0]["liveData"].is_string());
+    auto anchors = records<ZUVLiveFollowsInfo>(reply.result->data);
+    ASSERT_EQ(anchors.size(), 2u);
+    EXPECT_EQ(anchors[0]->memberid, "880002");
+    EXPECT_EQ(anchors[0]->statusLive, LiveAnchors::kReplay);
+    EXPECT_EQ(anchors[0]->nickname, LiveAnchors::find(880002)->nickname);
+    EXPECT_FALSE(anchors[0]->avatar.empty());
+    EXPECT_EQ(anchors[1]->statusLive, 12);
+    auto later = callKey("YzbFollowList", {{"from", 2}, {"cnt", 100}, {"token", token}});
+    EXPECT_TRUE(later.result->data.list().empty());
+}
+
+TEST_F(LiveGridRepliesTest, ExchangeItemsComeCheapestFirstWithTheFirstSelected) {
+    auto reply = callKey("YzbExchangeCoinList");
+    ASSERT_TRUE(reply.result->success);
+    auto items = records<ZUVRevadudCoinTradeInfo>(reply.result->data);
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_TRUE(items[0]->isSelectedInfo);
+    for (std::size_t index = 1; index < items.size(); ++index) {
+        EXPECT_FALSE(items[index]->isSelectedInfo);
+        EXPECT_GT(items[index]->biAmount, items[index - 1]->biAmount);
+        EXPECT_GT(items[index]->yzbcoin, 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "LiveGridReplies.h"
+
+#include <algorithm>
+
+#include "DevServerReplies.h"
+#include "HomeReplies.h"
+#include "LiveAnchorReplies.h"
+#include "LiveAnchors.h"
+#include "ReplyParameters.h"
+
+namespace LiveGridReplies {
+
+namespace {
+
+// Gold coins and the coins they cost, cheapest first.
+struct ExchangeItem {
+    int64_t yzbcoin;
+    int64_t biAmount;
+};
+constexpr ExchangeItem kExchangeItems[] = {{60, 6}, {300, 30}, {980, 98}, {1980, 198}, {3280, 328}, {6480, 648}};
+
+bool followed(const ReplyContext& context, const LiveAnchor& anchor) {
+    return context.catalogue.followsAnchor(context.viewer, anchor.memberid);
+}
+
+}  // namespace
+
+Json hotLiveVideo(const ReplyContext& context) {
+    const int64_t page = std::max<int64_t>(1, ReplyParameters::integer(context.parameters, "page", 1));
+    const auto& anchors = LiveAnchors::all();
+    Json list = Json::array();
+    const auto first = static_cast<std::size_t>(std::min<int64_t>((page - 1) * kRoomsPerPage, anchors.size()));
+    const std::size_t last = std::min(anchors.size(), first + static_cast<std::size_t>(kRoomsPerPage));
+    for (std::size_t index = first; index < last; ++index) {
+        Json room = LiveAnchors::room(anchors[index], context.links);
+        room["isfocus"] = followed(context, anchors[index]) ? 1 : 0;
+        list.push_back(std::move(room));
+    }
+    // The partner's reply goes through as the text it came in.
+    Json response = {{"result", 1}, {"data", {{"list", std::move(list)}}}};
+    return DevServerReplies::success({{"response", response.dump()}});
+}
+
+Json liveRollList(const ReplyContext& context) {
+    const Catalogue& catalogue = context.catalogue;
+    CatalogueJson json = context.json();
+    Json roll = Json::array();
+    if (!catalogue.topics().empty()) roll.push_back(json.rollItem(catalogue.topics().front()));
+    auto newest = catalogue.newestVideos();
+    if (!newest.empty()) roll.push_back(json.rollItem(*newest.front()));
+    roll.push_back({{"type", 3},
+                    {"adid", 1},
+                    {"adurl", HomeReplies::startPage(context)},
+                    {"imgUrl", HomeReplies::adPicture(context)},
+                    {"bangFlag", 0}});
+    roll.push_back(LiveAnchorReplies::rollItem(context));
+    return DevServerReplies::success(std::move(roll));
+}
+
+Json followList(const ReplyContext& context) {
+    if (context.viewer == 0) return {{"errcode", LiveAnchorReplies::kNotSignedIn}, {"errmsg", "请先登录"}};
+    std::vector<const LiveAnchor*> mine;
+    for (const LiveAnchor& anchor : LiveAnchors::all())
+        if (followed(context, anchor)) mine.push_back(&anchor);
+    Json list = Json::array();
+    for (const LiveAnchor* anchor : ReplyParameters::slice(mine, ReplyParameters::page(context.parameters, 100))) {
+        Json room = LiveAnchors::room(*anchor, context.links);
+        list.push_back({{"memberid", std::to_string(anchor->memberid)},
+                        {"nickname", anchor->nickname},
+                        {"avatar", room["avatar"]},
+                        {"desc", anchor->title},
+                        {"isfocus", 1},
+                        {"time", anchor->memberid},
+                        {"liveData", room.dump()}});
+    }
+    return DevServerReplies::success({{"list", std::move(list)}});
+}
+
+Json exchangeCoinList(const ReplyContext&) {
+    Json list = Json::array();
+    for (const ExchangeItem& item : kExchangeItems)
+        list.push_back({{"yzbcoin", item.yzbcoin}, {"biAmount", item.biAmount}});
+    return DevServerReplies::success({{"list", std::move(list)}});
+}
+
+void registerReplies(ReplyTable& table) {
+    table.add("GetHotLiveVideo", hotLiveVideo);
+    table.add("GetLiveRollList", liveRollList);
+    table.add("YzbFollowList", followList);
+    table.add("YzbExchangeCoinList", exchangeCoinList);
+}
+
+}  // namespace LiveGridReplies
