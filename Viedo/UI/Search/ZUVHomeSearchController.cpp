@@ -573,7 +573,7 @@ UITableViewCellPtr ZUVHomeSearchController::resultCellForRowAtIndexPath(const st
     if (indexPath.row == 0) return headerCell(table, section);
     if (section == SectionVideo) return videoRows->cellForRowAtIndexPath(table, indexPath);
     const auto index = static_cast<std::size_t>(indexPath.row - 1);
-    UIButtonPtr buttons[2];
+    std::shared_ptr<UIButton> buttons[2];
     std::string action;
     UITableViewCellPtr made;
     if (section == SectionLive) {

@@ -32,7 +32,7 @@ constexpr uint32_t kLiveRowDescColour = 0x999999;
 constexpr uint32_t kLiveRowReplayColour = 0x4A90E2;
 constexpr const char* kLiveRowPulseKey = "pulse";
 
-UIButtonPtr liveRowButton(const char* title, uint32_t textColour, uint32_t borderColour) {
+std::shared_ptr<UIButton> liveRowButton(const char* title, uint32_t textColour, uint32_t borderColour) {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setTitle(std::string(title), UIControlStateNormal);
     button->titleLabel()->setFont(MakeSystemFont(11));

@@ -27,9 +27,11 @@
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Feed/ZUVFollowViedoCell.h"
 #include "UI/Feed/ZUVViedoActionView.h"
+#include "UI/Home/Rows/ZUVVideoListRows.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Rows/ZUVLiveFollowCell.h"
 #include "UI/Player/Foot/ZUVButtonView.h"
+#include "UI/Player/Info/ZUVViedoPersonInfoView.h"
 #include "UI/Search/Model/ZUVHomeSearch.h"
 #include "UI/Search/Model/ZUVResult+Search.h"
 #include "UI/Search/Rows/ZUVSearchHeaderCell.h"
@@ -308,8 +310,7 @@ TEST_F(SearchResultsTest, AFailureAfterTheRowWentStillRollsThePersonBack) {
     auto person = ZUVPersonInfo::create();
     person->uid = 20005;
     {
-        auto cell = ZUVSearchUserCell::create(ZUVBaseCell::cellBaseIdentifier<ZUVSearchUserCell>());
-        auto row = std::dynamic_pointer_cast<ZUVSearchUserCell>(cell);
+        auto row = ZUVBaseCell::cellFromTableView<ZUVSearchUserCell>(nullptr);
         ASSERT_TRUE(row);
         row->setItem(person);
         row->changeFollowStatus([] {});
