@@ -31,6 +31,7 @@
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Rows/ZUVLiveFollowCell.h"
 #include "UI/Player/Foot/ZUVButtonView.h"
+#include "UI/Player/Info/ZUVCollectionVideoView.h"
 #include "UI/Player/Info/ZUVViedoPersonInfoView.h"
 #include "UI/Search/Model/ZUVHomeSearch.h"
 #include "UI/Search/Model/ZUVResult+Search.h"
