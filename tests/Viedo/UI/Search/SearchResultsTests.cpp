@@ -15,6 +15,7 @@
 #include "ButtonTitled.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/Base/ZUVLoadFailedView.h"
+#include "Common/PopView/ZUVPopTool.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
@@ -45,42 +46,42 @@
 
 namespace {
 
-constexpr int64_t kViewer = 20099;
+constexpr int64_t kSearchViewer = 20099;
 
-Json anchor(int64_t memberid, int64_t status) {
+Json searchAnchor(int64_t memberid, int64_t status) {
     return {{"memberid", std::to_string(memberid)},
             {"nickname", "主播" + std::to_string(memberid)},
             {"liveData", Json({{"status", status}}).dump()}};
 }
-Json user(int64_t uid, int64_t relation) {
+Json searchUser(int64_t uid, int64_t relation) {
     return {{"uid", uid}, {"nick", "用户" + std::to_string(uid)}, {"userRelation", relation}, {"videoCount", 3}};
 }
-Json video(int64_t vid, int64_t price = 0) {
+Json searchVideo(int64_t vid, int64_t price = 0) {
     return {{"vid", vid}, {"uid", 20001}, {"des", "猫 " + std::to_string(vid)}, {"price", price}};
 }
-Json ad(int64_t adid, int64_t afterVid) {
+Json searchAd(int64_t adid, int64_t afterVid) {
     return {{"adid", adid}, {"area", 7}, {"y", afterVid}, {"title", "广告"}, {"type", 1}};
 }
-Json list(const std::function<Json(int64_t)>& make, int64_t first, int64_t count) {
+Json searchList(const std::function<Json(int64_t)>& make, int64_t first, int64_t count) {
     Json made = Json::array();
     for (int64_t i = 0; i < count; ++i) made.push_back(make(first + i));
     return made;
 }
-std::string ok(const Json& data) { return Json{{"errcode", 0}, {"data", data}}.dump(); }
+std::string searchOk(const Json& data) { return Json{{"errcode", 0}, {"data", data}}.dump(); }
 
 class SearchResultsTest : public LoopbackPageTest {
 protected:
     void SetUp() override {
         LoopbackPageTest::SetUp();
         ZUVResult_Search::registerSearchResultTransforms();
-        server.replyJson("GET", "/qvapi/GetSearchedVideos", ok(Json::array()));
+        server.replyJson("GET", "/qvapi/GetSearchedVideos", searchOk(Json::array()));
     }
     void releasePages() override {
         page = nullptr;
         navigation = nullptr;
     }
     static void signIn() {
-        ZUVLoginToken::setLoginToken("tok-search", kViewer);
+        ZUVLoginToken::setLoginToken("tok-search", kSearchViewer);
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
     }
     void settle() {
@@ -91,7 +92,7 @@ protected:
     }
     // The page over a root screen, showing the results of `reply` ("data").
     void showResults(const Json& data) {
-        server.replyJson("GET", "/qvapi/HomeSearch", ok(data));
+        server.replyJson("GET", "/qvapi/HomeSearch", searchOk(data));
         navigation = UINavigationController::createWithRootViewController(UIViewController::create());
         window->setRootViewController(navigation);
         page = ZUVHomeSearchController::create();
@@ -146,10 +147,16 @@ protected:
         alert->buttonClick(button);
         advance(1);
     }
-    bool signInShown() const {
-        for (const auto& view : window->subviews())
-            if (std::dynamic_pointer_cast<ZUVLoginRegisterView>(view)) return true;
-        return false;
+    // Whether the sign-in pop-up shows; it is closed again.
+    bool signInShown() {
+        settle();
+        bool shown = false;
+        if (auto container = ZUVPopTool::shareInstance()->containerView(); container && container->window())
+            for (const auto& view : container->subviews())
+                shown = shown || std::dynamic_pointer_cast<ZUVLoginRegisterView>(view) != nullptr;
+        ZUVPopTool::shareInstance()->hideAnimated(false, nullptr);
+        settle();
+        return shown;
     }
     static std::string toast() { return ToastHUD::isVisible() ? ToastHUD::sharedHUD()->statusLabel()->text() : ""; }
 
@@ -161,9 +168,9 @@ TEST_F(SearchResultsTest, ThreeSectionsShowAtMostThreeAnchorsAndUsersAndEveryVid
     showResults({{"SearchedYzbUserCnt", 5},
                  {"SearchedUserCnt", 3},
                  {"SearchedVideoCnt", 12},
-                 {"yzbUserInfoList", list([](int64_t id) { return anchor(id, 10); }, 880001, 5)},
-                 {"userInfoList", list([](int64_t id) { return user(id, 0); }, 20001, 3)},
-                 {"videoInfoList", list([](int64_t id) { return video(id); }, 3001, 12)}});
+                 {"yzbUserInfoList", searchList([](int64_t id) { return searchAnchor(id, 10); }, 880001, 5)},
+                 {"userInfoList", searchList([](int64_t id) { return searchUser(id, 0); }, 20001, 3)},
+                 {"videoInfoList", searchList([](int64_t id) { return searchVideo(id); }, 3001, 12)}});
     EXPECT_EQ(rowsPerSection(), (std::vector<int64_t>{4, 4, 13}));
     const char* titles[] = {"直播", "用户", "视频"};
     const bool showAll[] = {true, false, false};
@@ -192,7 +199,7 @@ TEST_F(SearchResultsTest, ThreeSectionsShowAtMostThreeAnchorsAndUsersAndEveryVid
 }
 
 TEST_F(SearchResultsTest, TheRoomLookupEntersTheRoomOrExplainsWhyNot) {
-    showResults({{"SearchedYzbUserCnt", 3}, {"yzbUserInfoList", list([](int64_t id) { return anchor(id, 10); }, 880001, 3)}});
+    showResults({{"SearchedYzbUserCnt", 3}, {"yzbUserInfoList", searchList([](int64_t id) { return searchAnchor(id, 10); }, 880001, 3)}});
     auto tapAnchor = [&](int64_t row) {
         page->didSelectRowAtIndexPath(page->tableView, NSIndexPath::indexPathForRow(row, 0));
         settle();
@@ -204,14 +211,14 @@ TEST_F(SearchResultsTest, TheRoomLookupEntersTheRoomOrExplainsWhyNot) {
     signIn();
     // Replay, as JSON text, of the anchor of row 2: its room, marked so.
     server.replyJson("GET", "/qvapi/GetYzbMemberInfo",
-                     ok({{"liveData", Json({{"memberid", 880002}, {"status", 11}, {"playurl", "x"}}).dump()}}));
+                     searchOk({{"liveData", Json({{"memberid", 880002}, {"status", 11}, {"playurl", "x"}}).dump()}}));
     tapAnchor(2);
     EXPECT_EQ(queryValue(queriesOf("/qvapi/GetYzbMemberInfo").back(), "memberid"), "880002");
     EXPECT_EQ(statisticRoutes("e3002").back(), "A25:503_A40");
     EXPECT_EQ(page->arrayLiveFollows[1]->statusLive, 11);
 
     // Not live: the alert; the row loses its marks.
-    server.replyJson("GET", "/qvapi/GetYzbMemberInfo", ok({{"liveData", {{"memberid", "880001"}, {"status", 0}}}}));
+    server.replyJson("GET", "/qvapi/GetYzbMemberInfo", searchOk({{"liveData", {{"memberid", "880001"}, {"status", 0}}}}));
     tapAnchor(1);
     auto alert = alertOnTop();
     ASSERT_TRUE(alert);
@@ -220,21 +227,21 @@ TEST_F(SearchResultsTest, TheRoomLookupEntersTheRoomOrExplainsWhyNot) {
     pressAlertButton("确定");
 
     // A room that cannot be read: the toast, the row as it was.
-    server.replyJson("GET", "/qvapi/GetYzbMemberInfo", ok({{"liveData", "[1, 2]"}}));
+    server.replyJson("GET", "/qvapi/GetYzbMemberInfo", searchOk({{"liveData", "[1, 2]"}}));
     tapAnchor(3);
     EXPECT_EQ(toast(), " 查询房间信息异常 ");
     EXPECT_EQ(page->arrayLiveFollows[2]->statusLive, 10);
 }
 
 TEST_F(SearchResultsTest, MoreVideosCountOnlyVideosAndAnEmptyPageEndsPaging) {
-    Json ads = Json::array({ad(1, 3005), ad(2, 3010)});
+    Json ads = Json::array({searchAd(1, 3005), searchAd(2, 3010)});
     showResults({{"SearchedVideoCnt", 40},
-                 {"videoInfoList", list([](int64_t id) { return video(id); }, 3001, 20)},
+                 {"videoInfoList", searchList([](int64_t id) { return searchVideo(id); }, 3001, 20)},
                  {"adInfo", ads}});
     ASSERT_EQ(page->arrayViedos.size(), 22u);
     server.replyJson("GET", "/qvapi/GetSearchedVideos",
-                     Json{{"errcode", 0}, {"data", list([](int64_t id) { return video(id); }, 3021, 5)},
-                          {"adInfo", Json::array({ad(3, 3022)})}}
+                     Json{{"errcode", 0}, {"data", searchList([](int64_t id) { return searchVideo(id); }, 3021, 5)},
+                          {"adInfo", Json::array({searchAd(3, 3022)})}}
                          .dump());
     page->refreshFoot();
     settle();
@@ -242,7 +249,7 @@ TEST_F(SearchResultsTest, MoreVideosCountOnlyVideosAndAnEmptyPageEndsPaging) {
     EXPECT_EQ(queryValue(queriesOf("/qvapi/GetSearchedVideos").back(), "key"), "猫");
     EXPECT_EQ(page->arrayViedos.size(), 28u) << "five videos and their ad";
 
-    server.replyJson("GET", "/qvapi/GetSearchedVideos", ok(Json::array()));
+    server.replyJson("GET", "/qvapi/GetSearchedVideos", searchOk(Json::array()));
     page->refreshFoot();
     settle();
     EXPECT_EQ(queryValue(queriesOf("/qvapi/GetSearchedVideos").back(), "from"), "25");
@@ -252,14 +259,14 @@ TEST_F(SearchResultsTest, MoreVideosCountOnlyVideosAndAnEmptyPageEndsPaging) {
 }
 
 TEST_F(SearchResultsTest, RowActionsFollowTheSignInRuleAndPaidVideosAreNotShared) {
-    showResults({{"SearchedVideoCnt", 2}, {"videoInfoList", Json::array({video(3001, 5), video(3002)})}});
+    showResults({{"SearchedVideoCnt", 2}, {"videoInfoList", Json::array({searchVideo(3001, 5), searchVideo(3002)})}});
     auto paid = visible<ZUVFollowViedoCell>(page->tableView, 1, 2);
     ASSERT_TRUE(paid);
     paid->viewActions()->buttonShare()->buttonClick()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(toast(), "付费视频不支持分享~");
 
     // Liking needs no account; favouring asks for one.
-    server.replyJson("GET", "/qvapi/LikeVideo", ok(Json::object()));
+    server.replyJson("GET", "/qvapi/LikeVideo", searchOk(Json::object()));
     auto free = visible<ZUVFollowViedoCell>(page->tableView, 2, 2);
     ASSERT_TRUE(free);
     free->viewActions()->buttonNumberLove()->buttonClick()->sendActionsForControlEvents(UIControlEventTouchUpInside);
@@ -271,9 +278,9 @@ TEST_F(SearchResultsTest, RowActionsFollowTheSignInRuleAndPaidVideosAreNotShared
 }
 
 TEST_F(SearchResultsTest, TheUserRowAsksBeforeUnfollowingGuardsAndRollsBack) {
-    showResults({{"SearchedUserCnt", 3},
-                 {"userInfoList", Json::array({user(20001, 0), user(20002, 3), user(kViewer, 0)})}});
     signIn();
+    showResults({{"SearchedUserCnt", 3},
+                 {"userInfoList", Json::array({searchUser(20001, 0), searchUser(20002, 3), searchUser(kSearchViewer, 0)})}});
     auto row = [&](int64_t r) { return visible<ZUVSearchUserCell>(page->tableView, r, 1); };
     ASSERT_TRUE(row(1) && row(2) && row(3));
     EXPECT_FALSE(row(1)->buttonCareAdd->isHidden());
@@ -293,7 +300,7 @@ TEST_F(SearchResultsTest, TheUserRowAsksBeforeUnfollowingGuardsAndRollsBack) {
     EXPECT_FALSE(row(1)->buttonCareAdd->isHidden());
 
     // Unfollowing asks first: "取消" changes nothing, "确认" sends it.
-    server.replyJson("GET", "/qvapi/UnFollowUser", ok(Json::object()));
+    server.replyJson("GET", "/qvapi/UnFollowUser", searchOk(Json::object()));
     row(2)->buttonCareCancle->sendActionsForControlEvents(UIControlEventTouchUpInside);
     pressAlertButton("取消");
     EXPECT_EQ(page->arrayUsers[1]->userRelation, 3);
@@ -324,9 +331,9 @@ TEST_F(SearchResultsTest, AFailureAfterTheRowWentStillRollsThePersonBack) {
 
 TEST_F(SearchResultsTest, FollowsMadeElsewhereReachUsersAndVideosOnTheMainQueue) {
     showResults({{"SearchedUserCnt", 1},
-                 {"userInfoList", Json::array({user(20001, 2)})},
+                 {"userInfoList", Json::array({searchUser(20001, 2)})},
                  {"SearchedVideoCnt", 1},
-                 {"videoInfoList", Json::array({video(3001)})}});
+                 {"videoInfoList", Json::array({searchVideo(3001)})}});
     PostNotification(KeyNotification_FollowUnFollow, {{KeyInfo_Uid, Value(Json(20001))}, {KeyInfo_IsFollow, Value(Json(true))}});
     runUntilIdle();
     EXPECT_EQ(page->arrayUsers[0]->userRelation, 3);
@@ -354,7 +361,7 @@ protected:
 };
 
 TEST_F(SearchAllListsTest, UsersPageTwentyAtATimeAndRetryTheSameFrom) {
-    server.replyJson("GET", "/qvapi/GetSearchedUsers", ok(list([](int64_t id) { return user(id, 0); }, 20001, 20)));
+    server.replyJson("GET", "/qvapi/GetSearchedUsers", searchOk(searchList([](int64_t id) { return searchUser(id, 0); }, 20001, 20)));
     auto users = openList<ZUVSearchAllUsersController>("   ");
     EXPECT_EQ(users->labelSearchCount->text(), "搜索到41个用户");
     ASSERT_EQ(users->arrayRecords.size(), 20u);
@@ -375,7 +382,7 @@ TEST_F(SearchAllListsTest, UsersPageTwentyAtATimeAndRetryTheSameFrom) {
     EXPECT_EQ(queryValue(asked[2], "from"), "20") << "a failed page is asked again";
     EXPECT_EQ(UIScrollView_Refresh::footer(*users->tableView)->state(), RefreshStateIdle);
 
-    server.replyJson("GET", "/qvapi/GetSearchedUsers", ok(Json::array()));
+    server.replyJson("GET", "/qvapi/GetSearchedUsers", searchOk(Json::array()));
     users->refreshFooter();
     settle();
     EXPECT_EQ(UIScrollView_Refresh::footer(*users->tableView)->state(), RefreshStateNoMoreData);
@@ -388,13 +395,13 @@ TEST_F(SearchAllListsTest, UsersPageTwentyAtATimeAndRetryTheSameFrom) {
 }
 
 TEST_F(SearchAllListsTest, AnEmptyFirstPageShowsThePlaceholderWhoseButtonReloads) {
-    server.replyJson("GET", "/qvapi/GetSearchedYZBUsers", ok(Json::array()));
+    server.replyJson("GET", "/qvapi/GetSearchedYZBUsers", searchOk(Json::array()));
     auto anchors = openList<ZUVSearchAllLiveUsersController>("猫");
     auto failed = std::dynamic_pointer_cast<ZUVLoadFailedView>(anchors->tableView->tableFooterView());
     ASSERT_TRUE(failed);
     EXPECT_TRUE(UIScrollView_Refresh::header(*anchors->tableView)) << "the header stays";
 
-    server.replyJson("GET", "/qvapi/GetSearchedYZBUsers", ok(list([](int64_t id) { return anchor(id, 11); }, 880001, 2)));
+    server.replyJson("GET", "/qvapi/GetSearchedYZBUsers", searchOk(searchList([](int64_t id) { return searchAnchor(id, 11); }, 880001, 2)));
     failed->blockAgainEvent();
     settle();
     EXPECT_EQ(anchors->arrayRecords.size(), 2u);
@@ -408,7 +415,7 @@ TEST_F(SearchAllListsTest, AnEmptyFirstPageShowsThePlaceholderWhoseButtonReloads
 
 TEST_F(SearchAllListsTest, AnAnchorFollowFlipsAtOnceAndFailureFlipsBack) {
     signIn();
-    server.replyJson("GET", "/qvapi/GetSearchedYZBUsers", ok(list([](int64_t id) { return anchor(id, 10); }, 880001, 1)));
+    server.replyJson("GET", "/qvapi/GetSearchedYZBUsers", searchOk(searchList([](int64_t id) { return searchAnchor(id, 10); }, 880001, 1)));
     server.replyJson("POST", "/qvapi/YzbFollowUser", R"({"errcode":-2})");
     auto anchors = openList<ZUVSearchAllLiveUsersController>("猫");
     auto row = visible<ZUVLiveFollowCell>(anchors->tableView, 0, 0);
