@@ -23,6 +23,7 @@ Json setFollow(const ReplyContext& context, bool on) {
 Json memberInfo(const ReplyContext& context) {
     const LiveAnchor* anchor = LiveAnchors::find(ReplyParameters::integer(context.parameters, "memberid"));
     if (!anchor) return refused(kUnknownAnchor, "主播不存在");
+    if (anchor->roomUnreadable) return DevServerReplies::success({{"liveData", R"(["relay restarting"])"}});
     // The partner relays its room as JSON text.
     return DevServerReplies::success({{"liveData", LiveAnchors::room(*anchor, context.links).dump()}});
 }

@@ -10,6 +10,12 @@ const std::vector<LiveAnchor>& all() {
         {880002, "旅行的阿杰", "周末山野徒步回看", kReplay, 356, 20002, 3005},
         {880003, "厨房里的猫", "十分钟快手早餐", kOnAir, 24810, 20003, 3009},
         {880004, "夜跑小队", "今晚暂停直播", 12, 0, 20004, 3013},
+        // Found by a search for "猫": on air, replay, a room the partner's
+        // relay answers unreadably, and one not live.
+        {880005, "猫咪日常", "陪主子睡个午觉", kOnAir, 532, 20005, 3017},
+        {880006, "橘猫大王", "回看：一只橘猫的一天", kReplay, 87, 20006, 3021},
+        {880007, "猫窝施工队", "纸箱改造现场", kOnAir, 45, 20007, 3025, true},
+        {880008, "午后的猫", "今天休息", 0, 0, 20008, 3029},
     };
     return anchors;
 }

@@ -4,7 +4,9 @@
 // and room lookups now; search, rooms and streams extend it). One is on
 // air, one in replay, one more on air, and one whose room the partner
 // cannot show (status 12). Their pictures are catalogue people's avatars
-// and catalogue covers, so every address answers.
+// and catalogue covers, so every address answers. Search finds four more
+// by "猫": on air, in replay, one whose room lookups come back unreadable and
+// one not live.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ struct LiveAnchor {
     int64_t online = 0;  // viewers
     int64_t pictureUid = 0;  // the catalogue person whose avatar it shows
     int64_t coverVid = 0;    // the catalogue video whose cover it shows
+    // The relay answers a lookup of its room with "liveData" that is no
+    // room (a JSON list), as it does while it restarts.
+    bool roomUnreadable = false;
 };
 
 namespace LiveAnchors {

@@ -1,7 +1,8 @@
 #pragma once
 // Search over the catalogue: "HomeSearch" ("key") answers the totals found
-// of live anchors, users and videos with the first page of each (3, 3 and
-// 20) and an "adInfo" list for the search area; "GetSearchedVideos",
+// of live anchors, users and videos with the first page of each (20 each;
+// the app shows three anchors and three users and offers the rest in full
+// lists) and an "adInfo" list for the search area; "GetSearchedVideos",
 // "GetSearchedUsers" and "GetSearchedYZBUsers" page the same matches by
 // "from" and "cnt" (the videos with their ads in a top-level "adInfo").
 // A video matches by its title or description, a person by nickname, an
@@ -17,8 +18,8 @@
 namespace SearchReplies {
 
 inline constexpr int64_t kFirstVideos = 20;
-inline constexpr int64_t kFirstUsers = 3;
-inline constexpr int64_t kFirstAnchors = 3;
+inline constexpr int64_t kFirstUsers = 20;
+inline constexpr int64_t kFirstAnchors = 20;
 // The area of search results' ads; ad ids are this base plus the video's.
 inline constexpr int64_t kSearchAdArea = 7;
 inline constexpr int64_t kSearchAdIdBase = 9700000;

@@ -5,6 +5,7 @@
 #include "App/Router/ZUVJumpTool.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
+#include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "JsonParsing.h"
@@ -38,7 +39,7 @@ std::optional<Json> liveDataOf(const ZUVResult& result) {
 namespace {
 
 void finishLookUp(bool exchanged, const std::shared_ptr<ZUVResult>& result, const NavigationSource& navigation,
-                  const std::string& route) {
+                  const std::string& route, const RoomAnswered& answered) {
     if (!exchanged || !result || !result->success) {
         ZUVProgressHUD::dismissProgress();
         ZUVProgressHUD::showErrorMessageWithStatus(kLookupFailed);
@@ -54,14 +55,20 @@ void finishLookUp(bool exchanged, const std::shared_ptr<ZUVResult>& result, cons
     if (status == kLiveOnAir || status == kLiveReplay) {
         ZUVJumpTool::shareInstance()->jumpToYiLiveRoomWithInfo(*live, navigation ? navigation() : nullptr,
                                                                Value(route));
-        return;
+    } else {
+        ZUVAlert::create(std::string(kRoomAlertTitle), std::string(kRoomAlertMessage), {}, {kRoomAlertButton})->show();
     }
-    ZUVAlert::create(std::string(kRoomAlertTitle), std::string(kRoomAlertMessage), {}, {kRoomAlertButton})->show();
+    if (answered) answered(*live, status);
 }
 
 }  // namespace
 
-void lookUp(const std::string& memberid, NavigationSource navigation, const std::string& route) {
+bool sameMember(const Json& room, const std::string& memberid) {
+    return NSNull_m::replaceNullText(JsonValue::member(room, "memberid"), "") == NSNull_m::replaceNull(memberid, "");
+}
+
+void lookUp(const std::string& memberid, NavigationSource navigation, const std::string& route,
+            RoomAnswered answered) {
     auto number = memberIdNumber(memberid);
     if (!number) {
         ZUVProgressHUD::showErrorMessageWithStatus(kLookupBroken);
@@ -70,8 +77,10 @@ void lookUp(const std::string& memberid, NavigationSource navigation, const std:
     ZUVProgressHUD::showProgressWithStatus(kLookupStatus);
     ZUVDataManager::sharedDataManager()->getDataFromKey(
         kApiKey, {{"memberid", *number}},
-        [navigation = std::move(navigation), route](bool exchanged, const std::shared_ptr<ZUVResult>& result,
-                                                    const auto&) { finishLookUp(exchanged, result, navigation, route); });
+        [navigation = std::move(navigation), route, answered = std::move(answered)](
+            bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
+            finishLookUp(exchanged, result, navigation, route, answered);
+        });
 }
 
 }  // namespace ZUVLiveRoomLookup

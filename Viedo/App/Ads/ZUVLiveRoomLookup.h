@@ -35,6 +35,9 @@ std::optional<int64_t> memberIdNumber(const std::string& memberid);
 std::optional<Json> liveDataOf(const ZUVResult& result);
 
 using NavigationSource = std::function<std::shared_ptr<UINavigationController>()>;
+// Hears a readable room after it was entered or refused: the room and its
+// status (lists mark their anchor's row by it).
+using RoomAnswered = std::function<void(const Json& room, int64_t status)>;
 
 // Shows the loading indicator and looks the anchor up. A failed exchange
 // or reply shows kLookupFailed, a reply without a room kLookupBroken; a
@@ -42,6 +45,11 @@ using NavigationSource = std::function<std::shared_ptr<UINavigationController>()
 // source gives at that moment (with `route` as its analytics content), any
 // other status shows the alert. A memberid that is no number shows
 // kLookupBroken and sends nothing.
-void lookUp(const std::string& memberid, NavigationSource navigation, const std::string& route);
+void lookUp(const std::string& memberid, NavigationSource navigation, const std::string& route,
+            RoomAnswered answered = {});
+
+// Whether a room's "memberid" (text or number) names the anchor `memberid`;
+// a missing or null-like value on either side reads as "".
+bool sameMember(const Json& room, const std::string& memberid);
 
 }  // namespace ZUVLiveRoomLookup

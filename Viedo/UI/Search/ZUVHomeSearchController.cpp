@@ -18,8 +18,19 @@
 #include "NSString+Trimming.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Search/Model/ZUVHomeSearch.h"
+#include "UI/Search/Rows/ZUVSearchHeaderCell.h"
 #include "UI/Search/Rows/ZUVSearchHistoryCell.h"
+#include "UI/Search/Rows/ZUVSearchUserCell.h"
+#include "UI/Search/ZUVSearchAllLiveUsersController.h"
+#include "UI/Search/ZUVSearchAllUsersController.h"
+#include "UI/Search/ZUVSearchRoomVisit.h"
+#include "UI/Home/Rows/ZUVVideoListRows.h"
+#include "UI/Home/Rows/ZUVVideoRowsSync.h"
+#include "UI/Live/Rows/ZUVLiveFollowCell.h"
+#include "App/Router/ZUVJumpTool.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "UINavigationController.h"
+#include "UI/Feed/ZUVFollowViedoCell.h"
 #include "UIScreen.h"
 
 namespace {
@@ -58,7 +69,13 @@ std::optional<SearchContents> contentsOfReply(const std::shared_ptr<ZUVResult>& 
 
 }  // namespace
 
-ZUVHomeSearchController::~ZUVHomeSearchController() { removeKeyboard(); }
+ZUVHomeSearchController::~ZUVHomeSearchController() {
+    for (const char* name :
+         {ZUVVideoRowsSync::kCountFavorNotification, ZUVVideoRowsSync::kCountCommentNotification,
+          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification})
+        RemoveNotificationObserver(this, name);
+    removeKeyboard();
+}
 
 std::shared_ptr<ZUVHomeSearchController> ZUVHomeSearchController::sharedSelf() {
     return std::static_pointer_cast<ZUVHomeSearchController>(shared_from_this());
@@ -69,6 +86,14 @@ bool ZUVHomeSearchController::lookupAction(const std::string& name, ActionHandle
         {"buttonCancleClick", &ZUVHomeSearchController::buttonCancleClick},
         {"buttonDeleteClick:", &ZUVHomeSearchController::buttonDeleteClick},
         {"refreshFoot", &ZUVHomeSearchController::refreshFoot},
+        {"gotoAllSearchLiveUsers", &ZUVHomeSearchController::gotoAllSearchLiveUsers},
+        {"gotoAllSearchUsers", &ZUVHomeSearchController::gotoAllSearchUsers},
+        {"buttonAddFollowLiveClick:", &ZUVHomeSearchController::buttonAddFollowLiveClick},
+        {"buttonSearchUserAddFollowClick:", &ZUVHomeSearchController::buttonSearchUserAddFollowClick},
+        {"changeFavorStatusNumber:", &ZUVHomeSearchController::changeFavorStatusNumber},
+        {"changeDiscussNumber:", &ZUVHomeSearchController::changeDiscussNumber},
+        {"changeFollowStatusNotification:", &ZUVHomeSearchController::changeFollowStatusNotification},
+        {"notification_ShareVideoSuccess:", &ZUVHomeSearchController::notification_ShareVideoSuccess},
     };
     return actions.find(this, name, handler) || UIPlayerViewController::lookupAction(name, handler);
 }
@@ -91,11 +116,20 @@ void ZUVHomeSearchController::viewDidLoad() {
     UIPlayerViewController::viewDidLoad();
     hasFirstIn = true;
     typeShow = TypeShowHistory;
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    videoRows = ZUVVideoListRows::create(
+        sharedSelf(),
+        [weak]() -> Value::List* {
+            auto self = weak.lock();
+            return self ? &self->arrayViedos : nullptr;
+        },
+        ZUVVideoListRowsStyle{SectionVideo, kPageCode, false, false, false, 1});
     addZUVNavigationBar();
     bar()->setAlpha(0);
     buildTable();
     buildHeader();
     addKeyboard();
+    addNotifications();
     loadHistory(searchbar->text());
     tableView->reloadData();
     ZUVStatisticData::defaltStat()->trackEvent("e3002", std::nullopt, std::string(kPageCode),
@@ -131,6 +165,9 @@ void ZUVHomeSearchController::buildTable() {
     auto self = sharedSelf();
     tableView->setDataSource(std::weak_ptr<UITableViewDataSource>(self));
     tableView->setDelegate(std::weak_ptr<UITableViewDelegate>(self));
+    ZUVVideoListRows::registerCells(*tableView);
+    tableView->registerClassForCellReuseIdentifier<ZUVSearchUserCell>(ZUVBaseCell::cellBaseIdentifier<ZUVSearchUserCell>());
+    tableView->registerClassForCellReuseIdentifier<ZUVLiveFollowCell>(ZUVBaseCell::cellBaseIdentifier<ZUVLiveFollowCell>());
     view()->addSubview(tableView);
     layoutTable();
     configAutoPlayTableView(tableView);
@@ -342,9 +379,148 @@ void ZUVHomeSearchController::configTableViewFoot() {
 }
 
 void ZUVHomeSearchController::refreshFoot() {
-    // Paging the videos belongs to the results list; until it pages, there
-    // is nothing more to show here.
-    UIScrollView_ZUVRefresh::stopRefreshFooterNoData(*tableView);
+    int64_t from = 0;
+    for (const Value& element : arrayViedos)
+        if (element.objectAs<ZUVViedoInfo>()) ++from;
+    Json parameters = {{"key", NSNull_m::replaceNull(searchbar->text(), "")}, {"from", from}, {"cnt", kVideoPageSize}};
+    AddLoginToken(parameters);
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    ZUVDataManager::sharedDataManager()->getDataFromKey(
+        kVideosApiKey, parameters, [weak](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
+            if (auto self = weak.lock()) self->getDataEndResult(result, success);
+        });
+}
+
+void ZUVHomeSearchController::getDataEndResult(const std::shared_ptr<ZUVResult>& result, bool success) {
+    if (!result || !result->data.isList()) {
+        if (success && result && result->success)
+            UIScrollView_ZUVRefresh::stopRefreshFooterNoData(*tableView);
+        else
+            UIScrollView_ZUVRefresh::stopRefreshFooter(*tableView);
+        return;
+    }
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    DispatchQueue::global()->async([weak, result] {
+        const Value::List& videos = result->data.list();
+        auto ads = ZUVResult_Ads::getDataForAdinfo(*result);
+        Value::List mixed = ZUVResult_Ads::getDataForAdinfoFromListSource(videos, kAdArea, ads ? *ads : Value::List{});
+        DispatchQueue::main()->async([weak, mixed = std::move(mixed), hadVideos = !videos.empty()]() mutable {
+            auto self = weak.lock();
+            if (!self) return;
+            self->arrayViedos.insert(self->arrayViedos.end(), std::make_move_iterator(mixed.begin()),
+                                     std::make_move_iterator(mixed.end()));
+            if (hadVideos)
+                UIScrollView_ZUVRefresh::stopRefreshFooter(*self->tableView);
+            else
+                UIScrollView_ZUVRefresh::stopRefreshFooterNoData(*self->tableView);
+            self->tableView->reloadData();
+        });
+    });
+}
+
+// --- Results -----------------------------------------------------------------
+
+void ZUVHomeSearchController::addNotifications() {
+    auto self = shared_from_this();
+    AddNotificationObserver(self, "changeFavorStatusNumber:", ZUVVideoRowsSync::kCountFavorNotification);
+    AddNotificationObserver(self, "changeDiscussNumber:", ZUVVideoRowsSync::kCountCommentNotification);
+    AddNotificationObserver(self, "changeFollowStatusNotification:", ZUVVideoRowsSync::kFollowUnFollowNotification);
+    AddNotificationObserver(self, "notification_ShareVideoSuccess:", ZUVVideoRowsSync::kShareVideoSuccessNotification);
+}
+
+int64_t ZUVHomeSearchController::resultRowsInSection(int64_t section) const {
+    std::size_t records = 0;
+    if (section == SectionLive) records = std::min(arrayLiveFollows.size(), kMostShownPerSection);
+    else if (section == SectionUser) records = std::min(arrayUsers.size(), kMostShownPerSection);
+    else if (section == SectionVideo) records = arrayViedos.size();
+    return records == 0 ? 0 : static_cast<int64_t>(records) + 1;
+}
+
+void ZUVHomeSearchController::gotoAllSearchLiveUsers() {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto page = ZUVSearchAllLiveUsersController::create();
+    page->itemSearch = itemSearch;
+    page->keySearch = searchbar->text();
+    navigation->pushViewController(page, true);
+}
+
+void ZUVHomeSearchController::gotoAllSearchUsers() {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto page = ZUVSearchAllUsersController::create();
+    page->itemSearch = itemSearch;
+    page->keySearch = searchbar->text();
+    navigation->pushViewController(page, true);
+}
+
+void ZUVHomeSearchController::buttonAddFollowLiveClick(const NSObjectPtr& sender) {
+    ZUVLiveFollowCell::followTappedInTable(tableView, sender);
+}
+
+void ZUVHomeSearchController::buttonSearchUserAddFollowClick(const NSObjectPtr& sender) {
+    ZUVSearchUserCell::followTappedInTable(tableView, sender);
+}
+
+void ZUVHomeSearchController::gotoPlayViedoIndexPath(NSIndexPath indexPath, bool autoPlay) {
+    if (typeShow == TypeShowResults && indexPath.section == SectionVideo) videoRows->gotoPlayViedoIndexPath(indexPath, autoPlay);
+}
+
+void ZUVHomeSearchController::deleteVideoByVid(int64_t vid) { videoRows->deleteVideoByVid(vid); }
+
+void ZUVHomeSearchController::changeFavorStatusNumber(const NSObjectPtr& notification) {
+    auto note = std::dynamic_pointer_cast<NSNotification>(notification);
+    if (!note) return;
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    ZUVVideoRowsSync::onMainQueue([weak, note] {
+        auto self = weak.lock();
+        if (self && ZUVVideoRowsSync::changeFavorStatusNumber(self->arrayViedos, *note)) self->needReloadData = true;
+    });
+}
+
+void ZUVHomeSearchController::changeDiscussNumber(const NSObjectPtr& notification) {
+    auto note = std::dynamic_pointer_cast<NSNotification>(notification);
+    if (!note) return;
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    ZUVVideoRowsSync::onMainQueue([weak, note] {
+        auto self = weak.lock();
+        if (self && ZUVVideoRowsSync::changeDiscussNumber(self->arrayViedos, *note)) self->needReloadData = true;
+    });
+}
+
+void ZUVHomeSearchController::changeFollowStatusNotification(const NSObjectPtr& notification) {
+    auto note = std::dynamic_pointer_cast<NSNotification>(notification);
+    auto change = ZUVSearchUserCell::followChangeOf(notification);
+    if (!note || !change) return;
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    ZUVVideoRowsSync::onMainQueue([weak, note, uid = change->first, follow = change->second] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (ZUVVideoRowsSync::changeFollowStatusNotification(self->arrayViedos, *note)) self->needReloadData = true;
+        for (const auto& person : self->arrayUsers) {
+            if (!person || person->uid != uid) continue;
+            const int32_t relation = ZUVSearchUserCell::relationAfterChange(person->userRelation, follow);
+            if (relation == person->userRelation) continue;
+            person->userRelation = relation;
+            self->needReloadData = true;
+        }
+    });
+}
+
+void ZUVHomeSearchController::notification_ShareVideoSuccess(const NSObjectPtr& notification) {
+    auto note = std::dynamic_pointer_cast<NSNotification>(notification);
+    if (!note) return;
+    std::weak_ptr<ZUVHomeSearchController> weak = sharedSelf();
+    ZUVVideoRowsSync::onMainQueue([weak, note] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto index = ZUVVideoRowsSync::shareVideoSuccess(self->arrayViedos, *note, false);
+        if (!index || self->typeShow != TypeShowResults) return;
+        const NSIndexPath path = NSIndexPath::indexPathForRow(*index + 1, SectionVideo);
+        auto row = std::dynamic_pointer_cast<ZUVFollowViedoCell>(self->tableView->cellForRowAtIndexPath(path));
+        auto video = self->arrayViedos[static_cast<std::size_t>(*index)].objectAs<ZUVViedoInfo>();
+        if (row && video) row->setItem(video);
+    });
 }
 
 // --- Table -----------------------------------------------------------------
@@ -353,31 +529,104 @@ int64_t ZUVHomeSearchController::numberOfSectionsInTableView(const std::shared_p
     return typeShow == TypeShowHistory ? 1 : 3;
 }
 
-int64_t ZUVHomeSearchController::numberOfRowsInSection(const std::shared_ptr<UITableView>&, int64_t) {
+int64_t ZUVHomeSearchController::numberOfRowsInSection(const std::shared_ptr<UITableView>&, int64_t section) {
     if (typeShow == TypeShowHistory) return static_cast<int64_t>(arrayHistorys.size());
-    return 0;  // the results list's rows
+    return resultRowsInSection(section);
 }
 
 UITableViewCellPtr ZUVHomeSearchController::cellForRowAtIndexPath(const std::shared_ptr<UITableView>& table,
                                                                   NSIndexPath indexPath) {
+    if (typeShow != TypeShowHistory) return resultCellForRowAtIndexPath(table, indexPath);
     auto cell = ZUVSearchHistoryCell::cellWithTableView(table);
-    if (typeShow != TypeShowHistory || indexPath.row < 0 ||
-        static_cast<std::size_t>(indexPath.row) >= arrayHistorys.size())
-        return cell;
+    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= arrayHistorys.size()) return cell;
     cell->setHistoryText(arrayHistorys[static_cast<std::size_t>(indexPath.row)]);
     NSObject_prama::setIndexPathParameter(*cell->buttonDelete, indexPath);
     cell->buttonDelete->addTarget(shared_from_this(), "buttonDeleteClick:", UIControlEventTouchUpInside);
     return cell;
 }
 
-double ZUVHomeSearchController::heightForRowAtIndexPath(const std::shared_ptr<UITableView>&, NSIndexPath) {
-    return ZUVSearchHistoryCell::kRowHeight;
+UITableViewCellPtr ZUVHomeSearchController::headerCell(const std::shared_ptr<UITableView>& table, int64_t section) {
+    static const char* const kTitles[] = {"直播", "用户", "视频"};
+    auto cell = ZUVSearchHeaderCell::cellWithTableView(table);
+    cell->labelTitle->setText(kTitles[section]);
+    const std::size_t records = section == SectionLive ? arrayLiveFollows.size()
+                                : section == SectionUser ? arrayUsers.size()
+                                                         : arrayViedos.size();
+    cell->buttonShowAll->setHidden(!ZUVSearchHeaderCell::showsAllButton(records, section == SectionVideo));
+    // A reused title row carries only its own section's action.
+    auto self = shared_from_this();
+    cell->buttonShowAll->removeTarget(self, "gotoAllSearchLiveUsers", UIControlEventTouchUpInside);
+    cell->buttonShowAll->removeTarget(self, "gotoAllSearchUsers", UIControlEventTouchUpInside);
+    if (section == SectionLive)
+        cell->buttonShowAll->addTarget(self, "gotoAllSearchLiveUsers", UIControlEventTouchUpInside);
+    else if (section == SectionUser)
+        cell->buttonShowAll->addTarget(self, "gotoAllSearchUsers", UIControlEventTouchUpInside);
+    return cell;
+}
+
+UITableViewCellPtr ZUVHomeSearchController::resultCellForRowAtIndexPath(const std::shared_ptr<UITableView>& table,
+                                                                        NSIndexPath indexPath) {
+    const int64_t section = indexPath.section;
+    if (section < SectionLive || section > SectionVideo || indexPath.row < 0 ||
+        indexPath.row >= resultRowsInSection(section))
+        return UITableViewCell::create(UITableViewCellStyleDefault, "");
+    if (indexPath.row == 0) return headerCell(table, section);
+    if (section == SectionVideo) return videoRows->cellForRowAtIndexPath(table, indexPath);
+    const auto index = static_cast<std::size_t>(indexPath.row - 1);
+    std::shared_ptr<UIButton> buttons[2];
+    std::string action;
+    UITableViewCellPtr made;
+    if (section == SectionLive) {
+        auto cell = ZUVBaseCell::cellFromTableView<ZUVLiveFollowCell>(table);
+        cell->setInfo(arrayLiveFollows[index]);
+        buttons[0] = cell->buttonCareAdd;
+        buttons[1] = cell->buttonCareCancle;
+        action = "buttonAddFollowLiveClick:";
+        made = cell;
+    } else {
+        auto cell = ZUVBaseCell::cellFromTableView<ZUVSearchUserCell>(table);
+        cell->setItem(arrayUsers[index]);
+        buttons[0] = cell->buttonCareAdd;
+        buttons[1] = cell->buttonCareCancle;
+        action = "buttonSearchUserAddFollowClick:";
+        made = cell;
+    }
+    for (const auto& button : buttons) {
+        NSObject_prama::setIndexPathParameter(*button, indexPath);
+        button->addTarget(shared_from_this(), action, UIControlEventTouchUpInside);
+    }
+    return made;
+}
+
+double ZUVHomeSearchController::heightForRowAtIndexPath(const std::shared_ptr<UITableView>& table,
+                                                        NSIndexPath indexPath) {
+    if (typeShow == TypeShowHistory) return ZUVSearchHistoryCell::kRowHeight;
+    if (indexPath.section < SectionLive || indexPath.section > SectionVideo || indexPath.row < 0 ||
+        indexPath.row >= resultRowsInSection(indexPath.section))
+        return 44;
+    if (indexPath.row == 0) return ZUVSearchHeaderCell::kRowHeight;
+    if (indexPath.section == SectionVideo) return videoRows->heightForRowAtIndexPath(table, indexPath);
+    return kPersonRowHeight;
 }
 
 void ZUVHomeSearchController::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& table,
                                                       NSIndexPath indexPath) {
     table->deselectRowAtIndexPath(indexPath, true);
-    if (typeShow == TypeShowHistory && indexPath.row >= 0 &&
-        static_cast<std::size_t>(indexPath.row) < arrayHistorys.size())
-        openHistoryRow(static_cast<std::size_t>(indexPath.row));
+    if (typeShow == TypeShowHistory) {
+        if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < arrayHistorys.size())
+            openHistoryRow(static_cast<std::size_t>(indexPath.row));
+        return;
+    }
+    if (indexPath.row <= 0 || indexPath.row >= resultRowsInSection(indexPath.section)) return;
+    const auto index = static_cast<std::size_t>(indexPath.row - 1);
+    if (indexPath.section == SectionLive) {
+        stop();
+        ZUVSearchRoomVisit::visit(arrayLiveFollows[index], table, indexPath, sharedSelf());
+    } else if (indexPath.section == SectionUser) {
+        stop();
+        ZUVJumpTool::shareInstance()->jumpToUserCenter(ZUVJumpTool::getCurrentNaviVc(), arrayUsers[index], Value());
+    } else if (indexPath.section == SectionVideo) {
+        if (arrayViedos[index].objectAs<ZUVViedoInfo>()) stop();
+        videoRows->didSelectRowAtIndexPath(indexPath);
+    }
 }

@@ -8,9 +8,11 @@
 // "HomeSearch" behind the HUD and installs the reply; its record is kept
 // for the full user and anchor lists.
 //
-// The rows of the results state, their taps and the paging of videos come
-// with the results list; until then the results state shows no rows, only
-// the nothing-found footer when the search found nothing.
+// The results state has three sections, each under a title row: up to 3
+// live anchors and up to 3 users (with "查看全部" opening the full list when
+// more were found), and every video with ads among them, which play inline
+// and page 20 at a time. Rows follow favours, comments, follows and shares
+// made elsewhere at the page's next appearance.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@
 
 class ZUVHomeSearch;
 class ZUVLiveFollowsInfo;
+class ZUVVideoListRows;
 class ZUVPersonInfo;
 class ZUVResult;
 
@@ -50,6 +53,12 @@ public:
     static constexpr double kNothingFoundHeight = 100;
     // The ad area of search results.
     static constexpr uint64_t kAdArea = 7;
+    static constexpr const char* kVideosApiKey = "GetSearchedVideos";
+    static constexpr int64_t kVideoPageSize = 20;
+    // At most this many anchors and users show here; the rest in full lists.
+    static constexpr std::size_t kMostShownPerSection = 3;
+    static constexpr double kPersonRowHeight = 65;
+    enum Section : int64_t { SectionLive = 0, SectionUser = 1, SectionVideo = 2 };
 
     // What the table shows.
     enum TypeShow : uint64_t { TypeShowHistory = 0, TypeShowResults = 1 };
@@ -90,8 +99,28 @@ public:
     void buttonCancleClick();
     // A history row's delete button (it carries the row's index path).
     void buttonDeleteClick(const NSObjectPtr& sender);
-    // The next page of videos; the results list pages them.
+    // The next page of videos, from the number of videos shown (ads not
+    // counted).
     void refreshFoot();
+    void getDataEndResult(const std::shared_ptr<ZUVResult>& result, bool success);
+
+    // --- Results ----------------------------------------------------------
+
+    void gotoAllSearchLiveUsers();
+    void gotoAllSearchUsers();
+    void buttonAddFollowLiveClick(const NSObjectPtr& sender);
+    void buttonSearchUserAddFollowClick(const NSObjectPtr& sender);
+    void gotoPlayViedoIndexPath(NSIndexPath indexPath, bool autoPlay) override;
+    // The play screen deleted the video.
+    void deleteVideoByVid(int64_t vid);
+    // Rows of the results state that a section shows (title row included).
+    int64_t resultRowsInSection(int64_t section) const;
+
+    // Notifications from other screens.
+    void changeFavorStatusNumber(const NSObjectPtr& notification);
+    void changeDiscussNumber(const NSObjectPtr& notification);
+    void changeFollowStatusNotification(const NSObjectPtr& notification);
+    void notification_ShareVideoSuccess(const NSObjectPtr& notification);
 
     // --- Keyboard ---------------------------------------------------------
 
@@ -125,6 +154,7 @@ public:
     std::vector<std::shared_ptr<ZUVLiveFollowsInfo>> arrayLiveFollows;
     std::vector<std::shared_ptr<ZUVPersonInfo>> arrayUsers;
     Value::List arrayViedos;  // videos with ads among them
+    std::shared_ptr<ZUVVideoListRows> videoRows;
 
 protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;
@@ -139,6 +169,10 @@ private:
     void layoutTable();
     void loadHistory(const std::string& text);
     void openHistoryRow(std::size_t row);
+    void addNotifications();
+    UITableViewCellPtr resultCellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                                   NSIndexPath indexPath);
+    UITableViewCellPtr headerCell(const std::shared_ptr<UITableView>& tableView, int64_t section);
 
     double keyboardHeight_ = 0;
 };

@@ -33,7 +33,7 @@ TEST_F(SearchRepliesTest, TotalsAndFirstPagesAgreeWithThePagingKeys) {
     ASSERT_TRUE(search);
     EXPECT_GT(search->SearchedVideoCnt, 0);
     EXPECT_GT(search->SearchedUserCnt, 0) << "夜猫子";
-    EXPECT_EQ(search->SearchedYzbUserCnt, 1) << "厨房里的猫";
+    EXPECT_EQ(search->SearchedYzbUserCnt, 5) << "厨房里的猫 and the four cat anchors";
     EXPECT_EQ(static_cast<int64_t>(search->videoInfoList.size()),
               std::min<int64_t>(search->SearchedVideoCnt, SearchReplies::kFirstVideos));
     EXPECT_LE(search->userInfoList.size(), static_cast<std::size_t>(SearchReplies::kFirstUsers));

@@ -9,6 +9,7 @@
 
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVLaunchAdInfo.h"
+#include "App/Ads/ZUVLiveRoomLookup.h"
 #include "App/ViedoRegistration.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVVideoLabel.h"
@@ -117,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZUVBaseClient::recordAPIRequestServeResult(reply, kReplyURL, false);
     int budget = kRecordBudget;
     makeRecordsWithin(client->result()->dataOriginal(), 0, budget);
+    // A room lookup's "liveData", as the search pages and the ads read it.
+    if (auto room = ZUVLiveRoomLookup::liveDataOf(*client->result())) (void)ZUVLiveRoomLookup::sameMember(*room, "880001");
 
     for (const auto& name : ZUVResultTransforms::registeredNames()) {
         auto transformed = ZUVBaseClient::create();

@@ -99,10 +99,10 @@ int64_t ZUVVideoListRows::numberOfRows() const {
 
 NSObjectPtr ZUVVideoListRows::recordAt(NSIndexPath indexPath) const {
     Value::List* rows = rows_ ? rows_() : nullptr;
-    if (!rows || indexPath.section != style_.section || indexPath.row < 0 ||
-        indexPath.row >= static_cast<int64_t>(rows->size()))
+    const int64_t index = indexPath.row - style_.firstRow;
+    if (!rows || indexPath.section != style_.section || index < 0 || index >= static_cast<int64_t>(rows->size()))
         return nullptr;
-    const Value& row = (*rows)[static_cast<std::size_t>(indexPath.row)];
+    const Value& row = (*rows)[static_cast<std::size_t>(index)];
     return row.isObject() ? row.object() : nullptr;
 }
 
@@ -328,7 +328,8 @@ void ZUVVideoListRows::closeShowAdinfo(const std::shared_ptr<ZUVAdInfo>& adinfo)
         if ((*rows)[index].objectAs<ZUVAdInfo>() != adinfo) continue;
         rows->erase(rows->begin() + static_cast<std::ptrdiff_t>(index));
         if (auto tableView = tableView_.lock())
-            tableView->deleteRowsAtIndexPaths({NSIndexPath::indexPathForRow(static_cast<int64_t>(index), style_.section)},
+            tableView->deleteRowsAtIndexPaths({NSIndexPath::indexPathForRow(static_cast<int64_t>(index) + style_.firstRow,
+                                                                                style_.section)},
                                               UITableViewRowAnimationNone);
         return;
     }

@@ -33,6 +33,9 @@ struct ZUVVideoListRowsStyle {
     bool playOnlyOnTop = false;
     // The uploader strip of one's own video shows its private mark.
     bool markOwnPrivateVideos = false;
+    // The row of the list's first record (rows above it belong to the page,
+    // a section's title row for instance).
+    int64_t firstRow = 0;
 };
 
 class ZUVVideoListRows : public NSObject {
