@@ -32,7 +32,14 @@ std::shared_ptr<AVAsset> AVAsset::assetWithURL(const NSURL& url) {
     return asset;
 }
 
+std::shared_ptr<AVAsset> AVAsset::liveStreamAssetWithURL(const NSURL& url) {
+    auto asset = assetWithURL(url);
+    asset->live_ = true;
+    return asset;
+}
+
 CMTime AVAsset::duration() {
+    if (live_) return kCMTimeIndefinite;
     auto facts = mediaFacts();
     return facts ? CMTimeMakeWithSeconds(facts->durationSeconds, facts->timescale) : kCMTimeZero;
 }
@@ -112,12 +119,27 @@ void AVAsset::adoptFacts(const MediaFacts& facts) {
 }
 
 std::unique_ptr<MediaByteSource> AVAsset::openSource(std::shared_ptr<NSError>* error,
-                                                     std::shared_ptr<RemoteMediaResource>* remote) {
-    if (url_.isFileURL()) return MediaByteSource::openFile(url_.path(), error);
+                                                     std::shared_ptr<RemoteMediaResource>* remote,
+                                                     std::shared_ptr<LiveStreamResource>* live) {
+    if (url_.isFileURL() && !live_) return MediaByteSource::openFile(url_.path(), error);
     if (!isRemote()) {
         if (error) *error = AVErrorMake(AVErrorFileFormatNotRecognized, "The media file could not be opened.",
-                                        "not a file, http or https URL: " + url_.absoluteString());
+                                        (live_ ? "a live stream needs an http or https URL: "
+                                               : "not a file, http or https URL: ") +
+                                            url_.absoluteString());
         return nullptr;
+    }
+    if (live_) {
+        {
+            std::lock_guard lock(stateMutex_);
+            if (cancelled_) {
+                if (error) *error = URLError::make(URLErrorKind::Cancelled, url_.absoluteString());
+                return nullptr;
+            }
+        }
+        auto stream = LiveStreamResource::create(url_);
+        if (live) *live = stream;
+        return stream->makeSource();
     }
     auto resource = RemoteMediaResource::create(url_);
     {
@@ -157,12 +179,14 @@ void AVAsset::loadIfNeeded(const std::shared_ptr<WorkerActivity>& reader) {
     std::shared_ptr<NSError> error;
     std::unique_ptr<MediaFile> file;
     std::shared_ptr<RemoteMediaResource> remote;
-    if (auto source = openSource(&error, &remote)) {
+    std::shared_ptr<LiveStreamResource> live;
+    if (auto source = openSource(&error, &remote, &live)) {
         MediaLimits limits = mediaLimits();
-        if (remote) {
+        if (remote || live) {
             // The network's own time-outs bound the wait for a remote file.
             limits.decodeBudgetSeconds = std::numeric_limits<double>::infinity();
-            remote->setReaderActivity(reader);
+            if (remote) remote->setReaderActivity(reader);
+            if (live) live->setReaderActivity(reader);
         }
         file = MediaFile::open(std::move(source), limits, &error);
     }

@@ -42,6 +42,7 @@ Value rangesValue(const std::vector<CMTimeRange>& ranges) {
 struct ItemPlayback {
     std::unique_ptr<PlaybackPipeline> pipeline;
     std::shared_ptr<RemoteMediaResource> remote;
+    std::shared_ptr<LiveStreamResource> live;
     std::shared_ptr<AudioOutput::Channel> channel;
     // Set by the workers, cleared by the refresh they ask for.
     std::shared_ptr<std::atomic<bool>> refreshPosted = std::make_shared<std::atomic<bool>>(false);
@@ -72,6 +73,11 @@ std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithURL(const NSURL& url) 
     return playerItemWithAsset(AVAsset::assetWithURL(url));
 }
 
+std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithLiveStreamURL(const NSURL& url) {
+    if (url.absoluteString().empty()) return nullptr;
+    return playerItemWithAsset(AVAsset::liveStreamAssetWithURL(url));
+}
+
 std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithAsset(const AVAssetPtr& asset) {
     return createObject<AVPlayerItem>([&](AVPlayerItem& item) { return item.initWithAsset(asset); });
 }
@@ -88,10 +94,12 @@ AVPlayerItem::~AVPlayerItem() {
     if (!playback_) return;
     AudioOutput::shared().removeChannel(playback_->channel);
     if (playback_->remote) playback_->remote->close();
+    if (playback_->live) playback_->live->close();
     playback_->pipeline.reset();  // stops the workers
 }
 
 CMTime AVPlayerItem::duration() const {
+    if (isLiveStream() && playback_->opened) return kCMTimeIndefinite;
     return CMTimeMakeWithSeconds(durationSeconds_, timescale_);
 }
 
@@ -140,7 +148,8 @@ void AVPlayerItem::seekToTimeToleranceBefore(CMTime time, CMTime toleranceBefore
                                              SeekCompletion completion) {
     auto& p = *playback_;
     finishSeek(false);
-    if (status_ == AVPlayerItemStatusFailed || !p.pipeline || !CMTIME_IS_NUMERIC(time)) {
+    // A live stream plays only where it is now: there is nowhere to go.
+    if (status_ == AVPlayerItemStatusFailed || !p.pipeline || !CMTIME_IS_NUMERIC(time) || isLiveStream()) {
         if (completion) DispatchQueue::main()->async([completion] { completion(false); });
         return;
     }
@@ -210,7 +219,7 @@ void AVPlayerItem::setPictureBox(CGSize pixels, const std::string& gravity) {
 void AVPlayerItem::startLoading() {
     auto& p = *playback_;
     std::shared_ptr<NSError> error;
-    auto source = asset_->openSource(&error, &p.remote);
+    auto source = asset_->openSource(&error, &p.remote, &p.live);
     std::weak_ptr<AVPlayerItem> weakSelf = std::static_pointer_cast<AVPlayerItem>(shared_from_this());
     if (!source) {
         DispatchQueue::main()->async([weakSelf, error] {
@@ -219,7 +228,7 @@ void AVPlayerItem::startLoading() {
         return;
     }
     MediaLimits limits = asset_->mediaLimits();
-    if (p.remote) limits.decodeBudgetSeconds = std::numeric_limits<double>::infinity();
+    if (p.remote || p.live) limits.decodeBudgetSeconds = std::numeric_limits<double>::infinity();
     AudioOutput& output = AudioOutput::shared();
     int rate = output.hasDevice() ? output.sampleRate() : AudioOutput::kRateWithoutDevice;
 
@@ -232,6 +241,9 @@ void AVPlayerItem::startLoading() {
             if (!self) return;
             self->playback_->byteTimes = opened.byteTimes;
             self->timescale_ = opened.facts.timescale;
+            // Time starts where the first picture and sound are (a live stream joined part way).
+            self->playback_->clock.set(opened.startSeconds);
+            self->playback_->loadedFrom = opened.startSeconds;
             self->opened(opened.facts.durationSeconds, opened.hasVideo ? opened.facts.presentationSize() : CGSizeZero,
                          opened.hasVideo, opened.hasAudio);
         });
@@ -248,14 +260,19 @@ void AVPlayerItem::startLoading() {
         });
     };
     p.pipeline = std::make_unique<PlaybackPipeline>(std::move(source), limits, rate, std::move(listener));
+    auto changed = [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->updateLoadedRanges();
+        self->refresh();
+    };
     if (p.remote) {
         p.remote->setReaderActivity(p.pipeline->readerActivity());
-        p.remote->setChangeHandler([weakSelf] {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->updateLoadedRanges();
-            self->refresh();
-        });
+        p.remote->setChangeHandler(changed);
+    }
+    if (p.live) {
+        p.live->setReaderActivity(p.pipeline->readerActivity());
+        p.live->setChangeHandler(changed);
     }
     p.pipeline->start();
 }
@@ -317,7 +334,11 @@ void AVPlayerItem::failed(const std::shared_ptr<NSError>& error) {
 void AVPlayerItem::updateLoadedRanges() {
     auto& p = *playback_;
     if (!p.opened) return;
-    if (!p.remote) {
+    if (p.live) {
+        // What is decoded and queued: the rest of a stream's bytes has no times yet.
+        double end = masterEnd();
+        p.loadedThrough = std::isfinite(end) ? end : p.loadedFrom;
+    } else if (!p.remote) {
         p.loadedThrough = durationSeconds_;
         p.loadedFrom = 0;
     } else {
@@ -492,6 +513,7 @@ bool AVPlayerItem::isStarving(double now) const {
 
 bool AVPlayerItem::isLikelyToKeepUp(double now) const {
     auto& p = *playback_;
+    // A stream comes in real time: nothing can be loaded far ahead.
     bool loadedAhead = !p.remote || p.loadedThrough >= std::min(durationSeconds_, now + kKeepUpSeconds) - kSlack;
     return !isStarving(now) && loadedAhead;
 }

@@ -60,6 +60,8 @@ public:
         ByteTimeMap byteTimes;
         bool hasVideo = false;
         bool hasAudio = false;
+        // Where playing starts: 0, or for a live stream the time it stood at when joined.
+        double startSeconds = 0;
     };
     struct Listener {
         std::function<void(const Opened& opened)> opened;  // once, before any decoded
