@@ -215,12 +215,13 @@ bool plainFirstPicture() {
                 SwsContext* scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                                     frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR,
                                                     nullptr, nullptr, nullptr);
-                std::string pixels(static_cast<std::size_t>(frame->width) * frame->height * 4, '\0');
-                std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data())};
-                int strides[4] = {frame->width * 4};
+                std::uint8_t* planes[4] = {};
+                int strides[4] = {};
+                av_image_alloc(planes, strides, frame->width, frame->height, AV_PIX_FMT_RGB32, 32);
                 sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
                 sws_freeContext(scaler);
-                benchmark::DoNotOptimize(pixels.data());
+                benchmark::DoNotOptimize(planes[0]);
+                av_freep(&planes[0]);
             }
         }
         avformat_close_input(&format);
