@@ -21,6 +21,9 @@ namespace {
 
 // Loaded this far ahead of the position, a remote file is likely to keep up.
 constexpr double kKeepUpSeconds = 2;
+// A live stream whose next data lies this far ahead of the position has a
+// gap (bytes dropped while the reader lagged): time moves on to that data.
+constexpr double kLiveGapSeconds = 1;
 constexpr double kSlack = 1e-6;
 
 Value sizeValue(CGSize size) {
@@ -385,6 +388,7 @@ void AVPlayerItem::refresh() {
             setStatus(AVPlayerItemStatusReadyToPlay);
             if (p.refreshAgain) continue;
         }
+        if (p.live) now = skipLiveGap(now);
         bool deviceTakesSound = p.channel && p.clock.isRunning() && p.clock.rate() == 1;
         if (p.hasAudio && !deviceTakesSound) p.pipeline->dropSoundBefore(now);
         showPictureAt(now);
@@ -416,6 +420,16 @@ void AVPlayerItem::showPictureAt(double seconds) {
     p.needsPicture = false;
     picture_ = std::move(picture->image);
     if (auto player = this->player()) player->itemPictureChanged(*this);
+}
+
+double AVPlayerItem::skipLiveGap(double now) {
+    auto& p = *playback_;
+    std::optional<double> next = p.hasVideo ? p.pipeline->nextPictureSeconds() : p.pipeline->soundPosition();
+    if (!next || *next <= now + kLiveGapSeconds) return now;
+    p.clock.set(*next);
+    if (p.hasAudio) p.pipeline->dropSoundBefore(*next);
+    if (auto player = this->player()) player->itemTimelineChanged();
+    return *next;
 }
 
 bool AVPlayerItem::hasFirstData() const {

@@ -122,6 +122,8 @@ private:
     void updatePlayback(double now);
     void updateFlags(double now);
     void reachEnd(double end);
+    // Moves a live stream's time over a gap in its data; answers the time.
+    double skipLiveGap(double now);
     void finishSeek(bool finished);
     // Every played stream has queued something (or ended) since the open or seek.
     bool hasFirstData() const;

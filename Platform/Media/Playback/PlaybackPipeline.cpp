@@ -187,6 +187,12 @@ std::optional<double> PlaybackPipeline::soundPosition() const {
     return sound_.front().seconds;
 }
 
+std::optional<double> PlaybackPipeline::nextPictureSeconds() const {
+    std::lock_guard lock(mutex_);
+    if (pictures_.empty()) return std::nullopt;
+    return pictures_.front().seconds;
+}
+
 double PlaybackPipeline::pictureEnd() const {
     std::lock_guard lock(mutex_);
     return pictureEnded_ ? kInfinity : pictureEnd_;

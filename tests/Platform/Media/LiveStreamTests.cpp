@@ -115,6 +115,32 @@ TEST_F(LiveStreamTest, AGrowingStreamPlaysStallsWhenDryAndFailsWhenItStops) {
     NSNotificationCenter::defaultCenter()->removeObserver(this);
 }
 
+TEST_F(LiveStreamTest, AfterAGapInTheStreamTimeMovesOnToWhatCame) {
+    // The middle of the stream never arrives, as when a reader that fell
+    // behind loses the oldest bytes.
+    SampleMediaOptions options = liveClip();
+    options.durationSeconds = 4;
+    std::string bytes = streamBytes(options);
+    const std::size_t head = bytes.size() / 4 / 188 * 188;
+    const std::size_t tail = bytes.size() * 3 / 4 / 188 * 188;
+    auto body = std::make_shared<LoopbackServer::GrowingBody>();
+    body->append(bytes.substr(0, head));
+    auto playback = playbackOf(AVPlayerItem::playerItemWithLiveStreamURL(serveLive("/live/gap.ts", body)));
+    playback.player->play();
+    ASSERT_TRUE(runUntil([&] { return playback.item->status() != AVPlayerItemStatusUnknown; }));
+    advance(2);
+    ASSERT_TRUE(playback.item->isPlaybackBufferEmpty());
+    const double stalled = seconds(playback.player->currentTime());
+
+    body->append(bytes.substr(tail));
+    ASSERT_TRUE(runUntil([&] { return !playback.item->isPlaybackBufferEmpty(); }));
+    advance(0.5);
+    EXPECT_GE(shownFrame(*playback.layer), SampleMedia::frameNumberAt(options, 3.2)) << "no waiting out the gap";
+    EXPECT_GT(seconds(playback.player->currentTime()) - stalled, 1.5) << "time went over the gap";
+    EXPECT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay);
+    body->end();
+}
+
 TEST_F(LiveStreamTest, BadStreamsAndStreamsOutsideALiveItemFail) {
     SampleMediaOptions options = liveClip();
     options.durationSeconds = 1;
