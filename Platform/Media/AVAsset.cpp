@@ -98,13 +98,17 @@ AVKeyValueStatus AVAsset::statusOfValueForKey(const std::string&, std::shared_pt
 
 void AVAsset::cancelLoading() {
     std::vector<std::weak_ptr<RemoteMediaResource>> fetches;
+    std::vector<std::weak_ptr<LiveStreamResource>> liveFetches;
     {
         std::lock_guard lock(stateMutex_);
         cancelled_ = true;
         fetches.swap(fetches_);
+        liveFetches.swap(liveFetches_);
     }
     for (const auto& fetch : fetches)
         if (auto resource = fetch.lock()) resource->close();
+    for (const auto& fetch : liveFetches)
+        if (auto stream = fetch.lock()) stream->close();
 }
 
 std::shared_ptr<const MediaFacts> AVAsset::mediaFacts(std::shared_ptr<NSError>* error) {
@@ -130,14 +134,16 @@ std::unique_ptr<MediaByteSource> AVAsset::openSource(std::shared_ptr<NSError>* e
         return nullptr;
     }
     if (live_) {
+        auto stream = LiveStreamResource::create(url_);
         {
             std::lock_guard lock(stateMutex_);
             if (cancelled_) {
                 if (error) *error = URLError::make(URLErrorKind::Cancelled, url_.absoluteString());
                 return nullptr;
             }
+            std::erase_if(liveFetches_, [](const auto& fetch) { return fetch.expired(); });
+            liveFetches_.push_back(stream);
         }
-        auto stream = LiveStreamResource::create(url_);
         if (live) *live = stream;
         return stream->makeSource();
     }

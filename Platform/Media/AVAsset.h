@@ -104,6 +104,7 @@ private:
     std::shared_ptr<NSError> error_;
     bool cancelled_ = false;
     std::vector<std::weak_ptr<RemoteMediaResource>> fetches_;
+    std::vector<std::weak_ptr<LiveStreamResource>> liveFetches_;
 };
 
 using AVAssetPtr = std::shared_ptr<AVAsset>;

@@ -527,7 +527,7 @@ bool AVPlayerItem::isStarving(double now) const {
 
 bool AVPlayerItem::isLikelyToKeepUp(double now) const {
     auto& p = *playback_;
-    // A stream comes in real time: nothing can be loaded far ahead.
+    // Only a remote file loads ahead: a live stream comes in real time.
     bool loadedAhead = !p.remote || p.loadedThrough >= std::min(durationSeconds_, now + kKeepUpSeconds) - kSlack;
     return !isStarving(now) && loadedAhead;
 }

@@ -58,7 +58,7 @@ public:
         bool holdAfterCut = false;
         bool neverAnswer = false;
         // Set: the body comes from here instead of `body`.
-        std::shared_ptr<GrowingBody> growing;
+        std::shared_ptr<GrowingBody> growing = nullptr;
     };
 
     struct Part {

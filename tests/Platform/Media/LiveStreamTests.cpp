@@ -185,6 +185,22 @@ TEST_F(LiveStreamTest, BadStreamsAndStreamsOutsideALiveItemFail) {
     }
 }
 
+TEST_F(LiveStreamTest, AStreamAssetsLoadingEndsWhenCancelled) {
+    auto body = std::make_shared<LoopbackServer::GrowingBody>();
+    body->append(streamBytes(liveClip()).substr(0, 188 * 20));  // too little to probe; more never comes
+    auto asset = AVAsset::liveStreamAssetWithURL(serveLive("/live/slow.ts", body));
+    EXPECT_TRUE(CMTIME_IS_INDEFINITE(asset->duration()));
+    int handled = 0;
+    asset->loadValuesAsynchronouslyForKeys({"tracks"}, [&] { ++handled; });
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    runUntilIdle();
+    EXPECT_EQ(handled, 0) << "waiting for the stream";
+    asset->cancelLoading();
+    ASSERT_TRUE(runUntil([&] { return handled == 1; }));
+    EXPECT_EQ(asset->statusOfValueForKey("tracks", nullptr), AVKeyValueStatusCancelled);
+    body->end();
+}
+
 TEST_F(LiveStreamTest, OnlyHttpAddressesAreLiveStreams) {
     std::string path = sample(liveClip());
     auto item = AVPlayerItem::playerItemWithLiveStreamURL(NSURL::fileURLWithPath(path));
