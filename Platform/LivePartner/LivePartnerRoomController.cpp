@@ -136,7 +136,10 @@ void LivePartnerRoomController::buildButtons() {
 
 void LivePartnerRoomController::startPlaying() {
     auto url = room_.hasPlayableURL() ? NSURL::URLWithString(room_.playurl) : std::nullopt;
-    auto item = url ? AVPlayerItem::playerItemWithURL(*url) : nullptr;
+    // An on-air room's address is its live stream; a replay's is a file.
+    auto item = !url ? nullptr
+                : room_.status == LivePartnerRoom::kOnAir ? AVPlayerItem::playerItemWithLiveStreamURL(*url)
+                                                          : AVPlayerItem::playerItemWithURL(*url);
     if (!item) {
         ended_ = true;
         showState(kEndedText);

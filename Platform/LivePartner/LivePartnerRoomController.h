@@ -5,8 +5,9 @@
 // button and a gold-coin button that ask the kit's host. A room whose
 // address is no http(s) address shows "直播已结束" and plays nothing; a
 // picture that fails shows why in the middle of the screen, and one that
-// waits for data shows "缓冲中". A picture that plays to its end (a file)
-// starts again.
+// waits for data shows "缓冲中". An on-air room plays its address as a
+// live stream (MPEG-TS), any other as a file; a file that plays to its end
+// starts again, a stream that stops shows "直播已结束".
 //
 // The screen plays while it is on top and pauses under another screen.
 // Main thread.

@@ -32,7 +32,14 @@ std::shared_ptr<AVAsset> AVAsset::assetWithURL(const NSURL& url) {
     return asset;
 }
 
+std::shared_ptr<AVAsset> AVAsset::liveStreamAssetWithURL(const NSURL& url) {
+    auto asset = assetWithURL(url);
+    asset->live_ = true;
+    return asset;
+}
+
 CMTime AVAsset::duration() {
+    if (live_) return kCMTimeIndefinite;
     auto facts = mediaFacts();
     return facts ? CMTimeMakeWithSeconds(facts->durationSeconds, facts->timescale) : kCMTimeZero;
 }
@@ -91,13 +98,17 @@ AVKeyValueStatus AVAsset::statusOfValueForKey(const std::string&, std::shared_pt
 
 void AVAsset::cancelLoading() {
     std::vector<std::weak_ptr<RemoteMediaResource>> fetches;
+    std::vector<std::weak_ptr<LiveStreamResource>> liveFetches;
     {
         std::lock_guard lock(stateMutex_);
         cancelled_ = true;
         fetches.swap(fetches_);
+        liveFetches.swap(liveFetches_);
     }
     for (const auto& fetch : fetches)
         if (auto resource = fetch.lock()) resource->close();
+    for (const auto& fetch : liveFetches)
+        if (auto stream = fetch.lock()) stream->close();
 }
 
 std::shared_ptr<const MediaFacts> AVAsset::mediaFacts(std::shared_ptr<NSError>* error) {
@@ -112,12 +123,29 @@ void AVAsset::adoptFacts(const MediaFacts& facts) {
 }
 
 std::unique_ptr<MediaByteSource> AVAsset::openSource(std::shared_ptr<NSError>* error,
-                                                     std::shared_ptr<RemoteMediaResource>* remote) {
-    if (url_.isFileURL()) return MediaByteSource::openFile(url_.path(), error);
+                                                     std::shared_ptr<RemoteMediaResource>* remote,
+                                                     std::shared_ptr<LiveStreamResource>* live) {
+    if (url_.isFileURL() && !live_) return MediaByteSource::openFile(url_.path(), error);
     if (!isRemote()) {
         if (error) *error = AVErrorMake(AVErrorFileFormatNotRecognized, "The media file could not be opened.",
-                                        "not a file, http or https URL: " + url_.absoluteString());
+                                        (live_ ? "a live stream needs an http or https URL: "
+                                               : "not a file, http or https URL: ") +
+                                            url_.absoluteString());
         return nullptr;
+    }
+    if (live_) {
+        auto stream = LiveStreamResource::create(url_);
+        {
+            std::lock_guard lock(stateMutex_);
+            if (cancelled_) {
+                if (error) *error = URLError::make(URLErrorKind::Cancelled, url_.absoluteString());
+                return nullptr;
+            }
+            std::erase_if(liveFetches_, [](const auto& fetch) { return fetch.expired(); });
+            liveFetches_.push_back(stream);
+        }
+        if (live) *live = stream;
+        return stream->makeSource();
     }
     auto resource = RemoteMediaResource::create(url_);
     {
@@ -157,12 +185,14 @@ void AVAsset::loadIfNeeded(const std::shared_ptr<WorkerActivity>& reader) {
     std::shared_ptr<NSError> error;
     std::unique_ptr<MediaFile> file;
     std::shared_ptr<RemoteMediaResource> remote;
-    if (auto source = openSource(&error, &remote)) {
+    std::shared_ptr<LiveStreamResource> live;
+    if (auto source = openSource(&error, &remote, &live)) {
         MediaLimits limits = mediaLimits();
-        if (remote) {
+        if (remote || live) {
             // The network's own time-outs bound the wait for a remote file.
             limits.decodeBudgetSeconds = std::numeric_limits<double>::infinity();
-            remote->setReaderActivity(reader);
+            if (remote) remote->setReaderActivity(reader);
+            if (live) live->setReaderActivity(reader);
         }
         file = MediaFile::open(std::move(source), limits, &error);
     }

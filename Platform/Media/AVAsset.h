@@ -21,6 +21,7 @@
 
 #include "AVAssetTrack.h"
 #include "CMTime.h"
+#include "LiveStreamResource.h"
 #include "MediaByteSource.h"
 #include "MediaFacts.h"
 #include "MediaLimits.h"
@@ -41,6 +42,12 @@ enum AVKeyValueStatus : int64_t {
 class AVAsset : public NSObject {
 public:
     static std::shared_ptr<AVAsset> assetWithURL(const NSURL& url);
+    // A live stream at an http or https URL: one GET whose MPEG-TS body
+    // runs on while the stream is on air. Its duration is indefinite and it
+    // cannot seek. Only an asset made here reads a stream; a file URL or
+    // other format never is one.
+    static std::shared_ptr<AVAsset> liveStreamAssetWithURL(const NSURL& url);
+    bool isLiveStream() const { return live_; }
 
     const NSURL& URL() const { return url_; }
 
@@ -73,8 +80,10 @@ public:
     bool isRemote() const { return url_.isHTTP() || url_.isHTTPS(); }
     // A new reader of the file's bytes; each decoder opens its own. For a
     // remote file `remote` gets the fetch behind it, to watch what arrived.
+    // For a live stream `live` gets the stream behind it.
     virtual std::unique_ptr<MediaByteSource> openSource(std::shared_ptr<NSError>* error,
-                                                        std::shared_ptr<RemoteMediaResource>* remote = nullptr);
+                                                        std::shared_ptr<RemoteMediaResource>* remote = nullptr,
+                                                        std::shared_ptr<LiveStreamResource>* live = nullptr);
     // The limits every read of this asset runs under.
     MediaLimits mediaLimits() const;
     void setMediaLimits(const MediaLimits& limits);
@@ -85,6 +94,7 @@ private:
     void finishLoad(std::shared_ptr<const MediaFacts> facts, std::shared_ptr<NSError> error);
 
     NSURL url_;
+    bool live_ = false;
     std::mutex loadMutex_;  // held while the file is probed
     mutable std::mutex stateMutex_;
     MediaLimits limits_;
@@ -94,6 +104,7 @@ private:
     std::shared_ptr<NSError> error_;
     bool cancelled_ = false;
     std::vector<std::weak_ptr<RemoteMediaResource>> fetches_;
+    std::vector<std::weak_ptr<LiveStreamResource>> liveFetches_;
 };
 
 using AVAssetPtr = std::shared_ptr<AVAsset>;

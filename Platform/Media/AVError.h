@@ -22,6 +22,7 @@ enum AVError : int64_t {
     AVErrorNoImageAtTime = -11832,  // no picture at the requested time
     AVErrorDecoderNotFound = -11833,
     AVErrorOperationNotSupportedForAsset = -11838,  // e.g. a passthrough export that needs encoding
+    AVErrorStreamEnded = -11862,  // a live stream's body stopped: nothing more will come
 };
 
 std::shared_ptr<NSError> AVErrorMake(AVError code, const std::string& description, const std::string& reason = "");

@@ -80,7 +80,8 @@ std::shared_ptr<const MediaFacts> AVMutableComposition::mediaFacts(std::shared_p
 }
 
 std::unique_ptr<MediaByteSource> AVMutableComposition::openSource(std::shared_ptr<NSError>*,
-                                                                  std::shared_ptr<RemoteMediaResource>*) {
+                                                                  std::shared_ptr<RemoteMediaResource>*,
+                                                                  std::shared_ptr<LiveStreamResource>*) {
     std::uint64_t revision;
     {
         std::lock_guard lock(state_->mutex);

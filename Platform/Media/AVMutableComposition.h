@@ -41,7 +41,8 @@ public:
     // The flattened movie; fails on the first read when the composition
     // holds nothing or a source cannot be read.
     std::unique_ptr<MediaByteSource> openSource(std::shared_ptr<NSError>* error,
-                                                std::shared_ptr<RemoteMediaResource>* remote = nullptr) override;
+                                                std::shared_ptr<RemoteMediaResource>* remote = nullptr,
+                                                std::shared_ptr<LiveStreamResource>* live = nullptr) override;
 
     // Every track's segments, as an export reads them.
     EditTimeline editTimeline() const;

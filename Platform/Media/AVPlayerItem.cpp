@@ -21,6 +21,9 @@ namespace {
 
 // Loaded this far ahead of the position, a remote file is likely to keep up.
 constexpr double kKeepUpSeconds = 2;
+// A live stream whose next data lies this far ahead of the position has a
+// gap (bytes dropped while the reader lagged): time moves on to that data.
+constexpr double kLiveGapSeconds = 1;
 constexpr double kSlack = 1e-6;
 
 Value sizeValue(CGSize size) {
@@ -42,6 +45,7 @@ Value rangesValue(const std::vector<CMTimeRange>& ranges) {
 struct ItemPlayback {
     std::unique_ptr<PlaybackPipeline> pipeline;
     std::shared_ptr<RemoteMediaResource> remote;
+    std::shared_ptr<LiveStreamResource> live;
     std::shared_ptr<AudioOutput::Channel> channel;
     // Set by the workers, cleared by the refresh they ask for.
     std::shared_ptr<std::atomic<bool>> refreshPosted = std::make_shared<std::atomic<bool>>(false);
@@ -72,6 +76,11 @@ std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithURL(const NSURL& url) 
     return playerItemWithAsset(AVAsset::assetWithURL(url));
 }
 
+std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithLiveStreamURL(const NSURL& url) {
+    if (url.absoluteString().empty()) return nullptr;
+    return playerItemWithAsset(AVAsset::liveStreamAssetWithURL(url));
+}
+
 std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithAsset(const AVAssetPtr& asset) {
     return createObject<AVPlayerItem>([&](AVPlayerItem& item) { return item.initWithAsset(asset); });
 }
@@ -88,10 +97,12 @@ AVPlayerItem::~AVPlayerItem() {
     if (!playback_) return;
     AudioOutput::shared().removeChannel(playback_->channel);
     if (playback_->remote) playback_->remote->close();
+    if (playback_->live) playback_->live->close();
     playback_->pipeline.reset();  // stops the workers
 }
 
 CMTime AVPlayerItem::duration() const {
+    if (isLiveStream() && playback_->opened) return kCMTimeIndefinite;
     return CMTimeMakeWithSeconds(durationSeconds_, timescale_);
 }
 
@@ -140,7 +151,8 @@ void AVPlayerItem::seekToTimeToleranceBefore(CMTime time, CMTime toleranceBefore
                                              SeekCompletion completion) {
     auto& p = *playback_;
     finishSeek(false);
-    if (status_ == AVPlayerItemStatusFailed || !p.pipeline || !CMTIME_IS_NUMERIC(time)) {
+    // A live stream plays only where it is now: there is nowhere to go.
+    if (status_ == AVPlayerItemStatusFailed || !p.pipeline || !CMTIME_IS_NUMERIC(time) || isLiveStream()) {
         if (completion) DispatchQueue::main()->async([completion] { completion(false); });
         return;
     }
@@ -210,7 +222,7 @@ void AVPlayerItem::setPictureBox(CGSize pixels, const std::string& gravity) {
 void AVPlayerItem::startLoading() {
     auto& p = *playback_;
     std::shared_ptr<NSError> error;
-    auto source = asset_->openSource(&error, &p.remote);
+    auto source = asset_->openSource(&error, &p.remote, &p.live);
     std::weak_ptr<AVPlayerItem> weakSelf = std::static_pointer_cast<AVPlayerItem>(shared_from_this());
     if (!source) {
         DispatchQueue::main()->async([weakSelf, error] {
@@ -219,7 +231,7 @@ void AVPlayerItem::startLoading() {
         return;
     }
     MediaLimits limits = asset_->mediaLimits();
-    if (p.remote) limits.decodeBudgetSeconds = std::numeric_limits<double>::infinity();
+    if (p.remote || p.live) limits.decodeBudgetSeconds = std::numeric_limits<double>::infinity();
     AudioOutput& output = AudioOutput::shared();
     int rate = output.hasDevice() ? output.sampleRate() : AudioOutput::kRateWithoutDevice;
 
@@ -232,6 +244,9 @@ void AVPlayerItem::startLoading() {
             if (!self) return;
             self->playback_->byteTimes = opened.byteTimes;
             self->timescale_ = opened.facts.timescale;
+            // Time starts where the first picture and sound are (a live stream joined part way).
+            self->playback_->clock.set(opened.startSeconds);
+            self->playback_->loadedFrom = opened.startSeconds;
             self->opened(opened.facts.durationSeconds, opened.hasVideo ? opened.facts.presentationSize() : CGSizeZero,
                          opened.hasVideo, opened.hasAudio);
         });
@@ -248,14 +263,19 @@ void AVPlayerItem::startLoading() {
         });
     };
     p.pipeline = std::make_unique<PlaybackPipeline>(std::move(source), limits, rate, std::move(listener));
+    auto changed = [weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        self->updateLoadedRanges();
+        self->refresh();
+    };
     if (p.remote) {
         p.remote->setReaderActivity(p.pipeline->readerActivity());
-        p.remote->setChangeHandler([weakSelf] {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            self->updateLoadedRanges();
-            self->refresh();
-        });
+        p.remote->setChangeHandler(changed);
+    }
+    if (p.live) {
+        p.live->setReaderActivity(p.pipeline->readerActivity());
+        p.live->setChangeHandler(changed);
     }
     p.pipeline->start();
 }
@@ -317,7 +337,11 @@ void AVPlayerItem::failed(const std::shared_ptr<NSError>& error) {
 void AVPlayerItem::updateLoadedRanges() {
     auto& p = *playback_;
     if (!p.opened) return;
-    if (!p.remote) {
+    if (p.live) {
+        // What is decoded and queued: the rest of a stream's bytes has no times yet.
+        double end = masterEnd();
+        p.loadedThrough = std::isfinite(end) ? end : p.loadedFrom;
+    } else if (!p.remote) {
         p.loadedThrough = durationSeconds_;
         p.loadedFrom = 0;
     } else {
@@ -364,6 +388,7 @@ void AVPlayerItem::refresh() {
             setStatus(AVPlayerItemStatusReadyToPlay);
             if (p.refreshAgain) continue;
         }
+        if (p.live) now = skipLiveGap(now);
         bool deviceTakesSound = p.channel && p.clock.isRunning() && p.clock.rate() == 1;
         if (p.hasAudio && !deviceTakesSound) p.pipeline->dropSoundBefore(now);
         showPictureAt(now);
@@ -395,6 +420,16 @@ void AVPlayerItem::showPictureAt(double seconds) {
     p.needsPicture = false;
     picture_ = std::move(picture->image);
     if (auto player = this->player()) player->itemPictureChanged(*this);
+}
+
+double AVPlayerItem::skipLiveGap(double now) {
+    auto& p = *playback_;
+    std::optional<double> next = p.hasVideo ? p.pipeline->nextPictureSeconds() : p.pipeline->soundPosition();
+    if (!next || *next <= now + kLiveGapSeconds) return now;
+    p.clock.set(*next);
+    if (p.hasAudio) p.pipeline->dropSoundBefore(*next);
+    if (auto player = this->player()) player->itemTimelineChanged();
+    return *next;
 }
 
 bool AVPlayerItem::hasFirstData() const {
@@ -492,6 +527,7 @@ bool AVPlayerItem::isStarving(double now) const {
 
 bool AVPlayerItem::isLikelyToKeepUp(double now) const {
     auto& p = *playback_;
+    // Only a remote file loads ahead: a live stream comes in real time.
     bool loadedAhead = !p.remote || p.loadedThrough >= std::min(durationSeconds_, now + kKeepUpSeconds) - kSlack;
     return !isStarving(now) && loadedAhead;
 }

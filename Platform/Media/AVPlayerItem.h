@@ -27,6 +27,7 @@
 class AVPlayer;
 class AudioOutput;
 class PlaybackPipeline;
+class LiveStreamResource;
 class RemoteMediaResource;
 struct ItemPlayback;
 
@@ -49,6 +50,11 @@ class AVPlayerItem : public NSObject {
 public:
     // Null for an empty URL or no asset.
     static std::shared_ptr<AVPlayerItem> playerItemWithURL(const NSURL& url);
+    // A live stream (AVAsset::liveStreamAssetWithURL): its duration is
+    // indefinite, seeks complete unfinished and change nothing, a stall
+    // empties the buffer until bytes come again, and the stream's end fails
+    // the item (it never plays to an end).
+    static std::shared_ptr<AVPlayerItem> playerItemWithLiveStreamURL(const NSURL& url);
     static std::shared_ptr<AVPlayerItem> playerItemWithAsset(const AVAssetPtr& asset);
     virtual bool initWithAsset(const AVAssetPtr& asset);
     ~AVPlayerItem() override;
@@ -56,8 +62,9 @@ public:
     const AVAssetPtr& asset() const { return asset_; }
     AVPlayerItemStatus status() const { return status_; }
     const std::shared_ptr<NSError>& error() const { return error_; }
-    // Zero while unknown.
+    // Zero while unknown; indefinite for a live stream once it is open.
     CMTime duration() const;
+    bool isLiveStream() const { return asset_ && asset_->isLiveStream(); }
     CMTime currentTime() const;
     // The picture as shown (turned upright); zero without video or while unknown.
     CGSize presentationSize() const { return presentationSize_; }
@@ -115,6 +122,8 @@ private:
     void updatePlayback(double now);
     void updateFlags(double now);
     void reachEnd(double end);
+    // Moves a live stream's time over a gap in its data; answers the time.
+    double skipLiveGap(double now);
     void finishSeek(bool finished);
     // Every played stream has queued something (or ended) since the open or seek.
     bool hasFirstData() const;

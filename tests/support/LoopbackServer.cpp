@@ -196,6 +196,10 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
     std::string contentType = reply.headers.value("Content-Type").value_or("application/octet-stream");
     for (const auto& [name, value] : reply.headers.fields())
         if (name != "Content-Type") response.set_header(name, value);
+    if (reply.growing) {
+        sendGrowing(reply.growing, contentType, response);
+        return;
+    }
     if (!reply.cutAfter) {
         response.set_content(reply.body, contentType);
         return;
@@ -221,4 +225,49 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
                                       *sent += now;
                                       return true;
                                   });
+}
+
+void LoopbackServer::GrowingBody::append(const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    bytes_ += bytes;
+    changed_.notify_all();
+}
+
+void LoopbackServer::GrowingBody::end() {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+}
+
+void LoopbackServer::GrowingBody::cut() {
+    std::lock_guard lock(mutex_);
+    cut_ = true;
+    changed_.notify_all();
+}
+
+bool LoopbackServer::isStopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+void LoopbackServer::sendGrowing(const std::shared_ptr<GrowingBody>& growing, const std::string& contentType,
+                                 httplib::Response& response) {
+    response.set_chunked_content_provider(contentType, [this, growing](std::size_t offset, httplib::DataSink& sink) {
+        std::unique_lock lock(growing->mutex_);
+        for (;;) {
+            if (growing->cut_) return false;  // drop the connection
+            if (growing->bytes_.size() > offset) {
+                std::string piece = growing->bytes_.substr(offset);
+                lock.unlock();
+                return sink.write(piece.data(), piece.size());
+            }
+            if (growing->ended_) {
+                sink.done();
+                return true;
+            }
+            // The server's stop ends a body that is still being written.
+            if (isStopping()) return false;
+            growing->changed_.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    });
 }

@@ -7,7 +7,8 @@
 // Replies without an explicit status answer 200, or 206 with the asked-for
 // part when the request has a Range header. A reply can also cut the
 // connection after some bytes of its body (the announced length stays the
-// full one), or never answer at all until the server stops (for time-outs).
+// full one), never answer at all until the server stops (for time-outs), or
+// send a body the test goes on writing (GrowingBody).
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -29,6 +30,24 @@ struct Response;
 
 class LoopbackServer {
 public:
+    // A body the test writes while it is being sent (a live stream): sent
+    // chunked with no length, each piece as it is appended, until end()
+    // (the body finishes) or cut() (the connection drops). Thread-safe.
+    class GrowingBody {
+    public:
+        void append(const std::string& bytes);
+        void end();
+        void cut();
+
+    private:
+        friend class LoopbackServer;
+        std::mutex mutex_;
+        std::condition_variable changed_;
+        std::string bytes_;
+        bool ended_ = false;
+        bool cut_ = false;
+    };
+
     struct Reply {
         int status = 0;  // 0: 200, or 206 for a Range request
         HTTPHeaders headers;
@@ -38,6 +57,8 @@ public:
         // sending nothing more, until the server stops (a stalled transfer).
         bool holdAfterCut = false;
         bool neverAnswer = false;
+        // Set: the body comes from here instead of `body`.
+        std::shared_ptr<GrowingBody> growing = nullptr;
     };
 
     struct Part {
@@ -96,6 +117,9 @@ public:
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
+    void sendGrowing(const std::shared_ptr<GrowingBody>& growing, const std::string& contentType,
+                     httplib::Response& response);
+    bool isStopping() const;
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

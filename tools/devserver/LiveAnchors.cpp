@@ -31,11 +31,11 @@ const LiveAnchor& featured() { return all().front(); }
 std::string scid(const LiveAnchor& anchor) { return "dev-scid-" + std::to_string(anchor.memberid); }
 
 std::string playurl(const LiveAnchor& anchor, const MediaLinks& links) {
-    // The app's player takes files only so far, so an on-air room shows its
-    // clip's file as a replay does (its live stream, LiveStreamRoute, waits
-    // for a player that takes streams); a room that cannot be shown has none.
-    if (anchor.status != kOnAir && anchor.status != kReplay) return "";
-    return links.video(anchor.coverVid);
+    // An on-air room streams its clip live (LiveStreamRoute); a replay is
+    // the clip's file; a room that cannot be shown has none.
+    if (anchor.status == kOnAir) return links.base() + "/live/" + scid(anchor) + ".ts";
+    if (anchor.status == kReplay) return links.video(anchor.coverVid);
+    return "";
 }
 
 Json room(const LiveAnchor& anchor, const MediaLinks& links) {

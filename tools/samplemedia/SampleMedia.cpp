@@ -68,7 +68,7 @@ public:
 
         AVFormatContext* output = nullptr;
         // MP4 holds no PCM sound here: that goes into a QuickTime movie.
-        const char* container = options_.pcmAudio ? "mov" : "mp4";
+        const char* container = options_.transportStream ? "mpegts" : options_.pcmAudio ? "mov" : "mp4";
         int status = avformat_alloc_output_context2(&output, nullptr, container, path.c_str());
         if (status < 0 || !output) return fail(std::string("no writer for ") + container, status);
         output_.reset(output);
@@ -78,7 +78,7 @@ public:
         if (status < 0) return fail("cannot create " + path, status);
         AVDictionary* muxerOptions = nullptr;
         // The index first, so players can start from the head of a download.
-        av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+        if (!options_.transportStream) av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
         status = avformat_write_header(output_.get(), &muxerOptions);
         av_dict_free(&muxerOptions);
         if (status < 0) return fail("cannot start the file", status);
@@ -123,7 +123,8 @@ private:
         encoder->colorspace = AVCOL_SPC_SMPTE170M;
         encoder->color_primaries = AVCOL_PRI_SMPTE170M;
         encoder->color_trc = AVCOL_TRC_SMPTE170M;
-        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // A transport stream carries the picture settings before each key frame, where a viewer may join.
+        if (output_->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         // One thread: the same bytes on every machine, and no waiting on
         // other threads when many clips are made side by side.
         encoder->thread_count = 1;
@@ -166,7 +167,7 @@ private:
         av_channel_layout_default(&encoder->ch_layout, 1);
         encoder->bit_rate = options_.pcmAudio ? 0 : 64000;
         encoder->time_base = AVRational{1, kSampleRate};
-        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (output_->oformat->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (!options_.pcmAudio) av_opt_set(encoder->priv_data, "aac_coder", "fast", 0);
         int status = avcodec_open2(encoder, codec, nullptr);
         if (status < 0) return fail("cannot open the AAC encoder", status);
@@ -311,6 +312,9 @@ std::string checkOptions(const SampleMediaOptions& options) {
     if (!(options.keyFrameIntervalSeconds > 0)) return "the key-frame interval must be positive";
     if (!(options.toneHertz > 0 && options.toneHertz < kSampleRate / 2.0)) return "the tone must be audible";
     if (!options.video && (!options.audio || options.pcmAudio)) return "a file without pictures holds AAC sound";
+    if (options.transportStream && (options.pcmAudio || options.rotation != 0)) {
+        return "a transport stream holds AAC sound and upright pictures";
+    }
     if (options.quality < 0 || options.quality > 51) return "the quality must be 0 to 51";
     if (options.bFrames < 0 || options.bFrames > 8) return "up to 8 B-frames";
     return "";
@@ -324,7 +328,7 @@ std::string SampleMediaOptions::description() const {
     return std::to_string(width) + "x" + std::to_string(height) + "-r" + std::to_string(rotation) + "-" +
            number(durationSeconds) + "s-" + std::to_string(framesPerSecond) + "fps-k" +
            number(keyFrameIntervalSeconds) + (bFrames ? "-b" + std::to_string(bFrames) : "") + (audio ? "-tone" + number(toneHertz) : "-silent") + "-" + colour + "-q" +
-           std::to_string(quality) + (pcmAudio && audio ? "-pcm" : "") + (video ? "" : "-novideo");
+           std::to_string(quality) + (pcmAudio && audio ? "-pcm" : "") + (video ? "" : "-novideo") + (transportStream ? "-ts" : "");
 }
 
 namespace SampleMedia {
@@ -341,7 +345,10 @@ bool write(const std::string& path, const SampleMediaOptions& options, std::shar
 std::string cachedSample(const std::string& folder, const SampleMediaOptions& options,
                          std::shared_ptr<NSError>* error) {
     namespace fs = std::filesystem;
-    const char* extension = options.pcmAudio && options.audio ? ".mov" : options.video ? ".mp4" : ".m4a";
+    const char* extension = options.transportStream                ? ".ts"
+                            : options.pcmAudio && options.audio ? ".mov"
+                            : options.video                     ? ".mp4"
+                                                                : ".m4a";
     std::string path = folder + "/sample-" + options.description() + "-v" + std::to_string(kSampleFormatVersion) + extension;
     std::error_code ignored;
     if (fs::is_regular_file(path, ignored) && fs::file_size(path, ignored) > 0) return path;

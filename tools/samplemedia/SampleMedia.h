@@ -1,7 +1,7 @@
 #pragma once
 // Sample videos for tests, the local server and development: H.264 video
 // with AAC sound in an MP4 file (or PCM sound in a QuickTime movie, or a
-// song without pictures), of a chosen size, orientation, length and frame
+// song without pictures, or an MPEG-TS stream), of a chosen size, orientation, length and frame
 // rate. Each picture shows its frame number (see SampleFrameCode.h);
 // the sound is a steady tone. Encoded with the fastest settings: a 10 s
 // clip of 360 x 640 takes a fraction of a second.
@@ -32,6 +32,9 @@ struct SampleMediaOptions {
     bool pcmAudio = false;
     // Without pictures: a song (sound only, AAC in MP4).
     bool video = true;
+    // An MPEG-TS stream (as a live stream sends it) instead of an MP4 file;
+    // AAC sound and upright pictures only.
+    bool transportStream = false;
     double toneHertz = 440;
     SampleFrameCode::Colour background{40, 80, 150};
     // Constant-quality factor of the encoder (lower is better and larger).

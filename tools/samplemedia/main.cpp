@@ -1,7 +1,7 @@
 // quavel_samplemedia: writes a sample video (see SampleMedia.h).
 //
 //   quavel_samplemedia [--size WxH] [--rotation 0|90|180|270] [--duration S]
-//                      [--fps N] [--keyframe-interval S] [--tone HZ | --silent] [--pcm] [--no-video]
+//                      [--fps N] [--keyframe-interval S] [--tone HZ | --silent] [--pcm] [--no-video] [--ts]
 //                      [--background RRGGBB] [--b-frames N] [--quality CRF] OUTPUT.mp4
 #include <chrono>
 #include <cstdio>
@@ -17,7 +17,7 @@ int usage(const char* message) {
     std::fprintf(stderr, "quavel_samplemedia: %s\n", message);
     std::fprintf(stderr,
                  "usage: quavel_samplemedia [--size WxH] [--rotation 0|90|180|270] [--duration S] [--fps N]\n"
-                 "                          [--keyframe-interval S] [--tone HZ | --silent] [--pcm] [--no-video]\n"
+                 "                          [--keyframe-interval S] [--tone HZ | --silent] [--pcm] [--no-video] [--ts]\n"
                  "                          [--background RRGGBB] [--b-frames N] [--quality CRF] OUTPUT.mp4\n");
     return 2;
 }
@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--no-video") {
             options.video = false;
+            continue;
+        }
+        if (option == "--ts") {
+            options.transportStream = true;
             continue;
         }
         if (option.rfind("--", 0) != 0) {

@@ -37,7 +37,7 @@ private:
 
 class MemoryByteSource : public MediaByteSource {
 public:
-    explicit MemoryByteSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    MemoryByteSource(std::vector<std::uint8_t> bytes, bool live) : bytes_(std::move(bytes)), live_(live) {}
 
     std::int64_t readAt(std::int64_t offset, std::uint8_t* buffer, std::int64_t size) override {
         if (offset < 0 || size < 0) return -1;
@@ -47,11 +47,13 @@ public:
         std::memcpy(buffer, bytes_.data() + offset, static_cast<std::size_t>(count));
         return count;
     }
-    std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    std::int64_t size() const override { return live_ ? -1 : static_cast<std::int64_t>(bytes_.size()); }
     std::string name() const override { return "memory"; }
+    bool isLiveStream() const override { return live_; }
 
 private:
     std::vector<std::uint8_t> bytes_;
+    bool live_;
 };
 
 }  // namespace
@@ -75,7 +77,11 @@ std::unique_ptr<MediaByteSource> MediaByteSource::openFile(const std::string& pa
 }
 
 std::unique_ptr<MediaByteSource> MediaByteSource::fromBytes(std::vector<std::uint8_t> bytes) {
-    return std::make_unique<MemoryByteSource>(std::move(bytes));
+    return std::make_unique<MemoryByteSource>(std::move(bytes), false);
+}
+
+std::unique_ptr<MediaByteSource> MediaByteSource::liveFromBytes(std::vector<std::uint8_t> bytes) {
+    return std::make_unique<MemoryByteSource>(std::move(bytes), true);
 }
 
 std::unique_ptr<MediaByteSource> MediaByteSource::fromBytes(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 #pragma once
 // Where a media file's bytes come from: a local file, bytes in memory
-// (tests, fuzzing) or a remote file fetched as it is read. The demuxer reads only through this, never through the
+// (tests, fuzzing), a remote file fetched as it is read, or a live stream. The demuxer reads only through this, never through the
 // decoding library's own protocols, so a file cannot make it open anything
 // else (other files, network addresses).
 #include <cstddef>
@@ -25,9 +25,14 @@ public:
     // Why reading failed (a network error), for the reader's own error;
     // null when the source has nothing to say.
     virtual std::shared_ptr<NSError> readError() const { return nullptr; }
+    // A live stream: read once from front to back (no seeking, no size),
+    // and only as MPEG-TS.
+    virtual bool isLiveStream() const { return false; }
 
     // Null with an error when the file cannot be opened for reading.
     static std::unique_ptr<MediaByteSource> openFile(const std::string& path, std::shared_ptr<NSError>* error);
     static std::unique_ptr<MediaByteSource> fromBytes(std::vector<std::uint8_t> bytes);
     static std::unique_ptr<MediaByteSource> fromBytes(const std::uint8_t* data, std::size_t size);
+    // Bytes in memory read as a live stream would be (tests, fuzzing, benchmarks).
+    static std::unique_ptr<MediaByteSource> liveFromBytes(std::vector<std::uint8_t> bytes);
 };

@@ -35,6 +35,8 @@ struct MediaFacts {
     // else the first audio track's).
     std::int32_t timescale = 600;
     std::vector<MediaTrackFacts> tracks;
+    // A live stream: no duration (zero here) and no seeking.
+    bool live = false;
 
     // The first track of a kind, or null.
     const MediaTrackFacts* firstTrack(MediaKind kind) const;

@@ -16,6 +16,8 @@ constexpr int kIOBufferSize = 64 * 1024;
 // The container formats a video or a song of the app comes in (MP4 and
 // QuickTime, MP3, ADTS AAC, WAV); anything else is not probed at all.
 constexpr const char* kAllowedFormats = "mov,mp3,aac,wav";
+// A live stream comes as MPEG-TS, and only a live stream does.
+constexpr const char* kAllowedLiveFormats = "mpegts";
 
 // Files may point at other files or addresses (references, playlists);
 // nothing outside the source is ever opened.
@@ -46,8 +48,11 @@ std::unique_ptr<MediaFile> MediaFile::open(std::unique_ptr<MediaByteSource> sour
     file->source_ = std::move(source);
     file->setDeadlineAfter(limits.decodeBudgetSeconds);
 
+    const bool live = file->source_->isLiveStream();
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIOBufferSize));
-    file->io_ = buffer ? avio_alloc_context(buffer, kIOBufferSize, 0, file.get(), readBytes, nullptr, seekBytes)
+    // A live stream has no seek: the demuxer reads it once, in order.
+    file->io_ = buffer ? avio_alloc_context(buffer, kIOBufferSize, 0, file.get(), readBytes, nullptr,
+                                            live ? nullptr : seekBytes)
                        : nullptr;
     if (!file->io_) {
         av_free(buffer);
@@ -64,11 +69,14 @@ std::unique_ptr<MediaFile> MediaFile::open(std::unique_ptr<MediaByteSource> sour
     context->flags |= AVFMT_FLAG_CUSTOM_IO;
     context->interrupt_callback = {interruptCheck, file.get()};
     context->io_open = refuseNestedOpen;
-    context->probesize = limits.probeBytes;
-    context->max_analyze_duration = limits.analyzeMicroseconds;
+    if (live) file->io_->seekable = 0;
+    // A live stream's first picture waits for the probe: it looks at less.
+    context->probesize = live ? std::min(limits.probeBytes, limits.liveProbeBytes) : limits.probeBytes;
+    context->max_analyze_duration =
+        live ? std::min(limits.analyzeMicroseconds, limits.liveAnalyzeMicroseconds) : limits.analyzeMicroseconds;
     context->max_streams = limits.maximumStreams;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kAllowedFormats, 0);
+    av_dict_set(&options, "format_whitelist", live ? kAllowedLiveFormats : kAllowedFormats, 0);
     av_dict_set(&options, "codec_whitelist", MediaDecoder::kAllowedDecoders, 0);
     int status = avformat_open_input(&context, file->source_->name().c_str(), nullptr, &options);
     av_dict_free(&options);
@@ -180,6 +188,12 @@ bool MediaFile::readFacts(std::shared_ptr<NSError>* error) {
         end = std::max(end, track.startSeconds + track.durationSeconds);
     }
     facts_.durationSeconds = end > 0 ? end : std::max(0.0, containerSeconds);
+    if (source_->isLiveStream()) {
+        // A live stream has no end: what the probe saw says nothing of its length.
+        facts_.live = true;
+        facts_.durationSeconds = 0;
+        for (auto& track : facts_.tracks) track.durationSeconds = 0;
+    }
     const MediaTrackFacts* timed = facts_.firstTrack(MediaKind::Video);
     if (!timed) timed = facts_.firstTrack(MediaKind::Audio);
     facts_.timescale = timed->timescale;

@@ -15,6 +15,9 @@ struct MediaLimits {
     std::int64_t probeBytes = 5 << 20;
     std::int64_t analyzeMicroseconds = 5'000'000;
     int maximumStreams = 32;
+    // A live stream's probe: its first picture waits for it.
+    std::int64_t liveProbeBytes = 1 << 20;
+    std::int64_t liveAnalyzeMicroseconds = 1'000'000;
     // Real time one open, or one still image, may take (infinity: no limit,
     // for remote files whose network has limits of its own).
     double decodeBudgetSeconds = 20;

@@ -187,6 +187,12 @@ std::optional<double> PlaybackPipeline::soundPosition() const {
     return sound_.front().seconds;
 }
 
+std::optional<double> PlaybackPipeline::nextPictureSeconds() const {
+    std::lock_guard lock(mutex_);
+    if (pictures_.empty()) return std::nullopt;
+    return pictures_.front().seconds;
+}
+
 double PlaybackPipeline::pictureEnd() const {
     std::lock_guard lock(mutex_);
     return pictureEnded_ ? kInfinity : pictureEnd_;
@@ -327,13 +333,25 @@ bool PlaybackPipeline::openFile() {
         return false;
     }
     file_->selectStreams(selected);
-    Opened opened{facts, ByteTimeMap(*file_, selected), video != nullptr, audio != nullptr};
+    // A live stream starts wherever the stream's time stood when we joined.
+    double start = 0;
+    if (facts.live) {
+        start = kInfinity;
+        for (const auto& track : facts.tracks) {
+            bool played = std::find(selected.begin(), selected.end(), track.streamIndex) != selected.end();
+            if (played) start = std::min(start, track.startSeconds);
+        }
+        if (!std::isfinite(start)) start = 0;
+    }
+    Opened opened{facts, ByteTimeMap(*file_, selected), video != nullptr, audio != nullptr, start};
     if (listener_.opened) listener_.opened(opened);
 
     std::lock_guard lock(mutex_);
     video_ = std::move(video);
     audio_ = std::move(audio);
-    if (!seekRequest_) landing_ = 0;
+    if (video_) video_->landing = start;
+    if (audio_) audio_->landing = start;
+    if (!seekRequest_) landing_ = start;
     opened_ = true;
     wakeDecodeLocked();
     return true;

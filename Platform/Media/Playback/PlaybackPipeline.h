@@ -60,6 +60,8 @@ public:
         ByteTimeMap byteTimes;
         bool hasVideo = false;
         bool hasAudio = false;
+        // Where playing starts: 0, or for a live stream the time it stood at when joined.
+        double startSeconds = 0;
     };
     struct Listener {
         std::function<void(const Opened& opened)> opened;  // once, before any decoded
@@ -110,6 +112,8 @@ public:
     std::size_t mixSound(float* out, std::size_t frames, float gain);
     // The time of the next sound frame to play; unknown when none is queued.
     std::optional<double> soundPosition() const;
+    // The time of the first queued picture; unknown when none is queued.
+    std::optional<double> nextPictureSeconds() const;
 
     // Until when the queued pictures (sound) reach: infinity once the stream
     // has ended in this generation, -infinity while nothing is queued.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "ButtonTitled.h"
@@ -9,6 +11,8 @@
 #include "LivePartnerRoomController.h"
 #include "LivePartnerSettings.h"
 #include "LoopbackServer.h"
+#include "SampleMedia.h"
+#include "TestFiles.h"
 #include "UIKitTest.h"
 #include "UINavigationController.h"
 #include "UIWindow.h"
@@ -167,6 +171,42 @@ TEST_F(LivePartnerKitTest, APictureThatCannotLoadShowsTheFailure) {
     auto controller = open(room(server.url("/live/none.ts")));
     ASSERT_TRUE(controller->player());
     ASSERT_TRUE(runUntil([&] { return controller->stateLabel()->text() == LivePartnerRoomController::kFailedText; }));
+}
+
+TEST_F(LivePartnerKitTest, AnOnAirRoomPlaysItsLiveStreamUntilTheStreamStops) {
+    SampleMediaOptions options;
+    options.width = 90;
+    options.height = 160;
+    options.durationSeconds = 1;
+    options.transportStream = true;
+    std::shared_ptr<NSError> error;
+    const std::string path = SampleMedia::cachedSample(mediaSamplesDir(), options, &error);
+    ASSERT_FALSE(path.empty());
+    std::ifstream in(path, std::ios::binary);
+    auto body = std::make_shared<LoopbackServer::GrowingBody>();
+    body->append({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    LoopbackServer server;
+    LoopbackServer::Reply stream;
+    stream.growing = body;
+    server.reply("GET", "/live/a.ts", stream);
+
+    auto controller = open(room(server.url("/live/a.ts")));
+    ASSERT_TRUE(controller->player());
+    ASSERT_TRUE(controller->player()->currentItem()->isLiveStream());
+    ASSERT_TRUE(runUntil([&] { return controller->stateLabel()->isHidden(); })) << controller->stateLabel()->text();
+    EXPECT_TRUE(controller->playerLayer()->isReadyForDisplay());
+
+    body->end();
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.1);
+        return controller->stateLabel()->text() == LivePartnerRoomController::kEndedText;
+    }));
+    EXPECT_FALSE(controller->stateLabel()->isHidden());
+
+    // A replay's address is a file, never read as a stream.
+    auto replay = open(room(server.url("/live/a.ts"), LivePartnerRoom::kReplay));
+    ASSERT_TRUE(replay->player());
+    EXPECT_FALSE(replay->player()->currentItem()->isLiveStream());
 }
 
 TEST_F(LivePartnerKitTest, ExchangesAnswerAsScriptedAfterTheirDelay) {

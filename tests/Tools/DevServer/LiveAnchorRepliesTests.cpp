@@ -23,6 +23,11 @@ TEST_F(LiveAnchorRepliesTest, RoomsAndStatesComeFromTheOneListOfAnchors) {
     EXPECT_EQ(live["status"], LiveAnchors::kOnAir);
     EXPECT_EQ(live["scid"], "dev-scid-880001");
     EXPECT_TRUE(live["playurl"].get<std::string>().starts_with("http://127.0.0.1:"));
+    EXPECT_TRUE(live["playurl"].get<std::string>().ends_with("/live/dev-scid-880001.ts")) << "on air: the live stream";
+    const Json replay = Json::parse(callKey("GetYzbMemberInfo", {{"memberid", 880002}})
+                                        .result->dataOriginal()["liveData"]
+                                        .get<std::string>());
+    EXPECT_TRUE(replay["playurl"].get<std::string>().ends_with(".mp4")) << "a replay: the clip's file";
     EXPECT_EQ(live["nickname"], "小鹿的直播间");
     EXPECT_EQ(live["memberid"], 880001);
     EXPECT_FALSE(live["covers"]["b"].get<std::string>().empty());

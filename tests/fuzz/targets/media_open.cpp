@@ -1,4 +1,5 @@
-// Media files as downloads, the server and the camera roll bring them:
+// Media files as downloads, the server and the camera roll bring them, and
+// live streams:
 // opening one and decoding its first second the way playback does (the
 // demuxing and decoding threads, pictures converted for showing, sound
 // resampled) ends with pictures and sound or with a failure that carries a
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "AudioOutput.h"
 #include "FuzzCheck.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr double kDecodedSeconds = 1;
+constexpr std::uint8_t kTransportStreamSync = 0x47;
 
 // The app's limits, with pictures held to 2K a side so that one input
 // cannot ask for gigabytes of queued pictures (8K is refused the same way).
@@ -72,8 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::lock_guard lock(reports.mutex);
         reports.changed.notify_all();
     };
-    PlaybackPipeline pipeline(MediaByteSource::fromBytes(data, size), fuzzLimits(), AudioOutput::kRateWithoutDevice,
-                              listener);
+    // An input that starts as a transport stream does (its sync byte) is
+    // read as a live stream, the only way such a stream is ever opened.
+    const bool live = size > 0 && data[0] == kTransportStreamSync;
+    auto source = live ? MediaByteSource::liveFromBytes(std::vector<std::uint8_t>(data, data + size))
+                       : MediaByteSource::fromBytes(data, size);
+    PlaybackPipeline pipeline(std::move(source), fuzzLimits(), AudioOutput::kRateWithoutDevice, listener);
     pipeline.start();
     // Consumes as a player whose clock stands at the end of the first
     // second: every picture and all sound up to there, which makes room
