@@ -6,12 +6,19 @@
 //      sqlite3 C API running the same statement on the same file;
 //   2. a "HomeSearch" reply of 3 anchors, 3 users, 20 videos and ads: bytes
 //      to records through the search transform and the ads' read, beside
-//      nlohmann parsing the same bytes alone.
+//      nlohmann parsing the same bytes alone;
+//   3. the same reply installed in a fresh results page (sections, ad
+//      mixing, the reload) and the rows on screen laid out, template heights
+//      included, beside the records alone; and what the installing costs
+//      after the records (goal: within one 16 ms frame), per visible row.
 //
 //   bench_SearchBench [--rounds=N]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +30,14 @@
 #include "DataCenter/DB/ZUVDbSearchHistory.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "Json.h"
+#include "NSRunLoop.h"
 #include "RecommendFeed.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 #include "UI/Search/Model/ZUVHomeSearch.h"
 #include "UI/Search/ZUVHomeSearchController.h"
 #include "UIScreen.h"
+#include "UITableView.h"
 
 namespace {
 
@@ -139,16 +148,67 @@ const std::string& replyBytes() {
     return bytes;
 }
 
-bool replyIntoRecords() {
+std::shared_ptr<ZUVResult> replyResult() {
     auto result = ZUVResult::create();
     result->keepReply(Json::parse(replyBytes()));
     result->success = true;
     result->selectorAnalysis = "changeHomeSearchUidData";
     result->runTransform();
+    return result;
+}
+
+bool replyIntoRecords() {
+    auto result = replyResult();
     auto ads = ZUVResult_Ads::getDataForAdinfo_fromData(*result);
     auto search = result->data.objectAs<ZUVHomeSearch>();
     benchmark::DoNotOptimize(ads);
     return search && search->videoInfoList.size() == 20 && ads && ads->size() == 3;
+}
+
+// A results page as a search leaves it before the reply comes: laid out,
+// showing results, nothing in it yet.
+std::shared_ptr<ZUVHomeSearchController> emptyResultsPage() {
+    auto page = ZUVHomeSearchController::create();
+    page->view()->setFrame(CGRectMake(0, 0, 375, 667));
+    page->view()->layoutIfNeeded();
+    page->typeShow = ZUVHomeSearchController::TypeShowResults;
+    return page;
+}
+
+// The reply's records installed the way the request's completion does it
+// (off the main thread, then the reload), and the rows on screen laid out.
+// Answers the number of rows on screen; 0 when the sections did not fill.
+size_t installAndLayOut(ZUVHomeSearchController& page, const std::shared_ptr<ZUVResult>& result) {
+    page.searchEndResult(result, true);
+    NSRunLoop::mainRunLoop().runUntilIdle();
+    page.tableView->layoutIfNeeded();
+    const bool filled = page.arrayLiveFollows.size() == 3 && page.arrayUsers.size() == 3 && page.arrayViedos.size() > 20;
+    return filled ? page.tableView->indexPathsForVisibleRows().size() : 0;
+}
+
+// Installing alone, after the records are made: median over fresh pages.
+void installFigures() {
+    std::vector<double> milliseconds;
+    size_t rows = 0;
+    for (int round = 0; round < 60; ++round) {
+        auto page = emptyResultsPage();
+        auto result = replyResult();
+        const auto start = std::chrono::steady_clock::now();
+        rows = installAndLayOut(*page, result);
+        const auto end = std::chrono::steady_clock::now();
+        if (rows == 0) {
+            std::printf("the results page did not fill\n");
+            return;
+        }
+        if (round >= 5) milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const double median = milliseconds[milliseconds.size() / 2];
+    std::printf("%-52s %8.3f ms for %zu visible rows, %.3f ms a row   goal 16 ms\n",
+                "HomeSearch reply installed after its records", median, rows, median / static_cast<double>(rows));
+    std::printf("FIGURE\tSearchBench\tHomeSearch reply installed after its records\tms\t%.3f\t16\n", median);
+    std::printf("FIGURE\tSearchBench\tHomeSearch reply installed, per visible row\tms\t%.3f\t-\n",
+                median / static_cast<double>(rows));
 }
 
 bool parseJsonOnly() {
@@ -161,6 +221,7 @@ bool parseJsonOnly() {
 
 int main(int argc, char** argv) {
     Sandbox::setHome(Sandbox::makeTemporaryHome());
+    NSRunLoop::mainRunLoop().bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
     registerViedoClasses();
     registerResultTransforms();
@@ -178,7 +239,16 @@ int main(int argc, char** argv) {
                      .baseline = {.work = parseJsonOnly},
                      .goal = 1.5,
                      .iterations = 200});
+    std::shared_ptr<ZUVHomeSearchController> results;
+    BenchRatio::add({.figure = "HomeSearch reply: page installed and laid out / records alone",
+                     .measured = {.work = [&] { return installAndLayOut(*results, replyResult()) > 0; },
+                                  .setUp = [&] { results = emptyResultsPage(); }},
+                     .baseline = {.work = replyIntoRecords},
+                     .iterations = 1});
     int status = BenchRatio::runAll(argc, argv, "SearchBench");
+    installFigures();
+    results.reset();
+    NSRunLoop::mainRunLoop().runUntilIdle();
     screen.reset();
     raw.reset();
     SingletonRegistry::reset();
