@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../Home/LoopbackPageTest.h"
+#include "LotteryPageTest.h"
 #include "App/ViedoRegistration.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "NSNotificationCenter.h"
@@ -50,23 +50,11 @@ Json issue(int64_t winState, int records) {
 
 std::string reply(const Json& data) { return Json{{"errcode", 0}, {"data", data}}.dump(); }
 
-class SnatchDetailPageTest : public LoopbackPageTest {
+class SnatchDetailPageTest : public LotteryPageTest {
 protected:
-    void SetUp() override {
-        LoopbackPageTest::SetUp();
-        registerViedoClasses();
-        registerResultTransforms();
-        host = UIViewController::create();
-        navigation = UINavigationController::createWithRootViewController(host);
-        window->setRootViewController(navigation);
-        window->layoutIfNeeded();
-        ZUVLoginToken::setLoginToken("tok-501", 501);
-        ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
-    }
     void releasePages() override {
         page = nullptr;
-        host = nullptr;
-        navigation = nullptr;
+        LotteryPageTest::releasePages();
     }
     void open() {
         auto model = ZUVTreasureModel::create();
@@ -88,8 +76,6 @@ protected:
         return found;
     }
 
-    std::shared_ptr<UIViewController> host;
-    std::shared_ptr<UINavigationController> navigation;
     std::shared_ptr<Page> page;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../Home/LoopbackPageTest.h"
+#include "LotteryPageTest.h"
 #include "App/ViedoRegistration.h"
 #include "App/Web/ZUVWebViewController.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
@@ -42,24 +42,12 @@ std::string page(int first, int count) {
     return Json{{"errcode", 0}, {"data", {{"list", list}}}}.dump();
 }
 
-class PastDrawsTest : public LoopbackPageTest {
+class PastDrawsTest : public LotteryPageTest {
 protected:
-    void SetUp() override {
-        LoopbackPageTest::SetUp();
-        registerViedoClasses();
-        registerResultTransforms();
-        host = UIViewController::create();
-        navigation = UINavigationController::createWithRootViewController(host);
-        window->setRootViewController(navigation);
-        window->layoutIfNeeded();
-        ZUVLoginToken::setLoginToken("tok-501", 501);
-        ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
-    }
     void releasePages() override {
         past = nullptr;
         formula = nullptr;
-        host = nullptr;
-        navigation = nullptr;
+        LotteryPageTest::releasePages();
     }
     void openPast() {
         auto model = ZUVTreasureModel::create();
@@ -94,8 +82,6 @@ protected:
         return colour && colour->isEqual(*UIColor_Extend::colorWithRGBHex(rgb));
     }
 
-    std::shared_ptr<UIViewController> host;
-    std::shared_ptr<UINavigationController> navigation;
     std::shared_ptr<ZUVPastPublishController> past;
     std::shared_ptr<ZUVCountFormulaController> formula;
 };
