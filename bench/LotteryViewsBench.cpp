@@ -8,10 +8,15 @@
 //   header with 25 numbers: a header made for an issue the user joined with
 //     25 snatch numbers and the grid open (20 items), laid out and drawn
 //     whole, beside the picture, texts and grid drawn by hand (goal 4 ms)
+//   detail page scrolled: the issue's detail page with 40 join records
+//     scrolled 10 points a frame (rows coming into view laid out and
+//     drawn), beside the frame moved by hand and the exposed strip's row
+//     drawn with raw Cairo and Pango (goal <= 4 ms a frame, <= 1.5x)
 //
 //   bench_LotteryViewsBench [--rounds=N]
 #include <cairo.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -23,6 +28,7 @@
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 #include "TextLayoutEngine.h"
+#include "UI/SnatchTreasure/ZUVSnatchTreasureDetailController.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailHeader.h"
 #include "UIScreen.h"
 
@@ -124,6 +130,75 @@ struct RawScreen {
     }
 };
 
+// The detail page of a running issue with 40 join records, scrolled down
+// and back up 10 points a frame.
+struct DetailScreen {
+    std::shared_ptr<ZUVSnatchTreasureDetailController> page = ZUVSnatchTreasureDetailController::create();
+    FrameCompositor compositor;
+    double offset = 0, step = 10;
+
+    DetailScreen() {
+        compositor.setSize(kWidth, kHeight);
+        auto model = ZUVTreasureModel::create();
+        model->issue = 20160620;
+        page->setTreasureModel(model);
+        page->view()->setFrame(CGRectMake(0, 0, 375, 667));
+        Json records = Json::array();
+        for (int i = 0; i < 40; ++i)
+            records.push_back({{"uid", 30001 + i}, {"nick", "参与者" + std::to_string(i + 1)}, {"head", ""},
+                               {"joinCnt", i % 7 + 1}, {"time", 1466400000 + i * 60}});
+        page->handleDuobaoDetaiInfo({{"issue", 20160620}, {"goodsid", 31}, {"title", "蓝牙耳机"}, {"winState", 0},
+                                     {"totalCnt", 200}, {"remainCnt", 80}, {"richBang", Json::array({records[0]})},
+                                     {"offerBang", Json::array({records[1]})}, {"joinUserList", records}});
+        page->view()->layoutIfNeeded();
+        compositor.composite({{page->view()->layer(), CGPointZero}}, kScale);
+    }
+    ~DetailScreen() {
+        if (page->tableHeaderView()) page->tableHeaderView()->stopTimer();
+    }
+    bool frame() {
+        const double bottom = page->tableView()->contentSize().height - 667;
+        if (offset + step > bottom || offset + step < 0) step = -step;
+        offset += step;
+        page->tableView()->setContentOffset(CGPointMake(0, offset));
+        page->view()->layoutIfNeeded();
+        compositor.composite({{page->view()->layer(), CGPointZero}}, kScale);
+        return bottom > 0;
+    }
+};
+
+// The frame moved up 20 pixels and the exposed strip's join row drawn.
+struct RawScroll {
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    int row = 0;
+    ~RawScroll() { cairo_surface_destroy(frame); }
+    bool frameStep() {
+        cairo_surface_flush(frame);
+        unsigned char* pixels = cairo_image_surface_get_data(frame);
+        const int stride = cairo_image_surface_get_stride(frame);
+        const int shift = static_cast<int>(10 * kScale);
+        std::memmove(pixels, pixels + shift * stride, static_cast<std::size_t>((kHeight - shift) * stride));
+        cairo_surface_mark_dirty(frame);
+        cairo_t* cr = cairo_create(frame);
+        cairo_rectangle(cr, 0, kHeight - shift, kWidth, shift);
+        cairo_clip(cr);
+        cairo_scale(cr, kScale, kScale);
+        const double top = 667 - 70;
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
+        cairo_arc(cr, 35, top + 35, 25, 0, 6.2832);
+        cairo_fill(cr);
+        cairo_identity_matrix(cr);
+        ++row;
+        drawTextRaw(cr, "参与者" + std::to_string(row % 40 + 1), 14, CGRectMake(70, top + 20, 290, 14), kScale);
+        drawTextRaw(cr, "参与" + std::to_string(row % 7 + 1) + "份", 11, CGRectMake(70, top + 39, 60, 11), kScale);
+        drawTextRaw(cr, "2016-06-20 13:20:00", 11, CGRectMake(135, top + 39, 150, 11), kScale);
+        cairo_destroy(cr);
+        return true;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,9 +222,17 @@ int main(int argc, char** argv) {
                      .baseline = {.work = [&] { return raw.whole(); }},
                      .goal = 0,
                      .iterations = 10});
+    auto detail = std::make_shared<DetailScreen>();
+    RawScroll rawScroll;
+    BenchRatio::add({.figure = "detail page scrolled 10 pt a frame (goal 4 ms) / raw",
+                     .measured = {.work = [&] { return detail->frame(); }},
+                     .baseline = {.work = [&] { return rawScroll.frameStep(); }},
+                     .goal = 1.5,
+                     .iterations = 60});
     int status = BenchRatio::runAll(argc, argv, "LotteryViewsBench");
     counting.reset();
     whole.reset();
+    detail.reset();
     SingletonRegistry::reset();
     return status;
 }

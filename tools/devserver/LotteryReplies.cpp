@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DevServerReplies.h"
+#include "LotteryDetailReplies.h"
 #include "RewardReplies.h"
 
 namespace {
@@ -39,6 +40,9 @@ Json joinByReward(const ReplyContext& context, const GiftReplies::Gift& gift, in
         {{"biAmount", context.catalogue.coins(context.viewer)}, {"numbers", numbers}});
 }
 
-void registerReplies(ReplyTable& table) { table.add("GetRewardUserList", rewardUserList); }
+void registerReplies(ReplyTable& table) {
+    table.add("GetRewardUserList", rewardUserList);
+    LotteryDetailReplies::registerReplies(table);
+}
 
 }  // namespace LotteryReplies

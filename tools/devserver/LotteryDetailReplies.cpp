@@ -1,0 +1,179 @@
+#include "LotteryDetailReplies.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Catalogue.h"
+#include "DevServerReplies.h"
+#include "Lottery.h"
+#include "PrizeReplies.h"
+#include "ReplyParameters.h"
+
+namespace {
+
+using LotteryDetailReplies::kTopPlaces;
+
+// Who the development account's copies belong to: the account of the
+// development phone, when it has signed in; 0 otherwise.
+int64_t developmentUid(const ReplyContext& context) {
+    const std::string& phone = context.catalogue.lottery().developmentPhone();
+    if (phone.empty()) return 0;
+    for (const auto& [uid, account] : context.catalogue.accounts())
+        if (account.phone == phone) return uid;
+    return 0;
+}
+
+std::string phoneOf(const ReplyContext& context, int64_t uid) {
+    const auto& accounts = context.catalogue.accounts();
+    auto found = accounts.find(uid);
+    return found == accounts.end() ? std::string() : found->second.phone;
+}
+
+// uid, nick and head of a catalogue person or an account.
+Json personFields(const ReplyContext& context, int64_t uid) {
+    Json fields{{"uid", uid}, {"nick", ""}, {"head", ""}};
+    if (const CataloguePerson* person = context.catalogue.person(uid)) {
+        fields["nick"] = person->nick;
+        fields["head"] = context.json().head(uid);
+    }
+    return fields;
+}
+
+int64_t ownerOf(const LotteryCopy& copy, int64_t development) { return copy.developmentAccount ? development : copy.buyer; }
+
+Json issueFields(const ReplyContext& context, const LotteryIssue& issue) {
+    const int64_t remain = issue.remainCnt();
+    return {{"issue", issue.issue},
+            {"goodsid", issue.goodsid},
+            {"goodsName", issue.goodsName},
+            {"title", issue.goodsName + " 第" + std::to_string(issue.issue) + "期"},
+            {"img", context.links.drawn(PrizeReplies::kPrizePicture)},
+            {"winState", static_cast<int64_t>(issue.state)},
+            {"totalCnt", issue.totalCnt},
+            {"remainCnt", remain},
+            {"progress", issue.totalCnt > 0 ? 100.0 * static_cast<double>(issue.totalCnt - remain) /
+                                                  static_cast<double>(issue.totalCnt)
+                                            : 0.0},
+            {"endTime", issue.endTime},
+            {"luckyNumber", issue.luckyNumber}};
+}
+
+// The winner's own fields (at the top level of a history row, or as
+// "winInfo"); null before the draw.
+Json winnerFields(const ReplyContext& context, const LotteryIssue& issue, int64_t development) {
+    const LotteryCopy* winning = issue.winningCopy();
+    if (!winning) return nullptr;
+    const int64_t winner = ownerOf(*winning, development);
+    int64_t copies = 0;
+    for (const auto& copy : issue.copies)
+        if (copy.developmentAccount == winning->developmentAccount && copy.buyer == winning->buyer) ++copies;
+    Json fields = personFields(context, winner);
+    fields["issue"] = issue.issue;
+    fields["joinCnt"] = copies;
+    fields["luckyNumber"] = issue.luckyNumber;
+    fields["sscIssue"] = issue.sscIssue;
+    fields["endTime"] = issue.endTime;
+    return fields;
+}
+
+Json topPlaces(const ReplyContext& context, const std::vector<std::pair<int64_t, int64_t>>& ranked) {
+    Json list = Json::array();
+    for (const auto& [uid, count] : ranked) {
+        if (static_cast<int64_t>(list.size()) >= kTopPlaces) break;
+        if (uid == 0) continue;  // the development account before it signed in
+        Json person = personFields(context, uid);
+        person["joinCnt"] = count;
+        list.push_back(std::move(person));
+    }
+    return list;
+}
+
+// One record per purchase (the copies one person bought at one time),
+// newest first.
+Json joinRecords(const ReplyContext& context, const LotteryIssue& issue, int64_t development) {
+    struct Purchase {
+        int64_t uid, time, count;
+    };
+    std::vector<Purchase> purchases;
+    for (const auto& copy : issue.copies) {
+        const int64_t uid = ownerOf(copy, development);
+        if (!purchases.empty() && purchases.back().uid == uid && purchases.back().time == copy.time) {
+            ++purchases.back().count;
+        } else {
+            purchases.push_back({uid, copy.time, 1});
+        }
+    }
+    Json list = Json::array();
+    for (auto it = purchases.rbegin(); it != purchases.rend(); ++it) {
+        if (static_cast<int64_t>(list.size()) >= LotteryDetailReplies::kMostJoinRecords) break;
+        if (it->uid == 0) continue;
+        Json record = personFields(context, it->uid);
+        record["joinCnt"] = it->count;
+        record["time"] = it->time;
+        list.push_back(std::move(record));
+    }
+    return list;
+}
+
+Json detailInfo(const ReplyContext& context) {
+    Lottery& lottery = context.catalogue.lottery();
+    lottery.update(context.now);
+    const LotteryIssue* issue = lottery.issue(ReplyParameters::integer(context.parameters, "issue"));
+    if (!issue) return DevServerReplies::refusal(LotteryDetailReplies::kUnknownIssue, "本期不存在");
+    const int64_t development = developmentUid(context);
+    Json data = issueFields(context, *issue);
+
+    std::vector<std::string> numbers;
+    const std::string phone = phoneOf(context, context.viewer);
+    for (const auto& copy : issue->copies)
+        if (lottery.holds(copy, context.viewer, phone)) numbers.push_back(std::to_string(copy.number));
+    data["joinState"] = !numbers.empty();
+    data["joinCnt"] = static_cast<int64_t>(numbers.size());
+    if (!numbers.empty()) {
+        std::string joined;
+        for (const auto& number : numbers) joined += (joined.empty() ? "" : ",") + number;
+        data["joinNumbers"] = joined;
+    }
+    if (Json winner = winnerFields(context, *issue, development); !winner.is_null()) data["winInfo"] = winner;
+    data["richBang"] = topPlaces(context, lottery.richList(*issue, development));
+    data["offerBang"] = topPlaces(context, lottery.offerList(*issue));
+    data["joinUserList"] = joinRecords(context, *issue, development);
+    return DevServerReplies::success(data);
+}
+
+Json historyList(const ReplyContext& context) {
+    Lottery& lottery = context.catalogue.lottery();
+    lottery.update(context.now);
+    const int64_t goodsid = ReplyParameters::integer(context.parameters, "goodsid");
+    const int64_t page = ReplyParameters::integer(context.parameters, "page", 1);
+    const int64_t limit =
+        std::clamp<int64_t>(ReplyParameters::integer(context.parameters, "limit", 20), 1, LotteryDetailReplies::kMostHistoryRows);
+    std::vector<const LotteryIssue*> drawn;
+    for (const auto& issue : lottery.issues())
+        if (issue.goodsid == goodsid && issue.state == LotteryIssue::Drawn) drawn.push_back(&issue);
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const LotteryIssue* a, const LotteryIssue* b) { return a->endTime > b->endTime; });
+    const int64_t development = developmentUid(context);
+    const auto start = static_cast<std::size_t>(std::max<int64_t>(page <= 1 ? 0 : page, 0));
+    Json list = Json::array();
+    for (std::size_t index = start; index < drawn.size() && static_cast<int64_t>(list.size()) < limit; ++index) {
+        Json row = issueFields(context, *drawn[index]);
+        Json winner = winnerFields(context, *drawn[index], development);
+        if (winner.is_object())
+            for (auto& [key, value] : winner.items()) row[key] = value;
+        list.push_back(std::move(row));
+    }
+    return DevServerReplies::success({{"list", std::move(list)}});
+}
+
+}  // namespace
+
+namespace LotteryDetailReplies {
+
+void registerReplies(ReplyTable& table) {
+    table.add("GetDuobaoDetailInfo", detailInfo);
+    table.add("GetDuobaoHistoryList", historyList);
+}
+
+}  // namespace LotteryDetailReplies
