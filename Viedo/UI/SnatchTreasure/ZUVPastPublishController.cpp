@@ -1,5 +1,7 @@
 #include "UI/SnatchTreasure/ZUVPastPublishController.h"
 
+#include <unordered_set>
+
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
@@ -108,7 +110,7 @@ void ZUVPastPublishController::handleRequestResult(const std::vector<std::shared
     } else if (!records.empty()) {
         // However few came, the footer stays ready: only an empty page ends the list.
         Refresh::stopRefreshFooter(*tableView_);
-        pastPublishData.insert(pastPublishData.end(), records.begin(), records.end());
+        appendNewIssues(records);
         tableView_->reloadData();
     } else if (isFirst) {
         Refresh::stopRefreshHeader(*tableView_);
@@ -116,6 +118,15 @@ void ZUVPastPublishController::handleRequestResult(const std::vector<std::shared
         Refresh::stopRefreshFooterNoData(*tableView_);
     }
     configNoDataUI();
+}
+
+void ZUVPastPublishController::appendNewIssues(const std::vector<std::shared_ptr<ZUVTreasureModel>>& records) {
+    // With one row held the next page asks for "page" 1, which the server
+    // reads as the first page: an issue already shown is not shown twice.
+    std::unordered_set<int64_t> shown;
+    for (const auto& held : pastPublishData) shown.insert(held->issue);
+    for (const auto& record : records)
+        if (shown.insert(record->issue).second) pastPublishData.push_back(record);
 }
 
 void ZUVPastPublishController::configNoDataUI() { loadNothingView()->setHidden(!pastPublishData.empty()); }

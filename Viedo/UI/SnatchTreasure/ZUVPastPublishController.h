@@ -56,6 +56,9 @@ protected:
     bool lookupAction(const std::string& name, ActionHandler* handler) override;
 
 private:
+    // Adds the page's issues that are not shown yet.
+    void appendNewIssues(const std::vector<std::shared_ptr<ZUVTreasureModel>>& records);
+
     std::shared_ptr<ZUVTreasureModel> treasureInfo_;
     std::shared_ptr<UITableView> tableView_;
     std::shared_ptr<ZUVLoadNothingView> loadNothingView_;

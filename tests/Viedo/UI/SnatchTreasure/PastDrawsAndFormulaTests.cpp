@@ -135,6 +135,20 @@ TEST_F(PastDrawsTest, PagesByRowsHeldAndOnlyAnEmptyPageEndsTheList) {
     EXPECT_EQ(user->snatchUserInfo()->head, "http://127.0.0.1/h3.png");
 }
 
+TEST_F(PastDrawsTest, AShortFirstPageIsNotShownTwiceByTheNextPull) {
+    // One row held asks for "page" 1 again, which the server answers with
+    // the first page: the row must not be doubled.
+    server.replyJson("GET", kHistoryPath, page(0, 1));
+    openPast();
+    ASSERT_EQ(past->pastPublishData.size(), 1u);
+    server.replyJson("GET", kHistoryPath, page(0, 2));
+    nextPage();
+    EXPECT_EQ(queryValue(historyQueries().back(), "page"), "1");
+    ASSERT_EQ(past->pastPublishData.size(), 2u);
+    EXPECT_EQ(past->pastPublishData[0]->issue, 9000);
+    EXPECT_EQ(past->pastPublishData[1]->issue, 9001);
+}
+
 TEST_F(PastDrawsTest, AGoodsNeverDrawnShowsNoDataAndNoFooter) {
     server.replyJson("GET", kHistoryPath, page(0, 0));
     openPast();
