@@ -18,6 +18,7 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
+#include "FindView.h"
 #include "JsonParsing.h"
 #include "ToastHUD.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
@@ -36,15 +37,6 @@ constexpr const char* kRewardVideoPath = "/qvapi/RewardVideo";
 constexpr const char* kRewardUserPath = "/qvapi/RewardUser";
 constexpr const char* kCoinsPath = "/qvapi/GetUserCoins";
 constexpr int64_t kViewer = 501;
-
-template <typename T>
-std::shared_ptr<T> findView(const UIViewPtr& root) {
-    if (!root) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-    for (const auto& subview : root->subviews())
-        if (auto found = findView<T>(subview)) return found;
-    return nullptr;
-}
 
 class RewardFlowTest : public LoopbackPageTest {
 protected:

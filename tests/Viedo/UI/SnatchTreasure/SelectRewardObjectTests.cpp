@@ -16,6 +16,7 @@
 #include "Common/Alert/ZUVAlert.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "FindView.h"
 #include "Finger.h"
 #include "JsonParsing.h"
 #include "NSNotificationCenter.h"
@@ -37,15 +38,6 @@ constexpr const char* kCoinsPath = "/qvapi/GetUserCoins";
 constexpr const char* kPeoplePath = "/qvapi/GetRewardUserList";
 constexpr int64_t kViewer = 501;
 constexpr int64_t kGoods = 31;
-
-template <typename T>
-std::shared_ptr<T> findView(const UIViewPtr& root) {
-    if (!root) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-    for (const auto& subview : root->subviews())
-        if (auto found = findView<T>(subview)) return found;
-    return nullptr;
-}
 
 class SelectRewardObjectTest : public LoopbackPageTest {
 protected:
