@@ -12,6 +12,12 @@
 
 namespace {
 
+template <typename Resource>
+void closeAll(const std::vector<std::weak_ptr<Resource>>& fetches) {
+    for (const auto& fetch : fetches)
+        if (auto resource = fetch.lock()) resource->close();
+}
+
 // A remote file's facts are read on a thread of their own: the global
 // queue may run on the main loop (tests), whose turns bring the bytes.
 void loadOnOwnThread(std::function<void(const std::shared_ptr<WorkerActivity>& reader)> work,
@@ -105,10 +111,8 @@ void AVAsset::cancelLoading() {
         fetches.swap(fetches_);
         liveFetches.swap(liveFetches_);
     }
-    for (const auto& fetch : fetches)
-        if (auto resource = fetch.lock()) resource->close();
-    for (const auto& fetch : liveFetches)
-        if (auto stream = fetch.lock()) stream->close();
+    closeAll(fetches);
+    closeAll(liveFetches);
 }
 
 std::shared_ptr<const MediaFacts> AVAsset::mediaFacts(std::shared_ptr<NSError>* error) {
@@ -135,30 +139,27 @@ std::unique_ptr<MediaByteSource> AVAsset::openSource(std::shared_ptr<NSError>* e
     }
     if (live_) {
         auto stream = LiveStreamResource::create(url_);
-        {
-            std::lock_guard lock(stateMutex_);
-            if (cancelled_) {
-                if (error) *error = URLError::make(URLErrorKind::Cancelled, url_.absoluteString());
-                return nullptr;
-            }
-            std::erase_if(liveFetches_, [](const auto& fetch) { return fetch.expired(); });
-            liveFetches_.push_back(stream);
-        }
+        if (!keepFetch(liveFetches_, stream, error)) return nullptr;
         if (live) *live = stream;
         return stream->makeSource();
     }
     auto resource = RemoteMediaResource::create(url_);
-    {
-        std::lock_guard lock(stateMutex_);
-        if (cancelled_) {
-            if (error) *error = URLError::make(URLErrorKind::Cancelled, url_.absoluteString());
-            return nullptr;
-        }
-        std::erase_if(fetches_, [](const auto& fetch) { return fetch.expired(); });
-        fetches_.push_back(resource);
-    }
+    if (!keepFetch(fetches_, resource, error)) return nullptr;
     if (remote) *remote = resource;
     return resource->makeSource();
+}
+
+template <typename Resource>
+bool AVAsset::keepFetch(std::vector<std::weak_ptr<Resource>>& fetches, const std::shared_ptr<Resource>& resource,
+                        std::shared_ptr<NSError>* error) {
+    std::lock_guard lock(stateMutex_);
+    if (cancelled_) {
+        if (error) *error = URLError::make(URLErrorKind::Cancelled, url_.absoluteString());
+        return false;
+    }
+    std::erase_if(fetches, [](const auto& fetch) { return fetch.expired(); });
+    fetches.push_back(resource);
+    return true;
 }
 
 MediaLimits AVAsset::mediaLimits() const {

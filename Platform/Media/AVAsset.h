@@ -93,6 +93,12 @@ private:
     void loadIfNeeded(const std::shared_ptr<WorkerActivity>& reader = nullptr);
     void finishLoad(std::shared_ptr<const MediaFacts> facts, std::shared_ptr<NSError> error);
 
+    // Registers a fetch for cancelLoading; false (and `error` set) once the
+    // loading was cancelled.
+    template <typename Resource>
+    bool keepFetch(std::vector<std::weak_ptr<Resource>>& fetches, const std::shared_ptr<Resource>& resource,
+                   std::shared_ptr<NSError>* error);
+
     NSURL url_;
     bool live_ = false;
     std::mutex loadMutex_;  // held while the file is probed

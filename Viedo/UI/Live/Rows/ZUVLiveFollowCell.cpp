@@ -11,10 +11,8 @@
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/NSURL+Encode.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
-#include "DataCenter/Network/RequestFunctions.h"
-#include "DataCenter/Network/ZUVDataManager.h"
-#include "DataCenter/Network/ZUVResult.h"
 #include "App/Ads/ZUVLiveRoomLookup.h"
+#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 
 namespace {
@@ -183,21 +181,15 @@ void ZUVLiveFollowCell::changeFollowStatus(std::function<void()> block) {
     resetStatusShowForFollow();
     const bool follow = anchor->isfocus;
 
-    Json parameters = Json::object();
-    AddLoginToken(parameters);
-    parameters["myuid"] = ZUVDataManager::sharedDataManager()->userId();
-    parameters["memberid"] = ZUVLiveRoomLookup::memberIdNumber(anchor->memberid).value_or(0);
-    parameters["nickname"] = NSNull_m::replaceNull(anchor->nickname, "");
-    parameters["avatar"] = NSNull_m::replaceNull(anchor->avatar, "");
-    parameters["desc"] = NSNull_m::replaceNull(anchor->desc, "");
     std::weak_ptr<ZUVLiveFollowCell> weak = std::static_pointer_cast<ZUVLiveFollowCell>(shared_from_this());
     // The record is held strongly so its busy flag always clears and a
     // failure always rolls back; only the redraw needs the row.
-    ZUVDataManager::sharedDataManager()->getDataFromKey(
-        follow ? "YzbFollowUser" : "YzbUnFollowUser", parameters,
-        [weak, anchor, follow](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
+    ZUVLiveFollowRequest::send(
+        {ZUVLiveRoomLookup::memberIdNumber(anchor->memberid).value_or(0), anchor->nickname, anchor->avatar,
+         anchor->desc},
+        follow, [weak, anchor, follow](bool taken) {
             anchor->followIng = false;
-            if (success && result && result->success) {
+            if (taken) {
                 ZUVProgressHUD::showSuccessMessageWithStatus(follow ? kFollowDone : kUnfollowDone);
                 return;
             }

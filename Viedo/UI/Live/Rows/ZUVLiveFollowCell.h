@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Common/Base/ZUVBaseCell.h"
+#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UIButton.h"
 #include "UIImageView.h"
 #include "UILabel.h"
@@ -24,10 +25,10 @@ public:
     static constexpr const char* kOnAirText = "直播中";
     static constexpr const char* kReplayText = "回放";
     static constexpr const char* kBusyText = "正在处理,请稍候";
-    static constexpr const char* kFollowDone = "已关注";
-    static constexpr const char* kUnfollowDone = "已取消关注";
-    static constexpr const char* kFollowFailed = "关注失败";
-    static constexpr const char* kUnfollowFailed = "取消关注失败";
+    static constexpr const char* kFollowDone = ZUVLiveFollowRequest::kFollowDone;
+    static constexpr const char* kUnfollowDone = ZUVLiveFollowRequest::kUnfollowDone;
+    static constexpr const char* kFollowFailed = ZUVLiveFollowRequest::kFollowFailed;
+    static constexpr const char* kUnfollowFailed = ZUVLiveFollowRequest::kUnfollowFailed;
 
     static double heightForCell() { return kRowHeight; }
 
