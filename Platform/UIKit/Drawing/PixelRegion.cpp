@@ -52,17 +52,24 @@ PixelRect PixelRect::inside(CGRect rect) {
 
 void PixelRegion::add(PixelRect rect) {
     if (rect.isEmpty()) return;
-    // Whatever the new rectangle overlaps merges into one box with it.
+    // Whatever the new rectangle overlaps merges into one box with it,
+    // unless the box would take in more than the two hold together (a row
+    // crossing a column): then only what lies outside the one held is added.
     for (bool merged = true; merged;) {
         merged = false;
         for (auto it = rects_.begin(); it != rects_.end(); ++it) {
             if (it->contains(rect)) return;
-            if (it->intersects(rect)) {
-                rect = rect.united(*it);
-                rects_.erase(it);
-                merged = true;
-                break;
+            if (!it->intersects(rect)) continue;
+            PixelRect box = rect.united(*it);
+            if (box.area() > rect.area() + it->area()) {
+                PixelRect held = *it;
+                addOutside(rect, held);
+                return;
             }
+            rect = box;
+            rects_.erase(it);
+            merged = true;
+            break;
         }
     }
     rects_.push_back(rect);

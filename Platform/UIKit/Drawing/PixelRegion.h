@@ -1,6 +1,7 @@
 #pragma once
 // Device pixels as a short list of rectangles: the part of a frame that
-// must be painted again. Overlapping rectangles merge into their union;
+// must be painted again. Overlapping rectangles merge into their bounding
+// box where that adds little (else the new one is cut around the other);
 // past a handful the whole region becomes its bounding box.
 #include <cstddef>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <typeinfo>
 
 #include "CairoColor.h"
 #include "LayerAnimations.h"
@@ -66,6 +67,17 @@ void CALayer::releaseBackingStore() {
 
 bool CALayer::hasVisibleShadow() const {
     return state_.shadowOpacity > 0 && isVisibleColor(state_.shadowColor);
+}
+
+bool CALayer::paintsOnlyItsBackground() const {
+    if (typeid(*this) != typeid(CALayer) || state_.contents || hasVisibleShadow()) return false;
+    if (state_.borderWidth > 0 && isVisibleColor(state_.borderColor)) return false;
+    auto owner = delegate_.lock();
+    return !owner || owner->drawsNothingIn(*this);
+}
+
+bool CALayer::paintsNothingOfItsOwn() const {
+    return !isVisibleColor(state_.backgroundColor) && paintsOnlyItsBackground();
 }
 
 CGRect CALayer::shadowArea() const {

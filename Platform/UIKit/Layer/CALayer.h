@@ -154,6 +154,11 @@ public:
     // by the blur's reach and the offset).
     CGRect shadowArea() const;
     bool hasVisibleShadow() const;
+    // Whether all it paints itself is its background colour (no contents,
+    // border, shadow or drawing; a plain layer, as subclasses paint in ways
+    // of their own), and whether it paints nothing at all.
+    bool paintsOnlyItsBackground() const;
+    bool paintsNothingOfItsOwn() const;
 
     // Renders this layer and its sublayers into `context`, in this layer's
     // coordinates (its bounds origin at the context's origin).

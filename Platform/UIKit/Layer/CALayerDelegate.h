@@ -17,4 +17,11 @@ public:
         (void)layer;
         return false;
     }
+    // Whether its drawing of the layer is known to paint nothing, so that
+    // the pixels the layer covers are those of what lies beneath it and
+    // its sublayers. Unknown counts as painting.
+    virtual bool drawsNothingIn(const CALayer& layer) const {
+        (void)layer;
+        return false;
+    }
 };

@@ -97,8 +97,9 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
 bool LayerDamageTracker::hidesWhatLiesBeneath(CALayer& shown, const Context& context) {
     const CGAffineTransform& t = context.toDevice;
     const UIColorPtr& background = shown.backgroundColor();
-    return !context.grouped && shown.opacity() >= 1 && !shown.mask() && shown.cornerRadius() <= 0 && background &&
-           background->components().alpha >= 1 && t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0;
+    return !context.grouped && !context.roundClipped && shown.opacity() >= 1 && !shown.mask() &&
+           shown.cornerRadius() <= 0 && background && background->components().alpha >= 1 && t.b == 0 && t.c == 0 &&
+           t.a > 0 && t.d > 0;
 }
 
 bool LayerDamageTracker::paintsItsAreaWhole(CALayer& shown, const Context& context) {
@@ -106,11 +107,26 @@ bool LayerDamageTracker::paintsItsAreaWhole(CALayer& shown, const Context& conte
            !shown.hasVisibleShadow() && !(shown.borderWidth() > 0 && isVisibleColor(shown.borderColor()));
 }
 
+bool LayerDamageTracker::liesOverPlainColour(CALayer& shown, const Context& context, PixelRect area) const {
+    const CGAffineTransform& t = context.toDevice;
+    if (context.grouped || context.roundClipped || shown.opacity() < 1 || shown.mask() ||
+        !shown.paintsNothingOfItsOwn() || t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0 || area.isEmpty())
+        return false;
+    // The last layer painted there, skipping those that paint nothing
+    // themselves (the scroll layer's ancestors among them).
+    for (auto visit = visits_.rbegin(); visit != visits_.rend(); ++visit) {
+        if (visit->paintsNothing || !visit->record.area.intersects(area)) continue;
+        return visit->plainColour && visit->opaque.contains(area);
+    }
+    return false;
+}
+
 std::uint64_t LayerDamageTracker::topmostLayerHiding(PixelRect rect) const {
-    // A blur reads the frame's pixels across its whole area, beyond `rect`:
+    // A blur reads the frame's pixels across its whole area, beyond `rect`,
+    // and a shadow is computed from its layer's shape across its whole area:
     // where one lies, the damage is painted together in painting order.
     for (const auto& visit : visits_) {
-        if (visit.record.backdrop && visit.record.effect.intersects(rect)) return 0;
+        if ((visit.record.backdrop || visit.shadow) && visit.record.effect.intersects(rect)) return 0;
     }
     for (auto visit = visits_.rbegin(); visit != visits_.rend(); ++visit) {
         if (visit->opaque.contains(rect) && !visit->opaque.isEmpty()) return visit->id;
@@ -126,7 +142,17 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     if (model->hasAnimations()) animating_ = true;
     const std::uint64_t id = model->layerId();
     const CGAffineTransform& toDevice = context.toDevice;
-    const bool mover = shown.scrollsContent() && paintsItsAreaWhole(shown, context);
+    // Where a scroll layer's content may show: within its bounds when it
+    // clips, else anywhere its clip lets through.
+    PixelRect moveArea;
+    bool mover = false;
+    if (shown.scrollsContent()) {
+        CGRect shows = shown.masksToBounds()
+                           ? CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip)
+                           : context.clip;
+        moveArea = PixelRect::inside(shows).intersection(screen_);
+        mover = paintsItsAreaWhole(shown, context) || liesOverPlainColour(shown, context, moveArea);
+    }
 
     LayerDigest mask;
     if (const auto& maskLayer = shown.mask()) addMaskTree(mask, *maskLayer, animating_);
@@ -156,6 +182,8 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     record.digest = digest.value();
     PixelRect clip = PixelRect::enclosing(context.clip).intersection(screen_);
     record.area = devicePixels(shown.paintedRect(), toDevice).intersection(clip);
+    // When it changes, its content is painted again wherever it may show.
+    if (mover) record.area = record.area.united(moveArea);
     record.backdrop = dynamic_cast<BlurBackdropLayer*>(&shown) != nullptr;
     // A blur reads beneath its whole bounds, clipped or not.
     if (record.backdrop) record.effect = devicePixels(shown.bounds(), toDevice).intersection(screen_);
@@ -165,6 +193,8 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     record.pass = pass_;
     record.layer = model;
     record.mover = mover;
+    visit.paintsNothing = shown.paintsNothingOfItsOwn();
+    visit.plainColour = hidesWhatLiesBeneath(shown, context) && shown.paintsOnlyItsBackground();
     if (hidesWhatLiesBeneath(shown, context)) {
         visit.opaque = PixelRect::inside(CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip))
                            .intersection(screen_);
@@ -187,9 +217,7 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
             long stepsX = record.contentX - old->second.contentX, stepsY = record.contentY - old->second.contentY;
             long dx = std::lround(static_cast<double>(stepsX) / kPlaceSteps);
             long dy = std::lround(static_cast<double>(stepsY) / kPlaceSteps);
-            PixelRect shownRect =
-                PixelRect::inside(CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip))
-                    .intersection(screen_);
+            const PixelRect& shownRect = moveArea;
             bool whole = std::labs(stepsX - dx * static_cast<long>(kPlaceSteps)) <= 2 &&
                          std::labs(stepsY - dy * static_cast<long>(kPlaceSteps)) <= 2;
             bool apart = std::none_of(moves_.begin(), moves_.end(),
@@ -238,6 +266,7 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     inner.parent = id;
     inner.forced = context.forced || reordered;
     inner.grouped = context.grouped || shown.opacity() < 1 || shown.mask();
+    inner.roundClipped = context.roundClipped || (shown.masksToBounds() && shown.cornerRadius() > 0);
     inner.moving = context.moving || visits_[index].move >= 0;
     double scale = pixelScale(toDevice);
     for (const auto& sublayer : sublayers) {

@@ -9,12 +9,16 @@
 //
 // A scroll layer (CALayer::scrollsContent) whose content moved by whole
 // device pixels, and that paints its visible area whole (an opaque
-// rectangle, not inside a faded or masked ancestor), moves the pixels
-// already drawn there instead: the frame paints only the strip the move
-// uncovers, what changed, and the layers above the scroll layer over its
-// area (their pixels moved along with the content). Inside a scroll layer
-// the layers are compared in its content's coordinates, so scrolling
-// alone changes none of them.
+// rectangle, not inside a faded, masked or round-clipped ancestor), moves
+// the pixels already drawn there instead: the frame paints only the strip
+// the move uncovers, what changed, and the layers above the scroll layer
+// over its area (their pixels moved along with the content). So does a
+// scroll layer that paints nothing itself (a see-through list, a carousel
+// whose pages show beyond its bounds) where all that lies beneath the area
+// its content may show in (its bounds when it clips, else its clip) is one
+// layer of a plain opaque colour: its content moves over that colour.
+// Inside a scroll layer the layers are compared in its content's
+// coordinates, so scrolling alone changes none of them.
 //
 // Two effects read more than their own pixels, and the damage grows for
 // them: a blur layer's backdrop is blurred again (its whole area painted
@@ -62,8 +66,8 @@ public:
     void reset();
     // As of the last update: the layer painted last that paints every pixel
     // of `rect` itself, opaquely (a model layer's id; 0: none). Nothing
-    // painted before it shows there. None where a blur layer's area meets
-    // `rect`.
+    // painted before it shows there. None where a blur's or a shadow's area
+    // meets `rect`.
     std::uint64_t topmostLayerHiding(PixelRect rect) const;
 
 private:
@@ -87,6 +91,8 @@ private:
         bool shadow = false;
         int move = -1;  // the move its content made this frame
         PixelRect opaque;  // pixels its background covers opaquely
+        bool paintsNothing = false;  // of its own: only its sublayers show
+        bool plainColour = false;    // of its own only its background, opaque
         std::size_t end = 0;  // the visits of its sublayers come before this one
         PixelRect oldArea;
     };
@@ -102,6 +108,7 @@ private:
         std::uint64_t parent = 0;
         bool forced = false;
         bool grouped = false;  // an ancestor paints as a group (faded or masked)
+        bool roundClipped = false;  // an ancestor clips to rounded corners
         bool moving = false;   // an ancestor's content moves its pixels this frame
     };
 
@@ -121,6 +128,10 @@ private:
     // Whether a scroll layer paints its whole visible area itself, so that
     // its drawn pixels may move with its content.
     static bool paintsItsAreaWhole(CALayer& shown, const Context& context);
+    // Whether a scroll layer that paints nothing itself lies, across all of
+    // `area`, right over one layer of a plain opaque colour (so far in this
+    // update: everything painted before it).
+    bool liesOverPlainColour(CALayer& shown, const Context& context, PixelRect area) const;
     // Damages `old` (pixels as the last frame left them) where the moves
     // took them.
     void addMoved(PixelRegion& damage, PixelRect old) const;

@@ -406,11 +406,26 @@ void UIView::invalidateIntrinsicContentSize() {
     if (auto parent = superview()) parent->setNeedsLayout();
 }
 
+namespace {
+// Set by UIView's own drawRect while a view draws (main thread only).
+bool baseDrawingReached = false;
+}  // namespace
+
+void UIView::drawRect(CGRect) {
+    baseDrawingReached = true;
+}
+
 void UIView::drawLayerInContext(CALayer&, CGContext& context) {
     auto shared = std::static_pointer_cast<CGContext>(context.shared_from_this());
     UIGraphicsPushContext(shared);
+    baseDrawingReached = false;
     drawRect(bounds());
+    drawsNothing_ = baseDrawingReached;
     UIGraphicsPopContext();
+}
+
+bool UIView::drawsNothingIn(const CALayer&) const {
+    return drawsNothing_;
 }
 
 bool UIView::drawViewHierarchyInRect(CGRect rect, bool afterScreenUpdates) {

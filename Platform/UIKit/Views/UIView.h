@@ -227,8 +227,12 @@ public:
     // into the current context whenever the tree is rendered.
     void setNeedsDisplay() { layer_->setNeedsDisplay(); }
     void setNeedsDisplayInRect(CGRect) { layer_->setNeedsDisplay(); }
-    virtual void drawRect(CGRect rect) { (void)rect; }
+    // UIView's own draws nothing. A view whose drawRect ends up there is
+    // taken to draw nothing (what it covers may then be moved with content
+    // scrolled over it), so an override draws without calling it.
+    virtual void drawRect(CGRect rect);
     void drawLayerInContext(CALayer& layer, CGContext& context) override;
+    bool drawsNothingIn(const CALayer& layer) const override;
     // Renders the tree scaled into `rect` of the current context.
     bool drawViewHierarchyInRect(CGRect rect, bool afterScreenUpdates);
 
@@ -277,6 +281,8 @@ private:
     std::weak_ptr<UIResponder> viewController_;  // set when this is a controller's root view
     double alpha_ = 1;
     bool opaque_ = true;
+    // Known after its first drawing: whether drawRect was UIView's own.
+    bool drawsNothing_ = false;
     UIColorPtr tintColor_;
     UIViewContentMode contentMode_ = UIViewContentModeScaleToFill;
     int64_t tag_ = 0;

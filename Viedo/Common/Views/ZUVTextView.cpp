@@ -49,8 +49,7 @@ void ZUVTextView::drawPlaceholder() {
     setNeedsDisplay();
 }
 
-void ZUVTextView::drawRect(CGRect rect) {
-    UITextView::drawRect(rect);
+void ZUVTextView::drawRect(CGRect) {
     if (!shouldDrawPlaceholder_) return;
     CGRect frame = this->frame();
     CGRect area = CGRectMake(kPlaceholderInset, kPlaceholderInset, frame.size.width - 2 * kPlaceholderInset,

@@ -8,6 +8,7 @@
 #include "CAShapeLayer.h"
 #include "FrameCompositor.h"
 #include "LayerBackingStore.h"
+#include "UIGraphics.h"
 #include "UIImageView.h"
 #include "UIKitTest.h"
 #include "UILabel.h"
@@ -331,6 +332,102 @@ TEST_F(ScrollingFrameTest, AListThatShowsWhatLiesBeneathIsPaintedAgainInstead) {
     auto step = scrollTo(9.5);
     EXPECT_EQ(step.movedPixels, 0);
     EXPECT_TRUE(matchesAFreshFrame());
+}
+
+// A carousel: a scroll view that paints nothing itself, narrower than the
+// clipping view it lies in and not clipping, so its neighbouring pages show
+// beside it, over a screen of one plain colour; a line lies over it.
+class SeeThroughScrollingTest : public FrameCompositorTest {
+protected:
+    // Paints a dot of its own.
+    class Dotted : public UIView {
+    public:
+        void drawRect(CGRect) override {
+            auto context = UIGraphicsGetCurrentContext();
+            context->setFillColor(UIColor::redColor());
+            context->fillRect(CGRectMake(50, 20, 6, 6));
+        }
+    };
+
+    void SetUp() override {
+        FrameCompositorTest::SetUp();
+        build(nullptr);
+    }
+    // `beneath`, when given, lies in the holder under the carousel.
+    void build(const UIViewPtr& holderOfChoice, const UIViewPtr& beneath = nullptr) {
+        root = solid(CGRectMake(0, 0, 120, 200), UIColor::colorWithWhite(0.9, 1));
+        holder = holderOfChoice ? holderOfChoice : UIView::create();
+        holder->setFrame(CGRectMake(0, 50, 120, 60));
+        holder->setClipsToBounds(true);
+        root->addSubview(holder);
+        if (beneath) holder->addSubview(beneath);
+        carousel = UIScrollView::create(CGRectMake(20, 5, 80, 50));
+        carousel->setClipsToBounds(false);
+        carousel->setContentSize(CGSizeMake(5 * 80, 50));
+        for (int page = 0; page < 5; ++page) {
+            auto picture = UIImageView::create(CGRectMake(page * 80 + 4, 0, 72, 50));
+            picture->setImage(UIImage::imageWithCGImage(stripes(90 + page, 60)));
+            picture->setContentMode(UIViewContentModeScaleAspectFill);
+            picture->setClipsToBounds(true);
+            carousel->addSubview(picture);
+        }
+        holder->addSubview(carousel);
+        holder->addSubview(solid(CGRectMake(0, 59.5, 120, 0.5), UIColor::grayColor()));
+        root->layoutIfNeeded();
+        compositor.setSize(kWidth, kHeight);
+        // The first frame learns which views draw nothing of their own.
+        frame();
+        frame();
+    }
+    FrameCompositor::Frame scrollTo(double x) {
+        carousel->setContentOffset(CGPointMake(x, 0));
+        root->layoutIfNeeded();
+        return frame();
+    }
+    UIViewPtr holder;
+    std::shared_ptr<UIScrollView> carousel;
+};
+
+TEST_F(SeeThroughScrollingTest, ItsPagesMoveOverThePlainColourBeneath) {
+    long holderPixels = PixelRect::inside(CGRectMake(0, 100, 240, 120)).area();
+    for (double x : {3.3, 7.9, 8.4, 80.0, 79.6, 161.25}) {
+        double step = std::fabs(x - carousel->contentOffset().x);
+        auto frame = scrollTo(x);
+        ASSERT_TRUE(matchesAFreshFrame()) << x;
+        EXPECT_GT(frame.movedPixels, 0) << x;
+        long painted = 0;
+        for (const auto& rect : frame.painted.rects()) painted += rect.area();
+        if (step < 5) {
+            EXPECT_LT(painted, holderPixels / 2) << x;
+        }
+    }
+    // A jump further than it is wide paints again all it may show in,
+    // beside its bounds too.
+    auto jump = scrollTo(0);
+    EXPECT_EQ(jump.movedPixels, 0);
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+TEST_F(SeeThroughScrollingTest, WhatIsNotOnePlainColourBeneathIsPaintedAgainInstead) {
+    auto label = UILabel::create(CGRectMake(0, 20, 120, 20));
+    label->setText("beneath the pages");
+    auto roundedHolder = UIView::create();
+    roundedHolder->layer()->setCornerRadius(8);
+    auto picture = UIImageView::create(CGRectMake(0, 0, 120, 60));
+    picture->setImage(UIImage::imageWithCGImage(stripes(64, 48)));
+    struct Case {
+        const char* name;
+        UIViewPtr holder, beneath;
+    };
+    for (const Case& variant : std::vector<Case>{{"a label beneath", nullptr, label},
+                                                 {"a holder that draws", createObject<Dotted>(), nullptr},
+                                                 {"a picture beneath", nullptr, picture},
+                                                 {"rounded corners", roundedHolder, nullptr}}) {
+        build(variant.holder, variant.beneath);
+        auto step = scrollTo(9.5);
+        EXPECT_EQ(step.movedPixels, 0) << variant.name;
+        EXPECT_TRUE(matchesAFreshFrame()) << variant.name;
+    }
 }
 
 TEST_F(FrameCompositorTest, PaintsIntoTheCallersPixels) {
