@@ -16,7 +16,7 @@
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "LivePartnerKit.h"
 #include "NSIndexPath.h"
-#include "PanelHUD.h"
+#include "Common/HUD/ZUVProgressHUD.h"
 #include "ToastHUD.h"
 #include "UI/Live/Model/ZUVResult+Live.h"
 #include "UI/Live/Model/ZUVRevadudCoinTradeInfo.h"
@@ -93,9 +93,9 @@ protected:
         return found;
     }
     static std::string toast() { return ToastHUD::isVisible() ? ToastHUD::sharedHUD()->statusLabel()->text() : ""; }
-    std::string hudText() const {
-        auto hud = PanelHUD::HUDForView(window);
-        return hud ? hud->label()->text() : "";
+    static std::string hudText() {
+        auto hud = ZUVProgressHUD::createHud();
+        return hud->window() ? hud->title() : "";
     }
     std::shared_ptr<ZUVAlert> alertOnTop() const {
         std::shared_ptr<ZUVAlert> newest;
@@ -219,6 +219,7 @@ TEST_F(LiveCoinTradeTest, FailedReportsShowTheirToastAndReadTheBalancesAgain) {
         {"nested too deep", orderReply(std::string(600, '[') + std::string(600, ']')), 200, "请求错误"},
         {"no goldcoin", orderReply(R"({"status":"success"})"), 200, "请求错误"},
     };
+    coins(10, 7);
     open();
     for (const Case& c : cases) {
         me->goldCoinAmount = 7;
@@ -263,6 +264,7 @@ TEST_F(LiveCoinTradeTest, APartnerThatNeverAnswersEndsTheWaitAfterAMinuteAndALat
     EXPECT_EQ(toast(), "兑换超时");
     EXPECT_FALSE(page->isExchanging());
     advance(3);
+    coins(0, 50);
     server.replyJson("POST", "/qvapi/YzbExchangeCoinOrder", orderReply(R"({"status":"success","goldcoin":50})"));
     page->sendREvadudDataToserve({{"data", {{"orderid", "late-1"}, {"money", 10}}}, {"goldCoin", 50}, {"status", "success"}});
     settle();
