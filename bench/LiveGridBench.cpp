@@ -12,6 +12,14 @@
 //     raw drawing of what a frame brings into view (two square covers
 //     scaled, their avatars, nicknames, counts and two-line descriptions
 //     laid out and drawn) and a frame's copy
+//   the followed-anchors page's list of 100 anchor rows, the first two on
+//     air with their discs pulsing, scrolled 10 points a frame back and
+//     forth at the top at 2 pixels a point (so both pulsing rows stay in
+//     view): the main thread's CPU time per frame, median and 90th
+//     percentile; goal 4 ms, printed beside the raw drawing of the same
+//     (the share of a row the step brings into view: avatar in its circle
+//     and ring, nickname, live mark, description, the follow button; the
+//     two avatars redrawn under their translucent discs) and a frame's copy
 //
 //   bench_LiveGridBench [--rounds=N]
 #include <benchmark/benchmark.h>
@@ -34,11 +42,17 @@
 #include "RecommendFeed.h"
 #include "SingletonRegistry.h"
 #include "TextLayoutEngine.h"
+#include "Common/Base/ZUVBaseCell.h"
+#include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
+#include "UI/Live/Rows/ZUVLiveFollowCell.h"
 #include "UI/Live/Views/ZUVCollectionLiveCell.h"
 #include "UICollectionView.h"
 #include "UICollectionViewDataSource.h"
 #include "UIColor.h"
+#include "UITableView.h"
+#include "UITableViewDataSource.h"
+#include "UITableViewDelegate.h"
 
 namespace {
 
@@ -163,6 +177,99 @@ void scrollFigures() {
     PageFrames::printScrollFigures("LiveGridBench", "live grid of 200 rooms scrolled 10 pt/frame", frames, 4, raw);
 }
 
+// --- the followed anchors with two rows pulsing ------------------------------
+
+constexpr int kFollowedAnchors = 100;
+constexpr int kFollowFrames = 120;
+
+class FollowedAnchors : public UITableViewDataSource, public UITableViewDelegate {
+public:
+    FollowedAnchors() {
+        for (int i = 0; i < kFollowedAnchors; ++i) {
+            auto anchor = ZUVLiveFollowsInfo::create();
+            anchor->memberid = std::to_string(880001 + i);
+            anchor->nickname = "主播" + std::to_string(i);
+            anchor->desc = i % 3 ? RecommendFeed::kDescription : "晚间一起做手工";
+            anchor->avatar = RecommendFeed::avatarUrl(i);
+            anchor->statusLive = i < 2 ? 10 : (i % 2 ? 11 : 0);
+            anchor->isfocus = true;
+            anchors.push_back(anchor);
+        }
+    }
+    int64_t numberOfRowsInSection(const std::shared_ptr<UITableView>&, int64_t) override { return kFollowedAnchors; }
+    UITableViewCellPtr cellForRowAtIndexPath(const std::shared_ptr<UITableView>& table, NSIndexPath path) override {
+        auto cell = ZUVBaseCell::cellFromTableView<ZUVLiveFollowCell>(table);
+        cell->setInfo(anchors[static_cast<std::size_t>(path.row)]);
+        return cell;
+    }
+    double heightForRowAtIndexPath(const std::shared_ptr<UITableView>&, NSIndexPath) override {
+        return ZUVLiveFollowCell::heightForCell();
+    }
+
+    std::vector<std::shared_ptr<ZUVLiveFollowsInfo>> anchors;
+};
+
+// The least such a frame does: the share of a row the step brings into
+// view, the two pulsing avatars redrawn with their discs, a frame copied.
+double rawFollowFrameMs(const RecommendFeed::Pictures& pictures) {
+    const double row = ZUVLiveFollowCell::heightForCell();
+    const double floor = PageFrames::rawScrollFloorMs(200, kStep, row, [&](cairo_t* cr, int i) {
+        const std::size_t picture = static_cast<std::size_t>(i) % pictures.avatars.size();
+        PageFrames::drawPictureRaw(cr, pictures.avatars[picture], CGRectMake(10, 12.5, 40, 40), true);
+        cairo_set_source_rgb(cr, 0.9, 0.27, 0.24);
+        cairo_arc(cr, 30 * PageFrames::kScale, 32.5 * PageFrames::kScale, 23 * PageFrames::kScale, 0, 6.2832);
+        cairo_stroke(cr);
+        drawTextRaw(cr, "主播" + std::to_string(i), 14, CGRectMake(60, 17.5, 120, 15), PageFrames::kScale);
+        drawTextRaw(cr, "直播中", 10, CGRectMake(185, 18, 33, 14), PageFrames::kScale);
+        drawTextRaw(cr, RecommendFeed::kDescription, 11, CGRectMake(60, 37.5, 245, 14), PageFrames::kScale);
+        cairo_rectangle(cr, 315 * PageFrames::kScale, 20 * PageFrames::kScale, 50 * PageFrames::kScale,
+                        25 * PageFrames::kScale);
+        cairo_stroke(cr);
+        drawTextRaw(cr, "已关注", 11, CGRectMake(322, 25, 40, 15), PageFrames::kScale);
+    });
+    PageFrames::RawFrame raw;
+    std::vector<double> discs;
+    for (int i = 0; i < 200; ++i) {
+        const double start = threadCpuMs();
+        for (int pulsing = 0; pulsing < 2; ++pulsing) {
+            const double top = 12.5 + pulsing * row;
+            PageFrames::drawPictureRaw(raw.cr, pictures.avatars[static_cast<std::size_t>(pulsing)],
+                                       CGRectMake(10, top, 40, 40), true);
+            cairo_set_source_rgba(raw.cr, 0.9, 0.27, 0.24, (i % 10) / 10.0);
+            cairo_arc(raw.cr, 30 * PageFrames::kScale, (top + 20) * PageFrames::kScale,
+                      20 * PageFrames::kScale * ((i % 10) / 10.0), 0, 6.2832);
+            cairo_fill(raw.cr);
+        }
+        cairo_surface_flush(raw.surface);
+        discs.push_back(threadCpuMs() - start);
+    }
+    return floor + median(discs);
+}
+
+void followFigures() {
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    RecommendFeed::Pictures pictures;
+    pictures.warm();
+    auto anchors = std::make_shared<FollowedAnchors>();
+    auto root = UIView::create(CGRectMake(0, 0, 375, 667));
+    auto table = UITableView::create(CGRectMake(0, 0, 375, 667), UITableViewStylePlain);
+    table->setSeparatorStyle(UITableViewCellSeparatorStyleNone);
+    table->setDataSource(anchors);
+    table->setDelegate(anchors);
+    root->addSubview(table);
+    PageFrames::Screen screen(root);
+    screen.frame();
+    std::vector<double> frames;
+    for (int i = 0; i < kFollowFrames; ++i) {
+        const double start = threadCpuMs();
+        table->setContentOffset(CGPointMake(0, i % 2 ? kStep : 0));
+        screen.frame();
+        frames.push_back(threadCpuMs() - start);
+    }
+    PageFrames::printScrollFigures("LiveGridBench", "followed anchors, 2 rows pulsing, scrolled 10 pt/frame", frames, 4,
+                                   rawFollowFrameMs(pictures));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +286,7 @@ int main(int argc, char** argv) {
                      .iterations = 200});
     int status = BenchRatio::runAll(argc, argv, "LiveGridBench");
     scrollFigures();
+    followFigures();
     NSRunLoop::mainRunLoop().runUntilIdle();
     SingletonRegistry::reset();
     return status;

@@ -1,5 +1,8 @@
 #include "LivePartnerKit.h"
 
+#include <cstdio>
+#include <random>
+
 #include "LivePartnerRoomController.h"
 #include "LivePartnerSettings.h"
 #include "Log.h"
@@ -30,7 +33,14 @@ std::shared_ptr<LivePartnerRoomController> LivePartnerKit::openRoom(
 std::optional<Json> LivePartnerKit::answerFor(const LivePartnerExchangeItem& item) {
     if (rawResult_) return rawResult_;
     LivePartnerExchangeResult result;
-    result.orderid = "dev-order-" + std::to_string(nextOrder_++);
+    if (orderRun_.empty()) {
+        std::random_device random;
+        const uint64_t mark = (uint64_t{random()} << 32) | random();
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(mark));
+        orderRun_ = text;
+    }
+    result.orderid = "dev-order-" + orderRun_ + "-" + std::to_string(nextOrder_++);
     result.money = item.biAmount;
     result.goldCoin = item.yzbcoin;
     result.status = answer_ == ExchangeAnswer::Failure ? LivePartnerExchangeResult::kFailed

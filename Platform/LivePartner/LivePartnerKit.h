@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Json.h"
 #include "LivePartnerExchange.h"
@@ -64,5 +65,8 @@ private:
     std::optional<LivePartnerUser> user_;
     ExchangeAnswer answer_ = ExchangeAnswer::Success;
     std::optional<Json> rawResult_;
+    // Order ids are "dev-order-<run>-<n>": a run's own random mark keeps
+    // them apart from every earlier run's, as a partner's ids are.
+    std::string orderRun_;
     uint64_t nextOrder_ = 1;
 };

@@ -137,6 +137,16 @@ struct CatalogueReward {
     int64_t time = 0;
 };
 
+// One exchange of an account's coins for the live partner's gold coins,
+// booked once under the partner's order id; `goldAfter` is the account's
+// gold balance right after it.
+struct CatalogueGoldExchange {
+    int64_t viewer = 0;
+    int64_t coins = 0;
+    int64_t gold = 0;
+    int64_t goldAfter = 0;
+};
+
 struct CatalogueRankList {
     enum class Order { Plays, Likes, Newest, Favours };
     int64_t bid = 0;
@@ -256,6 +266,16 @@ public:
     bool bookReward(const CatalogueReward& reward);
     // Every tip booked, oldest first.
     const std::vector<CatalogueReward>& rewards() const { return rewards_; }
+    // The live partner's gold coins an account got by exchanges (none at
+    // first) and the exchanges, one per partner order id
+    // (CatalogueGoldCoins.cpp). Booking takes the coins and adds the gold;
+    // an order id already booked is answered with its first booking and
+    // changes nothing. Null, and nothing changes, for a visitor, a negative
+    // amount, short coins, or an order id another account booked.
+    int64_t goldCoins(int64_t viewer) const;
+    const CatalogueGoldExchange* goldExchange(const std::string& orderid) const;
+    const CatalogueGoldExchange* bookGoldExchange(int64_t viewer, const std::string& orderid, int64_t price,
+                                                  int64_t gold);
     // Priced videos a viewer bought; a visitor buys nothing.
     bool bought(int64_t viewer, int64_t vid) const;
     void setBought(int64_t viewer, int64_t vid);
@@ -345,4 +365,8 @@ private:
     std::vector<CatalogueReward> rewards_;  // oldest first
     Json savedRewards() const;
     void restoreRewards(const Json& saved);
+    std::map<std::string, CatalogueGoldExchange> goldExchanges_;  // partner order id -> booking
+    std::map<int64_t, int64_t> goldCoins_;                         // viewer -> gold balance
+    Json savedGoldExchanges() const;
+    void restoreGoldExchanges(const Json& saved);
 };

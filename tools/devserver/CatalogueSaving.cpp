@@ -168,6 +168,7 @@ Json Catalogue::saved() const {
             {"deliveryAddresses", savedDeliveryAddresses(deliveryAddresses_)},
             {"removedVideos", removedVideos_},
             {"rewards", savedRewards()},
+            {"goldExchanges", savedGoldExchanges()},
             {"lottery", lottery_->saved()}};
 }
 
@@ -252,4 +253,5 @@ void Catalogue::restore(const Json& saved) {
                                      JsonValue::stringValue(JsonValue::member(entry, "linkMan"))});
         }
     restoreRewards(JsonValue::member(saved, "rewards"));
+    restoreGoldExchanges(JsonValue::member(saved, "goldExchanges"));
 }

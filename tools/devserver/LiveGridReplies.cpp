@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DevServerReplies.h"
+#include "JsonValue.h"
 #include "HomeReplies.h"
 #include "LiveAnchorReplies.h"
 #include "LiveAnchors.h"
@@ -18,6 +19,18 @@ struct ExchangeItem {
     int64_t biAmount;
 };
 constexpr ExchangeItem kExchangeItems[] = {{60, 6}, {300, 30}, {980, 98}, {1980, 198}, {3280, 328}, {6480, 648}};
+
+bool isExchangeItem(int64_t biAmount, int64_t yzbcoin) {
+    return std::any_of(std::begin(kExchangeItems), std::end(kExchangeItems), [&](const ExchangeItem& item) {
+        return item.biAmount == biAmount && item.yzbcoin == yzbcoin;
+    });
+}
+
+// The partner's verdict as the relay passes it on: JSON text.
+Json orderVerdict(const CatalogueGoldExchange* booked) {
+    Json verdict = booked ? Json{{"status", "success"}, {"goldcoin", booked->goldAfter}} : Json{{"status", "failed"}};
+    return DevServerReplies::success({{"response", verdict.dump()}});
+}
 
 bool followed(const ReplyContext& context, const LiveAnchor& anchor) {
     return context.catalogue.followsAnchor(context.viewer, anchor.memberid);
@@ -83,11 +96,25 @@ Json exchangeCoinList(const ReplyContext&) {
     return DevServerReplies::success({{"list", std::move(list)}});
 }
 
+Json exchangeCoinOrder(const ReplyContext& context) {
+    if (context.viewer == 0) return {{"errcode", LiveAnchorReplies::kNotSignedIn}, {"errmsg", "请先登录"}};
+    const std::string orderid = JsonValue::stringValue(JsonValue::member(context.parameters, "yzborderid"));
+    // An order already booked answers as it did, whatever else is sent.
+    if (const CatalogueGoldExchange* booked = context.catalogue.goldExchange(orderid))
+        return orderVerdict(booked->viewer == context.viewer ? booked : nullptr);
+    const int64_t coins = ReplyParameters::integer(context.parameters, "virtualcoin", -1);
+    const int64_t gold = ReplyParameters::integer(context.parameters, "goldcoin", -1);
+    const bool partnerDone = JsonValue::stringValue(JsonValue::member(context.parameters, "status")) == "success";
+    if (!partnerDone || !isExchangeItem(coins, gold)) return orderVerdict(nullptr);
+    return orderVerdict(context.catalogue.bookGoldExchange(context.viewer, orderid, coins, gold));
+}
+
 void registerReplies(ReplyTable& table) {
     table.add("GetHotLiveVideo", hotLiveVideo);
     table.add("GetLiveRollList", liveRollList);
     table.add("YzbFollowList", followList);
     table.add("YzbExchangeCoinList", exchangeCoinList);
+    table.add("YzbExchangeCoinOrder", exchangeCoinOrder);
 }
 
 }  // namespace LiveGridReplies

@@ -25,6 +25,7 @@ Json userCoins(const ReplyContext& context) {
     const CataloguePerson* account = context.catalogue.person(context.viewer);
     if (context.viewer == 0 || !account) return {{"errcode", kNotSignedIn}, {"errmsg", "请先登录"}, {"data", nullptr}};
     return DevServerReplies::success({{"biAmount", context.catalogue.coins(context.viewer)},
+                                      {"goldCoinAmount", context.catalogue.goldCoins(context.viewer)},
                                       {"growValue", account->growValue},
                                       {"maxDownCount", kMaxDownCount},
                                       {"MaxVideoUploadNumPerDay", kMaxUploadsPerDay}});

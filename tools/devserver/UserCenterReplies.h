@@ -2,7 +2,7 @@
 // The user centres' replies: a person's details ("GetUserDetailInfo",
 // "uid"), with the asking account's own delivery address, coins and totals
 // when it asks about itself, and the signed-in account's coin figures
-// ("GetUserCoins"). The bound kinds of an account's own details come from
+// with its gold coins of the live partner ("GetUserCoins"). The bound kinds of an account's own details come from
 // the sign-ins (DevServer adds them).
 #include <cstdint>
 

@@ -116,6 +116,8 @@ void ZUVPersonInfo::refreshMyselfInfo(const Json& dictionary) {
     auto myself = getMyself();
     if (!myself || !dictionary.is_object()) return;
     if (auto it = dictionary.find("biAmount"); it != dictionary.end()) myself->biAmount = JsonValue::integerValue(*it);
+    if (auto it = dictionary.find("goldCoinAmount"); it != dictionary.end())
+        myself->goldCoinAmount = JsonValue::integerValue(*it);
     if (auto it = dictionary.find("growValue"); it != dictionary.end())
         myself->growValue = static_cast<int32_t>(JsonValue::integerValue(*it));
     if (auto it = dictionary.find("maxDownCount"); it != dictionary.end())

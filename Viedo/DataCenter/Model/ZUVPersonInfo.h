@@ -26,9 +26,10 @@ public:
     static std::shared_ptr<ZUVPersonInfo> recordFromDictionary(const Json& dictionary);
     // A record with only these three set, to open that user's centre.
     static std::shared_ptr<ZUVPersonInfo> otherInfoUid(int64_t uid, const std::string& head, const std::string& nick);
-    // The one way a reply changes myself's balance, growth value and daily
-    // limits: each of "biAmount", "growValue", "maxDownCount" and
-    // "MaxVideoUploadNumPerDay" present in the reply (a null reads as 0).
+    // The one way a reply changes myself's balances, growth value and daily
+    // limits: each of "biAmount", "goldCoinAmount" (the live partner's gold
+    // coins), "growValue", "maxDownCount" and "MaxVideoUploadNumPerDay"
+    // present in the reply (a null reads as 0).
     // Nothing happens when nobody is signed in. Main thread.
     static void refreshMyselfInfo(const Json& dictionary);
 

@@ -264,4 +264,22 @@ TEST_F(LivePartnerKitTest, AResultMissingAFieldIsNoResult) {
     EXPECT_FALSE(LivePartnerExchangeResult::read(*answer));
 }
 
+TEST_F(LivePartnerKitTest, AnotherRunOfTheKitNeverRepeatsAnOrderId) {
+    // The server books an order once per id: a kit made afresh (the app
+    // started again) must not hand out the ids of an earlier one.
+    auto orderOf = [this](const std::shared_ptr<LivePartnerKit>& partner) {
+        std::string order;
+        partner->exchange({60, 6}, [&](const std::optional<Json>& result) {
+            if (auto read = result ? LivePartnerExchangeResult::read(*result) : std::nullopt) order = read->orderid;
+        });
+        advance(LivePartnerKit::kExchangeSeconds);
+        runUntilIdle();
+        return order;
+    };
+    const std::string first = orderOf(LivePartnerKit::create());
+    const std::string second = orderOf(LivePartnerKit::create());
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // The live page's lists as the local server answers them through the
 // client's request code and transforms: rooms from the partner's reply
-// relayed as text, the carousel, an account's followed anchors and the
-// gold-coin exchange items.
+// relayed as text, the carousel, an account's followed anchors, the
+// gold-coin exchange items and the booking of an exchange order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "DevServerTest.h"
 #include "LiveAnchorReplies.h"
 #include "LiveAnchors.h"
+#include "UI/Live/Model/ZUVGoldCoinOrderReply.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVLiveRollPageInfo.h"
@@ -103,6 +104,43 @@ TEST_F(LiveGridRepliesTest, ExchangeItemsComeCheapestFirstWithTheFirstSelected) 
         EXPECT_GT(items[index]->biAmount, items[index - 1]->biAmount);
         EXPECT_GT(items[index]->yzbcoin, 0);
     }
+}
+
+TEST_F(LiveGridRepliesTest, AnExchangeOrderIsBookedOncePerOrderIdAndKeptOverARestart) {
+    stateFile = Sandbox::temporaryDirectory() + "/state.json";
+    startServer(true);
+    signInNewAccount();
+    const std::string token = ZUVLoginToken::getToken().value_or("");
+    auto order = [&](const std::string& orderid, int64_t coins, int64_t gold, const std::string& status) {
+        auto call = callKey("YzbExchangeCoinOrder", {{"token", token},
+                                                     {"yzborderid", orderid},
+                                                     {"virtualcoin", std::to_string(coins)},
+                                                     {"goldcoin", std::to_string(gold)},
+                                                     {"status", status}});
+        EXPECT_TRUE(call.result->success) << orderid;
+        return ZUVGoldCoinOrderReply::read(call.result->dataOriginal());
+    };
+    auto balances = [&] { return callKey("GetUserCoins", {{"token", token}}).result->dataOriginal(); };
+    const int64_t coins = balances()["biAmount"];
+    ASSERT_GE(coins, 6) << "an account starts with enough for the cheapest item";
+
+    auto booked = order("p-1", 6, 60, "success");
+    EXPECT_EQ(booked.verdict, ZUVGoldCoinOrderReply::Verdict::Booked);
+    EXPECT_EQ(booked.goldcoin, 60);
+    auto again = order("p-1", 6, 60, "success");
+    EXPECT_EQ(again.verdict, ZUVGoldCoinOrderReply::Verdict::Booked);
+    EXPECT_EQ(again.goldcoin, 60) << "the first booking's answer";
+    EXPECT_EQ(balances()["biAmount"], coins - 6) << "the coins were taken once";
+    EXPECT_EQ(balances()["goldCoinAmount"], 60);
+
+    EXPECT_EQ(order("p-2", 7, 60, "success").verdict, ZUVGoldCoinOrderReply::Verdict::Refused) << "no such item";
+    EXPECT_EQ(order("p-3", 6, 60, "failed").verdict, ZUVGoldCoinOrderReply::Verdict::Refused);
+    EXPECT_EQ(order("p-4", 648, 6480, "success").verdict, ZUVGoldCoinOrderReply::Verdict::Refused) << "short coins";
+
+    startServer(true);
+    EXPECT_EQ(order("p-1", 6, 60, "success").goldcoin, 60);
+    EXPECT_EQ(balances()["biAmount"], coins - 6);
+    EXPECT_EQ(balances()["goldCoinAmount"], 60);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // API reply, then each of the live page's four transforms over it (rooms
 // from the partner's reply as text or object, the carousel, the followed
 // anchors, the gold-coin exchange items), the rooms measured and shown in
-// grid cells, the anchors in the followed strip, and the room of a member
-// lookup's "liveData".
+// grid cells, the anchors in the followed strip and in the followed page's
+// order, the room of a member lookup's "liveData", and the answer to a
+// gold-coin order report.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
 #include "FuzzReply.h"
+#include "UI/Live/Model/ZUVGoldCoinOrderReply.h"
+#include "UI/Live/Model/ZUVLiveFollowOrder.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVLiveRollPageInfo.h"
@@ -90,6 +93,23 @@ void checkExchange(const Json& reply) {
     }
 }
 
+// The order report's answer, and the followed anchors put in the page's order.
+void checkOrderAndOrdering(const Json& reply, const std::shared_ptr<ZUVResult>& result) {
+    const ZUVGoldCoinOrderReply order = ZUVGoldCoinOrderReply::read(result->dataOriginal());
+    FUZZ_CHECK(order.verdict != ZUVGoldCoinOrderReply::Verdict::Booked || order.goldcoin >= 0,
+               "a booked order with a negative balance");
+    auto anchors =
+        recordsOf<ZUVLiveFollowsInfo>(transformed(reply, "changeHotLiveFollowsData"), "anchors of another kind");
+    const auto sorted = ZUVLiveFollowOrder::sortedFirstPage(anchors);
+    for (std::size_t index = 1; index < sorted.size(); ++index)
+        FUZZ_CHECK(ZUVLiveFollowOrder::statusRank(sorted[index - 1]->statusLive) <=
+                       ZUVLiveFollowOrder::statusRank(sorted[index]->statusLive),
+                   "anchors out of their status order");
+    auto merged = ZUVLiveFollowOrder::mergedNextPage(sorted, anchors);
+    FUZZ_CHECK(merged.size() == 2 * anchors.size(), "a merge that lost anchors");
+    if (!merged.empty()) ZUVLiveFollowOrder::moveAnchor(merged, merged.front(), 11);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -109,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->resultChangeObject(reply);
     const auto live = ZUVLiveRoomLookup::liveDataOf(*client->result());
     FUZZ_CHECK(!live || live->is_object(), "a room that is no object");
+    checkOrderAndOrdering(reply, client->result());
     FuzzEnvironment::finishInput();
     return 0;
 }

@@ -410,7 +410,8 @@ TEST_F(SearchAllListsTest, AnEmptyFirstPageShowsThePlaceholderWhoseButtonReloads
     auto row = visible<ZUVLiveFollowCell>(anchors->tableView, 1, 0);
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->noAnimatePulse);
-    EXPECT_EQ(row->labelLiveMark->text(), "回放");
+    ASSERT_TRUE(row->imageViewLiveIcon->image());
+    EXPECT_EQ(row->imageViewLiveIcon->image()->name(), "icon_onliveBack");
 }
 
 TEST_F(SearchAllListsTest, AnAnchorFollowFlipsAtOnceAndFailureFlipsBack) {
