@@ -27,7 +27,9 @@
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Views/ZUVLiveHeaderView.h"
+#include "UI/Live/ZUVLiveFollowController.h"
 #include "UI/Live/ZUVOneLiveController.h"
+#include "UI/Live/ZUVRevadudJinCoinTradeController.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
 #include "UIScrollView+Refresh.h"
@@ -325,6 +327,13 @@ TEST_F(LivePageTests, TheKitFollowsFromARoomOneRequestAtATime) {
     settle();
     EXPECT_TRUE(page->modelController()->arrayInfos[1]->isfocus);
     EXPECT_EQ(toast(), "取消关注失败");
+
+    // The room's gold-coin button: the exchange page on the kit's navigation.
+    auto kitNavigation = UINavigationController::createWithRootViewController(UIViewController::create());
+    page->yx_liveKitGoRechargeByThirdPartyCoinAtNav(kitNavigation);
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZUVRevadudJinCoinTradeController>(kitNavigation->topViewController()));
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 TEST_F(LivePageTests, TheStripFollowsSignInAndSignOut) {
@@ -346,11 +355,26 @@ TEST_F(LivePageTests, TheStripFollowsSignInAndSignOut) {
     EXPECT_EQ(shownFollows(), (std::vector<std::string>{"990003", "990002", "990001"}));
     EXPECT_FALSE(page->headerView()->viewFollow()->isHidden());
 
+    // The strip opens the followed anchors, whose list the strip then shows.
+    page->performAction("gestureTapFollow", nullptr);
+    settle();
+    auto followed = std::dynamic_pointer_cast<ZUVLiveFollowController>(navigation->topViewController());
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->route, "A26:103");
+    EXPECT_EQ(events("e3001").back().position, "A26:103");
+    ASSERT_TRUE(followed->blockRequestList);
+    auto only = ZUVLiveFollowsInfo::create();
+    only->memberid = "990009";
+    followed->blockRequestList({only});
+    EXPECT_EQ(shownFollows(), (std::vector<std::string>{"990009"}));
+    navigation->popViewControllerAnimated(false);
+    settle();
+
     // A failed list after sign-in changes nothing.
     answerOnce("YzbFollowList", 500, "{}");
     NSNotificationCenter::defaultCenter()->postNotificationName(ZUVLoginService::kLoginSuccessNotification, nullptr);
     settle();
-    EXPECT_EQ(shownFollows().size(), 3u);
+    EXPECT_EQ(shownFollows(), (std::vector<std::string>{"990009"}));
 }
 
 }  // namespace
