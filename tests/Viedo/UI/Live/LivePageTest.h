@@ -44,7 +44,7 @@ protected:
 
     static Json room(int64_t memberid, int status = 10, bool followed = false) {
         return {{"memberid", memberid},
-                {"scid", "sc" + std::to_string(memberid)},
+                {"scid", memberid + 1000000},
                 {"nickname", "主播" + std::to_string(memberid)},
                 {"title", "房间 " + std::to_string(memberid)},
                 {"status", status},

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int64_t kMe = 4242;
+constexpr int64_t kViewer = 4242;
 
 class LivePageTests : public LivePageTest {
 protected:
@@ -51,10 +51,10 @@ protected:
     }
 
     static void signIn() {
-        ZUVLoginToken::setLoginToken("tok-4242", kMe);
+        ZUVLoginToken::setLoginToken("tok-4242", kViewer);
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
         auto myself = ZUVPersonInfo::create();
-        myself->uid = kMe;
+        myself->uid = kViewer;
         ZUVPersonInfo::setMyself(myself);
     }
     void answer(const std::string& key, const std::string& body, const std::string& method = "GET") {
@@ -250,7 +250,7 @@ TEST_F(LivePageTests, ARoomTapIsRecordedAndOpensTheRoomOnlyWhenSignedIn) {
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(taps[0].position, "A26:104:501");
     EXPECT_EQ(taps[0].route, "A26:104:501");
-    EXPECT_EQ(taps[0].dimensions, (Json{{"s0016", "880001"}, {"s0017", "sc880001"}}));
+    EXPECT_EQ(taps[0].dimensions, (Json{{"s0016", "880001"}, {"s0017", 1880001}}));
     EXPECT_TRUE(findView<ZUVLoginRegisterView>(window)) << "signed out: the sign-in pop-up";
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 
