@@ -20,6 +20,14 @@
 //     (the share of a row the step brings into view: avatar in its circle
 //     and ring, nickname, live mark, description, the follow button; the
 //     two avatars redrawn under their translucent discs) and a frame's copy
+//   the live page's first frame after its three replies (the header with
+//     the carousel and the strip of five followed anchors, and the rooms
+//     of one screen) laid out and composited at 2 pixels a point, beside
+//     raw Cairo and Pango drawing the same covers, avatars and texts;
+//     goal <= 1.5 x
+//   the carousel moving one page as its timer does (0.3 s at 60 frames a
+//     second): the main thread's CPU time per frame, median and 90th
+//     percentile; goal 4 ms
 //
 //   bench_LiveGridBench [--rounds=N]
 #include <benchmark/benchmark.h>
@@ -46,7 +54,11 @@
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Rows/ZUVLiveFollowCell.h"
+#include "UI/Live/Model/ZUVLiveRollPageInfo.h"
+#include "UI/Live/Views/UICarouselLoopView.h"
 #include "UI/Live/Views/ZUVCollectionLiveCell.h"
+#include "UI/Live/Views/ZUVLiveHeaderView.h"
+#include "UI/Live/ZUVOneLiveController.h"
 #include "UICollectionView.h"
 #include "UICollectionViewDataSource.h"
 #include "UIColor.h"
@@ -268,6 +280,114 @@ void followFigures() {
     }
     PageFrames::printScrollFigures("LiveGridBench", "followed anchors, 2 rows pulsing, scrolled 10 pt/frame", frames, 4,
                                    rawFollowFrameMs(pictures));
+// --- the live page's first frame and its carousel ---------------------------
+
+constexpr int kFollows = 5;
+constexpr int kCarouselItems = 3;
+
+// A live page given the three replies' lists, as its join step leaves it.
+struct LivePage {
+    std::shared_ptr<ZUVOneLiveController> page = ZUVOneLiveController::create();
+    std::unique_ptr<PageFrames::Screen> screen;
+
+    LivePage() {
+        auto view = page->view();
+        auto& model = *page->modelController();
+        for (int i = 0; i < kReplyRooms; ++i) model.arrayInfos.push_back(ZUVLiveInfo::recordFromDictionary(roomJson(i)));
+        for (int i = 0; i < kCarouselItems; ++i) {
+            auto item = ZUVLiveRollPageInfo::create();
+            item->type = ZUVRollTypeVideo;
+            item->imgUrl = RecommendFeed::coverUrl(i + 2);
+            model.arrayPages.push_back(item);
+        }
+        for (int i = 0; i < kFollows; ++i) {
+            auto anchor = ZUVLiveFollowsInfo::create();
+            anchor->memberid = std::to_string(990001 + i);
+            anchor->avatar = RecommendFeed::avatarUrl(i);
+            anchor->statusLive = i % 2 ? 11 : 10;
+            model.arrayFollows.push_back(anchor);
+        }
+        model.page = 1;
+        page->collectView()->reloadData();
+        screen = std::make_unique<PageFrames::Screen>(view);
+    }
+    bool frame() {
+        screen->frame();
+        return page->headerView() && !page->collectView()->visibleCells().empty();
+    }
+};
+
+// The same first frame drawn raw: the carousel's picture, the strip's
+// caption and avatars, and the two rows of rooms under them.
+bool rawLivePage(const RecommendFeed::Pictures& pictures, PageFrames::RawFrame& raw, int shift) {
+    cairo_t* cr = raw.cr;
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+    cairo_paint(cr);
+    const double carousel = ZUVLiveHeaderView::heightCarousel();
+    const auto picture = [&](int i) { return static_cast<std::size_t>(i + shift) % pictures.covers.size(); };
+    PageFrames::drawPictureRaw(cr, pictures.covers[picture(2)], CGRectMake(0, 0, 375, carousel));
+    drawTextRaw(cr, "关注", 16, CGRectMake(13, carousel, 150, 65), PageFrames::kScale);
+    for (int i = 0; i < kFollows; ++i)
+        PageFrames::drawPictureRaw(cr, pictures.avatars[picture(i)], CGRectMake(84 + 56.0 * i, carousel + 12.5, 40, 40),
+                                   true);
+    const double column = (375 - 3 * kSpacing) / 2;
+    const double top = carousel + ZUVLiveHeaderView::kFollowHeight + kSpacing;
+    for (int i = 0; i < 4; ++i) {
+        const double x = kSpacing + (i % 2) * (column + kSpacing);
+        const double y = top + (i / 2) * (column + 70);
+        PageFrames::drawPictureRaw(cr, pictures.covers[picture(i)], CGRectMake(x, y, column, column));
+        PageFrames::drawPictureRaw(cr, pictures.avatars[picture(i)], CGRectMake(x + 5, y + column - 10, 30, 30), true);
+        drawTextRaw(cr, "主播" + std::to_string(i), 11, CGRectMake(x + 40, y + column, 80, 20), PageFrames::kScale);
+        drawTextRaw(cr, std::to_string(1268 + i), 11, CGRectMake(x + column - 40, y + column, 35, 20),
+                    PageFrames::kScale);
+        drawTextRaw(cr, RecommendFeed::kDescription, 12, CGRectMake(x + 10, y + column + 28, column - 20, 34),
+                    PageFrames::kScale);
+    }
+    cairo_surface_flush(raw.surface);
+    return true;
+}
+
+// The page of the latest round; let go before the singletons.
+std::unique_ptr<LivePage> freshLivePage;
+
+void addLivePageComparison(const RecommendFeed::Pictures& pictures, PageFrames::RawFrame& raw) {
+    static int shift = 0;
+    BenchRatio::add({.figure = "live page first frame after its replies / raw",
+                     .measured = {.work = [] { return freshLivePage->frame(); },
+                                  .setUp = [] { freshLivePage = std::make_unique<LivePage>(); }},
+                     .baseline = {.work = [&pictures, &raw] { return rawLivePage(pictures, raw, ++shift); }},
+                     .goal = 1.5,
+                     .iterations = 10});
+}
+
+// The carousel stepping one page as its timer does, frame by frame.
+void carouselFigures() {
+    auto root = UIView::create(CGRectMake(0, 0, 375, 667));
+    auto carousel = UICarouselLoopView::create(CGRectMake(0, 0, 375, ZUVLiveHeaderView::heightCarousel()));
+    std::vector<UICarouselLoopView::Item> items;
+    for (int i = 0; i < kCarouselItems; ++i) {
+        auto item = ZUVLiveRollPageInfo::create();
+        item->imgUrl = RecommendFeed::coverUrl(i);
+        items.push_back(item);
+    }
+    root->addSubview(carousel);
+    carousel->setArrayInfos(items);
+    PageFrames::Screen screen(root);
+    screen.frame();
+    const auto grid = carousel->collectionView();
+    constexpr int kFramesPerStep = 18;  // 0.3 s at 60 frames a second
+    std::vector<double> frames;
+    for (int round = 0; round < 20; ++round) {
+        const double from = 375.0 * (1 + round % kCarouselItems);
+        for (int frame = 1; frame <= kFramesPerStep; ++frame) {
+            const double start = threadCpuMs();
+            grid->setContentOffset(CGPointMake(from + 375.0 * frame / kFramesPerStep, 0));
+            screen.frame();
+            frames.push_back(threadCpuMs() - start);
+        }
+    }
+    PageFrames::printFigure("LiveGridBench", "live carousel page move", "median ms", median(frames), 4, 0);
+    PageFrames::printFigure("LiveGridBench", "live carousel page move", "p90 ms", percentile(frames, 0.9), 4, 0);
 }
 
 }  // namespace
@@ -284,9 +404,16 @@ int main(int argc, char** argv) {
                      .baseline = {.work = parseJsonTwice},
                      .goal = 1.5,
                      .iterations = 200});
+    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+    RecommendFeed::Pictures pictures;
+    pictures.warm();
+    PageFrames::RawFrame raw;
+    addLivePageComparison(pictures, raw);
     int status = BenchRatio::runAll(argc, argv, "LiveGridBench");
     scrollFigures();
     followFigures();
+    carouselFigures();
+    freshLivePage.reset();
     NSRunLoop::mainRunLoop().runUntilIdle();
     SingletonRegistry::reset();
     return status;

@@ -242,7 +242,10 @@ CataloguePerson& Catalogue::addAccount(CataloguePerson account) {
             setFollow(uid, kFirstUid + i, true);
         for (int64_t i = kFirstStarterFan; i < kFirstStarterFan + kStarterFans && i < static_cast<int64_t>(people_.size()); ++i)
             setFollow(kFirstUid + i, uid, true);
-        if (!restoring_) addStarterFavours(uid);
+        if (!restoring_) {
+            addStarterFavours(uid);
+            for (int64_t memberid : kStarterAnchors) setAnchorFollow(uid, memberid, true);
+        }
     }
     return added;
 }

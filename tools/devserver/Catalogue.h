@@ -194,6 +194,9 @@ public:
     // some it follows back and some it does not.
     static constexpr int64_t kFirstStarterFan = 2;
     static constexpr int64_t kStarterFans = 5;
+    // And it follows two of the live partner's anchors: one on air and
+    // one in replay (LiveAnchors).
+    static constexpr int64_t kStarterAnchors[] = {880001, 880002};
     void giveStarterFollowsTo(std::string phone);
     // That account also has videos of its own (kStarterVideos, the last one
     // private; they are content, made again at every start unless deleted)

@@ -6,7 +6,8 @@
 // cannot show (status 12). Their pictures are catalogue people's avatars
 // and catalogue covers, so every address answers. Search finds four more
 // by "猫": on air, in replay, one whose room lookups come back unreadable and
-// one not live.
+// one not live. After them come the live grid's further rooms (42, two on
+// air for every replay), so the live page has three pages to load.
 #include <cstdint>
 #include <string>
 #include <vector>

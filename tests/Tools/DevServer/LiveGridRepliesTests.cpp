@@ -7,10 +7,12 @@
 #include <string>
 
 #include "DataCenter/Login/ZUVLoginToken.h"
+#include "Digest.h"
 #include "DevServerTest.h"
 #include "LiveAnchorReplies.h"
 #include "LiveAnchors.h"
 #include "UI/Live/Model/ZUVGoldCoinOrderReply.h"
+#include "LiveGridReplies.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVLiveRollPageInfo.h"
@@ -37,8 +39,18 @@ TEST_F(LiveGridRepliesTest, RoomsComePageByPageWithTheViewersFollows) {
     auto first = callKey("GetHotLiveVideo", {{"page", "1"}, {"token", token}});
     ASSERT_TRUE(first.result->success);
     EXPECT_TRUE(first.result->dataOriginal()["response"].is_string()) << "relayed as the partner's text";
-    auto rooms = records<ZUVLiveInfo>(first.result->data);
+    // Three pages of rooms, every anchor once in order, then an empty page.
+    std::vector<std::shared_ptr<ZUVLiveInfo>> rooms = records<ZUVLiveInfo>(first.result->data);
+    ASSERT_EQ(rooms.size(), static_cast<std::size_t>(LiveGridReplies::kRoomsPerPage));
+    for (int page = 2; page <= 4; ++page) {
+        auto more = callKey("GetHotLiveVideo", {{"page", std::to_string(page)}, {"token", token}});
+        ASSERT_TRUE(more.result->data.isList()) << page;
+        auto list = records<ZUVLiveInfo>(more.result->data);
+        EXPECT_EQ(list.empty(), page == 4) << page;
+        rooms.insert(rooms.end(), list.begin(), list.end());
+    }
     ASSERT_EQ(rooms.size(), LiveAnchors::all().size());
+    ASSERT_GT(rooms.size(), static_cast<std::size_t>(2 * LiveGridReplies::kRoomsPerPage));
     for (std::size_t index = 0; index < rooms.size(); ++index) {
         const LiveAnchor& anchor = LiveAnchors::all()[index];
         EXPECT_EQ(rooms[index]->memberid, std::to_string(anchor.memberid));
@@ -46,9 +58,6 @@ TEST_F(LiveGridRepliesTest, RoomsComePageByPageWithTheViewersFollows) {
         EXPECT_EQ(rooms[index]->isfocus, anchor.memberid == 880002) << anchor.memberid;
         EXPECT_TRUE(rooms[index]->imageCover.starts_with("http://127.0.0.1:"));
     }
-    auto past = callKey("GetHotLiveVideo", {{"page", "2"}, {"token", token}});
-    ASSERT_TRUE(past.result->data.isList());
-    EXPECT_TRUE(past.result->data.list().empty());
 }
 
 TEST_F(LiveGridRepliesTest, TheCarouselHoldsOneItemOfEachType) {
@@ -91,6 +100,31 @@ TEST_F(LiveGridRepliesTest, FollowedAnchorsAreTheAccountsOwnWithTheirLiveState) 
     EXPECT_EQ(anchors[1]->statusLive, 12);
     auto later = callKey("YzbFollowList", {{"from", 2}, {"cnt", 100}, {"token", token}});
     EXPECT_TRUE(later.result->data.list().empty());
+}
+
+TEST_F(LiveGridRepliesTest, TheDevelopmentAccountFollowsAnAnchorOnAirAcrossRestarts) {
+    stateFile = Sandbox::temporaryDirectory() + "/state.json";
+    startServer(true);
+    auto signIn = [&] {
+        auto reply = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", Digest::md5Hex(kDevPassword)}});
+        EXPECT_TRUE(reply.result->success);
+        return reply.result->dataOriginal().value("token", "");
+    };
+    auto followed = [&](const std::string& token) {
+        std::vector<std::string> found;
+        auto reply = callKey("YzbFollowList", {{"from", 0}, {"cnt", 100}, {"token", token}});
+        for (const auto& anchor : records<ZUVLiveFollowsInfo>(reply.result->data))
+            found.push_back(anchor->memberid + "/" + std::to_string(anchor->statusLive));
+        return found;
+    };
+    std::string token = signIn();
+    EXPECT_EQ(followed(token), (std::vector<std::string>{"880001/10", "880002/11"}));
+
+    // An unfollow is kept over a restart and is not undone by the next sign-in.
+    ASSERT_TRUE(callKey("YzbUnFollowUser", {{"memberid", 880002}, {"token", token}}).result->success);
+    startServer(true);
+    token = signIn();
+    EXPECT_EQ(followed(token), (std::vector<std::string>{"880001/10"}));
 }
 
 TEST_F(LiveGridRepliesTest, ExchangeItemsComeCheapestFirstWithTheFirstSelected) {

@@ -2,9 +2,9 @@
 // API reply, then each of the live page's four transforms over it (rooms
 // from the partner's reply as text or object, the carousel, the followed
 // anchors, the gold-coin exchange items), the rooms measured and shown in
-// grid cells, the anchors in the followed strip and in the followed page's
-// order, the room of a member lookup's "liveData", and the answer to a
-// gold-coin order report.
+// grid cells, the carousel's items in the looping carousel, the anchors
+// in the followed strip and in the followed page's order, the room of a
+// member lookup's "liveData", and the answer to a gold-coin order report.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +24,7 @@
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVLiveRollPageInfo.h"
 #include "UI/Live/Model/ZUVRevadudCoinTradeInfo.h"
+#include "UI/Live/Views/UICarouselLoopView.h"
 #include "UI/Live/Views/ZUVCollectionLiveCell.h"
 #include "UI/Live/Views/ZUVLiveHeaderFollowView.h"
 
@@ -68,8 +69,13 @@ void checkRooms(const Json& reply) {
 }
 
 void checkCarousel(const Json& reply) {
-    (void)recordsOf<ZUVLiveRollPageInfo>(transformed(reply, "changeHotLiveRollPageData"),
-                                         "carousel items of another kind");
+    auto items = recordsOf<ZUVLiveRollPageInfo>(transformed(reply, "changeHotLiveRollPageData"),
+                                                "carousel items of another kind");
+    auto carousel = UICarouselLoopView::create(CGRectMake(0, 0, 375, 95));
+    carousel->setArrayInfos(items);
+    carousel->layoutIfNeeded();
+    const std::size_t pages = items.size() > 1 ? items.size() + 2 : items.size();
+    FUZZ_CHECK(carousel->arrayShowInfos().size() == pages, "carousel pages other than the items and their copies");
 }
 
 void checkFollows(const Json& reply) {

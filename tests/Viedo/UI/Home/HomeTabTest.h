@@ -28,6 +28,9 @@ protected:
         stubs->stub(RequestStubs::pathIs("/qvapi/GetRandomVideoListOfType"),
                     StubbedReply::json(homeFixture("GetRandomVideoListOfType")));
         stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
+        // So does the live page, with nothing on air.
+        for (const char* key : {"/qvapi/GetHotLiveVideo", "/qvapi/GetLiveRollList", "/qvapi/YzbFollowList"})
+            stubs->stub(RequestStubs::pathIs(key), StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
         window = UIWindow::create();
     }
     void TearDown() override {
