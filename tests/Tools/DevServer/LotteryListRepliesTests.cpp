@@ -32,6 +32,10 @@ protected:
         EXPECT_TRUE(login.result->success);
         const int64_t uid = login.result->dataOriginal().value("uid", int64_t{0});
         ZUVLoginToken::setLoginToken(login.result->dataOriginal().value("token", ""), uid);
+        ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
+        auto myself = ZUVPersonInfo::create();
+        myself->uid = uid;
+        ZUVPersonInfo::setMyself(myself);
         return uid;
     }
     Json allIssues() {

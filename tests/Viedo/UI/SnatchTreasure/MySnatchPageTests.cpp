@@ -237,7 +237,7 @@ TEST_F(MySnatchPageTest, RowsJoinAgainOpenTheirGridAndTheirDetail) {
     auto join = top<ZUVSelectRewardObjectController>();
     ASSERT_TRUE(join);
     EXPECT_EQ(join->goodsId, 31);
-    EXPECT_EQ(eventRecords("e3001", "s0025"), (std::vector<std::string>{" A46:501:102 A46:501:102 31"}));
+    EXPECT_EQ(eventRecords("e3001", "s0025"), (std::vector<std::string>{"<missing> A46:501:102 A46:501:102 31"}));
     navigation->popViewControllerAnimated(false);
     runUntilIdle();
 

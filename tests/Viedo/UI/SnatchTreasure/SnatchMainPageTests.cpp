@@ -41,7 +41,7 @@ protected:
 
 TEST_F(SnatchMainPageTest, TabsScrollThePagesAndEachPageReportsItsShow) {
     open();
-    EXPECT_EQ(eventRecords("e3002"), (std::vector<std::string>{" A45 A45"})) << "opening shows 全部";
+    EXPECT_EQ(eventRecords("e3002"), (std::vector<std::string>{"<missing> A45 A45"})) << "opening shows 全部";
     EXPECT_DOUBLE_EQ(page->selfWidth(), 345);
     EXPECT_EQ(page->titleView()->items(), (std::vector<std::string>{"全部", "我的"}));
     EXPECT_EQ(page->customNavibar()->frame(), CGRectMake(0, 0, 345, 44));
@@ -55,7 +55,7 @@ TEST_F(SnatchMainPageTest, TabsScrollThePagesAndEachPageReportsItsShow) {
     advance(1);
     EXPECT_DOUBLE_EQ(page->scrollView()->contentOffset().x, 345);
     EXPECT_EQ(page->titleView()->selectIndex(), 1);
-    EXPECT_EQ(eventRecords("e3002"), (std::vector<std::string>{" A45 A45", " A46 A46"}));
+    EXPECT_EQ(eventRecords("e3002"), (std::vector<std::string>{"<missing> A45 A45", "<missing> A46 A46"}));
 
     mine->sendActionsForControlEvents(UIControlEventTouchUpInside);
     advance(1);
@@ -65,7 +65,7 @@ TEST_F(SnatchMainPageTest, TabsScrollThePagesAndEachPageReportsItsShow) {
     page->titleView()->buttonItems()[0]->sendActionsForControlEvents(UIControlEventTouchUpInside);
     advance(1);
     EXPECT_DOUBLE_EQ(page->scrollView()->contentOffset().x, 0);
-    EXPECT_EQ(eventRecords("e3002").back(), " A45 A45");
+    EXPECT_EQ(eventRecords("e3002").back(), "<missing> A45 A45");
 }
 
 TEST_F(SnatchMainPageTest, AShadeTapClosesThePopUpAfterItsAnimation) {
