@@ -28,6 +28,9 @@ protected:
         stubs->stub(RequestStubs::pathIs("/qvapi/GetRandomVideoListOfType"),
                     StubbedReply::json(homeFixture("GetRandomVideoListOfType")));
         stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
+        // The snatch pop-up's pages load their lists.
+        for (const char* path : {"/qvapi/GetAllDuobaoList", "/qvapi/GetUserDuobaoList"})
+            stubs->stub(RequestStubs::pathIs(path), StubbedReply::json({{"errcode", 0}}));
         window = UIWindow::create();
     }
     void TearDown() override {
