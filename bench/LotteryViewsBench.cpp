@@ -12,11 +12,21 @@
 //     scrolled 10 points a frame (rows coming into view laid out and
 //     drawn), beside the frame moved by hand and the exposed strip's row
 //     drawn with raw Cairo and Pango (goal <= 4 ms a frame, <= 1.5x)
+//   all issues scrolled: the pop-up's "全部" page (345 x 432 points) with 40
+//     running issues scrolled 10 points a frame, beside the frame moved by
+//     hand and the exposed row (picture, title, progress text and bar,
+//     button) drawn with raw Cairo and Pango (goal <= 4 ms a frame, <= 1.5x)
+//   my snatch page scrolled: the "我的" page with the address row, 20
+//     running issues (two with their number grids open) and 10 drawn ones,
+//     scrolled the same way beside the same raw row (goal <= 4 ms a frame,
+//     <= 1.5x)
 //
 //   bench_LotteryViewsBench [--rounds=N]
 #include <cairo.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -28,6 +38,9 @@
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 #include "TextLayoutEngine.h"
+#include "DataCenter/Login/ZUVLoginToken.h"
+#include "UI/SnatchTreasure/ZUVAllSnatchTresaureController.h"
+#include "UI/SnatchTreasure/ZUVMySnatchTreasureController.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailController.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailHeader.h"
 #include "UIScreen.h"
@@ -130,15 +143,38 @@ struct RawScreen {
     }
 };
 
-// The detail page of a running issue with 40 join records, scrolled down
-// and back up 10 points a frame.
-struct DetailScreen {
-    std::shared_ptr<ZUVSnatchTreasureDetailController> page = ZUVSnatchTreasureDetailController::create();
+// A page's table scrolled down and back up 10 points a frame, each frame
+// composited at 2 pixels a point.
+struct ScrolledTable {
+    UIViewPtr root;
+    std::shared_ptr<UITableView> table;
     FrameCompositor compositor;
     double offset = 0, step = 10;
 
+    void start(UIViewPtr view, std::shared_ptr<UITableView> list) {
+        root = std::move(view);
+        table = std::move(list);
+        const CGSize size = root->bounds().size;
+        compositor.setSize(static_cast<int>(size.width * kScale), static_cast<int>(size.height * kScale));
+        root->layoutIfNeeded();
+        compositor.composite({{root->layer(), CGPointZero}}, kScale);
+    }
+    bool frame() {
+        const double bottom = table->contentSize().height - root->bounds().size.height;
+        if (offset + step > bottom || offset + step < 0) step = -step;
+        offset += step;
+        table->setContentOffset(CGPointMake(0, offset));
+        root->layoutIfNeeded();
+        compositor.composite({{root->layer(), CGPointZero}}, kScale);
+        return bottom > 0;
+    }
+};
+
+// The detail page of a running issue with 40 join records.
+struct DetailScreen : ScrolledTable {
+    std::shared_ptr<ZUVSnatchTreasureDetailController> page = ZUVSnatchTreasureDetailController::create();
+
     DetailScreen() {
-        compositor.setSize(kWidth, kHeight);
         auto model = ZUVTreasureModel::create();
         model->issue = 20160620;
         page->setTreasureModel(model);
@@ -150,54 +186,138 @@ struct DetailScreen {
         page->handleDuobaoDetaiInfo({{"issue", 20160620}, {"goodsid", 31}, {"title", "蓝牙耳机"}, {"winState", 0},
                                      {"totalCnt", 200}, {"remainCnt", 80}, {"richBang", Json::array({records[0]})},
                                      {"offerBang", Json::array({records[1]})}, {"joinUserList", records}});
-        page->view()->layoutIfNeeded();
-        compositor.composite({{page->view()->layer(), CGPointZero}}, kScale);
+        start(page->view(), page->tableView());
     }
     ~DetailScreen() {
         if (page->tableHeaderView()) page->tableHeaderView()->stopTimer();
     }
-    bool frame() {
-        const double bottom = page->tableView()->contentSize().height - 667;
-        if (offset + step > bottom || offset + step < 0) step = -step;
-        offset += step;
-        page->tableView()->setContentOffset(CGPointMake(0, offset));
-        page->view()->layoutIfNeeded();
-        compositor.composite({{page->view()->layer(), CGPointZero}}, kScale);
-        return bottom > 0;
+};
+
+// The pop-up's pages are 345 x 432 points.
+const CGRect kPopUpPage = CGRectMake(0, 0, 345, 432);
+
+std::shared_ptr<ZUVTreasureModel> listedIssue(int index, int64_t winState, bool gridOpen) {
+    auto model = ZUVTreasureModel::recordFromDictionary(
+        {{"issue", 20160620 + index}, {"goodsid", 31}, {"title", "蓝牙耳机 第" + std::to_string(20160620 + index) + "期"},
+         {"winState", winState}, {"totalCnt", 200}, {"remainCnt", winState == 0 ? 200 - index * 5 : 0},
+         {"endTime", 1466400000 + index * 60}, {"joinCnt", 12}, {"luckyNumber", 10000003},
+         {"winInfo", {{"uid", 30001}, {"nick", "幸运儿"}, {"joinCnt", 3}, {"luckyNumber", 10000003}, {"endTime", 1466400000}}}});
+    std::string numbers;
+    for (int i = 0; i < 12; ++i) numbers += (i ? "," : "") + std::to_string(10000001 + i);
+    model->joinNumbers = numbers;
+    model->isCheckJoinNums = gridOpen;
+    return model;
+}
+
+// "全部" with 40 running issues.
+struct AllIssuesScreen : ScrolledTable {
+    std::shared_ptr<ZUVAllSnatchTresaureController> page = ZUVAllSnatchTresaureController::create();
+
+    AllIssuesScreen() {
+        page->view()->setFrame(kPopUpPage);
+        std::vector<std::shared_ptr<ZUVTreasureModel>> issues;
+        for (int i = 0; i < 40; ++i) issues.push_back(listedIssue(i, 0, false));
+        page->handleReuslt(issues);
+        start(page->view(), page->tableView());
     }
 };
 
-// The frame moved up 20 pixels and the exposed strip's join row drawn.
+// "我的" with 20 running issues, the 2nd and 5th with their grids open,
+// and 10 drawn ones.
+struct MySnatchScreen : ScrolledTable {
+    std::shared_ptr<ZUVMySnatchTreasureController> page;
+
+    MySnatchScreen() {
+        ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
+        page = ZUVMySnatchTreasureController::create();
+        page->view()->setFrame(kPopUpPage);
+        ZUVMySnatchTreasureController::IssueList running, drawn;
+        for (int i = 0; i < 20; ++i) running.push_back(listedIssue(i, 0, i == 1 || i == 4));
+        for (int i = 0; i < 10; ++i) drawn.push_back(listedIssue(40 + i, 2, false));
+        page->handleReuslt({running, drawn});
+        start(page->view(), page->tableView());
+    }
+};
+
+// The frame moved up 20 pixels and the exposed strip's row drawn by
+// `drawRow` (the row's top in points, a running count).
 struct RawScroll {
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    using RowDrawing = std::function<void(cairo_t* cr, double top, int row)>;
+    int width, height;
+    double rowHeight;
+    RowDrawing drawRow;
+    cairo_surface_t* frame;
     int row = 0;
+
+    RawScroll(CGSize points, double rowPoints, RowDrawing drawing)
+        : width(static_cast<int>(points.width * kScale)), height(static_cast<int>(points.height * kScale)),
+          rowHeight(rowPoints), drawRow(std::move(drawing)),
+          frame(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {}
     ~RawScroll() { cairo_surface_destroy(frame); }
+    RawScroll(const RawScroll&) = delete;
+    RawScroll& operator=(const RawScroll&) = delete;
+
     bool frameStep() {
         cairo_surface_flush(frame);
         unsigned char* pixels = cairo_image_surface_get_data(frame);
         const int stride = cairo_image_surface_get_stride(frame);
         const int shift = static_cast<int>(10 * kScale);
-        std::memmove(pixels, pixels + shift * stride, static_cast<std::size_t>((kHeight - shift) * stride));
+        std::memmove(pixels, pixels + shift * stride, static_cast<std::size_t>((height - shift) * stride));
         cairo_surface_mark_dirty(frame);
         cairo_t* cr = cairo_create(frame);
-        cairo_rectangle(cr, 0, kHeight - shift, kWidth, shift);
+        cairo_rectangle(cr, 0, height - shift, width, shift);
         cairo_clip(cr);
+        cairo_save(cr);
         cairo_scale(cr, kScale, kScale);
-        const double top = 667 - 70;
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
-        cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
-        cairo_arc(cr, 35, top + 35, 25, 0, 6.2832);
-        cairo_fill(cr);
-        cairo_identity_matrix(cr);
-        ++row;
-        drawTextRaw(cr, "参与者" + std::to_string(row % 40 + 1), 14, CGRectMake(70, top + 20, 290, 14), kScale);
-        drawTextRaw(cr, "参与" + std::to_string(row % 7 + 1) + "份", 11, CGRectMake(70, top + 39, 60, 11), kScale);
-        drawTextRaw(cr, "2016-06-20 13:20:00", 11, CGRectMake(135, top + 39, 150, 11), kScale);
+        cairo_restore(cr);
+        drawRow(cr, height / kScale - rowHeight, ++row);
         cairo_destroy(cr);
         return true;
     }
 };
+
+void rawRect(cairo_t* cr, CGRect rect, double r, double g, double b) {
+    cairo_save(cr);
+    cairo_scale(cr, kScale, kScale);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// A join record: avatar, name, copies and time.
+void rawJoinRow(cairo_t* cr, double top, int row) {
+    cairo_save(cr);
+    cairo_scale(cr, kScale, kScale);
+    cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
+    cairo_arc(cr, 35, top + 35, 25, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    drawTextRaw(cr, "参与者" + std::to_string(row % 40 + 1), 14, CGRectMake(70, top + 20, 290, 14), kScale);
+    drawTextRaw(cr, "参与" + std::to_string(row % 7 + 1) + "份", 11, CGRectMake(70, top + 39, 60, 11), kScale);
+    drawTextRaw(cr, "2016-06-20 13:20:00", 11, CGRectMake(135, top + 39, 150, 11), kScale);
+}
+
+// A running issue's row: picture, title, progress text and bar, the button
+// with its border.
+void rawIssueRow(cairo_t* cr, double top, int row) {
+    rawRect(cr, CGRectMake(10, top + 15, 80, 80), 0.85, 0.85, 0.85);
+    drawTextRaw(cr, "蓝牙耳机 第" + std::to_string(20160620 + row % 40) + "期", 16, CGRectMake(100, top + 15, 235, 40),
+                kScale);
+    drawTextRaw(cr, "开奖进度" + std::to_string(row % 100) + "%", 12, CGRectMake(100, top + 49, 120, 14), kScale);
+    rawRect(cr, CGRectMake(100, top + 62, 174, 4), 0.91, 0.91, 0.91);
+    rawRect(cr, CGRectMake(100, top + 62, 174.0 * (row % 100) / 100, 4), 0.9, 0.27, 0.24);
+    cairo_save(cr);
+    cairo_scale(cr, kScale, kScale);
+    cairo_set_source_rgb(cr, 0.9, 0.27, 0.24);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 284.5, top + 38.5, 50, 27);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    drawTextRaw(cr, "去打赏", 12, CGRectMake(292, top + 45, 40, 14), kScale);
+}
 
 }  // namespace
 
@@ -223,16 +343,32 @@ int main(int argc, char** argv) {
                      .goal = 0,
                      .iterations = 10});
     auto detail = std::make_shared<DetailScreen>();
-    RawScroll rawScroll;
+    RawScroll rawScroll(CGSizeMake(375, 667), 70, rawJoinRow);
     BenchRatio::add({.figure = "detail page scrolled 10 pt a frame (goal 4 ms) / raw",
                      .measured = {.work = [&] { return detail->frame(); }},
                      .baseline = {.work = [&] { return rawScroll.frameStep(); }},
+                     .goal = 1.5,
+                     .iterations = 60});
+    auto allIssues = std::make_shared<AllIssuesScreen>();
+    RawScroll rawIssues(kPopUpPage.size, 110, rawIssueRow);
+    BenchRatio::add({.figure = "all issues scrolled 10 pt a frame (goal 4 ms) / raw",
+                     .measured = {.work = [&] { return allIssues->frame(); }},
+                     .baseline = {.work = [&] { return rawIssues.frameStep(); }},
+                     .goal = 1.5,
+                     .iterations = 60});
+    auto mine = std::make_shared<MySnatchScreen>();
+    RawScroll rawMine(kPopUpPage.size, 110, rawIssueRow);
+    BenchRatio::add({.figure = "my snatch page, two grids open, scrolled 10 pt a frame (goal 4 ms) / raw",
+                     .measured = {.work = [&] { return mine->frame(); }},
+                     .baseline = {.work = [&] { return rawMine.frameStep(); }},
                      .goal = 1.5,
                      .iterations = 60});
     int status = BenchRatio::runAll(argc, argv, "LotteryViewsBench");
     counting.reset();
     whole.reset();
     detail.reset();
+    allIssues.reset();
+    mine.reset();
     SingletonRegistry::reset();
     return status;
 }

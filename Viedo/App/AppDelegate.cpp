@@ -247,15 +247,11 @@ void AppDelegate::jumpToSomePageWithUserInfo(const Json& userInfo) {
 void AppDelegate::jpushForegroundReceiveMessage(const Json& userInfo) {
     if (!userInfo.is_object() || isLaunch) return;
     if (ZUVPushMessage::pageKey(userInfo) != ZUVPushPageKeyMyDuobao) return;
-    std::weak_ptr<AppDelegate> weak = std::static_pointer_cast<AppDelegate>(shared_from_this());
-    ZUVCheckWinInfoTool::checkUserNewestWinInfo([weak](const std::shared_ptr<ZUVTreasureModel>& prize) {
-        auto self = weak.lock();
-        if (self && prize) self->promptUserWinPrizeWithInfo(prize);
-    });
+    ZUVCheckWinInfoTool::checkAndPromptNewestWin();
 }
 
 void AppDelegate::promptUserWinPrizeWithInfo(const std::shared_ptr<ZUVTreasureModel>& prize) {
-    ZUVLoginService::shareInstance()->promptUserWinPrizeWithInfo(prize);
+    ZUVCheckWinInfoTool::promptUserWinPrizeWithInfo(prize);
 }
 
 void AppDelegate::jpushNetworkDidLogin() {

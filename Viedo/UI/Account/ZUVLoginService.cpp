@@ -1,7 +1,6 @@
 #include "UI/Account/ZUVLoginService.h"
 
 #include "App/AppDelegate.h"
-#include "App/Router/ZUVJumpTool.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/Helpers/Common.h"
@@ -17,7 +16,6 @@
 #include "SocialPlatform.h"
 #include "UI/Account/ZUVLogin.h"
 #include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
-#include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
 #include "UsageAnalytics.h"
 
 namespace {
@@ -239,18 +237,8 @@ void ZUVLoginService::promptBlackListUser() {
 
 // --- The snatch-treasure win.
 
-void ZUVLoginService::checkUserIfHasWinPrize() {
-    ZUVCheckWinInfoTool::checkUserNewestWinInfo([weak = weakSelf()](const std::shared_ptr<ZUVTreasureModel>& prize) {
-        auto self = weak.lock();
-        if (self && prize) self->promptUserWinPrizeWithInfo(prize);
-    });
-}
+void ZUVLoginService::checkUserIfHasWinPrize() { ZUVCheckWinInfoTool::checkAndPromptNewestWin(); }
 
 void ZUVLoginService::promptUserWinPrizeWithInfo(const std::shared_ptr<ZUVTreasureModel>& prize) {
-    if (!prize) return;
-    ZUVWinningNoticeView::showWithPrizeInfo(prize, [](int64_t event) {
-        if (event == ZUVWinningNoticeEventFillInAddress || event == ZUVWinningNoticeEventConfirmAddress)
-            ZUVJumpTool::shareInstance()->jumpToUserAddressView();
-    });
-    ZUVCheckWinInfoTool::saveCurrentWinIssue(prize->issue);
+    ZUVCheckWinInfoTool::promptUserWinPrizeWithInfo(prize);
 }

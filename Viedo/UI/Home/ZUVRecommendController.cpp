@@ -1,6 +1,5 @@
 #include "UI/Home/ZUVRecommendController.h"
 
-#include "App/Router/ZUVJumpTool.h"
 #include "Common/Base/ZUVBaseCollectionFailedCell.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "DataCenter/Helpers/Common.h"
@@ -18,7 +17,6 @@
 #include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
-#include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
 #include "UIScrollView+Refresh.h"
 
 ZUVRecommendController::~ZUVRecommendController() {
@@ -184,12 +182,4 @@ void ZUVRecommendController::reloadSectionAfterRemoval() {
     changeMoreInSection(*selectedIndexPath_);
 }
 
-void ZUVRecommendController::checkWinInfo() {
-    ZUVCheckWinInfoTool::checkUserNewestWinInfo([](const std::shared_ptr<ZUVTreasureModel>& prize) {
-        if (!prize) return;
-        ZUVWinningNoticeView::showWithPrizeInfo(prize, [](int64_t event) {
-            if (event == 0 || event == 1) ZUVJumpTool::shareInstance()->jumpToUserAddressView();
-        });
-        ZUVCheckWinInfoTool::saveCurrentWinIssue(prize->issue);
-    });
-}
+void ZUVRecommendController::checkWinInfo() { ZUVCheckWinInfoTool::checkAndPromptNewestWin(); }

@@ -1,10 +1,14 @@
 #include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
 
+#include <limits>
+
+#include "App/Router/ZUVJumpTool.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "JsonValue.h"
 #include "NSUserDefaults.h"
+#include "UI/SnatchTreasure/ZUVWinningNoticeView.h"
 
 void ZUVCheckWinInfoTool::checkUserNewestWinInfo(WinBlock block) {
     if (!ZUVLoginToken::getLoginState()) return;
@@ -14,11 +18,19 @@ void ZUVCheckWinInfoTool::checkUserNewestWinInfo(WinBlock block) {
         kNewestWinApiKey, parameters,
         [block = std::move(block)](bool success, const std::shared_ptr<ZUVResult>& result, const auto&) {
             if (!success || !result || !result->success || !result->dataOriginal().is_object()) return;
-            int64_t issue = JsonValue::integerValue(JsonValue::member(result->dataOriginal(), "issue"));
+            const int64_t issue = issueOfReply(result->dataOriginal());
             if (!checkIsneedAlertWithIssue(issue)) return;
             auto prize = ZUVTreasureModel::recordFromDictionary(result->dataOriginal());
             if (prize && block) block(prize);
         });
+}
+
+int64_t ZUVCheckWinInfoTool::issueOfReply(const Json& data) {
+    // The lenient reader holds a number beyond 64 bits at the type's limit,
+    // which is no issue.
+    const int64_t issue = JsonValue::integerValue(JsonValue::member(data, "issue"));
+    const bool saturated = issue == std::numeric_limits<int64_t>::max() || issue == std::numeric_limits<int64_t>::min();
+    return saturated ? 0 : issue;
 }
 
 bool ZUVCheckWinInfoTool::checkIsneedAlertWithIssue(int64_t issue) {
@@ -35,3 +47,14 @@ void ZUVCheckWinInfoTool::saveCurrentWinIssue(int64_t issue) {
     defaults->setInteger(issue, kWinIssueKey);
     defaults->synchronize();
 }
+
+void ZUVCheckWinInfoTool::promptUserWinPrizeWithInfo(const std::shared_ptr<ZUVTreasureModel>& prize) {
+    if (!prize) return;
+    ZUVWinningNoticeView::showWithPrizeInfo(prize, [](int64_t event) {
+        if (event == ZUVWinningNoticeEventFillInAddress || event == ZUVWinningNoticeEventConfirmAddress)
+            ZUVJumpTool::shareInstance()->jumpToUserAddressView();
+    });
+    saveCurrentWinIssue(prize->issue);
+}
+
+void ZUVCheckWinInfoTool::checkAndPromptNewestWin() { checkUserNewestWinInfo(promptUserWinPrizeWithInfo); }

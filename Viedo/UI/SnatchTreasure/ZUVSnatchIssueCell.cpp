@@ -14,6 +14,7 @@
 #include "UI/SnatchTreasure/ZUVSnatchCellAction.h"
 #include "UI/SnatchTreasure/ZUVSnatchNumGrid.h"
 #include "UI/SnatchTreasure/ZUVSnatchNumItemCell.h"
+#include "UI/SnatchTreasure/ZUVSnatchRowParts.h"
 #include "UTF16.h"
 
 namespace {
@@ -30,15 +31,8 @@ std::optional<NSURL> prizePictureURL(const std::string& text) {
 bool ZUVSnatchIssueCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) {
     if (!ZUVBaseCell::initWithStyle(style, reuseIdentifier)) return false;
     selectionStyle = UITableViewCellSelectionStyleNone;
-    treasureImageView_ = UIImageView::create();
-    treasureImageView_->setContentMode(UIViewContentModeScaleAspectFit);
-    contentView()->addSubview(treasureImageView_);
-
-    treasureTitleLabel_ = UILabel::create();
-    treasureTitleLabel_->setFont(MakeSystemFont(16));
-    treasureTitleLabel_->setTextColor(UIColor_Extend::colorWithRGBHex(kTitleColour));
-    treasureTitleLabel_->setNumberOfLines(2);
-    contentView()->addSubview(treasureTitleLabel_);
+    treasureImageView_ = ZUVSnatchPrizePicture(contentView());
+    treasureTitleLabel_ = ZUVSnatchIssueTitle(contentView());
 
     joinLabel_ = UILabel::create();
     joinLabel_->setFont(MakeSystemFont(12));

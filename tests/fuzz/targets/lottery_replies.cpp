@@ -3,7 +3,9 @@
 // derived values (numbers, grid heights, progress, times) and the rows of
 // the user's issues filled and laid out with it. The same reply's data is
 // also taken as an issue's details (the detail header with its count-down,
-// the rank and join-record rows) and as the people one may tip.
+// the rank and join-record rows), as the people one may tip, as the newest
+// win (its issue) and as a person whose delivery address fills the address
+// row; the all-issues rows are filled with every issue of the first list.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,10 @@
 #include "FuzzEnvironment.h"
 #include "FuzzReply.h"
 #include "JsonValue.h"
+#include "DataCenter/Model/ZUVPersonInfo.h"
+#include "UI/SnatchTreasure/ZUVAddAddressCell.h"
+#include "UI/SnatchTreasure/ZUVAllSnatchTreasureCell.h"
+#include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
 #include "UI/SnatchTreasure/ZUVJoinRecordCell.h"
 #include "UI/SnatchTreasure/ZUVOpenedSnatchCell.h"
 #include "UI/SnatchTreasure/ZUVSantchTreasureRankCell.h"
@@ -67,6 +73,12 @@ void checkIssue(const std::shared_ptr<ZUVTreasureModel>& issue, int& rows) {
     }
     if (rows >= kMostRows) return;
     ++rows;
+    auto listed = ZUVBaseCell::cellFromTableView<ZUVAllSnatchTreasureCell>(nullptr);
+    listed->setTreasureInfo(issue);
+    listed->setFrame(CGRectMake(0, 0, 345, ZUVAllSnatchTreasureCell::heightForCell()));
+    listed->layoutIfNeeded();
+    FUZZ_CHECK(listed->progressTitleLabel()->text().rfind("开奖进度", 0) == 0, "a progress text without its prefix");
+    FUZZ_CHECK(listed->goRewardButton()->isHidden() == (issue->remainCnt == 0), "the button against the copies left");
     auto running = ZUVBaseCell::cellFromTableView<ZUVSnatchingCell>(nullptr);
     running->setTreasureInfo(issue);
     running->setFrame(CGRectMake(0, 0, 375, ZUVSnatchingCell::heightForCellWithItemInfo(issue)));
@@ -133,6 +145,19 @@ void checkDetails(const Json& data) {
     }
     for (const auto& person : ZUVSelectRewardObjectController::rewardPeopleOfList(JsonValue::member(data, "list")))
         FUZZ_CHECK(person && person->uid != 0, "a person to tip without a uid");
+
+    const int64_t win = ZUVCheckWinInfoTool::issueOfReply(data);
+    FUZZ_CHECK(win != INT64_MAX && win != INT64_MIN, "a win issue held at the limit");
+    auto person = ZUVPersonInfo::create();
+    person->address = JsonValue::stringValue(JsonValue::member(data, "address"));
+    person->linkMan = JsonValue::stringValue(JsonValue::member(data, "linkMan"));
+    auto addressRow = ZUVBaseCell::cellFromTableView<ZUVAddAddressCell>(nullptr);
+    addressRow->setUserInfo(person);
+    addressRow->setFrame(CGRectMake(0, 0, 345, ZUVAddAddressCell::heightForCell()));
+    addressRow->layoutIfNeeded();
+    const auto shown = addressRow->address();
+    FUZZ_CHECK(shown.has_value() == !person->address.empty(), "an address shown without one stored");
+    if (shown) FUZZ_CHECK(shown->find(',') == std::string::npos, "a comma left in the address");
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ protected:
         stubs->stub(RequestStubs::pathIs("/qvapi/GetHomePage"), StubbedReply::json({{"errcode", 0}}));
         // A signed-in home page asks whether the user won a prize.
         stubs->stub(RequestStubs::pathIs("/qvapi/GetUserNewestWinInfo"), StubbedReply::json({{"errcode", 0}}));
+        // The lottery's pages load their lists (the snatch pop-up, the user's record).
+        for (const char* path : {"/qvapi/GetAllDuobaoList", "/qvapi/GetUserDuobaoList"})
+            stubs->stub(RequestStubs::pathIs(path), StubbedReply::json({{"errcode", 0}}));
         // A play screen a test opens asks for its video, its ad and its rewarders.
         stubs->stub(RequestStubs::pathIs("/qvapi/GetVideoInfoWithFirstPage"), StubbedReply::json({{"errcode", 0}}));
         stubs->stub(RequestStubs::pathIs("/qvapi/GetAdInfoForVideo"), StubbedReply::json({{"errcode", 0}}));

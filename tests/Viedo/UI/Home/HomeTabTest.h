@@ -31,6 +31,9 @@ protected:
         // So does the live page, with nothing on air.
         for (const char* key : {"/qvapi/GetHotLiveVideo", "/qvapi/GetLiveRollList", "/qvapi/YzbFollowList"})
             stubs->stub(RequestStubs::pathIs(key), StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
+        // The snatch pop-up's pages load their lists.
+        for (const char* path : {"/qvapi/GetAllDuobaoList", "/qvapi/GetUserDuobaoList"})
+            stubs->stub(RequestStubs::pathIs(path), StubbedReply::json({{"errcode", 0}}));
         window = UIWindow::create();
     }
     void TearDown() override {

@@ -57,6 +57,26 @@ protected:
         return froms;
     }
 
+    // "value position route dimension" of each analytics record of `event`.
+    std::vector<std::string> eventRecords(const std::string& event, const std::string& dimension = "") {
+        runUntilIdle();
+        std::vector<std::string> found;
+        for (const auto& request : server.requests()) {
+            if (!request.path.ends_with("/Statistics")) continue;
+            auto query = queryPairs(request.query);
+            if (queryValue(query, "e") != event) continue;
+            std::string record =
+                queryValue(query, "v") + " " + queryValue(query, "pos") + " " + queryValue(query, "route");
+            if (!dimension.empty()) {
+                // Texts as they are, numbers as JSON, a missing one as nothing.
+                const Json value = Json::parse(queryValue(query, "custom_dim")).value(dimension, Json());
+                record += " " + (value.is_string() ? value.get<std::string>() : value.is_null() ? "" : value.dump());
+            }
+            found.push_back(record);
+        }
+        return found;
+    }
+
     LoopbackServer server;
     std::shared_ptr<UIWindow> window;
 };

@@ -75,22 +75,6 @@ protected:
     }
     std::vector<QueryPairs> videoQueries() const { return queriesOf(kBangVideosPath); }
 
-    // "value position route dimension" of each analytics record of `event`.
-    std::vector<std::string> eventRecords(const std::string& event, const std::string& dimension = "") {
-        runUntilIdle();
-        std::vector<std::string> found;
-        for (const auto& request : server.requests()) {
-            if (!request.path.ends_with("/Statistics")) continue;
-            auto query = queryPairs(request.query);
-            if (queryValue(query, "e") != event) continue;
-            std::string record =
-                queryValue(query, "v") + " " + queryValue(query, "pos") + " " + queryValue(query, "route");
-            if (!dimension.empty()) record += " " + Json::parse(queryValue(query, "custom_dim")).value(dimension, "");
-            found.push_back(record);
-        }
-        return found;
-    }
-
     // The rows as "v<vid>" and "a<adid>".
     static std::string shown(const Value::List& rows) {
         std::string text;
