@@ -1,9 +1,10 @@
 // The lottery's list replies as the client takes them in: a reply body read
 // like any API reply, then each of the four list transforms, every issue's
 // derived values (numbers, grid heights, progress, times) and the rows of
-// the user's issues filled and laid out with it. The same reply's data is
-// also taken as an issue's details (the detail header with its count-down,
-// the rank and join-record rows) and as the people one may tip.
+// the user's issues and of the win records filled and laid out with it.
+// The same reply's data is also taken as an issue's details (the detail
+// header with its count-down, the rank and join-record rows) and as the
+// people one may tip.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailHeader.h"
 #include "UI/SnatchTreasure/ZUVSnatchingCell.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
+#include "UI/SnatchTreasure/ZUVWinPrizeRecordCell.h"
 
 namespace {
 
@@ -78,6 +80,10 @@ void checkIssue(const std::shared_ptr<ZUVTreasureModel>& issue, int& rows) {
     drawn->setFrame(CGRectMake(0, 0, 375, ZUVOpenedSnatchCell::heightForCellWithInfoItem(issue)));
     drawn->layoutIfNeeded();
     drawn->collectionView()->layoutIfNeeded();
+    auto won = ZUVBaseCell::cellFromTableView<ZUVWinPrizeRecordCell>(nullptr);
+    won->setTreasureInfo(issue);
+    won->setFrame(CGRectMake(0, 0, 375, ZUVWinPrizeRecordCell::heightForCell()));
+    won->layoutIfNeeded();
 }
 
 void checkList(const Value& list, int& rows) {
