@@ -96,12 +96,12 @@ TEST_F(SnatchUserTabsTest, SnatchRecordsListRunningThenDrawnIssuesAndTheirRowsOp
     tab->cellAction(99, NSIndexPath::indexPathForRow(0, 1));
     EXPECT_EQ(navigation->topViewController(), page) << "an unknown action does nothing";
 
-    // A row opens its issue's detail page.
+    // A row opens its issue's detail page; drawn issues come newest draw first.
     tab->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(2, 1));
     runUntilIdle();
     auto detail = std::dynamic_pointer_cast<ZUVSnatchTreasureDetailController>(navigation->topViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->treasureModel()->issue, 6002);
+    EXPECT_EQ(detail->treasureModel()->issue, 6000);
 }
 
 TEST_F(SnatchUserTabsTest, SnatchRecordsShowTheirEmptyTextAndKeepWhatTheyHadWhenAReplyFails) {
