@@ -1,6 +1,7 @@
 #include "LotteryDetailReplies.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,29 +77,56 @@ Json detailInfo(const ReplyContext& context) {
     return DevServerReplies::success(data);
 }
 
+// The issues newest draw first, paged by the request's "page" ("page" 1 or
+// less is the start, a larger one the rows the app holds) and "limit".
+Json pageOfIssues(const ReplyContext& context, std::vector<const LotteryIssue*> issues,
+                  const std::function<Json(const LotteryIssue&)>& row) {
+    const int64_t page = ReplyParameters::integer(context.parameters, "page", 1);
+    const int64_t limit =
+        std::clamp<int64_t>(ReplyParameters::integer(context.parameters, "limit", 20), 1, LotteryDetailReplies::kMostHistoryRows);
+    std::stable_sort(issues.begin(), issues.end(),
+                     [](const LotteryIssue* a, const LotteryIssue* b) { return a->endTime > b->endTime; });
+    const auto start = static_cast<std::size_t>(std::max<int64_t>(page <= 1 ? 0 : page, 0));
+    Json list = Json::array();
+    for (std::size_t index = start; index < issues.size() && static_cast<int64_t>(list.size()) < limit; ++index)
+        list.push_back(row(*issues[index]));
+    return DevServerReplies::success({{"list", std::move(list)}});
+}
+
 Json historyList(const ReplyContext& context) {
     Lottery& lottery = context.catalogue.lottery();
     lottery.update(context.now);
     const int64_t goodsid = ReplyParameters::integer(context.parameters, "goodsid");
-    const int64_t page = ReplyParameters::integer(context.parameters, "page", 1);
-    const int64_t limit =
-        std::clamp<int64_t>(ReplyParameters::integer(context.parameters, "limit", 20), 1, LotteryDetailReplies::kMostHistoryRows);
     std::vector<const LotteryIssue*> drawn;
     for (const auto& issue : lottery.issues())
         if (issue.goodsid == goodsid && issue.state == LotteryIssue::Drawn) drawn.push_back(&issue);
-    std::stable_sort(drawn.begin(), drawn.end(),
-                     [](const LotteryIssue* a, const LotteryIssue* b) { return a->endTime > b->endTime; });
     const int64_t development = developmentUid(context);
-    const auto start = static_cast<std::size_t>(std::max<int64_t>(page <= 1 ? 0 : page, 0));
-    Json list = Json::array();
-    for (std::size_t index = start; index < drawn.size() && static_cast<int64_t>(list.size()) < limit; ++index) {
-        Json row = issueFields(context, *drawn[index]);
-        Json winner = winnerFields(context, *drawn[index], development);
+    return pageOfIssues(context, std::move(drawn), [&](const LotteryIssue& issue) {
+        Json row = issueFields(context, issue);
+        Json winner = winnerFields(context, issue, development);
         if (winner.is_object())
             for (auto& [key, value] : winner.items()) row[key] = value;
-        list.push_back(std::move(row));
+        return row;
+    });
+}
+
+// The drawn issues `uid` won; each row carries the issue, its lucky number
+// and draw time, and the copies the winner held in it.
+Json userWinList(const ReplyContext& context) {
+    Lottery& lottery = context.catalogue.lottery();
+    lottery.update(context.now);
+    const int64_t uid = ReplyParameters::integer(context.parameters, "uid");
+    const int64_t development = developmentUid(context);
+    std::vector<const LotteryIssue*> won;
+    for (const auto& issue : lottery.issues()) {
+        const LotteryCopy* winning = issue.state == LotteryIssue::Drawn ? issue.winningCopy() : nullptr;
+        if (uid != 0 && winning && ownerOf(*winning, development) == uid) won.push_back(&issue);
     }
-    return DevServerReplies::success({{"list", std::move(list)}});
+    return pageOfIssues(context, std::move(won), [&](const LotteryIssue& issue) {
+        Json row = issueFields(context, issue);
+        row["joinCnt"] = winnerFields(context, issue, development)["joinCnt"];
+        return row;
+    });
 }
 
 }  // namespace
@@ -108,6 +136,7 @@ namespace LotteryDetailReplies {
 void registerReplies(ReplyTable& table) {
     table.add("GetDuobaoDetailInfo", detailInfo);
     table.add("GetDuobaoHistoryList", historyList);
+    table.add("GetUserWinList", userWinList);
 }
 
 }  // namespace LotteryDetailReplies

@@ -13,6 +13,10 @@
 // issues, newest draw first, each with its winner's fields at the top
 // level, as {"list": [...]}. "page" 1 (or less) is the start; a larger
 // "page" is the number of rows the app already holds.
+//
+// "GetUserWinList" {"uid", "page", "limit"}: the drawn issues the person
+// won, newest draw first, each with the copies the person held in it
+// ("joinCnt"), as {"list": [...]}, paged as the past draws.
 #include <cstdint>
 
 #include "Json.h"

@@ -12,6 +12,7 @@
 #include "App/ViedoRegistration.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DevServerTest.h"
+#include "Digest.h"
 #include "GiftReplies.h"
 #include "LotteryDetailReplies.h"
 #include "Sandbox.h"
@@ -106,6 +107,51 @@ TEST_F(LotteryDetailRepliesTest, DrawnIssuesCarryTheirWinnerAndPageByRowsHeld) {
     const Json unknown = detail(-5);
     EXPECT_FALSE(unknown["success"]);
     EXPECT_EQ(unknown["errcode"], LotteryDetailReplies::kUnknownIssue);
+}
+
+TEST_F(LotteryDetailRepliesTest, APersonsWinsAreTheDrawnIssuesTheyWonPagedByRowsHeld) {
+    auto signedIn = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", Digest::md5Hex(kDevPassword)}});
+    ASSERT_TRUE(signedIn.result->success);
+    const int64_t developer = signedIn.result->dataOriginal()["uid"].get<int64_t>();
+    auto wins = [&](int64_t uid, int64_t page, int64_t limit) {
+        auto call = callKey("GetUserWinList", {{"uid", uid}, {"page", page}, {"limit", limit}});
+        return call.result->success ? call.result->dataOriginal()["list"] : Json();
+    };
+    const Json all = wins(developer, 1, 50);
+    ASSERT_TRUE(all.is_array());
+    const auto prizes = server->withCatalogue([](Catalogue& catalogue) { return catalogue.prizes(); });
+    ASSERT_EQ(all.size(), prizes.size()) << "the development account won every prize's issue";
+    int64_t lastEnd = INT64_MAX;
+    for (const Json& row : all) {
+        EXPECT_EQ(row["winState"], 2);
+        EXPECT_LE(row["endTime"].get<int64_t>(), lastEnd) << "newest draw first";
+        lastEnd = row["endTime"].get<int64_t>();
+        EXPECT_GE(row["joinCnt"].get<int64_t>(), 1);
+        EXPECT_FALSE(row["title"].get<std::string>().empty());
+        const Json drawn = detail(row["issue"].get<int64_t>());
+        EXPECT_EQ(drawn["data"]["winInfo"]["uid"], developer);
+        EXPECT_EQ(drawn["data"]["winInfo"]["luckyNumber"], row["luckyNumber"]);
+    }
+    const CataloguePrize newest = prizes.back();
+    bool newestListed = false;
+    for (const Json& row : all) newestListed = newestListed || row["issue"] == newest.issue;
+    EXPECT_TRUE(newestListed) << "the newest win the app is told of is among them";
+    if (all.size() > 1) {
+        EXPECT_EQ(wins(developer, 1, 1).size(), 1u);
+        EXPECT_EQ(wins(developer, 1, 1)[0], all[0]);
+        EXPECT_EQ(wins(developer, 1 + 1, 50).size(), all.size() - 2) << "a larger page is the rows held";
+    }
+    EXPECT_TRUE(wins(developer, static_cast<int64_t>(all.size()), 20).empty());
+
+    const Json history = callKey("GetDuobaoHistoryList", {{"goodsid", all[0]["goodsid"]}, {"page", 1}, {"limit", 50}})
+                             .result->dataOriginal()["list"];
+    std::set<int64_t> winners;
+    for (const Json& row : history) winners.insert(row["uid"].get<int64_t>());
+    winners.erase(developer);
+    ASSERT_FALSE(winners.empty());
+    const Json other = wins(*winners.begin(), 1, 20);
+    ASSERT_FALSE(other.empty()) << "a catalogue person's wins";
+    EXPECT_TRUE(wins(0, 1, 20).empty()) << "nobody";
 }
 
 }  // namespace

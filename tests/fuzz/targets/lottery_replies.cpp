@@ -1,11 +1,12 @@
 // The lottery's list replies as the client takes them in: a reply body read
 // like any API reply, then each of the four list transforms, every issue's
 // derived values (numbers, grid heights, progress, times) and the rows of
-// the user's issues filled and laid out with it. The same reply's data is
-// also taken as an issue's details (the detail header with its count-down,
-// the rank and join-record rows), as the people one may tip, as the newest
-// win (its issue) and as a person whose delivery address fills the address
-// row; the all-issues rows are filled with every issue of the first list.
+// the user's issues and of the win records filled and laid out with it.
+// The same reply's data is also taken as an issue's details (the detail
+// header with its count-down, the rank and join-record rows), as the
+// people one may tip, as the newest win (its issue) and as a person whose
+// delivery address fills the address row; the all-issues rows are filled
+// with every issue of the first list.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailHeader.h"
 #include "UI/SnatchTreasure/ZUVSnatchingCell.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
+#include "UI/SnatchTreasure/ZUVWinPrizeRecordCell.h"
 
 namespace {
 
@@ -90,6 +92,10 @@ void checkIssue(const std::shared_ptr<ZUVTreasureModel>& issue, int& rows) {
     drawn->setFrame(CGRectMake(0, 0, 375, ZUVOpenedSnatchCell::heightForCellWithInfoItem(issue)));
     drawn->layoutIfNeeded();
     drawn->collectionView()->layoutIfNeeded();
+    auto won = ZUVBaseCell::cellFromTableView<ZUVWinPrizeRecordCell>(nullptr);
+    won->setTreasureInfo(issue);
+    won->setFrame(CGRectMake(0, 0, 375, ZUVWinPrizeRecordCell::heightForCell()));
+    won->layoutIfNeeded();
 }
 
 void checkList(const Value& list, int& rows) {
