@@ -8,75 +8,19 @@
 #include "Catalogue.h"
 #include "DevServerReplies.h"
 #include "Lottery.h"
-#include "PrizeReplies.h"
+#include "LotteryJson.h"
 #include "ReplyParameters.h"
 
 namespace {
 
 using LotteryDetailReplies::kTopPlaces;
 
-// Who the development account's copies belong to: the account of the
-// development phone, when it has signed in; 0 otherwise.
-int64_t developmentUid(const ReplyContext& context) {
-    const std::string& phone = context.catalogue.lottery().developmentPhone();
-    if (phone.empty()) return 0;
-    for (const auto& [uid, account] : context.catalogue.accounts())
-        if (account.phone == phone) return uid;
-    return 0;
-}
+using LotteryJson::developmentUid;
+using LotteryJson::issueFields;
+using LotteryJson::personFields;
+using LotteryJson::winnerFields;
 
-std::string phoneOf(const ReplyContext& context, int64_t uid) {
-    const auto& accounts = context.catalogue.accounts();
-    auto found = accounts.find(uid);
-    return found == accounts.end() ? std::string() : found->second.phone;
-}
-
-// uid, nick and head of a catalogue person or an account.
-Json personFields(const ReplyContext& context, int64_t uid) {
-    Json fields{{"uid", uid}, {"nick", ""}, {"head", ""}};
-    if (const CataloguePerson* person = context.catalogue.person(uid)) {
-        fields["nick"] = person->nick;
-        fields["head"] = context.json().head(uid);
-    }
-    return fields;
-}
-
-int64_t ownerOf(const LotteryCopy& copy, int64_t development) { return copy.developmentAccount ? development : copy.buyer; }
-
-Json issueFields(const ReplyContext& context, const LotteryIssue& issue) {
-    const int64_t remain = issue.remainCnt();
-    return {{"issue", issue.issue},
-            {"goodsid", issue.goodsid},
-            {"goodsName", issue.goodsName},
-            {"title", issue.goodsName + " 第" + std::to_string(issue.issue) + "期"},
-            {"img", context.links.drawn(PrizeReplies::kPrizePicture)},
-            {"winState", static_cast<int64_t>(issue.state)},
-            {"totalCnt", issue.totalCnt},
-            {"remainCnt", remain},
-            {"progress", issue.totalCnt > 0 ? 100.0 * static_cast<double>(issue.totalCnt - remain) /
-                                                  static_cast<double>(issue.totalCnt)
-                                            : 0.0},
-            {"endTime", issue.endTime},
-            {"luckyNumber", issue.luckyNumber}};
-}
-
-// The winner's own fields (at the top level of a history row, or as
-// "winInfo"); null before the draw.
-Json winnerFields(const ReplyContext& context, const LotteryIssue& issue, int64_t development) {
-    const LotteryCopy* winning = issue.winningCopy();
-    if (!winning) return nullptr;
-    const int64_t winner = ownerOf(*winning, development);
-    int64_t copies = 0;
-    for (const auto& copy : issue.copies)
-        if (copy.developmentAccount == winning->developmentAccount && copy.buyer == winning->buyer) ++copies;
-    Json fields = personFields(context, winner);
-    fields["issue"] = issue.issue;
-    fields["joinCnt"] = copies;
-    fields["luckyNumber"] = issue.luckyNumber;
-    fields["sscIssue"] = issue.sscIssue;
-    fields["endTime"] = issue.endTime;
-    return fields;
-}
+using LotteryJson::ownerOf;
 
 Json topPlaces(const ReplyContext& context, const std::vector<std::pair<int64_t, int64_t>>& ranked) {
     Json list = Json::array();
@@ -125,17 +69,7 @@ Json detailInfo(const ReplyContext& context) {
     const int64_t development = developmentUid(context);
     Json data = issueFields(context, *issue);
 
-    std::vector<std::string> numbers;
-    const std::string phone = phoneOf(context, context.viewer);
-    for (const auto& copy : issue->copies)
-        if (lottery.holds(copy, context.viewer, phone)) numbers.push_back(std::to_string(copy.number));
-    data["joinState"] = !numbers.empty();
-    data["joinCnt"] = static_cast<int64_t>(numbers.size());
-    if (!numbers.empty()) {
-        std::string joined;
-        for (const auto& number : numbers) joined += (joined.empty() ? "" : ",") + number;
-        data["joinNumbers"] = joined;
-    }
+    LotteryJson::addHoldings(context, *issue, context.viewer, data);
     if (Json winner = winnerFields(context, *issue, development); !winner.is_null()) data["winInfo"] = winner;
     data["richBang"] = topPlaces(context, lottery.richList(*issue, development));
     data["offerBang"] = topPlaces(context, lottery.offerList(*issue));

@@ -4,6 +4,7 @@
 
 #include "DevServerReplies.h"
 #include "LotteryDetailReplies.h"
+#include "LotteryListReplies.h"
 #include "RewardReplies.h"
 
 namespace {
@@ -43,6 +44,7 @@ Json joinByReward(const ReplyContext& context, const GiftReplies::Gift& gift, in
 void registerReplies(ReplyTable& table) {
     table.add("GetRewardUserList", rewardUserList);
     LotteryDetailReplies::registerReplies(table);
+    LotteryListReplies::registerReplies(table);
 }
 
 }  // namespace LotteryReplies

@@ -1,8 +1,9 @@
 #pragma once
 // The snatch treasure's newest win of the signed-in account
-// ("GetUserNewestWinInfo"): the catalogue's drawn issue the account won,
-// with its prize picture; an empty record (no issue) for every account
-// that won nothing, and for visitors.
+// ("GetUserNewestWinInfo"): the lottery's latest drawn issue whose lucky
+// number the account holds, as the detail reply shows it (the account's
+// copies, the winner); an empty record (no issue) for every account that
+// won nothing, and for visitors.
 #include "ReplyTable.h"
 
 namespace PrizeReplies {

@@ -24,7 +24,8 @@ inline constexpr const char* kSlippingStateKey = "slippingState";
 inline std::optional<bool> canScrollOf(const NSObjectPtr& sender) {
     auto notification = std::dynamic_pointer_cast<NSNotification>(sender);
     if (!notification) return std::nullopt;
-    const Json& value = notification->userInfoValue(kCanScrollKey).json();
+    const Value entry = notification->userInfoValue(kCanScrollKey);
+    const Json& value = entry.json();
     if (value == "1") return true;
     if (value == "0") return false;
     return std::nullopt;
@@ -35,7 +36,8 @@ inline std::optional<bool> canScrollOf(const NSObjectPtr& sender) {
 inline std::optional<bool> slippingStateOf(const NSObjectPtr& sender) {
     auto notification = std::dynamic_pointer_cast<NSNotification>(sender);
     if (!notification) return std::nullopt;
-    const Json& value = notification->userInfoValue(kSlippingStateKey).json();
+    const Value entry = notification->userInfoValue(kSlippingStateKey);
+    const Json& value = entry.json();
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number()) return value.get<double>() != 0;
     return std::nullopt;

@@ -67,6 +67,14 @@ void QnSubViewController::configView() {
 
 void QnSubViewController::refreshHeader() { isFirstLoad = false; }
 
+std::shared_ptr<ZUVLoadNothingView> QnSubViewController::makeLoadNothingView(const std::string& text) {
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    auto empty = ZUVLoadNothingView::create(CGRectMake(0, 64, screen.width, screen.height - 64));
+    empty->labelDesc->setText(text);
+    empty->setHidden(true);
+    return empty;
+}
+
 void QnSubViewController::acceptMessage(const NSObjectPtr& notification) {
     if (QnNestedScroll::canScrollOf(notification) != true) return;
     canScroll = true;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "Common/Base/ZUVLoadNothingView.h"
 #include "Geometry.h"
 #include "UITableView.h"
 #include "UITableViewDataSource.h"
@@ -67,6 +68,9 @@ protected:
     // The page the list belongs to (the sender of its notices); null before
     // it joins one.
     NSObjectPtr page() const { return page_.lock(); }
+    // A records tab's empty state: `text` under the picture, hidden, placed
+    // below the page's 64-point bar on a full screen.
+    static std::shared_ptr<ZUVLoadNothingView> makeLoadNothingView(const std::string& text);
 
 private:
     std::shared_ptr<UITableView> tableView_;

@@ -8,7 +8,6 @@
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "UINavigationController.h"
-#include "UIScreen.h"
 #include "UI/SnatchTreasure/ZUVAllSnatchNumController.h"
 #include "UI/SnatchTreasure/ZUVOpenedSnatchCell.h"
 #include "UI/SnatchTreasure/ZUVSelectRewardObjectController.h"
@@ -34,12 +33,7 @@ void ZUVSnatchRecordController::viewDidLoad() {
 }
 
 const std::shared_ptr<ZUVLoadNothingView>& ZUVSnatchRecordController::loadNothingView() {
-    if (!loadNothingView_) {
-        const CGSize screen = UIScreen::mainScreen()->bounds().size;
-        loadNothingView_ = ZUVLoadNothingView::create(CGRectMake(0, 64, screen.width, screen.height - 64));
-        loadNothingView_->labelDesc->setText(kEmptyText);
-        loadNothingView_->setHidden(true);
-    }
+    if (!loadNothingView_) loadNothingView_ = makeLoadNothingView(kEmptyText);
     return loadNothingView_;
 }
 

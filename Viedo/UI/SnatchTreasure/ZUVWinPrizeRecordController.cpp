@@ -6,7 +6,6 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "UINavigationController.h"
-#include "UIScreen.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailController.h"
 #include "UI/SnatchTreasure/ZUVWinPrizeRecordCell.h"
 
@@ -23,12 +22,7 @@ void ZUVWinPrizeRecordController::viewDidLoad() {
 }
 
 const std::shared_ptr<ZUVLoadNothingView>& ZUVWinPrizeRecordController::loadNothingView() {
-    if (!loadNothingView_) {
-        const CGSize screen = UIScreen::mainScreen()->bounds().size;
-        loadNothingView_ = ZUVLoadNothingView::create(CGRectMake(0, 64, screen.width, screen.height - 64));
-        loadNothingView_->labelDesc->setText(kEmptyText);
-        loadNothingView_->setHidden(true);
-    }
+    if (!loadNothingView_) loadNothingView_ = makeLoadNothingView(kEmptyText);
     return loadNothingView_;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataCenter/Helpers/UIColor+Extend.h"
+#include "JsonParsing.h"
 #include "NSAttributedString.h"
 #include "RefreshFooter.h"
 #include "SnatchUserPageTest.h"
@@ -17,9 +18,9 @@
 #include "UIColor.h"
 #include "UILabel.h"
 #include "UIScrollView+Refresh.h"
-#include "UI/SnatchTreasure/ZUVAllSnatchNumController.h"
 #include "UI/SnatchTreasure/ZUVOpenedSnatchCell.h"
 #include "UI/SnatchTreasure/ZUVSelectRewardObjectController.h"
+#include "UI/SnatchTreasure/ZUVSnatchCellAction.h"
 #include "UI/SnatchTreasure/ZUVSnatchRecordController.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailController.h"
 #include "UI/SnatchTreasure/ZUVSnatchingCell.h"
@@ -47,7 +48,8 @@ protected:
             if (request.path == "/qvapi/Statistics") {
                 auto pairs = queryPairs(request.query);
                 if (queryValue(pairs, "e") == "e3001")
-                    positions.push_back(queryValue(pairs, "pos") + " " + queryValue(pairs, "custom_dim"));
+                    positions.push_back(queryValue(pairs, "pos") + " " +
+                                        JsonParsing::parse(queryValue(pairs, "custom_dim")).dump());
             }
         return positions;
     }
@@ -82,7 +84,7 @@ TEST_F(SnatchUserTabsTest, SnatchRecordsListRunningThenDrawnIssuesAndTheirRowsOp
     auto join = std::dynamic_pointer_cast<ZUVSelectRewardObjectController>(navigation->topViewController());
     ASSERT_TRUE(join);
     EXPECT_EQ(join->goodsId, tab->issueAt(NSIndexPath::indexPathForRow(1, 0))->goodsid);
-    EXPECT_EQ(statisticsPositions(), (std::vector<std::string>{"A49:103:502 {\"s0025\":32}"}));
+    EXPECT_EQ(statisticsPositions(), (std::vector<std::string>{"A49:103:502 {\"s0025\":31}"}));
     navigation->popViewControllerAnimated(false);
     runUntilIdle();
 
@@ -94,12 +96,12 @@ TEST_F(SnatchUserTabsTest, SnatchRecordsListRunningThenDrawnIssuesAndTheirRowsOp
     tab->cellAction(99, NSIndexPath::indexPathForRow(0, 1));
     EXPECT_EQ(navigation->topViewController(), page) << "an unknown action does nothing";
 
-    // A row opens its issue's detail page.
+    // A row opens its issue's detail page; drawn issues come newest draw first.
     tab->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(2, 1));
     runUntilIdle();
     auto detail = std::dynamic_pointer_cast<ZUVSnatchTreasureDetailController>(navigation->topViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->treasureModel()->issue, 6002);
+    EXPECT_EQ(detail->treasureModel()->issue, 6000);
 }
 
 TEST_F(SnatchUserTabsTest, SnatchRecordsShowTheirEmptyTextAndKeepWhatTheyHadWhenAReplyFails) {
