@@ -5,7 +5,6 @@
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
-#include "UIScreen.h"
 
 namespace {
 
@@ -20,12 +19,7 @@ void QnPagedRecordsController::viewDidLoad() {
 }
 
 const std::shared_ptr<ZUVLoadNothingView>& QnPagedRecordsController::loadNothingView() {
-    if (!loadNothingView_) {
-        const CGSize screen = UIScreen::mainScreen()->bounds().size;
-        loadNothingView_ = ZUVLoadNothingView::create(CGRectMake(0, 64, screen.width, screen.height - 64));
-        loadNothingView_->labelDesc->setText(emptyText());
-        loadNothingView_->setHidden(true);
-    }
+    if (!loadNothingView_) loadNothingView_ = makeLoadNothingView(emptyText());
     return loadNothingView_;
 }
 
