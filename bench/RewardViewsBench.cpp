@@ -131,20 +131,24 @@ struct PopScreen {
 constexpr int kRewarders = 6;
 constexpr double kStripHeight = 55;
 
+// Rewarder `i` of a video, as the rewarders' reply makes it.
+std::shared_ptr<ZUVRewardInfo> rewarder(int i) {
+    auto info = ZUVRewardInfo::create();
+    info->vid = 3001;
+    info->rewardPersonInfo = ZUVRewardPersonInfo::create();
+    info->rewardPersonInfo->uid = 30001 + i;
+    info->rewardPersonInfo->nick = "打赏者" + std::to_string(i);
+    info->rewardPersonInfo->head = RecommendFeed::avatarUrl(i);
+    info->rewardPersonInfo->giftDes = "送出了鲜花";
+    info->rewardPersonInfo->price = 5000 - i * 7;
+    return info;
+}
+
 // The strip's pages as the play screen gives them: the row of every
 // rewarder's avatar, then the first three singly.
 Value::List stripPages() {
     Value::List heads;
-    for (int i = 0; i < kRewarders; ++i) {
-        auto info = ZUVRewardInfo::create();
-        info->vid = 3001;
-        info->rewardPersonInfo = ZUVRewardPersonInfo::create();
-        info->rewardPersonInfo->uid = 30001 + i;
-        info->rewardPersonInfo->nick = "打赏者" + std::to_string(i);
-        info->rewardPersonInfo->head = RecommendFeed::avatarUrl(i);
-        info->rewardPersonInfo->giftDes = "送出了鲜花";
-        heads.push_back(Value(info));
-    }
+    for (int i = 0; i < kRewarders; ++i) heads.push_back(Value(rewarder(i)));
     Value::List pages{Value(heads)};
     for (int i = 0; i < 3; ++i) pages.push_back(heads[static_cast<std::size_t>(i)]);
     return pages;
@@ -184,16 +188,7 @@ constexpr double kPodiumHeight = 185;
 
 ZUVRewardTopListController::RewardInfos ranking() {
     ZUVRewardTopListController::RewardInfos entries;
-    for (int i = 0; i < kRanked; ++i) {
-        auto info = ZUVRewardInfo::create();
-        info->vid = 3001;
-        info->rewardPersonInfo = ZUVRewardPersonInfo::create();
-        info->rewardPersonInfo->uid = 30001 + i;
-        info->rewardPersonInfo->nick = "打赏者" + std::to_string(i + 1);
-        info->rewardPersonInfo->head = RecommendFeed::avatarUrl(i);
-        info->rewardPersonInfo->price = 5000 - i * 7;
-        entries.push_back(info);
-    }
+    for (int i = 0; i < kRanked; ++i) entries.push_back(rewarder(i));
     return entries;
 }
 
