@@ -14,7 +14,7 @@ constexpr std::size_t kRewardGiftKinds = 4;
 // Up to this many people tip one video.
 constexpr std::size_t kMaximumRewarders = 9;
 // The place in the catalogue's people of the one banned account.
-constexpr std::size_t kBannedPerson = 4;
+constexpr std::size_t kBannedPerson = 2;
 
 Json videoRewards(const ReplyContext& context) {
     const int64_t vid = ReplyParameters::integer(context.parameters, "vid");
