@@ -12,6 +12,13 @@
 //     the play screen's strip to the next (the row of six rewarders'
 //     avatars, then a single rewarder's avatar, name and gift), with the
 //     rewarder count beside it
+//   reward ranking scroll: one frame of the ranking of 200 rewarders
+//     (the podium, then rows of rank, avatar, nickname and coins) scrolled
+//     10 points, beside the rows in view at that offset drawn with raw
+//     Cairo and Pango; then the whole scroll timed per frame on the main
+//     thread's CPU clock (median and 90th percentile, goal 4 ms) beside the
+//     raw floor of a frame (the share of a row a step brings into view and
+//     a frame's copy)
 //
 //   bench_RewardViewsBench [--rounds=N]
 #include <cairo.h>
@@ -25,6 +32,8 @@
 #include "CGContext.h"
 #include "FrameCompositor.h"
 #include "NSAttributedString.h"
+#include "PageFrames.h"
+#include "RawText.h"
 #include "RecommendFeed.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
@@ -35,6 +44,8 @@
 #include "UI/Reward/Model/ZUVRewardInfo.h"
 #include "UI/Reward/Model/ZUVRewardPersonInfo.h"
 #include "UI/Reward/ZUVRewardPopView.h"
+#include "UI/Reward/ZUVRewardTopListController.h"
+#include "UI/Reward/ZUVTopListCell.h"
 #include "UI/Reward/ZUVRewardVideoView.h"
 #include "UIFont.h"
 #include "UIScreen.h"
@@ -120,20 +131,24 @@ struct PopScreen {
 constexpr int kRewarders = 6;
 constexpr double kStripHeight = 55;
 
+// Rewarder `i` of a video, as the rewarders' reply makes it.
+std::shared_ptr<ZUVRewardInfo> rewarder(int i) {
+    auto info = ZUVRewardInfo::create();
+    info->vid = 3001;
+    info->rewardPersonInfo = ZUVRewardPersonInfo::create();
+    info->rewardPersonInfo->uid = 30001 + i;
+    info->rewardPersonInfo->nick = "打赏者" + std::to_string(i);
+    info->rewardPersonInfo->head = RecommendFeed::avatarUrl(i);
+    info->rewardPersonInfo->giftDes = "送出了鲜花";
+    info->rewardPersonInfo->price = 5000 - i * 7;
+    return info;
+}
+
 // The strip's pages as the play screen gives them: the row of every
 // rewarder's avatar, then the first three singly.
 Value::List stripPages() {
     Value::List heads;
-    for (int i = 0; i < kRewarders; ++i) {
-        auto info = ZUVRewardInfo::create();
-        info->vid = 3001;
-        info->rewardPersonInfo = ZUVRewardPersonInfo::create();
-        info->rewardPersonInfo->uid = 30001 + i;
-        info->rewardPersonInfo->nick = "打赏者" + std::to_string(i);
-        info->rewardPersonInfo->head = RecommendFeed::avatarUrl(i);
-        info->rewardPersonInfo->giftDes = "送出了鲜花";
-        heads.push_back(Value(info));
-    }
+    for (int i = 0; i < kRewarders; ++i) heads.push_back(Value(rewarder(i)));
     Value::List pages{Value(heads)};
     for (int i = 0; i < 3; ++i) pages.push_back(heads[static_cast<std::size_t>(i)]);
     return pages;
@@ -165,6 +180,94 @@ struct StripScreen {
         return !pages->visibleCells().empty();
     }
 };
+
+constexpr int kRanked = 200;
+constexpr double kRankStep = 10;
+constexpr double kRankRowHeight = 65;
+constexpr double kPodiumHeight = 185;
+
+ZUVRewardTopListController::RewardInfos ranking() {
+    ZUVRewardTopListController::RewardInfos entries;
+    for (int i = 0; i < kRanked; ++i) entries.push_back(rewarder(i));
+    return entries;
+}
+
+// The real ranking page holding 200 rewarders, scrolled a step a frame.
+struct RankingScreen {
+    std::shared_ptr<ZUVRewardTopListController> page = ZUVRewardTopListController::create();
+    PageFrames::Screen screen{page->view()};
+    double offset = 0;
+
+    RankingScreen() {
+        page->handleRewardTopListsResult(ranking(), true);
+        screen.frame();
+    }
+    bool frame() {
+        auto table = page->tableView();
+        const double end = table->contentSize().height - table->bounds().size.height;
+        offset = offset + kRankStep > end ? 0 : offset + kRankStep;
+        table->setContentOffset(CGPointMake(0, offset));
+        screen.frame();
+        return table->visibleCells().size() > 5;
+    }
+};
+
+// One ranking row drawn by hand at `top` (points, on the frame).
+void rawRankRow(cairo_t* cr, const RecommendFeed::Pictures& faces, int rank, double top) {
+    drawTextRaw(cr, std::to_string(rank), 17, CGRectMake(14, top + 22, 30, 20), PageFrames::kScale);
+    PageFrames::drawPictureRaw(cr, faces.avatars[static_cast<std::size_t>(rank) % faces.avatars.size()],
+                               CGRectMake(47, top + 12.5, 40, 40), true);
+    drawTextRaw(cr, "打赏者" + std::to_string(rank), 14, CGRectMake(97, top + 24, 120, 18), PageFrames::kScale);
+    drawTextRaw(cr, std::to_string(5000 - rank * 7), 14, CGRectMake(300, top + 24, 35, 18), PageFrames::kScale);
+    PageFrames::drawPictureRaw(cr, faces.avatars[0], CGRectMake(345, top + 22.5, 20, 20), true);
+}
+
+// The rows in view at the ranking's offset, drawn from scratch.
+struct RawRanking {
+    PageFrames::RawFrame raw;
+    double offset = 0;
+
+    bool frame(const RecommendFeed::Pictures& faces) {
+        const double content = kPodiumHeight + kRankRowHeight * (kRanked - 3);
+        const double end = content - (667 - 64);
+        offset = offset + kRankStep > end ? 0 : offset + kRankStep;
+        cairo_t* cr = raw.cr;
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_rectangle(cr, 0, 64 * PageFrames::kScale, 375 * PageFrames::kScale, (667 - 64) * PageFrames::kScale);
+        cairo_clip(cr);
+        const double top = 64 - offset;
+        if (offset < kPodiumHeight)
+            for (int place = 0; place < 3; ++place) {
+                PageFrames::drawPictureRaw(cr, faces.avatars[static_cast<std::size_t>(place)],
+                                           CGRectMake(125.0 * place + 32.5, top + 37, 60, 60), true);
+                drawTextRaw(cr, "打赏者" + std::to_string(place + 1), 14, CGRectMake(125.0 * place + 20, top + 117, 85, 18),
+                            PageFrames::kScale);
+                drawTextRaw(cr, std::to_string(5000 - place * 7) + "Pivra币", 12,
+                            CGRectMake(125.0 * place + 25, top + 144, 75, 15), PageFrames::kScale);
+            }
+        const int firstRow = std::max(0, static_cast<int>((offset - kPodiumHeight) / kRankRowHeight));
+        for (int row = firstRow; row < kRanked - 3; ++row) {
+            const double rowTop = top + kPodiumHeight + kRankRowHeight * row;
+            if (rowTop > 667) break;
+            rawRankRow(cr, faces, row + 4, rowTop);
+        }
+        cairo_restore(cr);
+        cairo_surface_flush(raw.surface);
+        return true;
+    }
+};
+
+void rankingScrollFigures(const RecommendFeed::Pictures& faces) {
+    RankingScreen ranking;
+    auto table = ranking.page->tableView();
+    PageFrames::scrollFrames(ranking.screen, table, kRankStep);  // warm: rows made, pictures resampled once
+    const std::vector<double> frames = PageFrames::scrollFrames(ranking.screen, table, kRankStep);
+    const double raw = PageFrames::rawScrollFloorMs(300, kRankStep, kRankRowHeight,
+                                                    [&](cairo_t* cr, int i) { rawRankRow(cr, faces, i + 4, 0); });
+    PageFrames::printScrollFigures("RewardViewsBench", "reward ranking of 200 scrolled 10 pt/frame", frames, 4, raw);
+}
 
 // --- The raw drawing -------------------------------------------------------
 
@@ -300,7 +403,16 @@ int main(int argc, char** argv) {
                      .baseline = {.work = [&] { return raw.strip(faces); }},
                      .goal = 1.5,
                      .iterations = 36});
+    auto ranking = std::make_shared<RankingScreen>();
+    RawRanking rawRanking;
+    BenchRatio::add({.figure = "reward ranking scroll frame (goal 4 ms) / raw",
+                     .measured = {.work = [&] { return ranking->frame(); }},
+                     .baseline = {.work = [&] { return rawRanking.frame(faces); }},
+                     .goal = 1.5,
+                     .iterations = 30});
     int status = BenchRatio::runAll(argc, argv, "RewardViewsBench");
+    ranking.reset();
+    rankingScrollFigures(faces);
     strip.reset();
     panel.reset();
     pop.reset();

@@ -24,6 +24,7 @@
 #include "ReplyTable.h"
 #include "ReportReplies.h"
 #include "DeliveryAddressReplies.h"
+#include "RewardHistoryReplies.h"
 #include "RewardReplies.h"
 #include "SplashAdReplies.h"
 #include "SuggestedUserReplies.h"
@@ -58,6 +59,7 @@ void registerCatalogueReplies(ReplyTable& table) {
     DeliveryAddressReplies::registerReplies(table);
     GiftReplies::registerReplies(table);
     RewardReplies::registerReplies(table);
+    RewardHistoryReplies::registerReplies(table);
     LotteryReplies::registerReplies(table);
     ProgramReplies::registerReplies(table);
     LiveAnchorReplies::registerReplies(table);

@@ -13,11 +13,14 @@ namespace {
 constexpr std::size_t kRewardGiftKinds = 4;
 // Up to this many people tip one video.
 constexpr std::size_t kMaximumRewarders = 9;
+// The place in the catalogue's people of the one banned account.
+constexpr std::size_t kBannedPerson = 2;
 
 Json videoRewards(const ReplyContext& context) {
     const int64_t vid = ReplyParameters::integer(context.parameters, "vid");
     auto page = ReplyParameters::page(context.parameters);
     auto rewards = PlayScreenReplies::rewardsOf(context.catalogue, vid);
+    const int64_t banned = PlayScreenReplies::bannedRewarder(context.catalogue);
     Json list = Json::array();
     for (std::size_t i = page.from; i < rewards.size() && list.size() < page.count; ++i) {
         const auto& reward = rewards[i];
@@ -27,7 +30,7 @@ Json videoRewards(const ReplyContext& context) {
                         {"nick", person ? person->nick : std::string()},
                         {"price", reward.price},
                         {"type", reward.giftid},
-                        {"state", 0},
+                        {"state", reward.uid == banned ? 1 : 0},
                         {"giftDes", std::string("送出了") + reward.giftName},
                         {"giftImg", ""}});
     }
@@ -51,20 +54,33 @@ Json deleteVideos(const ReplyContext& context) {
 
 namespace PlayScreenReplies {
 
-std::vector<VideoReward> rewardsOf(const Catalogue& catalogue, int64_t vid) {
+int64_t bannedRewarder(const Catalogue& catalogue) {
+    const auto& people = catalogue.people();
+    return kBannedPerson < people.size() ? people[kBannedPerson].uid : 0;
+}
+
+std::vector<VideoReward> fixedRewardsOf(const Catalogue& catalogue, int64_t vid) {
     std::vector<VideoReward> rewards;
     const CatalogueVideo* video = catalogue.video(vid);
     const auto& people = catalogue.people();
     if (!video || people.empty()) return rewards;
-    // Every third video has no rewards of its own; the others one to nine.
+    // Every third video has no rewards of its own; the others one to nine,
+    // each a different person (a step of 7 through the 20 people repeats
+    // none).
     const std::size_t count = vid % 3 == 0 ? 0 : 1 + static_cast<std::size_t>(vid % kMaximumRewarders);
     for (std::size_t k = 0; k < count && k < people.size(); ++k) {
-        const CataloguePerson& person = people[(static_cast<std::size_t>(vid) + k * 5) % people.size()];
+        const CataloguePerson& person = people[(static_cast<std::size_t>(vid) + k * 7) % people.size()];
         if (person.uid == video->uploader) continue;
         const GiftReplies::Gift& gift = GiftReplies::gifts()[(static_cast<std::size_t>(vid) + k) % kRewardGiftKinds];
         const int64_t times = 1 + static_cast<int64_t>((vid + static_cast<int64_t>(k)) % 4);
         rewards.push_back({person.uid, gift.price * times, gift.giftid, gift.name});
     }
+    return rewards;
+}
+
+std::vector<VideoReward> rewardsOf(const Catalogue& catalogue, int64_t vid) {
+    std::vector<VideoReward> rewards = fixedRewardsOf(catalogue, vid);
+    if (!catalogue.video(vid)) return rewards;
     // The tips booked since: one entry a giver, the latest gift named.
     for (const CatalogueReward& booked : catalogue.rewards()) {
         if (booked.vid != vid) continue;

@@ -1,8 +1,9 @@
 #pragma once
 // The play screen's other keys: the video's rewarders ("GetVideoRewards",
 // a fixed set per video drawn from the catalogue's people with the tips
-// booked since (RewardReplies), biggest givers first) and the uploader's own delete ("DeleteViedo", which takes the
-// video out of the catalogue).
+// booked since (RewardReplies), biggest givers first; one catalogue person's
+// account is banned, "state" 1) and the uploader's own delete ("DeleteViedo",
+// which takes the video out of the catalogue).
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct VideoReward {
 
 // The same list on every start; some videos have none.
 std::vector<VideoReward> rewardsOf(const Catalogue& catalogue, int64_t vid);
+// The fixed part of that list: one entry a rewarder, in the catalogue's
+// order, without the tips booked since.
+std::vector<VideoReward> fixedRewardsOf(const Catalogue& catalogue, int64_t vid);
+// The catalogue person whose account is banned; 0 when the catalogue has
+// too few people.
+int64_t bannedRewarder(const Catalogue& catalogue);
 
 void registerReplies(ReplyTable& table);
 

@@ -1,27 +1,35 @@
 #pragma once
-// "打赏记录", the reward records tab of a person's snatch page. Only what
-// the page hands it is here yet (the person's uid): the list itself comes
-// with the reward records and shows nothing so far. It keeps the child
-// list's contract all the same (its first refresh begins as the view loads
-// and ends at once), so pulling it down hands the page back.
+// "打赏记录", the second tab of a person's snatch page: the person's tips
+// from "GetUserRewardHistory", newest as the server orders them, 20 at a
+// time. A tip to a video shows the video and opens its play screen; a tip
+// to a person shows that person and opens their centre (nothing for the
+// signed-in user's own). "暂无打赏记录" shows while no record is held.
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "Common/Refresh/UIScrollView+ZUVRefresh.h"
-#include "UI/SnatchTreasure/QnSubViewController.h"
+#include "UI/Reward/Model/ZUVRewardRecordModel.h"
+#include "UI/SnatchTreasure/QnPagedRecordsController.h"
 
-class ZUVRewardRecordController : public QnSubViewController {
+class ZUVRewardRecordController : public QnPagedRecordsController {
 public:
+    static constexpr const char* kApiKey = "GetUserRewardHistory";
+    static constexpr const char* kEmptyText = "暂无打赏记录";
+
     static std::shared_ptr<ZUVRewardRecordController> create() { return createObject<ZUVRewardRecordController>(); }
 
-    void viewDidLoad() override {
-        QnSubViewController::viewDidLoad();
-        UIScrollView_ZUVRefresh::beginHeaderRefresh(*tableView());
-    }
-    void refreshHeader() override {
-        QnSubViewController::refreshHeader();
-        UIScrollView_ZUVRefresh::stopRefreshHeader(*tableView());
-    }
+    void setUid(int64_t person) { uid = person; }
+    // The record of a row; null outside the records held.
+    std::shared_ptr<ZUVRewardRecordModel> recordModelAt(int64_t row) const;
 
-    int64_t uid = 0;
+    UITableViewCellPtr cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                             NSIndexPath indexPath) override;
+    double heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, NSIndexPath indexPath) override;
+    bool implementsHeightForRowAtIndexPath() const override { return true; }
+    void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, NSIndexPath indexPath) override;
+
+protected:
+    std::string apiKey() const override { return kApiKey; }
+    std::string emptyText() const override { return kEmptyText; }
+    Value::List recordsOf(const Value& data) const override;
 };

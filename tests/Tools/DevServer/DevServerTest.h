@@ -34,7 +34,7 @@ protected:
         Reachability::sharedReachability()->setStatus(ReachabilityStatusViaWiFi);
         fixtures = Sandbox::temporaryDirectory() + "/fixtures";
         web = Sandbox::temporaryDirectory() + "/web";
-        writeFile(fixtures + "/GetUserRewardHistory.json", R"({"data": {"list": [], "img": "{webSiteBase}/static/img/a.png"}})");
+        writeFile(fixtures + "/JPushRegister.json", R"({"data": {"list": [], "img": "{webSiteBase}/static/img/a.png"}})");
         writeFile(fixtures + "/ReportCrashLogLate.json", R"({"errcode": 0, "errmsg": "提交成功", "data": {"cid": 9}})");
         writeFile(fixtures + "/LoginByToken.json", R"({"data": {"type": 7, "showLive": 1, "UpType": 0}})");
         writeFile(fixtures + "/LoginByPhone.json", R"({"data": {"nick": "开发用户", "gender": 1}})");

@@ -38,13 +38,14 @@
 namespace {
 
 TEST_F(DevServerTest, SignedCallsOfTheClientGetTheirFixtures) {
-    auto get = callKey("GetUserRewardHistory", {{"cnt", 20}, {"name", "精选 a&b"}});
-    EXPECT_TRUE(get.success);
-    EXPECT_TRUE(get.result->success) << get.result->dataResponse().dump();
+    // The push registration is a key no route of the server takes.
+    auto fixture = callKey("JPushRegister", {{"cnt", 20}, {"name", "精选 a&b"}});
+    EXPECT_TRUE(fixture.success);
+    EXPECT_TRUE(fixture.result->success) << fixture.result->dataResponse().dump();
     // "{webSiteBase}" in a fixture names this server.
-    EXPECT_EQ(get.result->dataOriginal()["img"], server->webSiteBase() + "/static/img/a.png");
+    EXPECT_EQ(fixture.result->dataOriginal()["img"], server->webSiteBase() + "/static/img/a.png");
     // Each reply carries the server's time.
-    EXPECT_EQ(get.result->dataResponse()["time"], static_cast<int64_t>(Clock::wallTime()));
+    EXPECT_EQ(fixture.result->dataResponse()["time"], static_cast<int64_t>(Clock::wallTime()));
 
     // A JSON POST signs its body too; a fixture holding the whole reply is sent as it is.
     auto post = callKey("ReportCrashLogLate", {{"log", "好看"}, {"contact", "a@b.c"}});

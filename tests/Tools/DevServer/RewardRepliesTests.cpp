@@ -1,10 +1,14 @@
 // Tipping on the local server: a tip takes the gift's price from the same
-// balance "GetUserCoins" answers, shows among the video's rewarders, is
-// refused without a change when it cannot be paid or named, and all of it
-// holds over a restart.
+// balance "GetUserCoins" answers, shows among the video's rewarders and in
+// the giver's history, is refused without a change when it cannot be paid
+// or named, and all of it holds over a restart; one catalogue person is
+// banned.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "App/ViedoRegistration.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
@@ -15,6 +19,8 @@
 #include "Sandbox.h"
 #include "UI/Reward/Model/ZUVRewardInfo.h"
 #include "UI/Reward/Model/ZUVRewardPersonInfo.h"
+#include "UI/Reward/Model/ZUVRewardRecordModel.h"
+#include "DataCenter/Model/ZUVViedoInfo.h"
 
 namespace {
 
@@ -127,6 +133,80 @@ TEST_F(RewardRepliesTest, RefusedTipsChangeNothing) {
     ASSERT_TRUE(exact.result->success);
     EXPECT_EQ(exact.result->dataOriginal()["biAmount"], 0);
     EXPECT_EQ(coins(), 0);
+}
+
+TEST_F(RewardRepliesTest, APersonsHistoryPagesTheirTipsNewestFirstWithTheirVideos) {
+    const int64_t account = signInNewAccount();
+    const int64_t vid = someVideo();
+    const int64_t person = server->withCatalogue([](Catalogue& catalogue) { return catalogue.people().front().uid; });
+    ASSERT_TRUE(callKey("RewardVideo", {{"token", token()}, {"giftid", 1}, {"vid", vid}}).result->success);
+    ASSERT_TRUE(callKey("RewardUser", {{"token", token()}, {"giftid", 3}, {"uid", person}}).result->success);
+    auto history = [&](int64_t uid, int64_t page, int64_t limit) {
+        auto call = callKey("GetUserRewardHistory", {{"token", token()}, {"uid", uid}, {"page", page}, {"limit", limit}});
+        EXPECT_TRUE(call.result->success) << call.result->dataResponse().dump();
+        std::vector<std::shared_ptr<ZUVRewardRecordModel>> records;
+        if (call.result->data.isList())
+            for (const Value& entry : call.result->data.list()) records.push_back(entry.objectAs<ZUVRewardRecordModel>());
+        return records;
+    };
+    // The account's own, booked in the same second: in the order they were booked.
+    auto own = history(account, 1, 20);
+    ASSERT_EQ(own.size(), 2u);
+    ASSERT_TRUE(own[0]->video);
+    EXPECT_EQ(own[0]->video->vid, vid);
+    EXPECT_EQ(own[0]->biAmount, 1);
+    EXPECT_FALSE(own[1]->video);
+    EXPECT_EQ(own[1]->uid, person);
+    EXPECT_EQ(own[1]->biAmount, GiftReplies::gift(3)->price);
+    EXPECT_EQ(own[1]->rewardTime().size(), 16u) << own[1]->rewardTime();
+
+    // A catalogue person's: their fixed tips to videos and to two people, newest first,
+    // paged by the rows held; each video tip is one the video's rewarders list.
+    auto all = history(person, 1, 50);
+    ASSERT_GT(all.size(), 2u);
+    int people = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GE(all[i - 1]->rewardTime(), all[i]->rewardTime());
+        }
+        if (!all[i]->video) {
+            ++people;
+            continue;
+        }
+        EXPECT_EQ(listedPrice(all[i]->video->vid, person), all[i]->biAmount);
+    }
+    EXPECT_EQ(people, 2);
+    auto rest = history(person, 2, 50);
+    ASSERT_EQ(rest.size(), all.size() - 2);
+    EXPECT_EQ(rest.front()->rewardTime(), all[2]->rewardTime());
+    EXPECT_EQ(history(person, 1, 1).size(), 1u);
+    EXPECT_TRUE(history(person, static_cast<int64_t>(all.size()), 20).empty());
+    EXPECT_TRUE(history(999999999, 1, 20).empty());
+
+    // The history outlives a restart.
+    startServer(true);
+    EXPECT_EQ(history(account, 1, 20).size(), 2u);
+}
+
+TEST_F(RewardRepliesTest, OneCataloguePersonIsMarkedBannedAmongTheRewarders) {
+    const int64_t banned = server->withCatalogue([](Catalogue& catalogue) { return PlayScreenReplies::bannedRewarder(catalogue); });
+    ASSERT_NE(banned, 0);
+    const auto videos = server->withCatalogue([](Catalogue& catalogue) { return catalogue.videos(); });
+    int seen = 0;
+    for (const auto& video : videos) {
+        auto call = callKey("GetVideoRewards", {{"vid", video.vid}, {"from", 0}, {"cnt", 100}});
+        ASSERT_TRUE(call.result->data.isList());
+        for (const Value& entry : call.result->data.list()) {
+            auto person = entry.objectAs<ZUVRewardInfo>()->rewardPersonInfo;
+            EXPECT_EQ(person->state, person->uid == banned ? 1 : 0);
+            seen += person->uid == banned;
+        }
+        // A ranking names each rewarder once.
+        std::set<int64_t> uids;
+        for (const Value& entry : call.result->data.list()) uids.insert(entry.objectAs<ZUVRewardInfo>()->rewardPersonInfo->uid);
+        EXPECT_EQ(uids.size(), call.result->data.list().size()) << video.vid;
+    }
+    EXPECT_GT(seen, 0);
 }
 
 }  // namespace

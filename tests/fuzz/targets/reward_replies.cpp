@@ -2,7 +2,9 @@
 // any API reply, then "GetVideoRewards" and "GetUserRewardHistory" through
 // their transforms (and the reward strip's pages from the rewarders), and
 // "GetGiftList" through the gift panel, laid out with its cells, and a
-// tip's reply through the balance it gives.
+// tip's reply through the balance it gives. The rewarders and the history
+// records are also shown in the ranking's rows and podium and in the
+// records tab's rows, laid out.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,10 @@
 #include "UI/Reward/Model/ZUVRewardRecordModel.h"
 #include "UI/Reward/UIViewController+Reward.h"
 #include "UI/Reward/ZUVGiftView.h"
+#include "UI/Reward/ZUVRewardUserRecordCell.h"
+#include "UI/Reward/ZUVRewardVideoRecordCell.h"
+#include "UI/Reward/ZUVTopListCell.h"
+#include "UI/Reward/ZUVTopListHeaderView.h"
 
 namespace {
 
@@ -44,6 +50,17 @@ void checkRewards(const Json& reply) {
         FUZZ_CHECK(info && info->rewardPersonInfo, "a reward without its rewarder");
         manager->dataOrigin.push_back(info);
     }
+    // The ranking's first rows and podium, as the page lays them out.
+    auto podium = ZUVTopListHeaderView::create(CGRectMake(0, 0, 375, 185));
+    for (std::size_t i = 0; i < manager->dataOrigin.size() && i < 8; ++i) {
+        auto row = ZUVBaseCell::cellFromTableView<ZUVTopListCell>(nullptr);
+        row->setFrame(CGRectMake(0, 0, 375, ZUVTopListCell::heightForCell()));
+        row->setRewardInfo(manager->dataOrigin[i]);
+        row->setNumber(static_cast<int64_t>(i) + 1);
+        row->layoutIfNeeded();
+        if (i == 0) podium->setTopOne(manager->dataOrigin[i]);
+    }
+    podium->layoutIfNeeded();
     const auto pages = manager->loopRewardInfo();
     FUZZ_CHECK(pages.empty() == manager->dataOrigin.empty(), "strip pages without rewards, or none with them");
     FUZZ_CHECK(pages.size() <= 4, "more than four strip pages");
@@ -57,6 +74,15 @@ void checkHistory(const Json& reply) {
         FUZZ_CHECK(record != nullptr, "a history entry that is no record");
         FUZZ_CHECK(record->rewardTime() == record->time, "a reward time other than the time");
         (void)record->toJsonText();
+        std::shared_ptr<ZUVRewardRecordBaseCell> row;
+        if (record->video) {
+            row = ZUVBaseCell::cellFromTableView<ZUVRewardVideoRecordCell>(nullptr);
+        } else {
+            row = ZUVBaseCell::cellFromTableView<ZUVRewardUserRecordCell>(nullptr);
+        }
+        row->setFrame(CGRectMake(0, 0, 375, 124));
+        row->setRecordModel(record);
+        row->layoutIfNeeded();
     }
 }
 
