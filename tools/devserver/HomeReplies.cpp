@@ -54,7 +54,8 @@ Json homePage(const ReplyContext& context) {
     Json topics = Json::array();
     for (const auto& topic : catalogue.topics()) topics.push_back(json.topic(topic, kTopicVideos));
 
-    Json categories = Json::array();
+    // The live area leads the bar as a category of its own, never stored.
+    Json categories = Json::array({{{"vtid", kLiveCategory}, {"name", "直播"}, {"imgUrl", ""}}});
     for (const auto& category : catalogue.categories()) categories.push_back(json.category(category));
 
     return DevServerReplies::success({{"RollList", std::move(roll)},

@@ -18,6 +18,8 @@ namespace HomeReplies {
 
 // How many videos each part of the page shows.
 inline constexpr std::size_t kCarouselVideos = 3;
+// The live area's pseudo category, first in the home bar's categories.
+inline constexpr int64_t kLiveCategory = 999999999;
 inline constexpr std::size_t kTodaysPicks = 6;
 // The today's picks screen asks for 30.
 inline constexpr int64_t kTodaysPicksPage = 30;

@@ -33,7 +33,8 @@ TEST_F(CatalogueRepliesTest, TheHomePageComesFromTheCatalogueAndItsVideosAgreeWi
     const Json& page = home.result->dataOriginal();
     const std::size_t categoryCount = server->withCatalogue([](Catalogue& c) { return c.categories().size(); });
     ASSERT_EQ(page["TodayRecommend"].size(), HomeReplies::kTodaysPicks);
-    EXPECT_EQ(page["videoTypesAll"].size(), categoryCount);
+    ASSERT_EQ(page["videoTypesAll"].size(), categoryCount + 1);
+    EXPECT_EQ(page["videoTypesAll"][0]["vtid"], HomeReplies::kLiveCategory) << "the live area leads the bar";
     ASSERT_EQ(page["RollList"].size(), HomeReplies::kCarouselVideos + 2);
     EXPECT_EQ(page["RollList"][0]["type"], 2);
     EXPECT_EQ(page["RollList"][HomeReplies::kCarouselVideos]["type"], 1);

@@ -34,7 +34,7 @@ TEST_F(HomeModelEndToEndTest, AWholeLoadFromTheCatalogueFillsTheRecommendPage) {
     const auto catalogue = server->withCatalogue([](Catalogue& c) {
         return std::make_pair(c.categories().size(), c.topics().front().tid);
     });
-    EXPECT_EQ(page->videoTypesAll.size(), catalogue.first);
+    EXPECT_EQ(page->videoTypesAll.size(), catalogue.first + 1) << "the live area and every category";
     ASSERT_EQ(model->arrayRollDatas.size(), HomeReplies::kCarouselVideos + 2);
     EXPECT_EQ(model->arrayVidsScrollPageVideoUrls().size(), HomeReplies::kCarouselVideos);
     EXPECT_FALSE(model->arrayThemeDatas.empty());

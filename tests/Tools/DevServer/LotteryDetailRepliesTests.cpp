@@ -140,8 +140,8 @@ TEST_F(LotteryDetailRepliesTest, APersonsWinsAreTheDrawnIssuesTheyWonPagedByRows
         EXPECT_EQ(wins(developer, 1, 1).size(), 1u);
         EXPECT_EQ(wins(developer, 1, 1)[0], all[0]);
         EXPECT_EQ(wins(developer, 1 + 1, 50).size(), all.size() - 2) << "a larger page is the rows held";
+        EXPECT_TRUE(wins(developer, static_cast<int64_t>(all.size()), 20).empty()) << "all rows held";
     }
-    EXPECT_TRUE(wins(developer, static_cast<int64_t>(all.size()), 20).empty());
 
     const Json history = callKey("GetDuobaoHistoryList", {{"goodsid", all[0]["goodsid"]}, {"page", 1}, {"limit", 50}})
                              .result->dataOriginal()["list"];

@@ -36,6 +36,11 @@ protected:
         return Json{{"errcode", 0}, {"data", {{"list", list}}}}.dump();
     }
 
+    void SetUp() override {
+        LotteryPageTest::SetUp();
+        // The reward records tab loads too; tests about it answer otherwise.
+        server.replyJson("GET", "/qvapi/GetUserRewardHistory", R"({"errcode":0,"data":{"list":[]}})");
+    }
     void releasePages() override {
         page = nullptr;
         LotteryPageTest::releasePages();
