@@ -221,22 +221,37 @@ double LayoutEngine::valueOf(Variable variable) const {
     return tidy(solver_.value(variable));
 }
 
-Expression LayoutEngine::attributeExpression(const ViewEntry& entry, NSLayoutAttribute attribute) const {
+void LayoutEngine::addAttributeTerms(Expression& expression, const ViewEntry& entry, NSLayoutAttribute attribute,
+                                     double factor) const {
+    auto add = [&](Variable variable, double coefficient) {
+        expression.terms.push_back({variable, factor * coefficient});
+    };
     switch (attribute) {
     case NSLayoutAttributeLeft:
-    case NSLayoutAttributeLeading: return {{{entry.left, 1}}, 0};
+    case NSLayoutAttributeLeading: add(entry.left, 1); break;
     case NSLayoutAttributeRight:
-    case NSLayoutAttributeTrailing: return {{{entry.left, 1}, {entry.width, 1}}, 0};
-    case NSLayoutAttributeTop: return {{{entry.top, 1}}, 0};
+    case NSLayoutAttributeTrailing:
+        add(entry.left, 1);
+        add(entry.width, 1);
+        break;
+    case NSLayoutAttributeTop: add(entry.top, 1); break;
     case NSLayoutAttributeBottom:
-    case NSLayoutAttributeBaseline: return {{{entry.top, 1}, {entry.height, 1}}, 0};
-    case NSLayoutAttributeWidth: return {{{entry.width, 1}}, 0};
-    case NSLayoutAttributeHeight: return {{{entry.height, 1}}, 0};
-    case NSLayoutAttributeCenterX: return {{{entry.left, 1}, {entry.width, 0.5}}, 0};
-    case NSLayoutAttributeCenterY: return {{{entry.top, 1}, {entry.height, 0.5}}, 0};
+    case NSLayoutAttributeBaseline:
+        add(entry.top, 1);
+        add(entry.height, 1);
+        break;
+    case NSLayoutAttributeWidth: add(entry.width, 1); break;
+    case NSLayoutAttributeHeight: add(entry.height, 1); break;
+    case NSLayoutAttributeCenterX:
+        add(entry.left, 1);
+        add(entry.width, 0.5);
+        break;
+    case NSLayoutAttributeCenterY:
+        add(entry.top, 1);
+        add(entry.height, 0.5);
+        break;
     case NSLayoutAttributeNotAnAttribute: break;
     }
-    return {};
 }
 
 // Reading the tree ------------------------------------------------------------------
@@ -310,7 +325,10 @@ void LayoutEngine::syncFixedConstraints(ViewEntry& entry) {
     }
     Variable own[4] = {entry.left, entry.top, entry.width, entry.height};
     for (int i = 0; i < 4; ++i) {
-        Expression expression{{{own[i], 1}}, -values[i]};
+        Expression expression;
+        expression.terms.reserve(2);
+        expression.terms.push_back({own[i], 1});
+        expression.constant = -values[i];
         if (i < 2 && entry.parent) expression.terms.push_back({i == 0 ? entry.parent->left : entry.parent->top, -1});
         UILayoutPriority priority = UILayoutPriorityRequired;
         if (isRoot && fitting_ && i >= 2) priority = fittingPriority_[i - 2];
@@ -463,24 +481,42 @@ void LayoutEngine::syncConstraint(const std::shared_ptr<NSLayoutConstraint>& con
         }
     }
     // first.attribute - multiplier x second.attribute - constant  (relation)  0
-    const ViewEntry& first = *views_.at(constraint->firstItem().get());
-    Expression expression = attributeExpression(first, constraint->firstAttribute());
+    Expression& expression = entry.expression;
+    expression.terms.clear();
+    expression.terms.reserve(4);  // two attributes of two terms at most
+    addAttributeTerms(expression, *views_.at(constraint->firstItem().get()), constraint->firstAttribute(), 1);
     if (auto second = constraint->secondItem()) {
-        Expression other = attributeExpression(*views_.at(second.get()), constraint->secondAttribute());
-        for (const auto& term : other.terms) {
-            expression.terms.push_back({term.variable, -constraint->multiplier() * term.coefficient});
-        }
+        addAttributeTerms(expression, *views_.at(second.get()), constraint->secondAttribute(), -constraint->multiplier());
     }
     expression.constant = -constraint->constant();
-    entry.expression = expression;
     entry.relation = relationFor(constraint->relation());
     entry.constant = constraint->constant();
     entry.priority = constraint->priority();
     entry.id = addConstraint(expression, entry.relation, entry.priority, &entry.broken);
 }
 
+void LayoutEngine::reserveForFreshTree() {
+    std::size_t views = 0, constraints = 0;
+    std::vector<const UIView*> stack{&root_};
+    while (!stack.empty()) {
+        const UIView* view = stack.back();
+        stack.pop_back();
+        ++views;
+        constraints += view->constraints_.size();
+        for (const auto& subview : view->subviews_) {
+            if (!subview->laysOutSubtreeAlone()) stack.push_back(subview.get());
+        }
+    }
+    views_.reserve(views);
+    constraints_.reserve(constraints);
+    // Each view has four variables and at most four constraints of the
+    // engine's own (its fixed frame, or hugging and compression per axis).
+    solver_.reserve(constraints + 4 * views, 4 * views);
+}
+
 void LayoutEngine::update() {
     needsUpdate_ = false;
+    if (views_.empty()) reserveForFreshTree();
     for (auto& [view, entry] : views_) entry->seen = false;
     for (auto& [constraint, entry] : constraints_) entry.seen = false;
 

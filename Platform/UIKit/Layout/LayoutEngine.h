@@ -96,6 +96,8 @@ private:
     UILayoutPriority fittingPriority_[2] = {UILayoutPriorityFittingSizeLevel, UILayoutPriorityFittingSizeLevel};
 
     void update();
+    // Room in the engine and its solver for a tree read for the first time.
+    void reserveForFreshTree();
     // Readies a kept fitting engine for a new query: texts and images may
     // have changed unheard, and new priorities need new size constraints.
     void prepareFittingQuery(CGSize target, UILayoutPriority horizontal, UILayoutPriority vertical);
@@ -121,6 +123,8 @@ private:
                      UILayoutPriority priority, double constant, bool* broken = nullptr);
     void removeConstraint(ConstraintId& id);
     void setSize(ViewEntry& entry, int axis, double value);
-    LayoutSolver::Expression attributeExpression(const ViewEntry& entry, NSLayoutAttribute attribute) const;
+    // Adds `factor` x the attribute of the entry's view to `expression`.
+    void addAttributeTerms(LayoutSolver::Expression& expression, const ViewEntry& entry, NSLayoutAttribute attribute,
+                           double factor) const;
     double valueOf(Variable variable) const;
 };

@@ -42,6 +42,10 @@ void LayoutSolver::Row::add(Symbol symbol, double coefficient) {
         }
     }
     if (nearZero(coefficient)) return;
+    // Most rows hold a handful of cells: room for several at once spares
+    // the first few regrowths.
+    constexpr std::size_t kFirstCells = 8;
+    if (cells.size() == cells.capacity()) cells.reserve(std::max(kFirstCells, 2 * cells.size()));
     cells.push_back({symbol, coefficient});
     symbolBits |= bitOf(symbol);
 }
@@ -90,10 +94,13 @@ void LayoutSolver::Row::substitute(Symbol symbol, const Row& row) {
 LayoutSolver::Symbol LayoutSolver::newSymbol(SymbolType type) {
     symbolTypes_.push_back(type);
     rowIndexOfSymbol_.push_back(-1);
+    everInTableau_.push_back(0);
     return static_cast<Symbol>(symbolTypes_.size() - 1);
 }
 
 void LayoutSolver::insertRow(Symbol symbol, Row row) {
+    everInTableau_[symbol] = 1;
+    for (const auto& cell : row.cells) everInTableau_[cell.symbol] = 1;
     rowIndexOfSymbol_[symbol] = static_cast<int32_t>(rows_.size());
     rows_.push_back({symbol, std::move(row)});
 }
@@ -108,6 +115,18 @@ LayoutSolver::Row LayoutSolver::takeRow(Symbol symbol) {
     }
     rows_.pop_back();
     return row;
+}
+
+void LayoutSolver::reserve(std::size_t constraints, std::size_t variables) {
+    constraints_.reserve(constraints);
+    rows_.reserve(constraints + 1);  // one row a constraint, and an artificial one while adding
+    variableSymbols_.reserve(variables);
+    // Each constraint brings at most two symbols of its own.
+    std::size_t symbols = variables + 2 * constraints + 1;
+    symbolTypes_.reserve(symbols);
+    rowIndexOfSymbol_.reserve(symbols);
+    everInTableau_.reserve(symbols);
+    objective_.cells.reserve(2 * constraints);
 }
 
 LayoutSolver::Variable LayoutSolver::addVariable() {
@@ -146,6 +165,7 @@ LayoutSolver::Row LayoutSolver::makeRow(const Expression& expression, Relation r
             row.add(record.other, 1);
             objective_.add(record.marker, record.weight);
             objective_.add(record.other, record.weight);
+            everInTableau_[record.marker] = everInTableau_[record.other] = 1;
         }
     } else {
         // expression <= 0 becomes expression + slack = 0 (slack >= 0); a soft
@@ -158,6 +178,7 @@ LayoutSolver::Row LayoutSolver::makeRow(const Expression& expression, Relation r
             record.other = newSymbol(SymbolType::Error);
             row.add(record.other, -sign);
             objective_.add(record.other, record.weight);
+            everInTableau_[record.other] = 1;
         }
     }
     if (row.constant < 0) row.reverseSign();
@@ -220,7 +241,7 @@ LayoutSolver::ConstraintId LayoutSolver::addConstraint(const Expression& express
         }
     } else {
         row.solveFor(subject);
-        substitute(subject, row);
+        if (everInTableau_[subject]) substitute(subject, row);
         insertRow(subject, std::move(row));
     }
     optimize(objective_);

@@ -43,6 +43,9 @@ public:
     bool setConstant(ConstraintId id, double constant);
 
     std::size_t constraintCount() const { return liveConstraints_; }
+    // Room for this many constraints and variables in all, so that a
+    // solver filled at once does not copy its tables as they grow.
+    void reserve(std::size_t constraints, std::size_t variables);
 
 private:
     enum class SymbolType : uint8_t { External, Slack, Error, Dummy };
@@ -92,6 +95,10 @@ private:
 
     std::vector<SymbolType> symbolTypes_;
     std::vector<int32_t> rowIndexOfSymbol_;  // -1 when the symbol is not basic
+    // Set once a symbol has been in a row or the objective: a symbol never
+    // there (a view's variable in its first constraint, a new slack) needs
+    // no substituting when it becomes basic.
+    std::vector<uint8_t> everInTableau_;
     std::vector<BasicRow> rows_;
     std::vector<Symbol> variableSymbols_;
     std::vector<ConstraintRecord> constraints_;

@@ -14,6 +14,9 @@ namespace {
 
 class KeyWriter {
 public:
+    // Room for `bytes` at once: a key is written in many small pieces.
+    explicit KeyWriter(std::size_t bytes) { text_.reserve(bytes); }
+
     template <class T>
     void add(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -86,22 +89,25 @@ public:
         std::vector<std::shared_ptr<TextLayout>> dropped;  // let go outside the lock
         {
             std::lock_guard lock(mutex_);
-            if (closed_ || index_.count(key)) return;
-            order_.emplace_front(key, layout);
-            index_[key] = order_.begin();
+            if (closed_) return;
+            auto [slot, added] = index_.try_emplace(key);
+            if (!added) return;
+            // The index holds the key; the order names it (nodes stay put).
+            order_.emplace_front(&slot->first, layout);
+            slot->second = order_.begin();
             while (order_.size() > TextLayoutCache::kCapacity) {
                 dropped.push_back(std::move(order_.back().second));
-                index_.erase(order_.back().first);
+                index_.erase(index_.find(*order_.back().first));  // the key goes with its node
                 order_.pop_back();
             }
         }
     }
 
     void clear() {
-        std::list<std::pair<std::string, std::shared_ptr<TextLayout>>> dropped;
+        decltype(order_) dropped;
         std::lock_guard lock(mutex_);
-        index_.clear();
         dropped.swap(order_);
+        index_.clear();
     }
 
     std::size_t count() {
@@ -120,7 +126,8 @@ public:
 private:
     std::mutex mutex_;
     bool closed_ = false;
-    std::list<std::pair<std::string, std::shared_ptr<TextLayout>>> order_;  // most recently used first
+    // Most recently used first, each with its key in the index.
+    std::list<std::pair<const std::string*, std::shared_ptr<TextLayout>>> order_;
     std::unordered_map<std::string, decltype(order_)::iterator> index_;
 };
 
@@ -139,7 +146,9 @@ Cache& cache() {
 namespace TextLayoutCache {
 
 std::string keyFor(const TextLayoutEngine& engine, const NSAttributedString& text, const TextLayoutOptions& options) {
-    KeyWriter key;
+    // The options, the text and one run of attributes (most texts have one).
+    constexpr std::size_t kOptionBytes = 64, kRunBytes = 160;
+    KeyWriter key(kOptionBytes + text.string().size() + kRunBytes);
     key.add(reinterpret_cast<std::uintptr_t>(&engine));
     key.add(options.width);
     key.add(options.height);
