@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "UI/SnatchTreasure/ZUVPrizeWinner.h"
 #include "UI/SnatchTreasure/ZUVSnatchRecordController.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreaureUserController.h"
+#include "UIWindow.h"
 
 namespace {
 
@@ -97,6 +99,15 @@ std::vector<double> plainFrames(const std::shared_ptr<UITableView>& table, PageF
     return frames;
 }
 
+UIViewPtr inWindow(const UIViewPtr& view) {
+    auto window = UIWindow::create(CGRectMake(0, 0, PageFrames::kWidth / PageFrames::kScale,
+                                              PageFrames::kHeight / PageFrames::kScale));
+    window->setHidden(false);
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    return window;
+}
+
 void dragFigures() {
     TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
     RecommendFeed::Pictures pictures;
@@ -110,23 +121,40 @@ void dragFigures() {
     person->head = RecommendFeed::avatarUrl(1);
     auto page = ZUVSnatchTreaureUserController::create();
     page->setSnatchUserInfo(person);
-    PageFrames::Screen nested{page->view()};
+    // In windows of their own: a pull header starts its refresh (the
+    // records request) only on screen.
+    PageFrames::Screen nested{inWindow(page->view())};
     loop.runUntilIdle();
     nested.frame();
 
     auto alone = ZUVSnatchRecordController::create();
     alone->uid = 20001;
-    PageFrames::Screen plain{alone->view()};
+    PageFrames::Screen plain{inWindow(alone->view())};
     loop.runUntilIdle();
     plain.frame();
 
+    // Each list asks for its records once its pull header has slid in.
     auto child = page->conrollersArray().front()->tableView();
+    for (int wait = 0; wait < 250 && (child->contentSize().height < 1000 ||
+                                      alone->tableView()->contentSize().height < 1000); ++wait) {
+        loop.runFor(0.02);
+        nested.frame();
+        plain.frame();
+    }
     const double distance = child->contentSize().height - child->bounds().size.height;
     if (distance < 1000) {
         std::printf("the records list is %.0f points: no drag figures\n", child->contentSize().height);
         return;
     }
     nestedFrames(page, nested, distance);  // warm: rows made, pictures drawn once
+    const double childEnd = page->conrollersArray().front()->tableView()->contentOffset().y;
+    const double childAsked = std::floor(distance / kStep) * kStep - static_cast<double>(page->maxScrollOffsetY);
+    if (std::abs(childEnd - childAsked) > 1) {
+        // The page's hand-over between outer table and child kept the child
+        // from following the drag: a figure would time frames that move little.
+        std::printf("the child list stopped at %.0f of %.0f points: no drag figures\n", childEnd, childAsked);
+        return;
+    }
     plainFrames(alone->tableView(), plain, distance);
     const std::vector<double> nestedMs = nestedFrames(page, nested, distance);
     const std::vector<double> plainMs = plainFrames(alone->tableView(), plain, distance);
