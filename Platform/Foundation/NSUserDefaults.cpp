@@ -42,6 +42,7 @@ bool NSUserDefaults::init() {
     }
     for (auto& [key, entry] : file.items())
         if (isWellFormedEntry(entry)) entries_[key] = entry;
+    fileCurrent_ = entries_.size() == file.size();
     return true;
 }
 
@@ -129,11 +130,22 @@ bool NSUserDefaults::synchronize() {
 
 void NSUserDefaults::store(const std::string& key, Json entry) {
     std::lock_guard lock(mutex_);
+    auto stored = entries_.find(key);
+    bool unchanged =
+        entry.is_null() ? stored == entries_.end() : stored != entries_.end() && text(*stored) == text(entry);
+    // Writing the file again would write what it holds: a launch sets many
+    // values to what they were, and each write waits for the disk.
+    if (unchanged && fileCurrent_) return;
     if (entry.is_null()) entries_.erase(key);
     else entries_[key] = std::move(entry);
     if (!writeLocked()) Log::error("could not write the user defaults to {}", filePath());
 }
 
+std::string NSUserDefaults::text(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 bool NSUserDefaults::writeLocked() const {
-    return NSFileManager::writeAtomically(filePath(), entries_.dump(-1, ' ', false, Json::error_handler_t::replace));
+    fileCurrent_ = NSFileManager::writeAtomically(filePath(), text(entries_));
+    return fileCurrent_;
 }

@@ -3,8 +3,9 @@
 // Library/Preferences.
 //
 // Every change is written through at once (atomically, see NSFileManager),
-// so there is nothing pending to lose; `synchronize` writes again and says
-// whether the file is current. Reads are lenient the way the phone's are: an
+// so there is nothing pending to lose; setting a value the file already
+// holds writes nothing; `synchronize` writes again and says whether the
+// file is current. Reads are lenient the way the phone's are: an
 // integer read of the text "12" answers 12, a bool read of "YES" answers
 // true, and a missing key answers 0, NO, or an empty optional.
 //
@@ -63,7 +64,12 @@ private:
     Json storedValue(const std::string& key) const;
     void store(const std::string& key, Json entry);
     bool writeLocked() const;
+    // The file's text of `json`.
+    static std::string text(const Json& json);
 
     mutable std::mutex mutex_;
     Json entries_ = Json::object();
+    // Whether the file holds `entries_`: read from it whole, or written
+    // last without a failure.
+    mutable bool fileCurrent_ = false;
 };

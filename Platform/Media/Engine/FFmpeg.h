@@ -1,15 +1,9 @@
 #pragma once
 // FFmpeg's C headers and owning pointers for the objects we hold, so a
-// failure half way through never leaks a context or a frame.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avstring.h>
-#include <libavutil/display.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+// failure half way through never leaks a context or a frame. The headers
+// come through FFmpegLibrary.h: the libraries are loaded on the first call
+// into them.
+#include "FFmpegLibrary.h"
 
 #include <cstdint>
 #include <memory>

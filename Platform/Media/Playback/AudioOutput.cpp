@@ -1,7 +1,5 @@
 #include "AudioOutput.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "Clock.h"
 #include "Log.h"
 #include "PlaybackPipeline.h"
+#include "SDLAudioLibrary.h"
 
 namespace {
 
@@ -44,6 +43,11 @@ bool AudioOutput::hasDevice() {
 bool AudioOutput::open() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (driver && std::string(driver) == "dummy") return false;
+    std::string reason;
+    if (!SDLAudioLibrary::shared().load(&reason)) {
+        Log::write(LogLevel::Info, "media: no sound device, playing silently: " + reason);
+        return false;
+    }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::write(LogLevel::Info, std::string("media: no sound device, playing silently: ") + SDL_GetError());

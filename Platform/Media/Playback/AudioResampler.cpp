@@ -1,9 +1,5 @@
 #include "AudioResampler.h"
 
-extern "C" {
-#include <libswresample/swresample.h>
-}
-
 #include "AVError.h"
 
 AudioResampler::~AudioResampler() {

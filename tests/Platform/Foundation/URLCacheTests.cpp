@@ -8,6 +8,7 @@
 #include "LoopbackServer.h"
 #include "QuavelTest.h"
 #include "SQLiteDatabase.h"
+#include "SQLiteResultSet.h"
 #include "Sandbox.h"
 #include "URLCache.h"
 #include "URLError.h"

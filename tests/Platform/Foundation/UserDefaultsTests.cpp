@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <string>
 
 #include "FileSizeLimit.h"
@@ -130,4 +132,33 @@ TEST_F(UserDefaultsTest, AWriteCutShortLeavesTheLastGoodFile) {
     defaults()->setObject(std::string(4096, 'y'), "big");
     EXPECT_TRUE(defaults()->synchronize());
     EXPECT_EQ(reloaded()->stringForKey("big")->size(), 4096u);
+}
+
+TEST_F(UserDefaultsTest, SettingWhatTheFileHoldsWritesNothingAndAFailedWriteIsTriedAgain) {
+    // Each write puts a new file in place, so its inode tells writes apart.
+    auto inode = [] {
+        struct stat status {};
+        return ::stat(NSUserDefaults::filePath().c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    defaults()->setInteger(1, "count");
+    defaults()->setObject(Json{{"a", 1}}, "map");
+    auto written = inode();
+    defaults()->setInteger(1, "count");
+    defaults()->setObject(Json{{"a", 1}}, "map");
+    defaults()->removeObjectForKey("never set");
+    EXPECT_EQ(inode(), written) << "the same values, no write";
+    reloaded()->setInteger(1, "count");
+    EXPECT_EQ(inode(), written) << "read back whole, the file is current";
+
+    defaults()->setDouble(1.0, "count");
+    EXPECT_NE(inode(), written) << "a double is stored apart from the integer of the same value";
+    EXPECT_TRUE(reloaded()->objectForKey("count").is_number_float());
+
+    {
+        FileSizeLimit limit(16);  // the disk is full for this write
+        defaults()->setObject(std::string(4096, 'x'), "big");
+    }
+    defaults()->setObject(std::string(4096, 'x'), "big");
+    EXPECT_EQ(reloaded()->stringForKey("big").value_or("").size(), 4096u)
+        << "the value that did not reach the file is written again";
 }
