@@ -1,7 +1,10 @@
 #pragma once
 // A URL value: parsed once from its text (RFC 3986 parts), compared and
 // copied as a value. The text is kept exactly as given, so what a request
-// signs is what it sends.
+// signs is what it sends. The parts are immutable and shared between
+// copies, so a URL travels with its request, its reply and across threads
+// for the price of a reference count.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,19 +20,19 @@ public:
     // against the working folder).
     static NSURL fileURLWithPath(std::string_view path);
 
-    const std::string& absoluteString() const { return text_; }
+    const std::string& absoluteString() const { return parts().text; }
     // As written ("HTTPS" stays upper-case); compare with isHTTP/isFileURL.
-    const std::string& scheme() const { return scheme_; }
+    const std::string& scheme() const { return parts().scheme; }
     // Without brackets for IPv6 literals; empty when there is none.
-    const std::string& host() const { return host_; }
-    std::optional<int> port() const { return port_; }
+    const std::string& host() const { return parts().host; }
+    std::optional<int> port() const { return parts().port; }
     // Percent-decoded ("/a b" for "/a%20b"); the escaped text when it does
     // not decode.
     std::string path() const;
-    const std::string& escapedPath() const { return path_; }
+    const std::string& escapedPath() const { return parts().path; }
     // The text after "?" up to any "#", still escaped; empty when absent.
-    const std::string& query() const { return query_; }
-    const std::string& fragment() const { return fragment_; }
+    const std::string& query() const { return parts().query; }
+    const std::string& fragment() const { return parts().fragment; }
 
     // The path's last component, decoded: "b.mp4" for ".../a/b.mp4?x=1",
     // "/" for the root path, "" for no path.
@@ -44,17 +47,22 @@ public:
     // The host is "localhost", an IPv4 address in 127.0.0.0/8 or ::1.
     bool isLoopback() const;
 
-    bool operator==(const NSURL& other) const { return text_ == other.text_; }
+    bool operator==(const NSURL& other) const { return absoluteString() == other.absoluteString(); }
 
 private:
-    // Fills this empty URL from `text`; false when it is not a URL.
-    bool parse(std::string_view text);
+    struct Parts {
+        std::string text;
+        std::string scheme;
+        std::string host;
+        std::optional<int> port;
+        std::string path;
+        std::string query;
+        std::string fragment;
+    };
+    // Fills `parts` from `text`; false when it is not a URL.
+    static bool parse(std::string_view text, Parts& parts);
+    // The empty URL's parts for a URL made without any.
+    const Parts& parts() const;
 
-    std::string text_;
-    std::string scheme_;
-    std::string host_;
-    std::optional<int> port_;
-    std::string path_;
-    std::string query_;
-    std::string fragment_;
+    std::shared_ptr<const Parts> parts_;  // null for the empty URL
 };

@@ -112,8 +112,12 @@ void NetworkThread::run() {
 }
 
 void NetworkThread::takeHandedOver() {
-    std::vector<std::pair<uint64_t, Running>> handedOver;
-    std::vector<uint64_t> cancelled;
+    // Swapped with the emptied lists of the last time, so both sides keep
+    // their room and a hand-over allocates nothing.
+    auto& handedOver = takenHandedOver_;
+    auto& cancelled = takenCancelled_;
+    handedOver.clear();
+    cancelled.clear();
     {
         std::lock_guard lock(mutex_);
         if (handedOver_.empty() && cancelled_.empty()) return;
@@ -124,6 +128,7 @@ void NetworkThread::takeHandedOver() {
         curl_multi_add_handle(multi_, running.transfer->handle());
         running_.emplace(id, std::move(running));
     }
+    handedOver.clear();
     for (uint64_t id : cancelled) {
         auto it = running_.find(id);
         if (it == running_.end()) continue;

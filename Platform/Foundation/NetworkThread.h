@@ -96,6 +96,9 @@ private:
     bool stopping_ = false;
     std::vector<std::pair<uint64_t, Running>> handedOver_;
     std::vector<uint64_t> cancelled_;
+    // What the last takeHandedOver() took, emptied; network thread only.
+    std::vector<std::pair<uint64_t, Running>> takenHandedOver_;
+    std::vector<uint64_t> takenCancelled_;
     std::map<uint64_t, Running> running_;  // network thread only
     Steady::time_point nextReports_;  // the earliest time of the next reports; network thread only
     std::thread thread_;
