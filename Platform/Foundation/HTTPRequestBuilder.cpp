@@ -44,23 +44,6 @@ bool usesQuery(const std::string& method) {
     return method == "GET" || method == "HEAD" || method == "DELETE";
 }
 
-// The URL text with the query added before any fragment.
-std::string withQuery(std::string_view urlText, std::string_view query) {
-    std::string_view text = urlText;
-    std::string_view fragment;
-    if (auto hash = text.find('#'); hash != std::string_view::npos) {
-        fragment = text.substr(hash);
-        text = text.substr(0, hash);
-    }
-    std::string_view joint = "&";
-    if (text.find('?') == std::string_view::npos) joint = "?";
-    else if (text.back() == '?' || text.back() == '&') joint = "";
-    std::string joined;
-    joined.reserve(text.size() + joint.size() + query.size() + fragment.size());
-    joined.append(text).append(joint).append(query).append(fragment);
-    return joined;
-}
-
 }  // namespace
 
 std::shared_ptr<HTTPRequestBuilder> HTTPRequestBuilder::create() {
@@ -106,10 +89,9 @@ std::optional<URLRequest> HTTPRequestBuilder::requestWithMethod(const std::strin
                                                                 std::shared_ptr<NSError>* error) {
     bool inQuery = !parameters.is_null() && usesQuery(method);
     std::string query = inQuery ? queryString(parameters) : std::string();
-    // Escaped pairs keep a valid URL valid and an invalid one invalid (an
-    // empty text aside), so the whole text is parsed once.
-    std::optional<NSURL> url;
-    if (!urlText.empty()) url = NSURL::URLWithString(query.empty() ? std::string_view(urlText) : withQuery(urlText, query));
+    // The query goes in as the encoding added it: no "?" for parameters
+    // that add no pair.
+    std::optional<NSURL> url = query.empty() ? NSURL::URLWithString(urlText) : NSURL::URLWithQueryAdded(urlText, query);
     if (!url) {
         if (error) *error = URLError::make(URLErrorKind::BadURL, urlText);
         return std::nullopt;

@@ -71,6 +71,49 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
     return url;
 }
 
+std::optional<NSURL> NSURL::URLWithQueryAdded(std::string_view text, std::string_view query) {
+    std::optional<NSURL> url;
+    if (text.empty()) return url;
+    std::string_view beforeFragment = text.substr(0, text.find('#'));
+    std::string_view fragment = text.substr(beforeFragment.size());
+    bool hasQuery = beforeFragment.find('?') != std::string_view::npos;
+    std::string_view joint = !hasQuery ? "?" : beforeFragment.back() == '?' || beforeFragment.back() == '&' ? "" : "&";
+    // A query that could end the query part early ("#") or break an escape
+    // is parsed with the text, as any other text is.
+    if (!hasValidCharacters(query) || query.find('#') != std::string_view::npos) {
+        std::string joined;
+        joined.reserve(text.size() + joint.size() + query.size());
+        joined.append(beforeFragment).append(joint).append(query).append(fragment);
+        return URLWithString(joined);
+    }
+    // The text alone, parsed once per thread until another comes: a valid
+    // query changes no part but the query, and every escape and character
+    // of the text stays as valid or invalid as it was (what follows the
+    // text's end is "?", "&" or, after a "?" or "&", the query).
+    thread_local std::string lastText;
+    thread_local std::shared_ptr<const Parts> lastParts;  // null when lastText is no URL
+    if (text != lastText) {
+        auto parts = std::make_shared<Parts>();
+        lastParts = parse(text, *parts) ? std::move(parts) : nullptr;
+        lastText.assign(text);
+    }
+    if (!lastParts) return url;
+    url.emplace();
+    const Parts& base = *lastParts;
+    auto parts = std::make_shared<Parts>();
+    parts->text.reserve(text.size() + joint.size() + query.size());
+    parts->text.append(beforeFragment).append(joint).append(query).append(fragment);
+    parts->scheme = base.scheme;
+    parts->host = base.host;
+    parts->port = base.port;
+    parts->path = base.path;
+    if (hasQuery) parts->query.append(base.query).append(joint).append(query);
+    else parts->query.assign(query);
+    parts->fragment = base.fragment;
+    url->parts_ = std::move(parts);
+    return url;
+}
+
 const NSURL::Parts& NSURL::parts() const {
     static const Parts kEmpty;
     return parts_ ? *parts_ : kEmpty;

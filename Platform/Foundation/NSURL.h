@@ -16,6 +16,13 @@ public:
     // second "#", brackets in the path); a "%" without two hex digits;
     // a port that is not a number; an http or https URL without a host.
     static std::optional<NSURL> URLWithString(std::string_view text);
+    // The URL of `text` with `query` (escaped already) added before any
+    // fragment: after "?", after "&" when the text has a query already, or
+    // as it is when the text ends in "?" or "&". The same URL as
+    // URLWithString of that joined text; null as well for an empty `text`.
+    // A text met again on the same thread is not parsed again, so a request
+    // to one address with new parameters each time costs no full parse.
+    static std::optional<NSURL> URLWithQueryAdded(std::string_view text, std::string_view query);
     // "file://" and the absolute, escaped path (relative paths are resolved
     // against the working folder).
     static NSURL fileURLWithPath(std::string_view path);
