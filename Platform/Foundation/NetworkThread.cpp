@@ -1,6 +1,7 @@
 #include "NetworkThread.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "NSRunLoop.h"
@@ -20,6 +21,67 @@ long millisecondsUntil(Steady::time_point now, Steady::time_point then) {
 }
 
 }  // namespace
+
+// Deliveries on their way to the main queue, one list for every network
+// thread. It is never freed, so the main-queue block that delivers them
+// carries only its address (which a block holds without allocating) and stays
+// valid whatever became of the thread that posted them; a thread takes back
+// what it posted when it ends. The lists trade places instead of being made
+// anew, so a steady flow of replies allocates nothing here.
+struct NetworkThread::Mailbox {
+    static Mailbox& shared() {
+        static Mailbox* mailbox = new Mailbox;
+        return *mailbox;
+    }
+
+    // Empties `deliveries` into the mailbox.
+    void post(const NetworkThread* from, Deliveries& deliveries) {
+        std::lock_guard lock(mutex);
+        for (Delivery& delivery : deliveries) {
+            delivery.from = from;
+            pending.push_back(std::move(delivery));
+        }
+        deliveries.clear();
+    }
+
+    // On the main run loop: hands every posted delivery to its listener, in
+    // the order posted. A listener may run the loop again, and so this again.
+    void deliver() {
+        Deliveries taken = std::move(spare);
+        {
+            std::lock_guard lock(mutex);
+            if (pending.empty()) {
+                spare = std::move(taken);
+                return;
+            }
+            taken.swap(pending);
+        }
+        for (Delivery& delivery : taken) {
+            auto listener = delivery.listener.lock();
+            if (!listener) continue;
+            if (delivery.outcome)
+                listener->transferEnded(std::move(delivery.report), std::move(*delivery.outcome));
+            else
+                listener->transferReported(std::move(delivery.report));
+        }
+        taken.clear();
+        if (spare.capacity() < taken.capacity()) spare = std::move(taken);
+    }
+
+    // What `from` posted and nobody delivered: dropped as the thread ends.
+    void withdraw(const NetworkThread* from) {
+        Deliveries dropped;  // released outside the lock
+        std::lock_guard lock(mutex);
+        auto kept = std::stable_partition(pending.begin(), pending.end(),
+                                          [from](const Delivery& delivery) { return delivery.from != from; });
+        std::move(kept, pending.end(), std::back_inserter(dropped));
+        pending.erase(kept, pending.end());
+    }
+
+    std::mutex mutex;
+    Deliveries pending;  // under the mutex
+    Deliveries spare;  // main run loop only: an emptied list kept for its room
+};
 
 NetworkThread::NetworkThread() {
     CurlTransfer::initialiseLibrary();
@@ -41,6 +103,7 @@ NetworkThread::~NetworkThread() {
         drop(running);
     }
     running_.clear();
+    Mailbox::shared().withdraw(this);
     curl_multi_cleanup(multi_);
 }
 
@@ -80,8 +143,8 @@ void NetworkThread::run() {
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
         auto now = Steady::now();
-        Deliveries deliveries;
-        std::vector<Running> ended;
+        Deliveries& deliveries = deliveries_;
+        std::vector<Running>& ended = ended_;
         finishDone(deliveries, ended);
         long wait = takeReports(now, deliveries);
         if (!deliveries.empty()) {
@@ -89,18 +152,9 @@ void NetworkThread::run() {
             // queue, in one step, so an idle check cannot miss them.
             int endedCounted = 0;
             for (Running& running : ended) endedCounted += std::exchange(running.counted, false) ? 1 : 0;
-            NSRunLoop::mainRunLoop().enqueueEndingActivities(
-                [deliveries = std::move(deliveries)]() mutable {
-                    for (Delivery& delivery : deliveries) {
-                        auto listener = delivery.listener.lock();
-                        if (!listener) continue;
-                        if (delivery.outcome)
-                            listener->transferEnded(std::move(delivery.report), std::move(*delivery.outcome));
-                        else
-                            listener->transferReported(std::move(delivery.report));
-                    }
-                },
-                endedCounted);
+            Mailbox& mailbox = Mailbox::shared();
+            mailbox.post(this, deliveries);
+            NSRunLoop::mainRunLoop().enqueueEndingActivities([&mailbox] { mailbox.deliver(); }, endedCounted);
         }
         ended.clear();
         wait = std::min(wait, accountActivity(now));
@@ -168,7 +222,7 @@ long NetworkThread::takeReports(Steady::time_point now, Deliveries& deliveries) 
             continue;
         }
         took = true;
-        deliveries.push_back({running.listener, running.transfer->takeReport(), std::nullopt});
+        deliveries.push_back({nullptr, running.listener, running.transfer->takeReport(), std::nullopt});
     }
     if (took) {
         nextReports_ = now + realSeconds(kReportInterval);

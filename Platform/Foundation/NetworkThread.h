@@ -70,11 +70,13 @@ private:
     // What goes to one listener on the main queue: a report, or the end
     // with its outcome. A batch of these is one main-queue block.
     struct Delivery {
+        const NetworkThread* from = nullptr;  // set as it is posted
         std::weak_ptr<TransferListener> listener;
         TransferReport report;
         std::optional<TransferOutcome> outcome;  // set when the transfer ended
     };
     using Deliveries = std::vector<Delivery>;
+    struct Mailbox;
 
     void run();
     void takeHandedOver();
@@ -100,6 +102,9 @@ private:
     std::vector<std::pair<uint64_t, Running>> takenHandedOver_;
     std::vector<uint64_t> takenCancelled_;
     std::map<uint64_t, Running> running_;  // network thread only
+    // Emptied after every round, kept for their room; network thread only.
+    Deliveries deliveries_;
+    std::vector<Running> ended_;
     Steady::time_point nextReports_;  // the earliest time of the next reports; network thread only
     std::thread thread_;
 };
