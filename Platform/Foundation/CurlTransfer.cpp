@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ASCIICase.h"
 #include "CurlHandlePool.h"
 #include "URLError.h"
 
@@ -36,7 +37,22 @@ struct CurlTransfer::HandleState {
     std::optional<std::array<long, 4>> limits;
     bool plainGet = false;  // a GET without a body
     bool headerList = false;  // a list of header fields was set
+    bool noProxyAtAll = false;  // "*" rather than kNoProxyHosts
 };
+
+namespace {
+
+// Hosts no proxy is asked for, should the environment name one. A request
+// to one of them as written says so with "*", which libcurl reads at a
+// glance instead of comparing addresses entry by entry.
+constexpr const char* kNoProxyHosts = "localhost,127.0.0.1,::1";
+
+bool isNoProxyHost(const NSURL& url) {
+    const std::string& host = url.host();
+    return host == "127.0.0.1" || host == "::1" || equalsIgnoringASCIICase(host, "localhost");
+}
+
+}  // namespace
 
 CURL* CurlTransfer::makeHandle() {
     initialiseLibrary();
@@ -60,8 +76,7 @@ CURL* CurlTransfer::makeHandle() {
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    // The usual loopback host first: libcurl tests the entries in order.
-    curl_easy_setopt(handle, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, kNoProxyHosts);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -121,6 +136,9 @@ std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit,
     // handle's state shows it already has the value.
     state_->errorText[0] = '\0';
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+    bool noProxyAtAll = isNoProxyHost(request_->url);
+    if (std::exchange(state_->noProxyAtAll, noProxyAtAll) != noProxyAtAll)
+        curl_easy_setopt(handle_, CURLOPT_NOPROXY, noProxyAtAll ? "*" : kNoProxyHosts);
     configureLimits(totalLimit, idleLimit);
     configureMethodAndBody();
     configureHeaders();

@@ -90,10 +90,7 @@ NetworkThread::NetworkThread() {
 }
 
 NetworkThread::~NetworkThread() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    stopping_ = true;
     curl_multi_wakeup(multi_);
     thread_.join();
     for (auto& [id, running] : handedOver_) drop(running);
@@ -116,6 +113,7 @@ void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, std
     {
         std::lock_guard lock(mutex_);
         handedOver_.emplace_back(id, std::move(running));
+        handedOverAny_ = true;
     }
     curl_multi_wakeup(multi_);
 }
@@ -124,6 +122,7 @@ void NetworkThread::cancel(uint64_t id) {
     {
         std::lock_guard lock(mutex_);
         cancelled_.push_back(id);
+        handedOverAny_ = true;
     }
     curl_multi_wakeup(multi_);
 }
@@ -135,10 +134,7 @@ void NetworkThread::drop(Running& running) {
 
 void NetworkThread::run() {
     for (;;) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-        }
+        if (stopping_.load(std::memory_order_acquire)) return;
         takeHandedOver();
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
@@ -172,9 +168,13 @@ void NetworkThread::takeHandedOver() {
     auto& cancelled = takenCancelled_;
     handedOver.clear();
     cancelled.clear();
+    // Set under the lock with what it announces, and read here first, so a
+    // round with nothing handed over takes no lock; what comes just after
+    // the reading wakes the thread for the next round.
+    if (!handedOverAny_.load(std::memory_order_acquire)) return;
     {
         std::lock_guard lock(mutex_);
-        if (handedOver_.empty() && cancelled_.empty()) return;
+        handedOverAny_ = false;
         handedOver.swap(handedOver_);
         cancelled.swap(cancelled_);
     }

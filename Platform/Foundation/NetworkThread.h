@@ -17,6 +17,7 @@
 // counting, so the idle checks return, virtual time can move on and the run
 // loop's time-out can fire. It counts again as soon as it moves. (A server
 // that never completes a connection is ended by libcurl's own limit.)
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -95,7 +96,8 @@ private:
     CurlHandlePool handles_;
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> handedOverAny_{false};  // handedOver_ or cancelled_ holds some
     std::vector<std::pair<uint64_t, Running>> handedOver_;
     std::vector<uint64_t> cancelled_;
     // What the last takeHandedOver() took, emptied; network thread only.
