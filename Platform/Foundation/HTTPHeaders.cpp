@@ -1,6 +1,7 @@
 #include "HTTPHeaders.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "ASCIICase.h"
 
@@ -18,7 +19,9 @@ std::vector<HTTPHeaders::Field>::const_iterator HTTPHeaders::fieldNamed(std::str
 
 void HTTPHeaders::set(std::string_view name, std::string value) {
     if (auto it = fieldNamed(name); it != fields_.end()) it->second = std::move(value);
-    else fields_.emplace_back(std::string(name), std::move(value));
+    else
+        fields_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                             std::forward_as_tuple(std::move(value)));
 }
 
 void HTTPHeaders::add(std::string_view name, std::string_view value) {
@@ -26,7 +29,8 @@ void HTTPHeaders::add(std::string_view name, std::string_view value) {
         it->second += ", ";
         it->second += value;
     } else {
-        fields_.emplace_back(std::string(name), std::string(value));
+        // Made in place: a reply's head adds every field here.
+        fields_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(value));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "HTTPRequestBuilder.h"
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -77,8 +79,19 @@ std::string HTTPRequestBuilder::queryString(const Json& parameters) {
         PercentEscaping::appendEscapedQueryComponent(query, pairName);
         if (leaf.is_null()) return;
         query += '=';
-        if (leaf.is_string()) PercentEscaping::appendEscapedQueryComponent(query, leaf.get_ref<const std::string&>());
-        else PercentEscaping::appendEscapedQueryComponent(query, JsonValue::stringValue(leaf));
+        if (leaf.is_string()) {
+            PercentEscaping::appendEscapedQueryComponent(query, leaf.get_ref<const std::string&>());
+        } else if (leaf.is_number_integer()) {
+            // Written as stringValue writes it, straight into the query: digits
+            // and "-" need no escape.
+            char digits[24];
+            auto written = leaf.is_number_unsigned()
+                               ? std::to_chars(digits, digits + sizeof digits, leaf.get<std::uint64_t>())
+                               : std::to_chars(digits, digits + sizeof digits, leaf.get<std::int64_t>());
+            query.append(digits, written.ptr);
+        } else {
+            PercentEscaping::appendEscapedQueryComponent(query, JsonValue::stringValue(leaf));
+        }
     };
     forEachPair(name, parameters, append);
     return query;

@@ -53,11 +53,7 @@ URLSession::~URLSession() {
 
 template <class Task>
 std::shared_ptr<Task> URLSession::adopt(std::shared_ptr<Task> task, URLRequest&& request) {
-    uint64_t identifier;
-    {
-        std::lock_guard lock(mutex_);
-        identifier = nextIdentifier_++;
-    }
+    uint64_t identifier = nextIdentifier_++;
     task->setUp(std::static_pointer_cast<URLSession>(shared_from_this()), identifier, std::move(request));
     return task;
 }

@@ -28,6 +28,7 @@
 // The shared URL cache (URLCache.h) answers data tasks whose cache policy
 // asks for stored data, before stubs or the network; a data task's
 // successful reply is stored there when the cache's rules allow.
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -98,7 +99,7 @@ private:
     NetworkThread& network();
 
     std::mutex mutex_;
-    uint64_t nextIdentifier_ = 1;
+    std::atomic<uint64_t> nextIdentifier_{1};
     std::map<uint64_t, std::shared_ptr<URLSessionTask>> active_;
     uint64_t nextStartOrder_ = 0;
     RunLoopTimerHandle timeoutTimer_;  // pending, or null
