@@ -110,13 +110,15 @@ std::optional<NSURL> NSURL::URLWithQueryAdded(std::string_view text, std::string
     if (hasQuery) parts->query.append(base.query).append(joint).append(query);
     else parts->query.assign(query);
     parts->fragment = base.fragment;
+    parts->http = base.http;
+    parts->https = base.https;
     url->parts_ = std::move(parts);
     return url;
 }
 
-const NSURL::Parts& NSURL::parts() const {
+const NSURL::Parts& NSURL::emptyParts() {
     static const Parts kEmpty;
-    return parts_ ? *parts_ : kEmpty;
+    return kEmpty;
 }
 
 bool NSURL::parse(std::string_view text, Parts& url) {
@@ -170,8 +172,9 @@ bool NSURL::parse(std::string_view text, Parts& url) {
     // Brackets belong to IPv6 hosts; queries keep them for "key[]" names.
     if (hasBracket(rest)) return false;
     url.path = std::string(rest);
-    if ((equalsIgnoringASCIICase(url.scheme, "http") || equalsIgnoringASCIICase(url.scheme, "https")) && url.host.empty())
-        return false;
+    url.http = equalsIgnoringASCIICase(url.scheme, "http");
+    url.https = equalsIgnoringASCIICase(url.scheme, "https");
+    if ((url.http || url.https) && url.host.empty()) return false;
     return true;
 }
 
@@ -205,14 +208,6 @@ std::string NSURL::pathExtension() const {
 
 bool NSURL::isFileURL() const {
     return equalsIgnoringASCIICase(scheme(), "file");
-}
-
-bool NSURL::isHTTP() const {
-    return equalsIgnoringASCIICase(scheme(), "http");
-}
-
-bool NSURL::isHTTPS() const {
-    return equalsIgnoringASCIICase(scheme(), "https");
 }
 
 bool NSURL::isLoopback() const {

@@ -49,8 +49,8 @@ public:
 
     bool isFileURL() const;
     // http or https, in any case.
-    bool isHTTP() const;
-    bool isHTTPS() const;
+    bool isHTTP() const { return parts().http; }
+    bool isHTTPS() const { return parts().https; }
     // The host is "localhost", an IPv4 address in 127.0.0.0/8 or ::1.
     bool isLoopback() const;
 
@@ -65,11 +65,14 @@ private:
         std::string path;
         std::string query;
         std::string fragment;
+        bool http = false;  // the scheme, in any case
+        bool https = false;
     };
     // Fills `parts` from `text`; false when it is not a URL.
     static bool parse(std::string_view text, Parts& parts);
-    // The empty URL's parts for a URL made without any.
-    const Parts& parts() const;
+    const Parts& parts() const { return parts_ ? *parts_ : emptyParts(); }
+    // The parts of a URL made without any.
+    static const Parts& emptyParts();
 
     std::shared_ptr<const Parts> parts_;  // null for the empty URL
 };
