@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ASCIICase.h"
 #include "CurlHandlePool.h"
@@ -53,6 +54,53 @@ bool isNoProxyHost(const NSURL& url) {
 }
 
 }  // namespace
+
+namespace {
+
+// The memory of ended transfers, kept for new ones (CurlTransfer.h). Never
+// freed, so a transfer may end at any time; more than kKeptBlocks go back to
+// the C library.
+struct SpareBlocks {
+    static constexpr std::size_t kKeptBlocks = 16;
+    std::mutex mutex;
+    std::vector<void*> blocks;
+};
+
+SpareBlocks& spareBlocks() {
+    static SpareBlocks* spare = [] {
+        auto* made = new SpareBlocks;
+        made->blocks.reserve(SpareBlocks::kKeptBlocks);
+        return made;
+    }();
+    return *spare;
+}
+
+}  // namespace
+
+void* CurlTransfer::operator new(std::size_t size) {
+    auto& spare = spareBlocks();
+    {
+        std::lock_guard lock(spare.mutex);
+        if (!spare.blocks.empty()) {
+            void* block = spare.blocks.back();
+            spare.blocks.pop_back();
+            return block;
+        }
+    }
+    return ::operator new(size);
+}
+
+void CurlTransfer::operator delete(void* block, std::size_t size) {
+    auto& spare = spareBlocks();
+    {
+        std::lock_guard lock(spare.mutex);
+        if (spare.blocks.size() < SpareBlocks::kKeptBlocks) {
+            spare.blocks.push_back(block);
+            return;
+        }
+    }
+    ::operator delete(block, size);
+}
 
 CURL* CurlTransfer::makeHandle() {
     initialiseLibrary();
