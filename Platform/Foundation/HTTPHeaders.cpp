@@ -9,12 +9,22 @@ HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields) {
     for (const auto& [name, value] : fields) set(name, value);
 }
 
+namespace {
+
+// Names nearly always come in the case they are asked for, which compares
+// in one go.
+bool sameName(const std::string& fieldName, std::string_view name) {
+    return fieldName == name || equalsIgnoringASCIICase(fieldName, name);
+}
+
+}  // namespace
+
 std::vector<HTTPHeaders::Field>::iterator HTTPHeaders::fieldNamed(std::string_view name) {
-    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringASCIICase(f.first, name); });
+    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
 }
 
 std::vector<HTTPHeaders::Field>::const_iterator HTTPHeaders::fieldNamed(std::string_view name) const {
-    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringASCIICase(f.first, name); });
+    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
 }
 
 void HTTPHeaders::set(std::string_view name, std::string value) {

@@ -105,4 +105,5 @@ private:
     RunLoopTimerHandle timeoutTimer_;  // pending, or null
     double timeoutTimerAt_ = INFINITY;  // when timeoutTimer_ is due
     std::unique_ptr<NetworkThread> network_;
+    std::atomic<NetworkThread*> networkMade_{nullptr};  // network_, once made
 };
