@@ -109,7 +109,9 @@ private:
     int64_t bodyLength_ = 0;  // of the request, 0 for a GET
     std::string body_;
     TransferReport report_;
-    int64_t lastSent_ = -1;
-    int64_t lastReceived_ = -1;
+    // The counts last reported: none moved at first, so libcurl's first
+    // "0 and 0" is no news (no report, no main-queue hop for a slow reply).
+    int64_t lastSent_ = 0;
+    int64_t lastReceived_ = 0;
     std::atomic<bool> moved_{false};
 };
