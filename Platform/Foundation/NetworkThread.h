@@ -21,11 +21,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <curl/curl.h>
@@ -103,7 +103,9 @@ private:
     // What the last takeHandedOver() took, emptied; network thread only.
     std::vector<std::pair<uint64_t, Running>> takenHandedOver_;
     std::vector<uint64_t> takenCancelled_;
-    std::map<uint64_t, Running> running_;  // network thread only
+    // In order of id, as a map would be, without a node per transfer;
+    // network thread only.
+    std::vector<std::pair<uint64_t, Running>> running_;
     // Emptied after every round, kept for their room; network thread only.
     Deliveries deliveries_;
     std::vector<Running> ended_;
