@@ -180,16 +180,12 @@ void NetworkThread::takeHandedOver() {
     }
     for (auto& [id, running] : handedOver) {
         curl_multi_add_handle(multi_, running.transfer->handle());
-        // Kept in order of id: usually the end, as ids grow.
-        auto at = std::upper_bound(running_.begin(), running_.end(), id,
-                                   [](uint64_t wanted, const auto& entry) { return wanted < entry.first; });
-        running_.emplace(at, id, std::move(running));
+        running_.emplace(id, std::move(running));
     }
     handedOver.clear();
     for (uint64_t id : cancelled) {
-        auto it = std::lower_bound(running_.begin(), running_.end(), id,
-                                   [](const auto& entry, uint64_t wanted) { return entry.first < wanted; });
-        if (it == running_.end() || it->first != id) continue;
+        auto it = running_.find(id);
+        if (it == running_.end()) continue;
         curl_multi_remove_handle(multi_, it->second.transfer->handle());
         drop(it->second);
         running_.erase(it);

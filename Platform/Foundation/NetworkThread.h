@@ -32,6 +32,7 @@
 
 #include "CurlHandlePool.h"
 #include "CurlTransfer.h"
+#include "IdOrderedList.h"
 #include "TransferListener.h"
 
 class NetworkThread {
@@ -103,9 +104,7 @@ private:
     // What the last takeHandedOver() took, emptied; network thread only.
     std::vector<std::pair<uint64_t, Running>> takenHandedOver_;
     std::vector<uint64_t> takenCancelled_;
-    // In order of id, as a map would be, without a node per transfer;
-    // network thread only.
-    std::vector<std::pair<uint64_t, Running>> running_;
+    IdOrderedList<Running> running_;  // network thread only
     // Emptied after every round, kept for their room; network thread only.
     Deliveries deliveries_;
     std::vector<Running> ended_;

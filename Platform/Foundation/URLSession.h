@@ -31,12 +31,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "IdOrderedList.h"
 #include "NSObject.h"
 #include "NSRunLoop.h"
 #include "URLRequest.h"
@@ -100,7 +100,7 @@ private:
 
     std::mutex mutex_;
     std::atomic<uint64_t> nextIdentifier_{1};
-    std::map<uint64_t, std::shared_ptr<URLSessionTask>> active_;
+    IdOrderedList<std::shared_ptr<URLSessionTask>> active_;
     uint64_t nextStartOrder_ = 0;
     RunLoopTimerHandle timeoutTimer_;  // pending, or null
     double timeoutTimerAt_ = INFINITY;  // when timeoutTimer_ is due
