@@ -280,6 +280,8 @@ void followFigures() {
     }
     PageFrames::printScrollFigures("LiveGridBench", "followed anchors, 2 rows pulsing, scrolled 10 pt/frame", frames, 4,
                                    rawFollowFrameMs(pictures));
+}
+
 // --- the live page's first frame and its carousel ---------------------------
 
 constexpr int kFollows = 5;

@@ -126,6 +126,9 @@ bool FrameCompositor::paintFrom(const std::vector<Window>& windows, double scale
 
     BackdropCache::Use blurs(&backdrops_);
     LayerRenderer::StartingWith start(firstLayer);
+    LayerRenderer::SkippingOutside skip(region, [this](std::uint64_t layerId, PixelRect& area) {
+        return tracker_.paintedWithSublayers(layerId, area);
+    });
     UIGraphicsPushContext(context);
     for (const auto& window : windows) {
         if (!window.layer) continue;

@@ -62,13 +62,13 @@ constexpr CGRect kNoClip{{-1e9, -1e9}, {2e9, 2e9}};
 void LayerDamageTracker::reset() {
     records_.clear();
     childOrder_.clear();
+    subtreeAreas_.clear();
 }
 
 LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& roots, PixelRect screen) {
     ++pass_;
     screen_ = screen;
     visits_.clear();
-    nextChildOrder_.clear();
     orderChanged_ = false;
     animating_ = false;
     CGRect screenRect = CGRectMake(screen.x0, screen.y0, screen.x1 - screen.x0, screen.y1 - screen.y0);
@@ -90,7 +90,7 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
     addMoves(frame);
     growForShadows(frame);
     frame.damage.clipTo(screen);
-    childOrder_.swap(nextChildOrder_);
+    collectSubtreeAreas();
     return frame;
 }
 
@@ -132,6 +132,31 @@ std::uint64_t LayerDamageTracker::topmostLayerHiding(PixelRect rect) const {
         if (visit->opaque.contains(rect) && !visit->opaque.isEmpty()) return visit->id;
     }
     return 0;
+}
+
+void LayerDamageTracker::collectSubtreeAreas() {
+    // A layer's sublayers are the visits up to its `end`; its direct ones
+    // are found by jumping from one's `end` to the next.
+    std::vector<PixelRect> areas(visits_.size());
+    for (std::size_t i = visits_.size(); i-- > 0;) {
+        const Visit& visit = visits_[i];
+        PixelRect area = visit.record.area.united(visit.record.effect);
+        for (std::size_t child = i + 1; child < visit.end; child = visits_[child].end) area = area.united(areas[child]);
+        areas[i] = area;
+    }
+    subtreeAreas_.clear();
+    subtreeAreas_.reserve(visits_.size());
+    for (std::size_t i = 0; i < visits_.size(); ++i) subtreeAreas_.emplace_back(visits_[i].id, areas[i]);
+    std::sort(subtreeAreas_.begin(), subtreeAreas_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+bool LayerDamageTracker::paintedWithSublayers(std::uint64_t layerId, PixelRect& area) const {
+    auto found = std::lower_bound(subtreeAreas_.begin(), subtreeAreas_.end(), layerId,
+                                  [](const auto& entry, std::uint64_t id) { return entry.first < id; });
+    if (found == subtreeAreas_.end() || found->first != layerId) return false;
+    area = found->second;
+    return true;
 }
 
 void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
@@ -239,10 +264,9 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
         visits_[index].end = visits_.size();
         return;
     }
-    std::vector<std::uint64_t> children;
-    children.reserve(sublayers.size());
-    for (const auto& sublayer : sublayers) children.push_back(sublayer->layerId());
-    bool reordered = childOrderChanged(id, children);
+    childrenScratch_.clear();
+    for (const auto& sublayer : sublayers) childrenScratch_.push_back(sublayer->layerId());
+    bool reordered = childOrderChanged(id, childrenScratch_);
 
     Context inner;
     CGRect bounds = CGRectApplyAffineTransform(shown.bounds(), toDevice);
@@ -278,15 +302,22 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
 }
 
 bool LayerDamageTracker::childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children) {
-    auto& kept = nextChildOrder_[parent];
-    kept = children;
-    auto before = childOrder_.find(parent);
-    if (before == childOrder_.end()) return false;
+    auto [entry, added] = childOrder_.try_emplace(parent);
+    ChildOrder& kept = entry->second;
+    // Only the last update's order counts: a parent skipped since (hidden,
+    // or without sublayers for a while) starts afresh.
+    bool known = !added && kept.pass + 1 == pass_;
+    kept.pass = pass_;
+    if (!known || kept.children == children) {
+        if (!known) kept.children = children;
+        return false;
+    }
     // The children both lists hold must keep their order; new and gone
     // children damage their own pixels.
     std::unordered_map<std::uint64_t, std::size_t> oldIndex;
-    oldIndex.reserve(before->second.size());
-    for (std::size_t i = 0; i < before->second.size(); ++i) oldIndex.emplace(before->second[i], i);
+    oldIndex.reserve(kept.children.size());
+    for (std::size_t i = 0; i < kept.children.size(); ++i) oldIndex.emplace(kept.children[i], i);
+    kept.children = children;
     std::size_t last = 0;
     bool first = true;
     for (std::uint64_t child : children) {
@@ -312,6 +343,7 @@ void LayerDamageTracker::addRemoved(Frame& frame) {
         addMoved(frame.damage, it->second.area);
         if (it->second.backdrop) frame.staleBackdrops.push_back(it->first);
         if (auto layer = it->second.layer.lock()) layer->releaseBackingStore();
+        childOrder_.erase(it->first);
         it = records_.erase(it);
     }
 }

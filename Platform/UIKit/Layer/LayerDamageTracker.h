@@ -69,6 +69,10 @@ public:
     // painted before it shows there. None where a blur's or a shadow's area
     // meets `rect`.
     std::uint64_t topmostLayerHiding(PixelRect rect) const;
+    // As of the last update: the pixels a layer (a model layer's id) and
+    // its sublayers may paint, shadows included; false for a layer the
+    // update did not see on screen.
+    bool paintedWithSublayers(std::uint64_t layerId, PixelRect& area) const;
 
 private:
     struct Record {
@@ -112,10 +116,20 @@ private:
         bool moving = false;   // an ancestor's content moves its pixels this frame
     };
 
+    // A parent's sublayers in painting order, as the update `pass` saw them.
+    struct ChildOrder {
+        std::vector<std::uint64_t> children;
+        std::uint64_t pass = 0;
+    };
+
     std::unordered_map<std::uint64_t, Record> records_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> childOrder_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> nextChildOrder_;
+    // Kept from frame to frame and updated in place: a still tree costs no
+    // allocation here.
+    std::unordered_map<std::uint64_t, ChildOrder> childOrder_;
+    std::vector<std::uint64_t> childrenScratch_;
     std::vector<Visit> visits_;
+    // Per visited layer, by id: what it and its sublayers may paint.
+    std::vector<std::pair<std::uint64_t, PixelRect>> subtreeAreas_;
     std::vector<Move> moves_;
     std::uint64_t pass_ = 0;
     PixelRect screen_;
@@ -140,4 +154,5 @@ private:
     void addRemoved(Frame& frame);
     void addChanges(Frame& frame);
     void growForShadows(Frame& frame) const;
+    void collectSubtreeAreas();
 };

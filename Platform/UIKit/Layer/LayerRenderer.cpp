@@ -13,6 +13,8 @@ namespace {
 // The layer painting starts with (LayerRenderer::StartingWith); 0 once
 // reached or when none is set.
 thread_local std::uint64_t startingLayer = 0;
+// The layers painting skips (LayerRenderer::SkippingOutside); null: none.
+thread_local const LayerRenderer::SkippingOutside* skipping = nullptr;
 
 CGPath boundsShape(const CALayer& layer) {
     return CGPath::pathWithRoundedRect(layer.bounds(), layer.cornerRadius());
@@ -59,7 +61,14 @@ void renderBody(CALayer& layer, CGContext& context) {
         appendPathToCairo(cr, shape);
         cairo_clip(cr);
     }
-    layer.renderContentInContext(context);
+    {
+        // Its own drawing may paint another tree into a context of its own,
+        // which this frame's region says nothing about.
+        const LayerRenderer::SkippingOutside* frameSkipping = skipping;
+        skipping = nullptr;
+        layer.renderContentInContext(context);
+        skipping = frameSkipping;
+    }
     renderSublayers(layer, context);
     context.restoreGState();
 
@@ -146,8 +155,11 @@ namespace LayerRenderer {
 
 std::vector<CALayerPtr> sublayersInPaintingOrder(const CALayer& layer) {
     auto sublayers = layer.sublayers();
-    std::stable_sort(sublayers.begin(), sublayers.end(),
-                     [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); });
+    auto below = [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); };
+    // Mostly they are in order already; sorting anyway would cost a buffer.
+    if (!std::is_sorted(sublayers.begin(), sublayers.end(), below)) {
+        std::stable_sort(sublayers.begin(), sublayers.end(), below);
+    }
     return sublayers;
 }
 
@@ -165,6 +177,20 @@ StartingWith::~StartingWith() {
     startingLayer = previous_;
 }
 
+SkippingOutside::SkippingOutside(const PixelRegion& region, Lookup paintedWithSublayers)
+    : region_(region), paintedWithSublayers_(std::move(paintedWithSublayers)), previous_(skipping) {
+    skipping = this;
+}
+
+SkippingOutside::~SkippingOutside() {
+    skipping = previous_;
+}
+
+bool SkippingOutside::skips(CALayer& layer) const {
+    PixelRect area;
+    return paintedWithSublayers_(layer.modelLayer()->layerId(), area) && !region_.intersects(area);
+}
+
 bool StartingWith::reached() const {
     return startingLayer == 0;
 }
@@ -173,6 +199,7 @@ void renderLayer(CALayer& layer, CGContext& context) {
     if (layer.isHidden() || layer.opacity() <= 0) return;
     cairo_t* cr = context.cairo();
     if (outsideClip(layer, cr)) return;
+    if (skipping && skipping->skips(layer)) return;
     if (startingLayer != 0) {
         if (layer.modelLayer()->layerId() != startingLayer) {
             passOver(layer, context);

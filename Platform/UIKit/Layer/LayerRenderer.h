@@ -4,8 +4,11 @@
 // then opacity and mask. Sublayers and masks with running animations are
 // painted as their presentation layers show them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "PixelRegion.h"
 
 class CALayer;
 class CGContext;
@@ -38,6 +41,27 @@ public:
 
 private:
     std::uint64_t previous_;
+};
+
+// While it lives, painting on this thread skips a layer with its sublayers
+// when `paintedWithSublayers` tells the device pixels they may paint (it
+// answers false for a layer it does not know) and none of them lie in
+// `region`. For a frame that paints only what changed: most of the tree
+// lies elsewhere.
+class SkippingOutside {
+public:
+    using Lookup = std::function<bool(std::uint64_t layerId, PixelRect& area)>;
+    SkippingOutside(const PixelRegion& region, Lookup paintedWithSublayers);
+    ~SkippingOutside();
+    SkippingOutside(const SkippingOutside&) = delete;
+    SkippingOutside& operator=(const SkippingOutside&) = delete;
+
+    bool skips(CALayer& layer) const;
+
+private:
+    const PixelRegion& region_;
+    Lookup paintedWithSublayers_;
+    const SkippingOutside* previous_;
 };
 
 }  // namespace LayerRenderer

@@ -134,6 +134,7 @@ TEST_F(FrameCompositorTest, PaintsEverythingFirstThenOnlyWhatChanged) {
 TEST_F(FrameCompositorTest, AnIncrementalFrameEqualsAFreshOneAfterEveryKindOfChange) {
     compositor.setSize(kWidth, kHeight);
     frame();
+    UIViewPtr beyond;  // lies outside its parent, which does not clip
     std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"scroll by whole pixels", [&] { list->setBounds(CGRectMake(0, 7.5, 120, 180)); }},
         {"scroll by a fraction", [&] { list->setBounds(CGRectMake(0, 19.3, 120, 180)); }},
@@ -150,6 +151,14 @@ TEST_F(FrameCompositorTest, AnIncrementalFrameEqualsAFreshOneAfterEveryKindOfCha
         {"hidden row", [&] { rows[2]->setHidden(true); }},
         {"removed row", [&] { rows[3]->removeFromSuperview(); }},
         {"new picture", [&] { std::static_pointer_cast<UIImageView>(rows[4]->subviews()[1])->setImage(UIImage::imageWithCGImage(stripes(30, 90))); }},
+        {"a view reaching beyond its parent",
+         [&] {
+             auto parent = UIView::create(CGRectMake(5, 60, 10, 10));
+             beyond = solid(CGRectMake(20, 0, 30, 12), UIColor::greenColor());
+             parent->addSubview(beyond);
+             root->addSubview(parent);
+         }},
+        {"its colour, where only it lies", [&] { beyond->setBackgroundColor(UIColor::magentaColor()); }},
         {"blur moved", [&] { bar->setFrame(CGRectMake(0, 150, 120, 30)); }},
         {"blur removed", [&] { bar->removeFromSuperview(); }},
     };
