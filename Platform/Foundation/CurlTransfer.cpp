@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <sanitizer/asan_interface.h>
+
 #include "ASCIICase.h"
 #include "CurlHandlePool.h"
 #include "URLError.h"
@@ -53,10 +55,6 @@ bool isNoProxyHost(const NSURL& url) {
     return host == "127.0.0.1" || host == "::1" || equalsIgnoringASCIICase(host, "localhost");
 }
 
-}  // namespace
-
-namespace {
-
 // The memory of ended transfers, kept for new ones (CurlTransfer.h). Never
 // freed, so a transfer may end at any time; more than kKeptBlocks go back to
 // the C library.
@@ -84,6 +82,7 @@ void* CurlTransfer::operator new(std::size_t size) {
         if (!spare.blocks.empty()) {
             void* block = spare.blocks.back();
             spare.blocks.pop_back();
+            ASAN_UNPOISON_MEMORY_REGION(block, size);
             return block;
         }
     }
@@ -95,6 +94,9 @@ void CurlTransfer::operator delete(void* block, std::size_t size) {
     {
         std::lock_guard lock(spare.mutex);
         if (spare.blocks.size() < SpareBlocks::kKeptBlocks) {
+            // A kept block is out of bounds until it is handed out again, so
+            // the address sanitizer still sees a transfer used after its end.
+            ASAN_POISON_MEMORY_REGION(block, size);
             spare.blocks.push_back(block);
             return;
         }
