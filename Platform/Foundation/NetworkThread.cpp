@@ -34,13 +34,16 @@ struct NetworkThread::Mailbox {
         return *mailbox;
     }
 
-    // Empties `deliveries` into the mailbox.
+    // Empties `deliveries` into the mailbox (by trading lists when the
+    // mailbox is empty, as it mostly is).
     void post(const NetworkThread* from, Deliveries& deliveries) {
+        for (Delivery& delivery : deliveries) delivery.from = from;
         std::lock_guard lock(mutex);
-        for (Delivery& delivery : deliveries) {
-            delivery.from = from;
-            pending.push_back(std::move(delivery));
+        if (pending.empty()) {
+            pending.swap(deliveries);
+            return;
         }
+        for (Delivery& delivery : deliveries) pending.push_back(std::move(delivery));
         deliveries.clear();
     }
 
@@ -205,7 +208,7 @@ void NetworkThread::finishDone(Deliveries& deliveries, std::vector<Running>& end
         Running& running = ended.emplace_back(std::move(it->second));
         running_.erase(it);
         Delivery& delivery = deliveries.emplace_back();
-        delivery.listener = running.listener;
+        delivery.listener = std::move(running.listener);  // the ended transfer hears nothing more
         delivery.outcome = running.transfer->finish(code);
         delivery.report = running.transfer->takeReport();
     }
