@@ -101,7 +101,7 @@ void CurlTransfer::operator delete(void* block, std::size_t size) {
             return;
         }
     }
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 CURL* CurlTransfer::makeHandle() {
