@@ -1,12 +1,15 @@
 #include "Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
 namespace {
 struct VirtualState {
     std::mutex mutex;
-    bool active = false;
+    // Read without the lock on every clock reading: the system clock, as in
+    // the app, costs no lock. Changed only under the lock.
+    std::atomic<bool> active{false};
     double wall = 0;
     double monotonic = 0;
 };
@@ -23,7 +26,7 @@ constexpr double kVirtualMonotonicOrigin = 1000.0;
 
 double Clock::wallTime() {
     auto& s = state();
-    {
+    if (s.active.load(std::memory_order_acquire)) {
         std::lock_guard lock(s.mutex);
         if (s.active) return s.wall;
     }
@@ -33,7 +36,7 @@ double Clock::wallTime() {
 
 double Clock::monotonicTime() {
     auto& s = state();
-    {
+    if (s.active.load(std::memory_order_acquire)) {
         std::lock_guard lock(s.mutex);
         if (s.active) return s.monotonic;
     }
@@ -42,9 +45,7 @@ double Clock::monotonicTime() {
 }
 
 bool Clock::isVirtual() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.active;
+    return state().active.load(std::memory_order_acquire);
 }
 
 void Clock::useVirtual(double wallStart) {

@@ -7,7 +7,11 @@
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include <sanitizer/asan_interface.h>
+
+#include "ASCIICase.h"
 #include "CurlHandlePool.h"
 #include "URLError.h"
 
@@ -36,7 +40,69 @@ struct CurlTransfer::HandleState {
     std::optional<std::array<long, 4>> limits;
     bool plainGet = false;  // a GET without a body
     bool headerList = false;  // a list of header fields was set
+    bool noProxyAtAll = false;  // "*" rather than kNoProxyHosts
 };
+
+namespace {
+
+// Hosts no proxy is asked for, should the environment name one. A request
+// to one of them as written says so with "*", which libcurl reads at a
+// glance instead of comparing addresses entry by entry.
+constexpr const char* kNoProxyHosts = "localhost,127.0.0.1,::1";
+
+bool isNoProxyHost(const NSURL& url) {
+    const std::string& host = url.host();
+    return host == "127.0.0.1" || host == "::1" || equalsIgnoringASCIICase(host, "localhost");
+}
+
+// The memory of ended transfers, kept for new ones (CurlTransfer.h). Never
+// freed, so a transfer may end at any time; more than kKeptBlocks go back to
+// the C library.
+struct SpareBlocks {
+    static constexpr std::size_t kKeptBlocks = 16;
+    std::mutex mutex;
+    std::vector<void*> blocks;
+};
+
+SpareBlocks& spareBlocks() {
+    static SpareBlocks* spare = [] {
+        auto* made = new SpareBlocks;
+        made->blocks.reserve(SpareBlocks::kKeptBlocks);
+        return made;
+    }();
+    return *spare;
+}
+
+}  // namespace
+
+void* CurlTransfer::operator new(std::size_t size) {
+    auto& spare = spareBlocks();
+    {
+        std::lock_guard lock(spare.mutex);
+        if (!spare.blocks.empty()) {
+            void* block = spare.blocks.back();
+            spare.blocks.pop_back();
+            ASAN_UNPOISON_MEMORY_REGION(block, size);
+            return block;
+        }
+    }
+    return ::operator new(size);
+}
+
+void CurlTransfer::operator delete(void* block, std::size_t size) {
+    auto& spare = spareBlocks();
+    {
+        std::lock_guard lock(spare.mutex);
+        if (spare.blocks.size() < SpareBlocks::kKeptBlocks) {
+            // A kept block is out of bounds until it is handed out again, so
+            // the address sanitizer still sees a transfer used after its end.
+            ASAN_POISON_MEMORY_REGION(block, size);
+            spare.blocks.push_back(block);
+            return;
+        }
+    }
+    ::operator delete(block);
+}
 
 CURL* CurlTransfer::makeHandle() {
     initialiseLibrary();
@@ -60,7 +126,7 @@ CURL* CurlTransfer::makeHandle() {
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, kNoProxyHosts);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
@@ -120,6 +186,9 @@ std::shared_ptr<NSError> CurlTransfer::prepare(std::optional<double> totalLimit,
     // handle's state shows it already has the value.
     state_->errorText[0] = '\0';
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+    bool noProxyAtAll = isNoProxyHost(request_->url);
+    if (std::exchange(state_->noProxyAtAll, noProxyAtAll) != noProxyAtAll)
+        curl_easy_setopt(handle_, CURLOPT_NOPROXY, noProxyAtAll ? "*" : kNoProxyHosts);
     configureLimits(totalLimit, idleLimit);
     configureMethodAndBody();
     configureHeaders();

@@ -7,6 +7,7 @@
 // synchronous request drives one on its caller's thread. Everything but
 // takeMoved() runs on the thread that drives the handle.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -25,7 +26,7 @@
 
 class CurlHandlePool;
 
-class CurlTransfer {
+class CurlTransfer final {
 public:
     // `filePath` is where a File destination writes. The handle comes from
     // `pool` and goes back to it, or is made for this transfer alone. The
@@ -35,6 +36,12 @@ public:
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    // A transfer is made on one thread and ends on the network thread; the
+    // memory of ended ones is kept for the next few rather than crossing
+    // threads in the C library's allocator (slow) on every request.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     // Sets up the handle. With `totalLimit` the transfer may take that long
     // in all (synchronous requests); otherwise libcurl gives up after
@@ -102,7 +109,9 @@ private:
     int64_t bodyLength_ = 0;  // of the request, 0 for a GET
     std::string body_;
     TransferReport report_;
-    int64_t lastSent_ = -1;
-    int64_t lastReceived_ = -1;
+    // The counts last reported: none moved at first, so libcurl's first
+    // "0 and 0" is no news (no report, no main-queue hop for a slow reply).
+    int64_t lastSent_ = 0;
+    int64_t lastReceived_ = 0;
     std::atomic<bool> moved_{false};
 };

@@ -55,21 +55,24 @@ std::shared_ptr<URLSessionDataTask> HTTPClient::dataTaskWithHTTPMethod(const std
 std::shared_ptr<URLSessionDataTask> HTTPClient::startDataTask(URLRequest&& request,
                                                               ProgressHandler uploadProgress, Success success,
                                                               Failure failure) {
-    // The blocks get the task; it is alive whenever they run, so a weak
-    // reference avoids a task that keeps itself.
-    auto slot = std::make_shared<std::weak_ptr<URLSessionDataTask>>();
-    auto task = dataTaskWithRequest(
-        std::move(request), std::move(uploadProgress),
-        [slot, success = std::move(success), failure = std::move(failure)](
-            const std::optional<URLResponse>&, const Json& reply, const std::shared_ptr<NSError>& error) {
-            auto task = slot->lock();
-            if (error) {
-                if (failure) failure(task, error);
-            } else if (success) {
-                success(task, reply);
-            }
-        });
-    *slot = task;
+    auto task = URLSession::shared()->dataTaskWithRequest(std::move(request), nullptr);
+    // One block reads the reply and calls the caller's. It gets the task
+    // through a weak reference, so the task does not keep itself; the task
+    // is alive whenever the block runs.
+    task->setCompletion([reader = replyReader_, weak = std::weak_ptr<URLSessionDataTask>(task),
+                         success = std::move(success), failure = std::move(failure)](
+                            const std::string& data, const std::optional<URLResponse>& response,
+                            const std::shared_ptr<NSError>& error) {
+        std::shared_ptr<NSError> failed = error;
+        Json reply = readReply(reader.get(), data, response, &failed);
+        auto task = weak.lock();
+        if (failed) {
+            if (failure) failure(task, failed);
+        } else if (success) {
+            success(task, reply);
+        }
+    });
+    task->setUploadProgressHandler(std::move(uploadProgress));
     task->resume();
     return task;
 }
@@ -77,18 +80,22 @@ std::shared_ptr<URLSessionDataTask> HTTPClient::startDataTask(URLRequest&& reque
 std::shared_ptr<URLSessionDataTask> HTTPClient::dataTaskWithRequest(URLRequest request,
                                                                     ProgressHandler uploadProgress,
                                                                     ReplyCompletion completion) {
-    auto reader = replyReader_;
     auto task = URLSession::shared()->dataTaskWithRequest(
-        std::move(request), [reader, completion = std::move(completion)](const std::string& data,
-                                                              const std::optional<URLResponse>& response,
-                                                              const std::shared_ptr<NSError>& error) {
-            Json reply;
-            std::shared_ptr<NSError> failure = error;
-            if (!failure && response && reader) reply = reader->readReply(*response, data, &failure);
-            if (completion) completion(response, reply, failure);
+        std::move(request), [reader = replyReader_, completion = std::move(completion)](
+                                const std::string& data, const std::optional<URLResponse>& response,
+                                const std::shared_ptr<NSError>& error) {
+            std::shared_ptr<NSError> failed = error;
+            Json reply = readReply(reader.get(), data, response, &failed);
+            if (completion) completion(response, reply, failed);
         });
     task->setUploadProgressHandler(std::move(uploadProgress));
     return task;
+}
+
+Json HTTPClient::readReply(const HTTPReplyReader* reader, const std::string& data,
+                           const std::optional<URLResponse>& response, std::shared_ptr<NSError>* error) {
+    if (*error || !response || !reader) return Json();
+    return reader->readReply(*response, data, error);
 }
 
 std::shared_ptr<URLSessionDownloadTask> HTTPClient::downloadTaskWithRequest(

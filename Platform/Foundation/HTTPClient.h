@@ -76,6 +76,10 @@ private:
     std::shared_ptr<URLSessionDataTask> startDataTask(URLRequest&& request, ProgressHandler uploadProgress,
                                                       Success success, Failure failure);
     static void failLater(Failure failure, std::shared_ptr<NSError> error);
+    // The reader's reading of a reply that came (null when `*error` is set
+    // already or there is no reply or reader); a failure goes to `*error`.
+    static Json readReply(const HTTPReplyReader* reader, const std::string& data,
+                          const std::optional<URLResponse>& response, std::shared_ptr<NSError>* error);
 
     std::shared_ptr<HTTPRequestBuilder> requestBuilder_;
     std::shared_ptr<HTTPReplyReader> replyReader_;

@@ -1,6 +1,7 @@
 #include "HTTPHeaders.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "ASCIICase.h"
 
@@ -8,17 +9,29 @@ HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields) {
     for (const auto& [name, value] : fields) set(name, value);
 }
 
+namespace {
+
+// Names nearly always come in the case they are asked for, which compares
+// in one go.
+bool sameName(const std::string& fieldName, std::string_view name) {
+    return fieldName == name || equalsIgnoringASCIICase(fieldName, name);
+}
+
+}  // namespace
+
 std::vector<HTTPHeaders::Field>::iterator HTTPHeaders::fieldNamed(std::string_view name) {
-    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringASCIICase(f.first, name); });
+    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
 }
 
 std::vector<HTTPHeaders::Field>::const_iterator HTTPHeaders::fieldNamed(std::string_view name) const {
-    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return equalsIgnoringASCIICase(f.first, name); });
+    return std::find_if(fields_.begin(), fields_.end(), [&](const Field& f) { return sameName(f.first, name); });
 }
 
 void HTTPHeaders::set(std::string_view name, std::string value) {
     if (auto it = fieldNamed(name); it != fields_.end()) it->second = std::move(value);
-    else fields_.emplace_back(std::string(name), std::move(value));
+    else
+        fields_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                             std::forward_as_tuple(std::move(value)));
 }
 
 void HTTPHeaders::add(std::string_view name, std::string_view value) {
@@ -26,7 +39,8 @@ void HTTPHeaders::add(std::string_view name, std::string_view value) {
         it->second += ", ";
         it->second += value;
     } else {
-        fields_.emplace_back(std::string(name), std::string(value));
+        // Made in place: a reply's head adds every field here.
+        fields_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(value));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "HTTPRequestBuilder.h"
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -44,23 +46,6 @@ bool usesQuery(const std::string& method) {
     return method == "GET" || method == "HEAD" || method == "DELETE";
 }
 
-// The URL text with the query added before any fragment.
-std::string withQuery(std::string_view urlText, std::string_view query) {
-    std::string_view text = urlText;
-    std::string_view fragment;
-    if (auto hash = text.find('#'); hash != std::string_view::npos) {
-        fragment = text.substr(hash);
-        text = text.substr(0, hash);
-    }
-    std::string_view joint = "&";
-    if (text.find('?') == std::string_view::npos) joint = "?";
-    else if (text.back() == '?' || text.back() == '&') joint = "";
-    std::string joined;
-    joined.reserve(text.size() + joint.size() + query.size() + fragment.size());
-    joined.append(text).append(joint).append(query).append(fragment);
-    return joined;
-}
-
 }  // namespace
 
 std::shared_ptr<HTTPRequestBuilder> HTTPRequestBuilder::create() {
@@ -94,8 +79,19 @@ std::string HTTPRequestBuilder::queryString(const Json& parameters) {
         PercentEscaping::appendEscapedQueryComponent(query, pairName);
         if (leaf.is_null()) return;
         query += '=';
-        if (leaf.is_string()) PercentEscaping::appendEscapedQueryComponent(query, leaf.get_ref<const std::string&>());
-        else PercentEscaping::appendEscapedQueryComponent(query, JsonValue::stringValue(leaf));
+        if (leaf.is_string()) {
+            PercentEscaping::appendEscapedQueryComponent(query, leaf.get_ref<const std::string&>());
+        } else if (leaf.is_number_integer()) {
+            // Written as stringValue writes it, straight into the query: digits
+            // and "-" need no escape.
+            char digits[24];
+            auto written = leaf.is_number_unsigned()
+                               ? std::to_chars(digits, digits + sizeof digits, leaf.get<std::uint64_t>())
+                               : std::to_chars(digits, digits + sizeof digits, leaf.get<std::int64_t>());
+            query.append(digits, written.ptr);
+        } else {
+            PercentEscaping::appendEscapedQueryComponent(query, JsonValue::stringValue(leaf));
+        }
     };
     forEachPair(name, parameters, append);
     return query;
@@ -106,10 +102,9 @@ std::optional<URLRequest> HTTPRequestBuilder::requestWithMethod(const std::strin
                                                                 std::shared_ptr<NSError>* error) {
     bool inQuery = !parameters.is_null() && usesQuery(method);
     std::string query = inQuery ? queryString(parameters) : std::string();
-    // Escaped pairs keep a valid URL valid and an invalid one invalid (an
-    // empty text aside), so the whole text is parsed once.
-    std::optional<NSURL> url;
-    if (!urlText.empty()) url = NSURL::URLWithString(query.empty() ? std::string_view(urlText) : withQuery(urlText, query));
+    // The query goes in as the encoding added it: no "?" for parameters
+    // that add no pair.
+    std::optional<NSURL> url = query.empty() ? NSURL::URLWithString(urlText) : NSURL::URLWithQueryAdded(urlText, query);
     if (!url) {
         if (error) *error = URLError::make(URLErrorKind::BadURL, urlText);
         return std::nullopt;

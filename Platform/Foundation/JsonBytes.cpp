@@ -1,9 +1,13 @@
 #include "JsonBytes.h"
 
+#include <cstdint>
+
 namespace JsonBytes {
 
 Json fromBytes(std::string_view bytes) {
-    return Json::binary(Json::binary_t::container_type(bytes.begin(), bytes.end()));
+    // As bytes of the container's own type, so they are copied in one go.
+    const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return Json::binary(Json::binary_t::container_type(first, first + bytes.size()));
 }
 
 std::string toBytes(const Json& value) {

@@ -62,29 +62,81 @@ std::size_t schemeLength(std::string_view text) {
 }  // namespace
 
 std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
-    // One return of one named value, so the URL is made in place.
-    std::optional<NSURL> url(std::in_place);
-    if (!url->parse(text)) url.reset();
+    // Every return is this one named value, so the URL is made in place.
+    std::optional<NSURL> url;
+    auto parts = std::make_shared<Parts>();
+    if (!parse(text, *parts)) return url;
+    url.emplace();
+    url->parts_ = std::move(parts);
     return url;
 }
 
-bool NSURL::parse(std::string_view text) {
-    NSURL& url = *this;
+std::optional<NSURL> NSURL::URLWithQueryAdded(std::string_view text, std::string_view query) {
+    std::optional<NSURL> url;
+    if (text.empty()) return url;
+    std::string_view beforeFragment = text.substr(0, text.find('#'));
+    std::string_view fragment = text.substr(beforeFragment.size());
+    bool hasQuery = beforeFragment.find('?') != std::string_view::npos;
+    std::string_view joint = !hasQuery ? "?" : beforeFragment.back() == '?' || beforeFragment.back() == '&' ? "" : "&";
+    // A query that could end the query part early ("#") or break an escape
+    // is parsed with the text, as any other text is.
+    if (!hasValidCharacters(query) || query.find('#') != std::string_view::npos) {
+        std::string joined;
+        joined.reserve(text.size() + joint.size() + query.size());
+        joined.append(beforeFragment).append(joint).append(query).append(fragment);
+        return URLWithString(joined);
+    }
+    // The text alone, parsed once per thread until another comes: a valid
+    // query changes no part but the query, and every escape and character
+    // of the text stays as valid or invalid as it was (what follows the
+    // text's end is "?", "&" or, after a "?" or "&", the query).
+    thread_local std::string lastText;
+    thread_local std::shared_ptr<const Parts> lastParts;  // null when lastText is no URL
+    if (text != lastText) {
+        auto parts = std::make_shared<Parts>();
+        lastParts = parse(text, *parts) ? std::move(parts) : nullptr;
+        lastText.assign(text);
+    }
+    if (!lastParts) return url;
+    url.emplace();
+    const Parts& base = *lastParts;
+    auto parts = std::make_shared<Parts>();
+    parts->text.reserve(text.size() + joint.size() + query.size());
+    parts->text.append(beforeFragment).append(joint).append(query).append(fragment);
+    parts->scheme = base.scheme;
+    parts->host = base.host;
+    parts->port = base.port;
+    parts->path = base.path;
+    if (hasQuery) parts->query.append(base.query).append(joint).append(query);
+    else parts->query.assign(query);
+    parts->fragment = base.fragment;
+    parts->http = base.http;
+    parts->https = base.https;
+    url->parts_ = std::move(parts);
+    return url;
+}
+
+const NSURL::Parts& NSURL::emptyParts() {
+    static const Parts kEmpty;
+    return kEmpty;
+}
+
+bool NSURL::parse(std::string_view text, Parts& url) {
     if (text.empty() || !hasValidCharacters(text)) return false;
-    url.text_ = std::string(text);
+    url.text = std::string(text);
 
     std::string_view rest = text;
     if (auto length = schemeLength(rest); length > 0) {
-        url.scheme_ = std::string(rest.substr(0, length));
+        url.scheme = std::string(rest.substr(0, length));
         rest.remove_prefix(length + 1);
     }
     if (auto hash = rest.find('#'); hash != std::string_view::npos) {
-        url.fragment_ = std::string(rest.substr(hash + 1));
-        if (url.fragment_.find('#') != std::string::npos) return false;
+        url.fragment = std::string(rest.substr(hash + 1));
+        if (url.fragment.find('#') != std::string::npos) return false;
         rest = rest.substr(0, hash);
     }
     if (auto question = rest.find('?'); question != std::string_view::npos) {
-        url.query_ = std::string(rest.substr(question + 1));
+        url.query = std::string(rest.substr(question + 1));
         rest = rest.substr(0, question);
     }
     if (rest.substr(0, 2) == "//") {
@@ -97,16 +149,16 @@ bool NSURL::parse(std::string_view text) {
         if (!authority.empty() && authority[0] == '[') {
             auto close = authority.find(']');
             if (close == std::string_view::npos) return false;
-            url.host_ = std::string(authority.substr(1, close - 1));
+            url.host = std::string(authority.substr(1, close - 1));
             std::string_view after = authority.substr(close + 1);
             if (!after.empty() && after[0] != ':') return false;
             if (!after.empty()) portText = after.substr(1);
         } else {
             auto colon = authority.rfind(':');
-            url.host_ = std::string(authority.substr(0, colon));
+            url.host = std::string(authority.substr(0, colon));
             if (colon != std::string_view::npos) portText = authority.substr(colon + 1);
         }
-        if (hasBracket(url.host_)) return false;
+        if (hasBracket(url.host)) return false;
         if (!portText.empty()) {
             if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
                                                     [](unsigned char c) { return std::isdigit(c); }))
@@ -114,13 +166,15 @@ bool NSURL::parse(std::string_view text) {
             int port = 0;
             std::from_chars(portText.data(), portText.data() + portText.size(), port);
             if (port > 65535) return false;
-            url.port_ = port;
+            url.port = port;
         }
     }
     // Brackets belong to IPv6 hosts; queries keep them for "key[]" names.
     if (hasBracket(rest)) return false;
-    url.path_ = std::string(rest);
-    if ((url.isHTTP() || url.isHTTPS()) && url.host_.empty()) return false;
+    url.path = std::string(rest);
+    url.http = equalsIgnoringASCIICase(url.scheme, "http");
+    url.https = equalsIgnoringASCIICase(url.scheme, "https");
+    if ((url.http || url.https) && url.host.empty()) return false;
     return true;
 }
 
@@ -133,7 +187,7 @@ NSURL NSURL::fileURLWithPath(std::string_view path) {
 }
 
 std::string NSURL::path() const {
-    return PercentEscaping::removePercentEscapes(path_).value_or(path_);
+    return PercentEscaping::removePercentEscapes(escapedPath()).value_or(escapedPath());
 }
 
 std::string NSURL::lastPathComponent() const {
@@ -153,22 +207,15 @@ std::string NSURL::pathExtension() const {
 }
 
 bool NSURL::isFileURL() const {
-    return equalsIgnoringASCIICase(scheme_, "file");
-}
-
-bool NSURL::isHTTP() const {
-    return equalsIgnoringASCIICase(scheme_, "http");
-}
-
-bool NSURL::isHTTPS() const {
-    return equalsIgnoringASCIICase(scheme_, "https");
+    return equalsIgnoringASCIICase(scheme(), "file");
 }
 
 bool NSURL::isLoopback() const {
     // The loopback hosts as written nearly always, before the general test.
-    if (host_ == "127.0.0.1" || host_ == "::1" || equalsIgnoringASCIICase(host_, "localhost")) return true;
+    const std::string& host = this->host();
+    if (host == "127.0.0.1" || host == "::1" || equalsIgnoringASCIICase(host, "localhost")) return true;
     // Letters make no IPv4 address in any case, so the host is read as it is.
     in_addr address{};
-    if (inet_pton(AF_INET, host_.c_str(), &address) != 1) return false;
+    if (inet_pton(AF_INET, host.c_str(), &address) != 1) return false;
     return (ntohl(address.s_addr) >> 24) == 127;
 }

@@ -1,6 +1,7 @@
 #include "NetworkThread.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "NSRunLoop.h"
@@ -21,6 +22,70 @@ long millisecondsUntil(Steady::time_point now, Steady::time_point then) {
 
 }  // namespace
 
+// Deliveries on their way to the main queue, one list for every network
+// thread. It is never freed, so the main-queue block that delivers them
+// carries only its address (which a block holds without allocating) and stays
+// valid whatever became of the thread that posted them; a thread takes back
+// what it posted when it ends. The lists trade places instead of being made
+// anew, so a steady flow of replies allocates nothing here.
+struct NetworkThread::Mailbox {
+    static Mailbox& shared() {
+        static Mailbox* mailbox = new Mailbox;
+        return *mailbox;
+    }
+
+    // Empties `deliveries` into the mailbox (by trading lists when the
+    // mailbox is empty, as it mostly is).
+    void post(const NetworkThread* from, Deliveries& deliveries) {
+        for (Delivery& delivery : deliveries) delivery.from = from;
+        std::lock_guard lock(mutex);
+        if (pending.empty()) {
+            pending.swap(deliveries);
+            return;
+        }
+        for (Delivery& delivery : deliveries) pending.push_back(std::move(delivery));
+        deliveries.clear();
+    }
+
+    // On the main run loop: hands every posted delivery to its listener, in
+    // the order posted. A listener may run the loop again, and so this again.
+    void deliver() {
+        Deliveries taken = std::move(spare);
+        {
+            std::lock_guard lock(mutex);
+            if (pending.empty()) {
+                spare = std::move(taken);
+                return;
+            }
+            taken.swap(pending);
+        }
+        for (Delivery& delivery : taken) {
+            auto listener = delivery.listener.lock();
+            if (!listener) continue;
+            if (delivery.outcome)
+                listener->transferEnded(std::move(delivery.report), std::move(*delivery.outcome));
+            else
+                listener->transferReported(std::move(delivery.report));
+        }
+        taken.clear();
+        if (spare.capacity() < taken.capacity()) spare = std::move(taken);
+    }
+
+    // What `from` posted and nobody delivered: dropped as the thread ends.
+    void withdraw(const NetworkThread* from) {
+        Deliveries dropped;  // released outside the lock
+        std::lock_guard lock(mutex);
+        auto kept = std::stable_partition(pending.begin(), pending.end(),
+                                          [from](const Delivery& delivery) { return delivery.from != from; });
+        std::move(kept, pending.end(), std::back_inserter(dropped));
+        pending.erase(kept, pending.end());
+    }
+
+    std::mutex mutex;
+    Deliveries pending;  // under the mutex
+    Deliveries spare;  // main run loop only: an emptied list kept for its room
+};
+
 NetworkThread::NetworkThread() {
     CurlTransfer::initialiseLibrary();
     multi_ = curl_multi_init();
@@ -28,10 +93,7 @@ NetworkThread::NetworkThread() {
 }
 
 NetworkThread::~NetworkThread() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    stopping_ = true;
     curl_multi_wakeup(multi_);
     thread_.join();
     for (auto& [id, running] : handedOver_) drop(running);
@@ -41,6 +103,7 @@ NetworkThread::~NetworkThread() {
         drop(running);
     }
     running_.clear();
+    Mailbox::shared().withdraw(this);
     curl_multi_cleanup(multi_);
 }
 
@@ -53,6 +116,7 @@ void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, std
     {
         std::lock_guard lock(mutex_);
         handedOver_.emplace_back(id, std::move(running));
+        handedOverAny_ = true;
     }
     curl_multi_wakeup(multi_);
 }
@@ -61,6 +125,7 @@ void NetworkThread::cancel(uint64_t id) {
     {
         std::lock_guard lock(mutex_);
         cancelled_.push_back(id);
+        handedOverAny_ = true;
     }
     curl_multi_wakeup(multi_);
 }
@@ -72,16 +137,13 @@ void NetworkThread::drop(Running& running) {
 
 void NetworkThread::run() {
     for (;;) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-        }
+        if (stopping_.load(std::memory_order_acquire)) return;
         takeHandedOver();
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
         auto now = Steady::now();
-        Deliveries deliveries;
-        std::vector<Running> ended;
+        Deliveries& deliveries = deliveries_;
+        std::vector<Running>& ended = ended_;
         finishDone(deliveries, ended);
         long wait = takeReports(now, deliveries);
         if (!deliveries.empty()) {
@@ -89,18 +151,9 @@ void NetworkThread::run() {
             // queue, in one step, so an idle check cannot miss them.
             int endedCounted = 0;
             for (Running& running : ended) endedCounted += std::exchange(running.counted, false) ? 1 : 0;
-            NSRunLoop::mainRunLoop().enqueueEndingActivities(
-                [deliveries = std::move(deliveries)]() mutable {
-                    for (Delivery& delivery : deliveries) {
-                        auto listener = delivery.listener.lock();
-                        if (!listener) continue;
-                        if (delivery.outcome)
-                            listener->transferEnded(std::move(delivery.report), std::move(*delivery.outcome));
-                        else
-                            listener->transferReported(std::move(delivery.report));
-                    }
-                },
-                endedCounted);
+            Mailbox& mailbox = Mailbox::shared();
+            mailbox.post(this, deliveries);
+            NSRunLoop::mainRunLoop().enqueueEndingActivities([&mailbox] { mailbox.deliver(); }, endedCounted);
         }
         ended.clear();
         wait = std::min(wait, accountActivity(now));
@@ -112,11 +165,19 @@ void NetworkThread::run() {
 }
 
 void NetworkThread::takeHandedOver() {
-    std::vector<std::pair<uint64_t, Running>> handedOver;
-    std::vector<uint64_t> cancelled;
+    // Swapped with the emptied lists of the last time, so both sides keep
+    // their room and a hand-over allocates nothing.
+    auto& handedOver = takenHandedOver_;
+    auto& cancelled = takenCancelled_;
+    handedOver.clear();
+    cancelled.clear();
+    // Set under the lock with what it announces, and read here first, so a
+    // round with nothing handed over takes no lock; what comes just after
+    // the reading wakes the thread for the next round.
+    if (!handedOverAny_.load(std::memory_order_acquire)) return;
     {
         std::lock_guard lock(mutex_);
-        if (handedOver_.empty() && cancelled_.empty()) return;
+        handedOverAny_ = false;
         handedOver.swap(handedOver_);
         cancelled.swap(cancelled_);
     }
@@ -124,6 +185,7 @@ void NetworkThread::takeHandedOver() {
         curl_multi_add_handle(multi_, running.transfer->handle());
         running_.emplace(id, std::move(running));
     }
+    handedOver.clear();
     for (uint64_t id : cancelled) {
         auto it = running_.find(id);
         if (it == running_.end()) continue;
@@ -146,7 +208,7 @@ void NetworkThread::finishDone(Deliveries& deliveries, std::vector<Running>& end
         Running& running = ended.emplace_back(std::move(it->second));
         running_.erase(it);
         Delivery& delivery = deliveries.emplace_back();
-        delivery.listener = running.listener;
+        delivery.listener = std::move(running.listener);  // the ended transfer hears nothing more
         delivery.outcome = running.transfer->finish(code);
         delivery.report = running.transfer->takeReport();
     }
@@ -163,7 +225,7 @@ long NetworkThread::takeReports(Steady::time_point now, Deliveries& deliveries) 
             continue;
         }
         took = true;
-        deliveries.push_back({running.listener, running.transfer->takeReport(), std::nullopt});
+        deliveries.push_back({nullptr, running.listener, running.transfer->takeReport(), std::nullopt});
     }
     if (took) {
         nextReports_ = now + realSeconds(kReportInterval);

@@ -17,20 +17,22 @@
 // counting, so the idle checks return, virtual time can move on and the run
 // loop's time-out can fire. It counts again as soon as it moves. (A server
 // that never completes a connection is ended by libcurl's own limit.)
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <curl/curl.h>
 
 #include "CurlHandlePool.h"
 #include "CurlTransfer.h"
+#include "IdOrderedList.h"
 #include "TransferListener.h"
 
 class NetworkThread {
@@ -70,11 +72,13 @@ private:
     // What goes to one listener on the main queue: a report, or the end
     // with its outcome. A batch of these is one main-queue block.
     struct Delivery {
+        const NetworkThread* from = nullptr;  // set as it is posted
         std::weak_ptr<TransferListener> listener;
         TransferReport report;
         std::optional<TransferOutcome> outcome;  // set when the transfer ended
     };
     using Deliveries = std::vector<Delivery>;
+    struct Mailbox;
 
     void run();
     void takeHandedOver();
@@ -93,10 +97,17 @@ private:
     CurlHandlePool handles_;
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> handedOverAny_{false};  // handedOver_ or cancelled_ holds some
     std::vector<std::pair<uint64_t, Running>> handedOver_;
     std::vector<uint64_t> cancelled_;
-    std::map<uint64_t, Running> running_;  // network thread only
+    // What the last takeHandedOver() took, emptied; network thread only.
+    std::vector<std::pair<uint64_t, Running>> takenHandedOver_;
+    std::vector<uint64_t> takenCancelled_;
+    IdOrderedList<Running> running_;  // network thread only
+    // Emptied after every round, kept for their room; network thread only.
+    Deliveries deliveries_;
+    std::vector<Running> ended_;
     Steady::time_point nextReports_;  // the earliest time of the next reports; network thread only
     std::thread thread_;
 };

@@ -1,5 +1,6 @@
 #include "RequestStubs.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "SingletonRegistry.h"
@@ -51,7 +52,18 @@ std::shared_ptr<RequestStubs> RequestStubs::shared() {
     return SingletonRegistry::shared<RequestStubs>([] { return createObject<RequestStubs>(); });
 }
 
+namespace {
+// Stubs installed in the one RequestStubs there is, kept beside it so that a
+// request made with none installed (the app's every request) asks no registry.
+std::atomic<int64_t> installedStubs{0};
+}  // namespace
+
+RequestStubs::~RequestStubs() {
+    installedStubs -= static_cast<int64_t>(stubs_.size());
+}
+
 bool RequestStubs::active() {
+    if (installedStubs.load(std::memory_order_acquire) == 0) return false;
     return SingletonRegistry::exists<RequestStubs>() && shared()->hasStubs();
 }
 
@@ -63,16 +75,18 @@ int64_t RequestStubs::stubWithResponder(Matcher matcher, Responder responder) {
     std::lock_guard lock(mutex_);
     int64_t id = nextId_++;
     stubs_.push_back({id, std::move(matcher), std::move(responder)});
+    ++installedStubs;
     return id;
 }
 
 void RequestStubs::remove(int64_t stubId) {
     std::lock_guard lock(mutex_);
-    std::erase_if(stubs_, [&](const Stub& stub) { return stub.id == stubId; });
+    installedStubs -= static_cast<int64_t>(std::erase_if(stubs_, [&](const Stub& stub) { return stub.id == stubId; }));
 }
 
 void RequestStubs::removeAll() {
     std::lock_guard lock(mutex_);
+    installedStubs -= static_cast<int64_t>(stubs_.size());
     stubs_.clear();
 }
 

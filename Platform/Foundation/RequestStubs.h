@@ -47,6 +47,7 @@ public:
     using Reporter = std::function<void(const std::string& message)>;
 
     static std::shared_ptr<RequestStubs> shared();
+    ~RequestStubs() override;
     // Whether stubs answer requests now (without creating the singleton).
     static bool active();
 

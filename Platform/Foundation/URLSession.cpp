@@ -47,17 +47,14 @@ std::shared_ptr<URLSession> URLSession::shared() {
 }
 
 URLSession::~URLSession() {
+    networkMade_ = nullptr;
     network_.reset();  // stops the thread; no transfer reports afterwards
     NSRunLoop::mainRunLoop().cancel(timeoutTimer_);
 }
 
 template <class Task>
 std::shared_ptr<Task> URLSession::adopt(std::shared_ptr<Task> task, URLRequest&& request) {
-    uint64_t identifier;
-    {
-        std::lock_guard lock(mutex_);
-        identifier = nextIdentifier_++;
-    }
+    uint64_t identifier = nextIdentifier_++;
     task->setUp(std::static_pointer_cast<URLSession>(shared_from_this()), identifier, std::move(request));
     return task;
 }
@@ -238,8 +235,14 @@ void URLSession::taskEnded(uint64_t identifier) {
 }
 
 NetworkThread& URLSession::network() {
+    // Made once and kept while the session lives, so read without the lock
+    // once it is there.
+    if (NetworkThread* made = networkMade_.load(std::memory_order_acquire)) return *made;
     std::lock_guard lock(mutex_);
-    if (!network_) network_ = std::make_unique<NetworkThread>();
+    if (!network_) {
+        network_ = std::make_unique<NetworkThread>();
+        networkMade_.store(network_.get(), std::memory_order_release);
+    }
     return *network_;
 }
 

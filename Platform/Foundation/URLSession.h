@@ -28,14 +28,15 @@
 // The shared URL cache (URLCache.h) answers data tasks whose cache policy
 // asks for stored data, before stubs or the network; a data task's
 // successful reply is stored there when the cache's rules allow.
+#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "IdOrderedList.h"
 #include "NSObject.h"
 #include "NSRunLoop.h"
 #include "URLRequest.h"
@@ -98,10 +99,11 @@ private:
     NetworkThread& network();
 
     std::mutex mutex_;
-    uint64_t nextIdentifier_ = 1;
-    std::map<uint64_t, std::shared_ptr<URLSessionTask>> active_;
+    std::atomic<uint64_t> nextIdentifier_{1};
+    IdOrderedList<std::shared_ptr<URLSessionTask>> active_;
     uint64_t nextStartOrder_ = 0;
     RunLoopTimerHandle timeoutTimer_;  // pending, or null
     double timeoutTimerAt_ = INFINITY;  // when timeoutTimer_ is due
     std::unique_ptr<NetworkThread> network_;
+    std::atomic<NetworkThread*> networkMade_{nullptr};  // network_, once made
 };

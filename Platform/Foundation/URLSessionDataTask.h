@@ -13,6 +13,9 @@ public:
                                           const std::shared_ptr<NSError>& error)>;
 
     static std::shared_ptr<URLSessionDataTask> create(Completion completion);
+    // Replaces the completion; only before the task is resumed (a block
+    // that needs the task itself is made once the task exists).
+    void setCompletion(Completion completion) { completion_ = std::move(completion); }
 
 protected:
     ReplyBodyDestination bodyDestination() const override { return ReplyBodyDestination::Memory; }

@@ -108,9 +108,13 @@ void URLSessionTask::timeoutFired() {
 void URLSessionTask::keepDeliveryTimer(RunLoopTimerHandle timer) {
     std::lock_guard lock(timerMutex_);
     deliveryTimers_.push_back(std::move(timer));
+    hasDeliveryTimers_ = true;
 }
 
 void URLSessionTask::stopTimers() {
+    // Most tasks never had one (only stubbed and cached replies wait on a
+    // timer): no lock for them.
+    if (!hasDeliveryTimers_.load(std::memory_order_acquire)) return;
     std::vector<RunLoopTimerHandle> deliveries;
     {
         std::lock_guard lock(timerMutex_);

@@ -114,6 +114,7 @@ private:
 
     std::mutex timerMutex_;
     std::vector<RunLoopTimerHandle> deliveryTimers_;
+    std::atomic<bool> hasDeliveryTimers_{false};  // set with the first delivery timer
 
     // Main thread only.
     bool completed_ = false;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -92,6 +93,7 @@ TEST_F(HTTPClientTest, QueryEncodingIsDocumentedAndDeterministic) {
         {{{"user", {{"name", "x"}, {"age", 7}}}}, "user%5Bage%5D=7&user%5Bname%5D=x"},
         {{{"v", -12}, {"w", 1e20}, {"x", 18446744073709551615ull}, {"y", 2.0}},
          "v=-12&w=1e%2B20&x=18446744073709551615&y=2"},
+        {{{"min", std::numeric_limits<int64_t>::min()}, {"u", 7u}}, "min=-9223372036854775808&u=7"},
         {{{"t", "a=b/c?d~e_f.g-h"}}, "t=a%3Db%2Fc%3Fd~e_f.g-h"},
         {{{"no", false}, {"yes", true}}, "no=0&yes=1"},
         {{{"k", nullptr}, {"l", 1}}, "k&l=1"},  // a null value writes the key alone

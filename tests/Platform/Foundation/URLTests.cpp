@@ -68,6 +68,63 @@ TEST(NSURLTest, RefusesTextThatIsNotAURL) {
     EXPECT_TRUE(NSURL::URLWithString("http://h/list?ids[]=1"));
 }
 
+// Adding a query reads as the joined text would, whatever the text held
+// before, and a text met again (valid or not) is read as it was the first time.
+TEST(NSURLTest, AddingAQueryReadsAsTheJoinedText) {
+    struct Case {
+        const char* text;
+        const char* query;
+        const char* joined;  // null: no URL
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/qvapi/Ping", "n=1&ids%5B%5D=2", "http://127.0.0.1:8080/qvapi/Ping?n=1&ids%5B%5D=2"},
+        {"http://h/p?x=1", "n=1", "http://h/p?x=1&n=1"},
+        {"http://h/p?", "n=1", "http://h/p?n=1"},
+        {"http://h/p?x=1&", "n=1", "http://h/p?x=1&n=1"},
+        {"http://h/p#top", "n=1", "http://h/p?n=1#top"},
+        {"http://h/p?x#top", "n=1", "http://h/p?x&n=1#top"},
+        {"/relative", "n=1", "/relative?n=1"},
+        {"http://h/p", "n=a?b/c", "http://h/p?n=a?b/c"},
+        {"http://h/p", "ids[]=1", "http://h/p?ids[]=1"},
+        {"http://h/p", "", "http://h/p?"},
+        {"http://h/p", "n=%4", nullptr},
+        {"http://h/p", "n=1#x#y", nullptr},
+        {"http://h/p", "n=a b", nullptr},
+        {"http://h/p%4", "n=1", nullptr},
+        {"http://h/p%", "n=1", nullptr},
+        {"http://h/[p]", "n=1", nullptr},
+        {"https:///p", "n=1", nullptr},
+        {"", "n=1", nullptr},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            auto added = NSURL::URLWithQueryAdded(c.text, c.query);
+            SCOPED_TRACE(std::string(c.text) + " + " + c.query);
+            if (!c.joined) {
+                EXPECT_FALSE(added);
+                continue;
+            }
+            auto whole = NSURL::URLWithString(c.joined);
+            ASSERT_TRUE(whole);
+            ASSERT_TRUE(added);
+            EXPECT_EQ(added->absoluteString(), c.joined);
+            EXPECT_EQ(added->scheme(), whole->scheme());
+            EXPECT_EQ(added->host(), whole->host());
+            EXPECT_EQ(added->port(), whole->port());
+            EXPECT_EQ(added->escapedPath(), whole->escapedPath());
+            EXPECT_EQ(added->query(), whole->query());
+            EXPECT_EQ(added->fragment(), whole->fragment());
+        }
+    }
+    // The same text twice in a row: the second reading is the first one's.
+    auto first = NSURL::URLWithQueryAdded("http://h:81/a", "n=1");
+    auto second = NSURL::URLWithQueryAdded("http://h:81/a", "n=2");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->query(), "n=1");
+    EXPECT_EQ(second->query(), "n=2");
+    EXPECT_EQ(second->port(), 81);
+}
+
 TEST(NSURLTest, LastPathComponentFollowsThePhone) {
     struct Case {
         const char* text;
