@@ -63,6 +63,7 @@ void LayerDamageTracker::reset() {
     records_.clear();
     childOrder_.clear();
     subtreeAreas_.clear();
+    subtreeAreasMade_ = true;
 }
 
 LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& roots, PixelRect screen) {
@@ -90,7 +91,7 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
     addMoves(frame);
     growForShadows(frame);
     frame.damage.clipTo(screen);
-    collectSubtreeAreas();
+    subtreeAreasMade_ = false;
     return frame;
 }
 
@@ -134,7 +135,7 @@ std::uint64_t LayerDamageTracker::topmostLayerHiding(PixelRect rect) const {
     return 0;
 }
 
-void LayerDamageTracker::collectSubtreeAreas() {
+void LayerDamageTracker::collectSubtreeAreas() const {
     // A layer's sublayers are the visits up to its `end`; its direct ones
     // are found by jumping from one's `end` to the next.
     std::vector<PixelRect> areas(visits_.size());
@@ -149,9 +150,11 @@ void LayerDamageTracker::collectSubtreeAreas() {
     for (std::size_t i = 0; i < visits_.size(); ++i) subtreeAreas_.emplace_back(visits_[i].id, areas[i]);
     std::sort(subtreeAreas_.begin(), subtreeAreas_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    subtreeAreasMade_ = true;
 }
 
 bool LayerDamageTracker::paintedWithSublayers(std::uint64_t layerId, PixelRect& area) const {
+    if (!subtreeAreasMade_) collectSubtreeAreas();
     auto found = std::lower_bound(subtreeAreas_.begin(), subtreeAreas_.end(), layerId,
                                   [](const auto& entry, std::uint64_t id) { return entry.first < id; });
     if (found == subtreeAreas_.end() || found->first != layerId) return false;

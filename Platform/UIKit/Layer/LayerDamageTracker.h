@@ -128,8 +128,11 @@ private:
     std::unordered_map<std::uint64_t, ChildOrder> childOrder_;
     std::vector<std::uint64_t> childrenScratch_;
     std::vector<Visit> visits_;
-    // Per visited layer, by id: what it and its sublayers may paint.
-    std::vector<std::pair<std::uint64_t, PixelRect>> subtreeAreas_;
+    // Per visited layer, by id: what it and its sublayers may paint. Made
+    // from the visits on the first question after an update (most updates
+    // paint nothing and ask none).
+    mutable std::vector<std::pair<std::uint64_t, PixelRect>> subtreeAreas_;
+    mutable bool subtreeAreasMade_ = false;
     std::vector<Move> moves_;
     std::uint64_t pass_ = 0;
     PixelRect screen_;
@@ -154,5 +157,5 @@ private:
     void addRemoved(Frame& frame);
     void addChanges(Frame& frame);
     void growForShadows(Frame& frame) const;
-    void collectSubtreeAreas();
+    void collectSubtreeAreas() const;
 };

@@ -225,13 +225,7 @@ void ZUVRecommendController::gotoThemeCarousel(const std::shared_ptr<ZUVRollMode
     auto navigation = navigationController();
     switch (item->type) {
         case ZUVRollTypeTopic: {
-            auto topic = ZUVHomeTopicModel::create();
-            topic->tid = item->tid;
-            topic->name = item->name;
-            auto page = ZUVThemeCarouselController::create();
-            page->setInfoTopic(topic);
-            page->route = route;
-            if (navigation) navigation->pushViewController(page, true);
+            ZUVThemeCarouselController::pushTopic(navigation, item->tid, item->name, route);
             trackRecommendOpened(route, {{"s0002", FormatStatPosition("A09", item->tid)}});
             break;
         }

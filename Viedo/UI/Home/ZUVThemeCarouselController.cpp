@@ -28,6 +28,7 @@
 #include "UI/Home/ZUVThemeCarouselCell.h"
 #include "UI/Player/ZUVPlayerConfig.h"
 #include "UIImage.h"
+#include "UINavigationController.h"
 #include "UIScreen.h"
 #include "UITableView+TemplateLayoutCell.h"
 
@@ -44,6 +45,19 @@ int64_t themeVideoCount(const Value::List& rows) {
 }
 
 }  // namespace
+
+std::shared_ptr<ZUVThemeCarouselController> ZUVThemeCarouselController::pushTopic(
+    const std::shared_ptr<UINavigationController>& navigation, int64_t tid, const std::string& name,
+    const std::string& route) {
+    auto topic = ZUVHomeTopicModel::create();
+    topic->tid = tid;
+    topic->name = name;
+    auto page = create();
+    page->setInfoTopic(topic);
+    page->route = route;
+    if (navigation) navigation->pushViewController(page, true);
+    return page;
+}
 
 ZUVThemeCarouselController::~ZUVThemeCarouselController() {
     for (const char* name :

@@ -23,6 +23,7 @@ class ZUVHomeTopicModel;
 class ZUVLoadFailedView;
 class ZUVRefreshDownHeader;
 class ZUVResult;
+class UINavigationController;
 class UITableViewScaleView;
 class ZUVVideoListRows;
 
@@ -38,6 +39,12 @@ public:
 
     static std::shared_ptr<ZUVThemeCarouselController> create() { return createObject<ZUVThemeCarouselController>(); }
     ~ZUVThemeCarouselController() override;
+
+    // Pushes the page of topic `tid` on `navigation` (when there is one),
+    // `name` shown until the topic loads, opened from `route`.
+    static std::shared_ptr<ZUVThemeCarouselController> pushTopic(const std::shared_ptr<UINavigationController>& navigation,
+                                                                 int64_t tid, const std::string& name,
+                                                                 const std::string& route);
 
     // The topic; its id is enough, the page loads the topic itself.
     void setInfoTopic(std::shared_ptr<ZUVHomeTopicModel> topic) { infoTopic_ = std::move(topic); }

@@ -22,7 +22,6 @@
 #include "LivePartnerKit.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Account/ZUVLoginService.h"
-#include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
 #include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
@@ -376,13 +375,7 @@ void ZUVOneLiveController::clickLiveRollPageInfo(const std::shared_ptr<ZUVLiveRo
     auto navigation = navigationController();
     switch (item->type) {
         case ZUVRollTypeTopic: {
-            auto topic = ZUVHomeTopicModel::create();
-            topic->tid = item->tid;
-            topic->name = item->name;
-            auto page = ZUVThemeCarouselController::create();
-            page->setInfoTopic(topic);
-            page->route = position;
-            if (navigation) navigation->pushViewController(page, true);
+            ZUVThemeCarouselController::pushTopic(navigation, item->tid, item->name, position);
             sendClickEvent(position, {{"s0002", FormatStatPosition("A09", item->tid)}});
             break;
         }
