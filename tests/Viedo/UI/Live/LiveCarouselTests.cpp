@@ -4,6 +4,7 @@
 // dots, the tap's item and record, and the header's heights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -130,8 +131,11 @@ TEST_F(LiveCarouselTest, ATapGivesTheOwnerTheRealItemAndRecordsItsPlace) {
     for (int64_t page : {4, 2, 3}) grid->delegate()->didSelectItemAtIndexPath(grid, NSIndexPath::indexPathForItem(page, 0));
     EXPECT_EQ(tapped, (std::vector<UICarouselLoopView::Item>{a, b, other})) << "the copy of the first item is the first";
 
+    // Each record goes out as a request of its own, so they may arrive in
+    // any order: the position tells them apart.
     auto taps = events("e3001");
     ASSERT_EQ(taps.size(), 3u);
+    std::sort(taps.begin(), taps.end(), [](const Event& x, const Event& y) { return x.position < y.position; });
     EXPECT_EQ(taps[0].position, "A26:102:105");
     EXPECT_EQ(taps[0].route, "A26:102:105");
     EXPECT_EQ(taps[0].dimensions, (Json{{"s0018", 12}, {"s0019", 1}}));
