@@ -1,7 +1,8 @@
 #include "CurlLibrary.h"
 
 #include <mutex>
-#include <thread>
+
+#include "DispatchQueue.h"
 
 LazyLibrary& CurlLibrary::shared() {
     // Never destroyed: transfers may still end on the network thread at
@@ -11,14 +12,10 @@ LazyLibrary& CurlLibrary::shared() {
 }
 
 void CurlLibrary::loadInBackground() {
-    // Joined at exit, so the process never ends inside the loader.
-    struct Loading {
-        std::thread thread;
-        ~Loading() {
-            if (thread.joinable()) thread.join();
-        }
-    };
-    static Loading loading;
+    // On a worker of the global queue rather than a thread of its own: a
+    // thread started while the loader maps the files waits for it (the C
+    // library holds its TLS lock through the whole load), and making the
+    // global queue starts all its workers at once, before the load begins.
     static std::once_flag started;
-    std::call_once(started, [] { loading.thread = std::thread([] { shared().load(); }); });
+    std::call_once(started, [] { DispatchQueue::global()->async([] { shared().load(); }); });
 }
