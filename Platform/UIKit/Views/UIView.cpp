@@ -420,7 +420,11 @@ void UIView::drawLayerInContext(CALayer&, CGContext& context) {
     UIGraphicsPushContext(shared);
     baseDrawingReached = false;
     drawRect(bounds());
-    drawsNothing_ = baseDrawingReached;
+    // Frames read it to tell a plain background from a drawing.
+    if (drawsNothing_ != baseDrawingReached) {
+        drawsNothing_ = baseDrawingReached;
+        layer_->markChanged();
+    }
     UIGraphicsPopContext();
 }
 
