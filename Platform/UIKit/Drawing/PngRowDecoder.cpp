@@ -40,7 +40,8 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 }
 
 // Reads the header and sets libpng to hand out RGB or RGBA rows of 8-bit
-// components, as stb reads them: grey expanded, transparency as alpha. False for a file this decoder leaves to stb, or a damaged one.
+// components, as stb reads them: grey expanded, transparency as alpha.
+// False for a file this decoder leaves to stb, or a damaged one.
 bool readHeader(Job& job) {
     if (setjmp(png_jmpbuf(job.png))) return false;
     png_set_read_fn(job.png, &job, readFromMemory);

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,16 +13,11 @@
 #include "CurlLibrary.h"
 #include "CurlTransfer.h"
 #include "LoopbackServer.h"
+#include "MappedLibraries.h"
 
 namespace {
 
-bool curlMapped() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find("/libcurl.so") != std::string::npos) return true;
-    return false;
-}
+bool curlMapped() { return libraryMapped("libcurl.so"); }
 
 // Ends the child with 1, the step that failed on its error output.
 [[noreturn]] void fail(const char* what) {

@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "Clock.h"
 #include "DesktopWindow.h"
+#include "MappedLibraries.h"
 #include "Shell.h"
 #include "SDLVideoLibrary.h"
 #include "ShellTestDelegate.h"
@@ -17,14 +17,6 @@
 #include "UIWindow.h"
 
 namespace {
-
-bool sdlMapped() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find("/libSDL2") != std::string::npos) return true;
-    return false;
-}
 
 class HeadlessRunTest : public UIKitTest {
 protected:
@@ -108,12 +100,13 @@ TEST_F(HeadlessRunTest, ARunWithoutAWindowNeverMapsSDLAndOpeningOneLoadsIt) {
         };
         double took = 0;
         if (runFor(0.05, took) != 0) fail("the headless run failed");
-        if (sdlMapped() || SDLVideoLibrary::shared().isLoaded()) fail("SDL2 was loaded by a run without a window");
+        if (libraryMapped("libSDL2") || SDLVideoLibrary::shared().isLoaded())
+            fail("SDL2 was loaded by a run without a window");
         setenv("SDL_VIDEODRIVER", "dummy", 1);  // needs no display
         std::string error;
         auto desktop = DesktopWindow::open(&error);
         if (!desktop) fail(error.c_str());
-        if (!sdlMapped()) fail("a window is open, but SDL2 is not mapped");
+        if (!libraryMapped("libSDL2")) fail("a window is open, but SDL2 is not mapped");
         desktop.reset();
         std::_Exit(0);
     };
