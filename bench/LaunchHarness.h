@@ -37,6 +37,7 @@
 #include "AppSettingsFile.h"
 #include "ClassRegistry.h"
 #include "Clock.h"
+#include "CurlLibrary.h"
 #include "DevServer.h"
 #include "Json.h"
 #include "Median.h"
@@ -97,6 +98,7 @@ inline void report(int fd) {
     registerViedoClasses();
     registerResultTransforms();
     TextLayoutEngine::preparePangoInBackground();
+    CurlLibrary::loadInBackground();
     auto& loop = NSRunLoop::mainRunLoop();
     loop.bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));

@@ -13,7 +13,7 @@
 // page has shown its first full load and the window is laid out.
 //
 //   bench_RecommendLaunchBench [launches]
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include "DataCenter/Network/ZUVCookieGetRequestBuilder.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"

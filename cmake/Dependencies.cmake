@@ -20,6 +20,7 @@ pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # JPEG pictures decoded at a reduced scale for the size they are shown at.
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The desktop window; the display socket comes from X11 or Wayland.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libicu-dev zlib1g-dev libminizip-dev libplist-dev
   libprotobuf-dev protobuf-compiler libspdlog-dev libfmt-dev
-  libcairo2-dev libpango1.0-dev fonts-noto-cjk fonts-material-design-icons-iconfont libstb-dev libjpeg-dev
+  libcairo2-dev libpango1.0-dev fonts-noto-cjk fonts-material-design-icons-iconfont libstb-dev libjpeg-dev libpng-dev
   libcpp-httplib-dev libsdl2-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libwebkit2gtk-4.1-dev xvfb xauth

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 class CurlHandlePool {
 public:

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include "HTTPBody.h"
 #include "HTTPResponseHeadReader.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <vector>
 
 #include "Clock.h"
 #include "NSRunLoop.h"
@@ -13,17 +12,28 @@
 namespace {
 std::atomic<bool> globalOnMainLoop{false};
 
-// Queues whose blocks the current thread is running, innermost last.
-thread_local std::vector<const DispatchQueue*> runningQueues;
+// The queues whose blocks the current thread is running: each mark lives
+// on the stack of the block it marks and points to the one outside it. A
+// plain pointer per thread, not a container: a thread-local with a
+// destructor is registered on the thread's first use, under the C
+// library's loader lock, so it would wait for any library being loaded on
+// another thread.
+struct RunningMark;
+thread_local const RunningMark* innermostMark = nullptr;
 
 struct RunningMark {
-    explicit RunningMark(const DispatchQueue* queue) { runningQueues.push_back(queue); }
-    ~RunningMark() { runningQueues.pop_back(); }
+    explicit RunningMark(const DispatchQueue* queue) : queue(queue), outer(innermostMark) { innermostMark = this; }
+    ~RunningMark() { innermostMark = outer; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+    const DispatchQueue* const queue;
+    const RunningMark* const outer;
 };
 
 bool isRunning(const DispatchQueue* queue) {
-    for (auto q : runningQueues)
-        if (q == queue) return true;
+    for (const RunningMark* mark = innermostMark; mark; mark = mark->outer)
+        if (mark->queue == queue) return true;
     return false;
 }
 

@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include "CurlHandlePool.h"
 #include "CurlTransfer.h"

@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "DisplayLink.h"
+#include "SDLVideoLibrary.h"
 #include "ScreenImage.h"
 #include "UIApplication.h"
 #include "UIScreen.h"

@@ -1,8 +1,25 @@
 #include "DisplayConnection.h"
 
+// Before the X11 headers, whose macros would clash with the standard ones
+// it includes.
+#include "LazyLibrary.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <wayland-client-core.h>
+
+#include "SDLVideoLibrary.h"
+
+namespace {
+
+// The Wayland client library, already loaded by SDL when it reports a
+// Wayland window; looked up there rather than linked, as SDL2 is.
+LazyLibrary& waylandClient() {
+    static auto* library = new LazyLibrary({"libwayland-client.so.0"}, "the Wayland client library");
+    return *library;
+}
+
+}  // namespace
 
 int displayConnectionSocket(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -12,7 +29,7 @@ int displayConnectionSocket(SDL_Window* window) {
         case SDL_SYSWM_X11:
             return ConnectionNumber(info.info.x11.display);
         case SDL_SYSWM_WAYLAND:
-            return wl_display_get_fd(info.info.wl.display);
+            return QUAVEL_LAZY_FUNCTION(waylandClient(), wl_display_get_fd)(info.info.wl.display);
         default:
             return -1;
     }

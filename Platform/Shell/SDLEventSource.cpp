@@ -10,6 +10,7 @@
 
 #include "DisplayConnection.h"
 #include "NSRunLoop.h"
+#include "SDLVideoLibrary.h"
 
 // What the event watch, the watcher thread and queued drains share; queued
 // blocks hold it weakly, so a drain that runs after the source is gone does

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClassRegistry.h"
+#include "CurlLibrary.h"
 #include "DesktopWindow.h"
 #include "FrameStatsLog.h"
 #include "NSRunLoop.h"
@@ -182,8 +183,12 @@ int main(int argc, char** argv, const ShellConfiguration& configuration) {
     // Frames allocate pictures and text of new content: reuse, not page faults.
     ProcessMemory::keepFreedMemory();
     bool launches = options->mode != ShellOptions::Mode::Version && options->mode != ShellOptions::Mode::Help;
-    // The fonts load while the app launches; its first text waits for them.
-    if (launches) TextLayoutEngine::preparePangoInBackground();
+    // The fonts and libcurl load while the app launches and opens its
+    // storage; its first text and its first request wait for them.
+    if (launches) {
+        TextLayoutEngine::preparePangoInBackground();
+        CurlLibrary::loadInBackground();
+    }
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
     UIScreen::mainScreen()->setScale(2);

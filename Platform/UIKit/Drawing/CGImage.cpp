@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "PixelMemoryPool.h"
+#include "PremultipliedRow.h"
 
 CGImage::~CGImage() {
     if (surface_) cairo_surface_destroy(surface_);
@@ -143,19 +144,8 @@ CGImagePtr CGImage::createWithRGBA(int width, int height, const std::uint8_t* pi
     unsigned char* target = cairo_image_surface_get_data(image->surface_);
     int stride = cairo_image_surface_get_stride(image->surface_);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = pixels + static_cast<std::ptrdiff_t>(y) * bytesPerRow;
-        auto* out = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x, in += 4) {
-            std::uint32_t a = in[3];
-            if (a == 255) {  // most pixels of most pictures: nothing to multiply
-                out[x] = 0xFF000000u | (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
-                continue;
-            }
-            std::uint32_t r = (in[0] * a + 127) / 255;
-            std::uint32_t g = (in[1] * a + 127) / 255;
-            std::uint32_t b = (in[2] * a + 127) / 255;
-            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+        premultiplyRGBARow(pixels + static_cast<std::ptrdiff_t>(y) * bytesPerRow,
+                           reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * stride), width);
     }
     cairo_surface_mark_dirty(image->surface_);
     return image;

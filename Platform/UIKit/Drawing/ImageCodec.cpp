@@ -10,6 +10,7 @@
 
 #include "CairoResample.h"
 #include "JpegScaledDecoder.h"
+#include "PngRowDecoder.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ CGImagePtr decode(const std::vector<std::uint8_t>& data) {
     // such a file is refused before anything is allocated.
     auto size = pixelSize(data);
     if (!size || size->width * size->height > kMaximumPixels) return nullptr;
+    if (size->width * size->height >= PngRowDecoder::kSmallestPixels) {
+        if (auto image = PngRowDecoder::decode(data.data(), data.size())) return image;
+    }
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4),

@@ -11,6 +11,7 @@
 #include "ActionRecorder.h"
 #include "DesktopWindow.h"
 #include "DisplayLink.h"
+#include "SDLVideoLibrary.h"
 #include "ScrollDelegateLog.h"
 #include "TypingRecorderView.h"
 #include "UIButton.h"

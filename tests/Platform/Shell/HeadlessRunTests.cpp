@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -5,7 +6,10 @@
 #include <vector>
 
 #include "Clock.h"
+#include "DesktopWindow.h"
+#include "MappedLibraries.h"
 #include "Shell.h"
+#include "SDLVideoLibrary.h"
 #include "ShellTestDelegate.h"
 #include "UIApplication.h"
 #include "UIColor.h"
@@ -83,6 +87,30 @@ TEST_F(HeadlessRunTest, AShortRunEndsBeforeLaterWork) {
     EXPECT_LT(took, 1);
     EXPECT_TRUE(squareColour()->isEqual(*UIColor::blueColor()));
     EXPECT_EQ(ShellTestDelegate::terminations, 1);
+}
+
+// In a process of its own, started again by the death-test machinery, as
+// the window tests of this program load SDL2.
+TEST_F(HeadlessRunTest, ARunWithoutAWindowNeverMapsSDLAndOpeningOneLoadsIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto check = [this] {
+        auto fail = [](const char* what) {
+            std::fprintf(stderr, "%s\n", what);
+            std::_Exit(1);
+        };
+        double took = 0;
+        if (runFor(0.05, took) != 0) fail("the headless run failed");
+        if (libraryMapped("libSDL2") || SDLVideoLibrary::shared().isLoaded())
+            fail("SDL2 was loaded by a run without a window");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);  // needs no display
+        std::string error;
+        auto desktop = DesktopWindow::open(&error);
+        if (!desktop) fail(error.c_str());
+        if (!libraryMapped("libSDL2")) fail("a window is open, but SDL2 is not mapped");
+        desktop.reset();
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(check(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HeadlessRunTest, TheAppIsLaunchedWithTheURLItWasAskedToOpen) {

@@ -89,6 +89,22 @@ TEST_F(ImageTest, PNGKeepsEveryPixelAndJPEGKeepsTheSize) {
     EXPECT_TRUE(UIImagePNGRepresentation(nullptr).empty());
 }
 
+TEST_F(ImageTest, StraightRGBAPixelsArePremultipliedAndClearOnesKeepNoColour) {
+    const std::vector<std::uint8_t> rgba = {
+        200, 100, 50, 0,    // clear: its colour is dropped
+        200, 100, 50, 255,  // opaque: as it is
+        200, 100, 50, 128,  // half covered: each component times 128/255, rounded
+        255, 255, 255, 1,
+    };
+    auto image = CGImage::createWithRGBA(4, 1, rgba.data(), 16);
+    ASSERT_TRUE(image);
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image->surface()));
+    EXPECT_EQ(pixels[0], 0x00000000u);
+    EXPECT_EQ(pixels[1], 0xFFC86432u);
+    EXPECT_EQ(pixels[2], 0x80643219u);
+    EXPECT_EQ(pixels[3], 0x01010101u);
+}
+
 TEST_F(ImageTest, NamedImagesAreLookedForWhereTheBundleLooks) {
     auto bundle = NSBundle::mainBundle();
     bundle->setResourcePath(folder);

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "CMTime.h"
 #include "DevServer.h"
 #include "FFmpegLibrary.h"
+#include "MappedLibraries.h"
 #include "NSBundle.h"
 #include "PropertyList.h"
 #include "RealWebViewTest.h"
@@ -36,16 +36,6 @@
 #include "WebKitGtkLibrary.h"
 
 namespace {
-
-// Whether a shared library whose file name starts with `name` is mapped
-// into this process.
-bool lazyLibraryMapped(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find("/" + name) != std::string::npos) return true;
-    return false;
-}
 
 class LazyLibrariesTest : public RealWebViewTest {
 protected:
@@ -95,7 +85,7 @@ protected:
     [[noreturn]] void showHomeThenPage() {
         DevServer server(serverOptions());
         auto navigation = showHomeTab(server);
-        if (lazyLibraryMapped("libwebkit2gtk") || lazyLibraryMapped("libgtk-3") || WebKitGtkLibrary::isLoaded())
+        if (libraryMapped("libwebkit2gtk") || libraryMapped("libgtk-3") || WebKitGtkLibrary::isLoaded())
             fail("the web engine's libraries were loaded before any web page");
 
         auto page = ZUVWebViewController::create();
@@ -103,7 +93,7 @@ protected:
         navigation->pushViewController(page, false);
         if (!waitFor([&] { return !page->wkWebView()->title().empty(); }))
             fail("the web page did not load (" + page->wkWebView()->URL().value_or(NSURL()).absoluteString() + ")");
-        if (!lazyLibraryMapped("libwebkit2gtk-4.1.so") || !lazyLibraryMapped("libgtk-3.so"))
+        if (!libraryMapped("libwebkit2gtk-4.1.so") || !libraryMapped("libgtk-3.so"))
             fail("the web page shows, but the engine's libraries are not mapped");
         server.stop();
         std::_Exit(0);
@@ -114,22 +104,22 @@ protected:
     [[noreturn]] void showHomeThenVideoAndSound(const std::string& clip) {
         DevServer server(serverOptions());
         showHomeTab(server);
-        if (lazyLibraryMapped("libavformat") || lazyLibraryMapped("libavcodec") || FFmpegLibrary::shared().isLoaded())
+        if (libraryMapped("libavformat") || libraryMapped("libavcodec") || FFmpegLibrary::shared().isLoaded())
             fail("FFmpeg's libraries were loaded before any video");
-        if (lazyLibraryMapped("libSDL2") || SDLAudioLibrary::shared().isLoaded())
+        if (libraryMapped("libSDL2") || SDLAudioLibrary::shared().isLoaded())
             fail("SDL2 was loaded before any sound");
 
         auto asset = AVAsset::assetWithURL(NSURL::fileURLWithPath(clip));
         double seconds = CMTimeGetSeconds(asset->duration());
         if (seconds < 0.95 || seconds > 1.05) fail("the clip reads back " + std::to_string(seconds) + " s long");
-        if (!lazyLibraryMapped("libavformat.so") || !lazyLibraryMapped("libavcodec.so"))
+        if (!libraryMapped("libavformat.so") || !libraryMapped("libavcodec.so"))
             fail("the clip was read, but FFmpeg's libraries are not mapped");
 
         // Whether or not this machine has a sound device, asking for it
         // loads SDL2 and answers without ending the program.
         unsetenv("SDL_AUDIODRIVER");
         bool device = AudioOutput::shared().hasDevice();
-        if (!lazyLibraryMapped("libSDL2") || !SDLAudioLibrary::shared().isLoaded())
+        if (!libraryMapped("libSDL2") || !SDLAudioLibrary::shared().isLoaded())
             fail(std::string("the sound device was asked for (") + (device ? "one" : "none") +
                  "), but SDL2 is not mapped");
         server.stop();
