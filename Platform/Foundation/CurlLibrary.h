@@ -18,9 +18,8 @@ namespace CurlLibrary {
 // libcurl of the ABI the code is built against.
 LazyLibrary& shared();
 
-// Starts loading the library on a thread of its own, once; the process
-// waits for that thread at exit. The first call into libcurl waits for the
-// load, wherever it is made.
+// Starts loading the library on a worker of the global queue, once. The
+// first call into libcurl waits for the load, wherever it is made.
 void loadInBackground();
 
 }  // namespace CurlLibrary
