@@ -448,4 +448,58 @@ TEST_F(FrameCompositorTest, PaintsIntoTheCallersPixels) {
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
+// A fading dimming layer is laid on without a group of its own; its pixels
+// must be the very ones painting it through a group gives (a layer with a
+// sublayer, even a hidden one, is painted that way).
+TEST_F(FrameCompositorTest, AFadedPlainLayerPaintsWhatItsGroupWould) {
+    struct Case {
+        UIColorPtr colour;
+        double alpha;
+    };
+    const std::vector<Case> cases = {
+        {UIColor::colorWithWhite(0, 0.4), 0.09}, {UIColor::colorWithWhite(0, 0.4), 0.5},
+        {UIColor::colorWithRed(0.9, 0.2, 0.1, 0.7), 0.33}, {UIColor::colorWithRed(0.2, 0.6, 0.9, 0.35), 0.91},
+        {UIColor::whiteColor(), 0.27}};
+    auto paint = [&](const Case& c, bool throughAGroup) {
+        auto dim = solid(CGRectMake(0, 10, 120, 150), c.colour);
+        dim->setAlpha(c.alpha);
+        if (throughAGroup) {
+            auto nothing = solid(CGRectMake(0, 0, 5, 5), UIColor::redColor());
+            nothing->setHidden(true);
+            dim->addSubview(nothing);
+        }
+        root->addSubview(dim);
+        FrameCompositor first, again;  // the second paints it once its drawing is known
+        for (FrameCompositor* one : {&first, &again}) {
+            one->setSize(kWidth, kHeight);
+            one->composite(screen(), kScale);
+        }
+        dim->removeFromSuperview();
+        return bytesOf(again.surface());
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(paint(c, false) == paint(c, true)) << c.colour->components().red << " at " << c.alpha;
+    }
+}
+
+// A faded view's group covers only the pixels its tree may paint; the
+// picture is the one painting it with a group of the whole frame gives
+// (as rendering the tree outside a frame does).
+TEST_F(FrameCompositorTest, AFadedTreeReachingBeyondItsBoundsPaintsAsAWholeGroupWould) {
+    auto card = solid(CGRectMake(20, 40, 50, 30), UIColor::colorWithRed(0.1, 0.5, 0.9, 1));
+    card->addSubview(solid(CGRectMake(40, 20, 40, 25), UIColor::colorWithRed(0.9, 0.4, 0.1, 0.8)));  // beyond it
+    card->addSubview(solid(CGRectMake(5, 5, 20, 20), UIColor::greenColor()));
+    card->setAlpha(0.6);
+    card->setTransform(CGAffineTransformMakeScale(1.1, 1.1));
+    root->addSubview(card);
+    root->layoutIfNeeded();
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    auto rendered = render(root, kScale);
+    cairo_surface_t* expected = rendered->cgImage()->surface();
+    ASSERT_EQ(cairo_image_surface_get_width(expected), kWidth);
+    EXPECT_TRUE(bytesOf(expected) == bytesOf(compositor.surface()));
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
 }  // namespace
