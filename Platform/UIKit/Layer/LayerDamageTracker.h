@@ -18,7 +18,14 @@
 // its content may show in (its bounds when it clips, else its clip) is one
 // layer of a plain opaque colour: its content moves over that colour.
 // Inside a scroll layer the layers are compared in its content's
-// coordinates, so scrolling alone changes none of them.
+// coordinates, so scrolling alone changes none of them. A band across the
+// move's whole width at its top or bottom edge that an unchanged opaque
+// layer above the scroll layer covers (a bar over a list) stays in place:
+// the content moves only between such bars.
+//
+// A layer whose own drawing changed only within a rectangle
+// (CALayer::setNeedsDisplayInRect) and nothing else damages only those
+// pixels.
 //
 // Two effects read more than their own pixels, and the damage grows for
 // them: a blur layer's backdrop is blurred again (its whole area painted
@@ -77,6 +84,8 @@ public:
 private:
     struct Record {
         std::uint64_t digest = 0;
+        std::uint64_t look = 0;  // the digest without the display version
+        std::uint64_t displayVersion = 0;
         PixelRect area;    // pixels its own painting may touch
         PixelRect effect;  // pixels a blur reads or a shadow is computed over
         std::uint64_t parent = 0;
@@ -99,6 +108,10 @@ private:
         bool plainColour = false;    // of its own only its background, opaque
         std::size_t end = 0;  // the visits of its sublayers come before this one
         PixelRect oldArea;
+        bool moving = false;  // its pixels move with scrolled content this frame
+        // Changed only in part of its own drawing (setNeedsDisplayInRect):
+        // the pixels to paint again instead of its whole area.
+        PixelRect redrawn;
     };
     struct Context {
         CGAffineTransform toDevice;
@@ -134,6 +147,8 @@ private:
     mutable std::vector<std::pair<std::uint64_t, PixelRect>> subtreeAreas_;
     mutable bool subtreeAreasMade_ = false;
     std::vector<Move> moves_;
+    // Each move's rectangle before bands that stay in place were cut off.
+    std::vector<PixelRect> movedAreas_;
     std::uint64_t pass_ = 0;
     PixelRect screen_;
     bool orderChanged_ = false;
@@ -153,6 +168,7 @@ private:
     // took them.
     void addMoved(PixelRegion& damage, PixelRect old) const;
     void addMoves(Frame& frame);
+    void keepCoveredBandsInPlace();
     bool childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children);
     void addRemoved(Frame& frame);
     void addChanges(Frame& frame);

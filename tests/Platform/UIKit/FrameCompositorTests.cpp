@@ -8,6 +8,8 @@
 #include "CAShapeLayer.h"
 #include "FrameCompositor.h"
 #include "LayerBackingStore.h"
+#include "NSMutableAttributedString.h"
+#include "UTF16.h"
 #include "UIGraphics.h"
 #include "UIImageView.h"
 #include "UIKitTest.h"
@@ -186,6 +188,69 @@ TEST_F(FrameCompositorTest, PangoTextFromTheBackingStoreMatchesAFreshFrame) {
     }
 }
 
+// A label's new text is drawn again, in its kept drawing and on screen,
+// only where its glyphs differ from the old ones; each picture is the one
+// a fresh frame gives.
+TEST_F(FrameCompositorTest, ANewTextPaintsOnlyWhereItsGlyphsDiffer) {
+    usePango();
+    title->setFrame(CGRectMake(10.25, 2.5, 100, 16));
+    title->setFont(UIFont::systemFontOfSize(10));  // the text fits, uncut
+    title->setText("倒计时 01:01:40");
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    const PixelRect label = PixelRect::enclosing(CGRectMake(20.5, 5, 200, 32));
+    auto& store = title->layer()->backingStore();
+    for (const char* text : {"倒计时 01:01:39", "倒计时 01:01:30", "倒计时 01:00:59", "倒计时 59:58", "倒计时 59:5"}) {
+        title->setText(text);
+        auto changed = frame();
+        ASSERT_TRUE(matchesAFreshFrame()) << text;
+        ASSERT_FALSE(changed.painted.isEmpty()) << text;
+        EXPECT_TRUE(label.contains(changed.painted.bounds())) << text;
+        EXPECT_GT(changed.painted.bounds().x0, label.x0 + 40) << text << ": the words before the digits stay";
+        frame();
+        EXPECT_TRUE(matchesAFreshFrame()) << text << ", from the kept drawing";
+    }
+    // The same text again draws nothing new.
+    const auto draws = store.drawCount();
+    title->setText("倒计时 59:5");
+    EXPECT_TRUE(frame().painted.isEmpty());
+    EXPECT_EQ(store.drawCount(), draws);
+
+    // Many texts between two frames, centred text, a new colour, a text
+    // set while hidden: each frame still equals a fresh one.
+    for (int i = 0; i < 12; ++i) title->setText("倒计时 00:" + std::to_string(10 + i));
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame()) << "more texts than a layer remembers";
+    title->setTextAlignment(NSTextAlignmentCenter);
+    frame();
+    title->setText("倒计时 00:09");
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame()) << "centred";
+    title->setTextColor(UIColor::redColor());
+    title->setText("倒计时 00:08");
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame()) << "new colour";
+    title->setHidden(true);
+    title->setText("倒计时 00:07");
+    frame();
+    title->setHidden(false);
+    title->setText("倒计时 00:06");
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame()) << "shown again";
+    // Attributed text whose number changes colour with its digits.
+    auto counted = [&](const std::string& number) {
+        auto text = NSMutableAttributedString::create("剩余" + number, {{NSFontAttributeName, UIFont::systemFontOfSize(12)}});
+        text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(2, UTF16::length(number)));
+        title->setAttributedText(text);
+        frame();
+    };
+    counted("80");
+    counted("79");
+    EXPECT_TRUE(matchesAFreshFrame()) << "attributed";
+    counted("100");
+    EXPECT_TRUE(matchesAFreshFrame()) << "attributed, longer";
+}
+
 TEST_F(FrameCompositorTest, ALabelKeepsItsDrawingWhereverItMovesUntilItChanges) {
     compositor.setSize(kWidth, kHeight);
     frame();
@@ -332,6 +397,42 @@ TEST_F(ScrollingFrameTest, AScrollMovesTheDrawnPixelsAndPaintsOnlyWhatItUncovers
     // A jump further than the list is tall paints it all.
     auto jump = scrollTo(300);
     EXPECT_EQ(jump.movedPixels, 0);
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+// Opaque bars across the list's top and bottom (a page's navigation and
+// button bars) keep their pixels: the content moves between them, and a
+// frame paints only the strip it uncovers there.
+TEST_F(ScrollingFrameTest, OpaqueBarsAcrossTheListStayWhereTheyAre) {
+    bar->removeFromSuperview();
+    auto top = solid(CGRectMake(0, 20, 120, 25), UIColor::whiteColor());
+    top->addSubview(UILabel::create(CGRectMake(10, 4, 80, 16)));
+    std::static_pointer_cast<UILabel>(top->subviews()[0])->setText("bar");
+    auto bottom = solid(CGRectMake(0, 175, 120, 25), UIColor::colorWithWhite(0.9, 1));
+    root->addSubview(top);
+    root->addSubview(bottom);
+    card->removeFromSuperview();  // its shadow would lie over the list
+    title->removeFromSuperview();
+    root->layoutIfNeeded();
+    frame();
+    const PixelRect between{0, 90, kWidth, 350};  // under neither bar
+    for (double y : {5.0, 12.5, 40.0, 36.0}) {
+        auto step = scrollTo(y);
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+        EXPECT_GT(step.movedPixels, 0) << y;
+        for (const auto& rect : step.painted.rects()) {
+            EXPECT_TRUE(between.contains(rect)) << y << ": painted " << rect.y0 << "-" << rect.y1;
+        }
+    }
+    // A bar that changes is painted again, and the content still moves beneath the other.
+    top->setBackgroundColor(UIColor::yellowColor());
+    auto changed = scrollTo(30);
+    EXPECT_GT(changed.movedPixels, 0);
+    EXPECT_TRUE(matchesAFreshFrame());
+    // A bar that lets the list show through is no bar.
+    bottom->setAlpha(0.5);
+    frame();
+    scrollTo(22);
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
