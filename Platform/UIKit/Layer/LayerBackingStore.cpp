@@ -44,17 +44,25 @@ void LayerBackingStore::redraw(const cairo_matrix_t& matrix, CGRect bounds, std:
         if (surface_) cairo_surface_destroy(surface_);
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
+    matrix_ = matrix;
+    bounds_ = bounds;
+    drawClipped(draw, nullptr);
+    version_ = version;
+    ++draws_;
+}
+
+void LayerBackingStore::drawClipped(const Draw& draw, const PixelRect* within) {
     cairo_t* cr = cairo_create(surface_);
-    cairo_set_matrix(cr, &matrix);
-    cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    if (within) {
+        cairo_rectangle(cr, within->x0, within->y0, within->x1 - within->x0, within->y1 - within->y0);
+        cairo_clip(cr);
+    }
+    cairo_set_matrix(cr, &matrix_);
+    cairo_rectangle(cr, bounds_.origin.x, bounds_.origin.y, bounds_.size.width, bounds_.size.height);
     cairo_clip(cr);
     if (auto context = CGContext::createWithCairo(cr)) draw(*context);
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
-    matrix_ = matrix;
-    bounds_ = bounds;
-    version_ = version;
-    ++draws_;
 }
 
 void LayerBackingStore::redrawPart(CGRect changed, std::uint64_t version, const Draw& draw) {
@@ -75,15 +83,7 @@ void LayerBackingStore::redrawPart(CGRect changed, std::uint64_t version, const 
                         static_cast<std::size_t>(pixels.x1 - pixels.x0) * 4);
         }
         cairo_surface_mark_dirty(surface_);
-        cairo_t* cr = cairo_create(surface_);
-        cairo_rectangle(cr, pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0);
-        cairo_clip(cr);
-        cairo_set_matrix(cr, &matrix_);
-        cairo_rectangle(cr, bounds_.origin.x, bounds_.origin.y, bounds_.size.width, bounds_.size.height);
-        cairo_clip(cr);
-        if (auto context = CGContext::createWithCairo(cr)) draw(*context);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface_);
+        drawClipped(draw, &pixels);
     }
     version_ = version;
     ++draws_;

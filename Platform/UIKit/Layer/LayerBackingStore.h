@@ -12,6 +12,7 @@
 
 #include "CGContext.h"
 #include "Geometry.h"
+#include "PixelRegion.h"
 
 class LayerBackingStore {
 public:
@@ -55,4 +56,7 @@ private:
                 const Draw& draw);
     // Draws again the store's pixels within `changed` (layer coordinates).
     void redrawPart(CGRect changed, std::uint64_t version, const Draw& draw);
+    // Draws into the store at its place, clipped to its bounds and, when
+    // given, to those of its pixels.
+    void drawClipped(const Draw& draw, const PixelRect* within);
 };
