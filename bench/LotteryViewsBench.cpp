@@ -2,16 +2,20 @@
 // text engine (Pango), drawn through the frame compositor, each beside the
 // same drawn with raw Cairo and Pango calls:
 //
-//   count-down tick: one second of the count-down of a sold-out issue (only
-//     the total label's text changes and is redrawn) beside the label's
-//     strip painted and its text drawn by hand (goal <= 1 ms, <= 1.5x)
+//   count-down tick: one second of the count-down of a sold-out issue (the
+//     total label's text changes; its digits that changed are drawn again)
+//     beside the label's strip painted and the same text laid out and drawn
+//     by hand (goal <= 1 ms, <= 1.5x)
 //   header with 25 numbers: a header made for an issue the user joined with
 //     25 snatch numbers and the grid open (20 items), laid out and drawn
 //     whole, beside the picture, texts and grid drawn by hand (goal 4 ms)
 //   detail page scrolled: the issue's detail page with 40 join records
-//     scrolled 10 points a frame (rows coming into view laid out and
-//     drawn), beside the frame moved by hand and the exposed strip's row
-//     drawn with raw Cairo and Pango (goal <= 4 ms a frame, <= 1.5x)
+//     scrolled 10 points a frame down to its end and back (rows coming into
+//     view laid out and drawn), beside the content moved by hand between
+//     the page's bars, the exposed strip copied from the rows' pictures
+//     (each drawn once with raw Cairo and Pango as it comes into view) and,
+//     while the navigation bar fades in, its area laid again with the bar
+//     painted over it (goal <= 4 ms a frame, <= 1.5x)
 //   all issues scrolled: the pop-up's "全部" page (345 x 432 points) with 40
 //     running issues scrolled 10 points a frame, beside the frame moved by
 //     hand and the exposed row (picture, title, progress text and bar,
@@ -24,8 +28,11 @@
 //   bench_LotteryViewsBench [--rounds=N]
 #include <cairo.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <vector>
 #include <memory>
 #include <string>
@@ -33,6 +40,7 @@
 #include "BenchRatio.h"
 #include "Clock.h"
 #include "FrameCompositor.h"
+#include "PageFrames.h"
 #include "RawText.h"
 #include "RecommendFeed.h"
 #include "Sandbox.h"
@@ -118,8 +126,8 @@ struct RawScreen {
         cairo_t* cr = cairo_create(frame);
         const CGRect label = CGRectMake(10, 290, 150, 12);
         fill(cr, label, 1);
-        drawTextRaw(cr, "揭晓倒计时 " + std::to_string(seconds / 3600) + ":" + std::to_string(seconds / 60 % 60) + ":" +
-                            std::to_string(seconds % 60),
+        drawTextRaw(cr, ZUVSnatchTreasureDetailHeader::kCountdownFormat +
+                            ZUVSnatchTreasureDetailHeader::daojishiStrWithTime(seconds),
                     12, label, kScale);
         cairo_destroy(cr);
         return true;
@@ -288,6 +296,122 @@ void rawRect(cairo_t* cr, CGRect rect, double r, double g, double b) {
 }
 
 // A join record: avatar, name, copies and time.
+void rawJoinRow(cairo_t* cr, double top, int row);
+
+// The detail page scrolled by hand as a user sees it, 10 points a frame
+// down to its end and back: the content moves by 20 pixels between the
+// page's bars (the bottom button bar and, once its white has faded in over
+// the first 136 points, the navigation bar), and the strip it uncovers is
+// copied from the pictures of the rows there, each row laid out and drawn
+// once as it comes into view. While the navigation bar still shows the
+// content through, its area is laid again from the rows' pictures and the
+// bar painted over it: its white at its alpha, the back arrow, the bottom
+// line and, once it shows, the title at its alpha.
+struct RawDetailScroll {
+    static constexpr double kRow = 70, kBar = 64;
+    const int width = kWidth, height = kHeight;
+    const int barBottom = static_cast<int>(kBar * kScale);
+    const int contentBottom = kHeight - static_cast<int>(ZUVSnatchTreasureDetailController::kBottomBarHeight * kScale);
+    const int rowPixels = static_cast<int>(kRow * kScale);
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    std::map<int, cairo_surface_t*> rows;  // the pictures of the rows near the screen
+    double offset = 0, step = 10, end;
+    UIImagePtr back = UIImage::imageNamed(ZUVSnatchTreasureDetailController::kBackImage);
+    std::shared_ptr<TextLayout> title = TextLayoutEngine::pango()->layout(
+        *NSAttributedString::create(ZUVSnatchTreasureDetailController::kTitle,
+                                    {{NSFontAttributeName, UIFont::systemFontOfSize(17)}}),
+        TextLayoutOptions{});
+
+    explicit RawDetailScroll(double contentHeight) : end(contentHeight - 667) {}
+    ~RawDetailScroll() {
+        cairo_surface_destroy(frame);
+        for (auto& [row, picture] : rows) cairo_surface_destroy(picture);
+    }
+    RawDetailScroll(const RawDetailScroll&) = delete;
+    RawDetailScroll& operator=(const RawDetailScroll&) = delete;
+
+    cairo_surface_t* rowPicture(int row) {
+        auto kept = rows.find(row);
+        if (kept != rows.end()) return kept->second;
+        // Pictures of rows far from the screen are drawn over again.
+        cairo_surface_t* picture = nullptr;
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (std::abs(it->first - row) <= 12) continue;
+            picture = it->second;
+            rows.erase(it);
+            break;
+        }
+        if (!picture) picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, rowPixels);
+        cairo_t* cr = cairo_create(picture);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        rawJoinRow(cr, 0, row);
+        cairo_destroy(cr);
+        cairo_surface_flush(picture);
+        rows.emplace(row, picture);
+        return picture;
+    }
+    // Screen rows [from, to) from the rows' pictures at the current offset.
+    void layContent(unsigned char* pixels, int stride, int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const int contentY = static_cast<int>(offset * kScale) + y;
+            cairo_surface_t* picture = rowPicture(contentY / rowPixels);
+            std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride,
+                        cairo_image_surface_get_data(picture) +
+                            static_cast<std::ptrdiff_t>(contentY % rowPixels) * cairo_image_surface_get_stride(picture),
+                        static_cast<std::size_t>(width) * 4);
+        }
+    }
+    bool frameStep() {
+        if (offset + step > end || offset + step < 0) step = -step;
+        const double before = offset;
+        offset += step;
+        const double mask = ZUVSnatchTreasureDetailController::maskAlphaForOffset(offset);
+        const bool barShows = mask < 1 || ZUVSnatchTreasureDetailController::maskAlphaForOffset(before) < 1;
+        const int top = barShows ? 0 : barBottom;
+        const int shift = static_cast<int>(std::lround(step * kScale));
+        cairo_surface_flush(frame);
+        unsigned char* pixels = cairo_image_surface_get_data(frame);
+        const int stride = cairo_image_surface_get_stride(frame);
+        auto row = [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * stride; };
+        const auto moved = static_cast<std::size_t>((contentBottom - top - std::abs(shift)) * stride);
+        if (shift > 0) {
+            std::memmove(row(top), row(top + shift), moved);
+            layContent(pixels, stride, contentBottom - shift, contentBottom);
+        } else {
+            std::memmove(row(top - shift), row(top), moved);
+            layContent(pixels, stride, top, top - shift);
+        }
+        if (barShows) layContent(pixels, stride, 0, barBottom);
+        cairo_surface_mark_dirty(frame);
+        if (!barShows) return true;
+        cairo_t* cr = cairo_create(frame);
+        cairo_scale(cr, kScale, kScale);
+        cairo_rectangle(cr, 0, 0, 375, kBar);
+        cairo_set_source_rgba(cr, 1, 1, 1, mask);
+        cairo_fill(cr);
+        const double titleAlpha = ZUVSnatchTreasureDetailController::titleAlphaForOffset(offset);
+        if (titleAlpha > 0) {
+            cairo_set_source_rgba(cr, 0.91, 0.91, 0.91, titleAlpha);
+            cairo_rectangle(cr, 0, kBar - 0.5, 375, 0.5);
+            cairo_fill(cr);
+            cairo_push_group(cr);
+            if (auto context = CGContext::createWithCairo(cr))
+                title->draw(*context, CGPointMake((375 - title->usedSize().width) / 2, 20 + (44 - title->usedSize().height) / 2));
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, titleAlpha);
+        }
+        cairo_destroy(cr);
+        if (back) {
+            const CGSize size = back->size();
+            cairo_t* icon = cairo_create(frame);
+            PageFrames::drawPictureRaw(icon, back, CGRectMake(10, 20 + (44 - size.height) / 2, size.width, size.height));
+            cairo_destroy(icon);
+        }
+        return true;
+    }
+};
+
 void rawJoinRow(cairo_t* cr, double top, int row) {
     cairo_save(cr);
     cairo_scale(cr, kScale, kScale);
@@ -343,7 +467,7 @@ int main(int argc, char** argv) {
                      .goal = 0,
                      .iterations = 10});
     auto detail = std::make_shared<DetailScreen>();
-    RawScroll rawScroll(CGSizeMake(375, 667), 70, rawJoinRow);
+    RawDetailScroll rawScroll(detail->table->contentSize().height);
     BenchRatio::add({.figure = "detail page scrolled 10 pt a frame (goal 4 ms) / raw",
                      .measured = {.work = [&] { return detail->frame(); }},
                      .baseline = {.work = [&] { return rawScroll.frameStep(); }},

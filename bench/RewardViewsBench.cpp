@@ -7,7 +7,8 @@
 //     its height further up), eight gift cells with their pictures and the
 //     balance bar, over a white screen
 //   reward pop-up pop-in: one frame of the 0.2 s pop-in (the dimming and
-//     the picture with its caption a step larger)
+//     the picture with its rounded caption a step larger and less faded,
+//     faded as one group)
 //   reward strip page move: one frame of the 0.3 s move from one page of
 //     the play screen's strip to the next (the row of six rewarders'
 //     avatars, then a single rewarder's avatar, name and gift), with the
@@ -24,6 +25,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,6 +300,11 @@ struct RawScreen {
     cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     std::vector<UIImagePtr> pictures;
     int step = 0;
+    // The caption's text, laid out once (its frames only scale it).
+    std::shared_ptr<TextLayout> title = TextLayoutEngine::pango()->layout(
+        *NSAttributedString::create("跑车", {{NSFontAttributeName, UIFont::systemFontOfSize(ZUVRewardPopView::kTitleFontSize)},
+                                           {NSForegroundColorAttributeName, UIColor::whiteColor()}}),
+        TextLayoutOptions{});
     explicit RawScreen(std::vector<UIImagePtr> source) : pictures(std::move(source)) {}
     ~RawScreen() { cairo_surface_destroy(frame); }
 
@@ -351,23 +358,43 @@ struct RawScreen {
         cairo_destroy(cr);
         return true;
     }
+    // The pop-in as a user sees it: the dimming, then the picture and its
+    // caption (a rounded pill as wide as its text and 20 more, the text in
+    // its middle) faded together, as one group, and scaled about their centre.
     bool pop() {
         step = (step + 1) % 12;
         const double scale = 0.01 + 1.09 * step / 11;
+        const double width = ZUVRewardPopView::kContentWidth, height = ZUVRewardPopView::kContentHeight;
+        const double image = ZUVRewardPopView::kImageHeight, caption = height - image;
         cairo_t* cr = cairo_create(frame);
         cairo_scale(cr, kScale, kScale);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.4 * step / 11);
+        cairo_set_source_rgba(cr, 0, 0, 0, ZUVRewardPopView::kDimmedAlpha * step / 11);
         cairo_paint(cr);
-        cairo_translate(cr, 187.5, 207.5 + 47.5);
+        cairo_translate(cr, 187.5, ZUVRewardPopView::kContentTop + height / 2);
         cairo_scale(cr, scale, scale);
-        cairo_translate(cr, -82.5, -47.5);
-        rawPicture(cr, pictures[0], CGRectMake(0, 0, 165, 75));
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
-        cairo_rectangle(cr, 52, 75, 61, 20);
+        cairo_translate(cr, -width / 2, -height / 2);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+        rawPicture(cr, pictures[0], CGRectMake(0, 0, width, image));
+        const CGSize titleSize = title->usedSize();
+        const double pill = titleSize.width + ZUVRewardPopView::kTitlePadding, left = (width - pill) / 2;
+        const double r = ZUVRewardPopView::kTitleCornerRadius;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, left + pill - r, image + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, left + pill - r, height - r, r, 0, M_PI / 2);
+        cairo_arc(cr, left + r, height - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, left + r, image + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, ZUVRewardPopView::kDimmedAlpha);
         cairo_fill(cr);
-        rawText(cr, "跑车", 14, CGRectMake(62, 76, 41, 20));
+        if (auto context = CGContext::createWithCairo(cr))
+            title->draw(*context, CGPointMake(left + ZUVRewardPopView::kTitlePadding / 2,
+                                              image + (caption - titleSize.height) / 2));
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, step / 11.0);
         cairo_destroy(cr);
         return true;
     }

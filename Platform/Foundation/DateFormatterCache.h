@@ -11,12 +11,16 @@
 
 #include "NSDate.h"
 #include "NSDateFormatter.h"
+#include "NSLocale.h"
 
 namespace DateFormatterCache {
 
 // The formatter for `pattern` in the current locale and the default zone.
 std::shared_ptr<const NSDateFormatter> formatterWithFormat(std::string_view pattern);
+// The same in `locale` (texts that keep one locale whatever the device's).
+std::shared_ptr<const NSDateFormatter> formatterWithFormat(std::string_view pattern, const NSLocale& locale);
 
 std::string stringFromDate(std::string_view pattern, NSDate date);
+std::string stringFromDate(std::string_view pattern, const NSLocale& locale, NSDate date);
 
 }  // namespace DateFormatterCache

@@ -57,7 +57,34 @@ CALayer::~CALayer() = default;
 void CALayer::setNeedsDisplay() {
     needsDisplay_ = true;
     displayVersion_ = nextSerial();
+    partialDisplays_.clear();
     markChanged();
+}
+
+void CALayer::setNeedsDisplayInRect(CGRect rect) {
+    if (!CGRectIsNull(rect)) rect = CGRectStandardize(rect);
+    if (partialDisplays_.empty()) {
+        partialBase_ = displayVersion_;
+    } else if (partialDisplays_.size() == kKeptPartialDisplays) {
+        partialBase_ = partialDisplays_.front().version;
+        partialDisplays_.erase(partialDisplays_.begin());
+    }
+    needsDisplay_ = true;
+    displayVersion_ = nextSerial();
+    partialDisplays_.push_back({displayVersion_, rect});
+    markChanged();
+}
+
+bool CALayer::displayChangedSince(std::uint64_t version, CGRect& rect) const {
+    rect = CGRectNull;
+    if (version == displayVersion_) return true;
+    if (partialDisplays_.empty()) return false;
+    bool since = version == partialBase_;
+    for (const auto& partial : partialDisplays_) {
+        if (since) rect = CGRectUnion(rect, partial.rect);
+        since = since || partial.version == version;
+    }
+    return since;
 }
 
 void CALayer::markChanged() {
@@ -146,8 +173,9 @@ void CALayer::addAppearanceToDigest(LayerDigest& digest) const {
         digest.addText(state_.contentsGravity);
         digest.addDouble(state_.contentsScale);
     }
-    // Own drawing that asked to be redone (a label's new text).
-    digest.addWord(displayVersion_);
+    // The display version, own drawing that asked to be redone (a label's
+    // new text), is the tracker's to add: a change of it alone may touch
+    // only part of the layer.
     digest.addBool(!delegate_.expired());
 }
 
@@ -234,8 +262,9 @@ void CALayer::renderContentInContext(CGContext& context) {
     auto owner = delegate_.lock();
     auto model = modelLayer();
     bool kept = owner && owner->layerContentIsCacheable(*this) &&
-                model->backingStore().paint(context, state_.bounds, displayVersion_,
-                                            [&](CGContext& store) { drawInContext(store); });
+                model->backingStore().paint(
+                    context, state_.bounds, displayVersion_, [&](CGContext& store) { drawInContext(store); },
+                    [&](std::uint64_t version, CGRect& rect) { return displayChangedSince(version, rect); });
     if (!kept) {
         context.saveGState();
         context.clipToRect(state_.bounds);
@@ -327,6 +356,8 @@ CALayerPtr CALayer::makeCopy() const {
 void CALayer::copyPropertiesTo(CALayer& copy) const {
     copy.state_ = state_;
     copy.displayVersion_ = displayVersion_;
+    copy.partialDisplays_ = partialDisplays_;
+    copy.partialBase_ = partialBase_;
     copy.superlayer_ = superlayer_;
     copy.sublayers_ = sublayers_;
     copy.delegate_ = delegate_;

@@ -136,10 +136,18 @@ public:
         markChanged();
     }
     void setNeedsDisplay();
+    // Asks for the drawing within `rect` (layer coordinates) to be done
+    // again: outside it, the drawing stays what it is (a label's changed
+    // digits), so the kept drawing and the screen change only there.
+    void setNeedsDisplayInRect(CGRect rect);
     bool needsDisplay() const { return needsDisplay_; }
     virtual void drawInContext(CGContext& context);
     // Changes with every setNeedsDisplay, never repeating in the process.
     std::uint64_t displayVersion() const { return displayVersion_; }
+    // Where the drawing may differ from the drawing at `version` (empty:
+    // nowhere); false when that is not known, as after setNeedsDisplay or
+    // for a version too old.
+    bool displayChangedSince(std::uint64_t version, CGRect& rect) const;
     // The kept drawing of this layer's own content.
     LayerBackingStore& backingStore();
     // Gives back the kept drawing's memory (the layer left the screen).
@@ -280,6 +288,15 @@ private:
     bool needsDisplay_ = false;
     std::uint64_t id_ = 0;
     std::uint64_t displayVersion_ = 0;
+    // The latest setNeedsDisplayInRect calls since the version
+    // `partialBase_`, oldest first: the version each made and its rect.
+    struct PartialDisplay {
+        std::uint64_t version;
+        CGRect rect;
+    };
+    static constexpr std::size_t kKeptPartialDisplays = 8;
+    std::vector<PartialDisplay> partialDisplays_;
+    std::uint64_t partialBase_ = 0;
     std::unique_ptr<LayerBackingStore> backingStore_;
     std::unique_ptr<LayerAnimations> animations_;
     std::weak_ptr<CALayer> model_;  // set on a presentation copy

@@ -12,6 +12,7 @@
 
 #include "CGContext.h"
 #include "Geometry.h"
+#include "PixelRegion.h"
 
 class LayerBackingStore {
 public:
@@ -24,13 +25,19 @@ public:
     static constexpr long kLargestStorePixels = 2048L * 2048L;
 
     using Draw = std::function<void(CGContext& context)>;
+    // Where the drawing at the current version may differ from the drawing
+    // at `version` (layer coordinates); false: anywhere.
+    using ChangedSince = std::function<bool(std::uint64_t version, CGRect& rect)>;
     // Paints the drawing of `bounds` (layer coordinates) into `context`,
     // drawing it into the store first when the store is missing or out of
     // date. The drawing is clipped to the bounds, as drawing in place is.
+    // When only the version moved on and `changedSince` knows where the
+    // drawing changed, only those pixels of the store are drawn again.
     // False, with nothing painted, where the store cannot stand in for
     // drawing in place: the context is rotated, skewed or mirrored, or the
     // drawing is too large.
-    bool paint(CGContext& context, CGRect bounds, std::uint64_t version, const Draw& draw);
+    bool paint(CGContext& context, CGRect bounds, std::uint64_t version, const Draw& draw,
+               const ChangedSince& changedSince = nullptr);
 
     // How often the store was drawn.
     std::uint64_t drawCount() const { return draws_; }
@@ -47,4 +54,9 @@ private:
     bool isCurrent(const cairo_matrix_t& matrix, CGRect bounds, std::uint64_t version, int width, int height) const;
     void redraw(const cairo_matrix_t& matrix, CGRect bounds, std::uint64_t version, int width, int height,
                 const Draw& draw);
+    // Draws again the store's pixels within `changed` (layer coordinates).
+    void redrawPart(CGRect changed, std::uint64_t version, const Draw& draw);
+    // Draws into the store at its place, clipped to its bounds and, when
+    // given, to those of its pixels.
+    void drawClipped(const Draw& draw, const PixelRect* within);
 };

@@ -20,6 +20,7 @@ void addMaskTree(LayerDigest& digest, CALayer& mask, bool& animating) {
     digest.addBool(shown->isHidden());
     digest.addTransform(shown->transformToSuperlayer());
     shown->addAppearanceToDigest(digest);
+    digest.addWord(shown->displayVersion());
     if (const auto& inner = shown->mask()) addMaskTree(digest, *inner, animating);
     digest.addWord(shown->sublayers().size());
     for (const auto& sublayer : shown->sublayers()) {
@@ -101,6 +102,7 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
     animating_ = false;
     CGRect screenRect = CGRectMake(screen.x0, screen.y0, screen.x1 - screen.x0, screen.y1 - screen.y0);
     moves_.clear();
+    movedAreas_.clear();
     for (const auto& root : roots) {
         if (!root.layer) continue;
         auto shown = root.layer->presentationLayer();
@@ -110,6 +112,7 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
         context.contentClip = screenRect;
         visit(*shown, context);
     }
+    keepCoveredBandsInPlace();
     Frame frame;
     frame.animating = animating_;
     frame.moves = moves_;
@@ -238,11 +241,15 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     addPlacedRect(digest, context.contentClip);
     shown.addAppearanceToDigest(digest);
     digest.addWord(mask.value());
+    const std::uint64_t look = digest.value();
+    digest.addWord(shown.displayVersion());
 
     Visit visit;
     visit.id = id;
     Record& record = visit.record;
     record.digest = digest.value();
+    record.look = look;
+    record.displayVersion = shown.displayVersion();
     PixelRect clip = PixelRect::enclosing(context.clip).intersection(screen_);
     record.area = devicePixels(shown.paintedRect(), toDevice).intersection(clip);
     // When it changes, its content is painted again wherever it may show.
@@ -270,6 +277,18 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
         record.contentY = placeSteps(relative.ty);
     }
     visit.changed = added || context.forced || stored.digest != record.digest;
+    CGRect redrawn;
+    if (visit.changed && !added && !context.forced && !context.moving && !mover && stored.look == record.look &&
+        stored.area == record.area && stored.parent == record.parent &&
+        shown.displayChangedSince(stored.displayVersion, redrawn)) {
+        // Only part of its own drawing changed. Its kept drawing lands up to
+        // half a pixel from the exact place: a pixel more all round.
+        visit.changed = false;
+        if (!CGRectIsNull(redrawn) && !CGRectIsEmpty(redrawn)) {
+            PixelRect pixels = devicePixels(redrawn, toDevice);
+            visit.redrawn = PixelRect{pixels.x0 - 1, pixels.y0 - 1, pixels.x1 + 1, pixels.y1 + 1}.intersection(record.area);
+        }
+    }
     stored.pass = pass_;  // on screen
     if (!added) {
         visit.oldArea = stored.area;
@@ -290,11 +309,13 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
                 std::labs(dy) < shownRect.y1 - shownRect.y0) {
                 visit.move = static_cast<int>(moves_.size());
                 moves_.push_back({shownRect, static_cast<int>(dx), static_cast<int>(dy)});
+                movedAreas_.push_back(shownRect);
             } else {
                 visit.changed = true;
             }
         }
     }
+    visit.moving = context.moving || visit.move >= 0;
     std::size_t index = visits_.size();
     visits_.push_back(visit);
     bool contained = !model->hasAnimations() && !shown.mask() && !readsBeneath;
@@ -360,6 +381,8 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
         kept.changed = false;
         kept.kept = true;
         kept.move = -1;
+        kept.moving = kept.context.moving;
+        kept.redrawn = PixelRect{};
         kept.oldArea = kept.record.area;
         kept.record.pass = pass_;
         kept.record.visit = i;
@@ -434,6 +457,10 @@ void LayerDamageTracker::addChanges(Frame& frame) {
             beneath.add(visit.oldArea);
             addMoved(beneath, visit.oldArea);
         }
+        if (!visit.redrawn.isEmpty()) {
+            frame.damage.add(visit.redrawn);
+            beneath.add(visit.redrawn);
+        }
         // Whatever lies above moved content sees its backdrop changed.
         if (visit.move >= 0) beneath.add(record.area);
         if (record.backdrop) {
@@ -478,7 +505,7 @@ void LayerDamageTracker::addMoves(Frame& frame) {
         // What the move brings in from outside its area, and the edge
         // pixels it shares with what lies beneath.
         frame.damage.addOutside(move.rect, move.rect.translated(move.dx, move.dy));
-        frame.damage.addOutside(scroller.record.area, move.rect);
+        frame.damage.addOutside(scroller.record.area, movedAreas_[static_cast<std::size_t>(scroller.move)]);
         // The layers above it moved with the content: they are painted
         // again where they are and where their pixels went.
         for (std::size_t above = scroller.end; above < visits_.size(); ++above) {
@@ -487,6 +514,32 @@ void LayerDamageTracker::addMoves(Frame& frame) {
                 if (over.isEmpty()) continue;
                 frame.damage.add(over);
                 frame.damage.add(over.translated(move.dx, move.dy).intersection(move.rect));
+            }
+        }
+    }
+}
+
+void LayerDamageTracker::keepCoveredBandsInPlace() {
+    for (const Visit& scroller : visits_) {
+        if (scroller.move < 0) continue;
+        Move& move = moves_[static_cast<std::size_t>(scroller.move)];
+        // Only a move along the rows leaves whole rows in place.
+        if (move.dx != 0) continue;
+        for (bool cut = true; cut;) {
+            cut = false;
+            for (std::size_t above = scroller.end; above < visits_.size() && !move.rect.isEmpty(); ++above) {
+                const Visit& bar = visits_[above];
+                if (bar.changed || bar.moving || bar.opaque.isEmpty() || !(bar.oldArea == bar.record.area)) continue;
+                const PixelRect& covered = bar.opaque;
+                PixelRect& rect = move.rect;
+                if (covered.x0 > rect.x0 || covered.x1 < rect.x1) continue;
+                if (covered.y0 <= rect.y0 && covered.y1 > rect.y0) {
+                    rect.y0 = std::min(covered.y1, rect.y1);
+                    cut = true;
+                } else if (covered.y1 >= rect.y1 && covered.y0 < rect.y1) {
+                    rect.y1 = std::max(covered.y0, rect.y0);
+                    cut = true;
+                }
             }
         }
     }

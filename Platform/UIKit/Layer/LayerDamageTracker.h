@@ -18,7 +18,14 @@
 // its content may show in (its bounds when it clips, else its clip) is one
 // layer of a plain opaque colour: its content moves over that colour.
 // Inside a scroll layer the layers are compared in its content's
-// coordinates, so scrolling alone changes none of them.
+// coordinates, so scrolling alone changes none of them. A band across the
+// move's whole width at its top or bottom edge that an unchanged opaque
+// layer above the scroll layer covers (a bar over a list) stays in place:
+// the content moves only between such bars.
+//
+// A layer whose own drawing changed only within a rectangle
+// (CALayer::setNeedsDisplayInRect) and nothing else damages only those
+// pixels.
 //
 // Two effects read more than their own pixels, and the damage grows for
 // them: a blur layer's backdrop is blurred again (its whole area painted
@@ -77,6 +84,8 @@ public:
 private:
     struct Record {
         std::uint64_t digest = 0;
+        std::uint64_t look = 0;  // the digest without the display version
+        std::uint64_t displayVersion = 0;
         PixelRect area;    // pixels its own painting may touch
         PixelRect effect;  // pixels a blur reads or a shadow is computed over
         std::uint64_t parent = 0;
@@ -128,6 +137,10 @@ private:
         bool kept = false;  // taken over from the last update
         Record* stored = nullptr;      // its entry in records_
         ChildOrder* order = nullptr;   // its sublayers' order, if it has any
+        bool moving = false;  // its pixels move with scrolled content this frame
+        // Changed only in part of its own drawing (setNeedsDisplayInRect):
+        // the pixels to paint again instead of its whole area.
+        PixelRect redrawn;
     };
 
     // A parent's sublayers in painting order, as the update `pass` saw them.
@@ -155,6 +168,8 @@ private:
     mutable std::vector<std::pair<std::uint64_t, PixelRect>> subtreeAreas_;
     mutable bool subtreeAreasMade_ = false;
     std::vector<Move> moves_;
+    // Each move's rectangle before bands that stay in place were cut off.
+    std::vector<PixelRect> movedAreas_;
     std::uint64_t pass_ = 0;
     PixelRect screen_;
     bool orderChanged_ = false;
@@ -178,6 +193,7 @@ private:
     // took them.
     void addMoved(PixelRegion& damage, PixelRect old) const;
     void addMoves(Frame& frame);
+    void keepCoveredBandsInPlace();
     bool childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children, ChildOrder*& kept);
     void addRemoved(Frame& frame);
     void addChanges(Frame& frame);

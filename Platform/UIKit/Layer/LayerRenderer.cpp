@@ -134,6 +134,126 @@ void renderShadow(CALayer& layer, CGContext& context) {
     context.restoreGState();
 }
 
+// Clips to the whole device pixels `layer` and its sublayers may paint,
+// where they are known, so that a group for its opacity or mask covers
+// those pixels rather than all the clip lets through (a pop-up's faded
+// content would otherwise make a group of the whole screen). Outside them
+// the group stays clear, and painting clear pixels changes nothing, so the
+// picture is the same.
+void clipToPaintedArea(CALayer& layer, cairo_t* cr) {
+    PixelRect area;
+    bool known = skipping && skipping->paintedArea(layer, area);
+    if (!known) {
+        // Its sublayers may reach anywhere unless they are clipped to it.
+        if (!layer.masksToBounds() && !layer.sublayers().empty()) return;
+        CGRect painted = layer.paintedRect();
+        double xs[] = {CGRectGetMinX(painted), CGRectGetMaxX(painted)};
+        double ys[] = {CGRectGetMinY(painted), CGRectGetMaxY(painted)};
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (double x : xs) {
+            for (double y : ys) {
+                double dx = x, dy = y;
+                cairo_user_to_device(cr, &dx, &dy);
+                x0 = std::min(x0, dx);
+                y0 = std::min(y0, dy);
+                x1 = std::max(x1, dx);
+                y1 = std::max(y1, dy);
+            }
+        }
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+        area = PixelRect::enclosing(CGRectMake(x0, y0, x1 - x0, y1 - y0));
+    }
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
+}
+
+bool onWholePixels(double value) {
+    return std::isfinite(value) && std::fabs(value - std::round(value)) < 1e-9;
+}
+
+// Whether the context's clip is rectangles on whole device pixels (no
+// edge of it blends): painting through it gives a pixel its full value or
+// nothing.
+bool clipsOnWholePixels(cairo_t* cr) {
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        double x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        cairo_user_to_device(cr, &x0, &y0);
+        cairo_user_to_device(cr, &x1, &y1);
+        whole = onWholePixels(x0) && onWholePixels(y0) && onWholePixels(x1) && onWholePixels(y1);
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole;
+}
+
+// One pixel, cleared, to compute a colour on as a group would.
+cairo_surface_t* clearPixel() {
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+}
+
+// A faded layer that paints only its background colour over a rectangle of
+// whole device pixels (a pop-up's dimming), where the clip has no blended
+// edges. Painted through a group, each of its pixels would be the colour as
+// the group holds it, faded by the opacity, then laid over what lies
+// beneath; here that faded pixel is computed once, on a pixel of its own,
+// in the same steps, and laid over the rectangle. The same pixels, without
+// filling a group the size of the layer first. False, with nothing
+// painted, for any other layer.
+bool paintFadedBackground(CALayer& layer, cairo_t* cr, double opacity) {
+    const UIColorPtr& colour = layer.backgroundColor();
+    // Its drawing is known to paint nothing only until it is asked to display.
+    if (!layer.sublayers().empty() || layer.mask() || layer.cornerRadius() > 0 || layer.modelLayer()->needsDisplay() ||
+        !layer.paintsOnlyItsBackground() || (colour && colour->model() == UIColor::Model::Pattern)) {
+        return false;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return false;
+    CGRect bounds = layer.bounds();
+    double x0 = m.xx * CGRectGetMinX(bounds) + m.x0, x1 = m.xx * CGRectGetMaxX(bounds) + m.x0;
+    double y0 = m.yy * CGRectGetMinY(bounds) + m.y0, y1 = m.yy * CGRectGetMaxY(bounds) + m.y0;
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    for (double edge : {x0, x1, y0, y1}) {
+        if (!onWholePixels(edge)) return false;
+    }
+    if (!clipsOnWholePixels(cr)) return false;
+    if (!isVisibleColor(colour)) return true;
+
+    cairo_surface_t* held = clearPixel();  // the colour as the group holds it
+    cairo_t* step = cairo_create(held);
+    setCairoSource(step, *colour);
+    cairo_paint(step);
+    cairo_destroy(step);
+    cairo_surface_t* faded = clearPixel();  // that pixel faded as the group is laid on
+    step = cairo_create(faded);
+    cairo_set_source_surface(step, held, 0, 0);
+    cairo_paint_with_alpha(step, opacity);
+    cairo_destroy(step);
+
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(faded);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, std::round(x0), std::round(y0), std::round(x1) - std::round(x0), std::round(y1) - std::round(y0));
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(faded);
+    cairo_surface_destroy(held);
+    return true;
+}
+
 // A layer beneath the one painting starts with: its own painting is
 // hidden; its sublayers are looked through for that layer. (That layer is
 // never inside a faded or masked one, whose painting would show.)
@@ -188,7 +308,11 @@ SkippingOutside::~SkippingOutside() {
 
 bool SkippingOutside::skips(CALayer& layer) const {
     PixelRect area;
-    return paintedWithSublayers_(layer.modelLayer()->layerId(), area) && !region_.intersects(area);
+    return paintedArea(layer, area) && !region_.intersects(area);
+}
+
+bool SkippingOutside::paintedArea(CALayer& layer, PixelRect& area) const {
+    return paintedWithSublayers_(layer.modelLayer()->layerId(), area);
 }
 
 bool StartingWith::reached() const {
@@ -210,7 +334,12 @@ void renderLayer(CALayer& layer, CGContext& context) {
     double opacity = std::min<double>(layer.opacity(), 1);
     bool faded = opacity < 1;
     const CALayerPtr& mask = layer.mask();
-    if (faded || mask) cairo_push_group(cr);
+    if (faded && paintFadedBackground(layer, cr, opacity)) return;
+    if (faded || mask) {
+        cairo_save(cr);
+        clipToPaintedArea(layer, cr);
+        cairo_push_group(cr);
+    }
 
     if (layer.hasVisibleShadow()) renderShadow(layer, context);
     renderBody(layer, context);
@@ -234,6 +363,7 @@ void renderLayer(CALayer& layer, CGContext& context) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, opacity);
     }
+    if (faded || mask) cairo_restore(cr);
 }
 
 }  // namespace LayerRenderer

@@ -57,6 +57,9 @@ public:
     SkippingOutside& operator=(const SkippingOutside&) = delete;
 
     bool skips(CALayer& layer) const;
+    // The device pixels `layer` and its sublayers may paint; false for a
+    // layer the frame does not know.
+    bool paintedArea(CALayer& layer, PixelRect& area) const;
 
 private:
     const PixelRegion& region_;

@@ -88,6 +88,69 @@ std::vector<LineBox> lineBoxes(PangoLayout* layout) {
     return boxes;
 }
 
+// A run of a line's glyphs and where it starts, in layout coordinates.
+struct PlacedRun {
+    PangoGlyphItem* run;
+    double x;
+};
+
+// The runs of a layout's first line, placed; false where the line holds a
+// run set right to left or with attributes besides its font and colour
+// (lines and backgrounds are drawn across whole runs).
+bool placedRuns(PangoLayout* layout, const TextLine& line, std::vector<PlacedRun>& runs) {
+    PangoLayoutLine* laid = pango_layout_get_line_readonly(layout, 0);
+    if (!laid) return false;
+    double x = line.rect.origin.x;
+    for (GSList* item = laid->runs; item; item = item->next) {
+        auto* run = static_cast<PangoGlyphItem*>(item->data);
+        if (run->item->analysis.level % 2 != 0) return false;
+        for (GSList* extra = run->item->analysis.extra_attrs; extra; extra = extra->next) {
+            PangoAttrType type = static_cast<PangoAttribute*>(extra->data)->klass->type;
+            if (type != PANGO_ATTR_FOREGROUND && type != PANGO_ATTR_FOREGROUND_ALPHA) return false;
+        }
+        runs.push_back({run, x});
+        x += fromPango(pango_glyph_string_get_width(run->glyphs));
+    }
+    return true;
+}
+
+// Whether two runs draw alike: the same font and colour.
+bool sameLook(const PangoGlyphItem& a, const PangoGlyphItem& b) {
+    if (a.item->analysis.font != b.item->analysis.font) return false;
+    GSList* x = a.item->analysis.extra_attrs;
+    GSList* y = b.item->analysis.extra_attrs;
+    for (; x && y; x = x->next, y = y->next) {
+        if (!pango_attribute_equal(static_cast<PangoAttribute*>(x->data), static_cast<PangoAttribute*>(y->data))) return false;
+    }
+    return !x && !y;
+}
+
+bool sameGlyph(const PangoGlyphInfo& a, const PangoGlyphInfo& b) {
+    return a.glyph == b.glyph && a.geometry.width == b.geometry.width && a.geometry.x_offset == b.geometry.x_offset &&
+           a.geometry.y_offset == b.geometry.y_offset;
+}
+
+// What the glyphs from glyph `glyph` of run `first` to the line's end may
+// paint: their ink and logical boxes, in layout coordinates.
+CGRect paintedFrom(const std::vector<PlacedRun>& runs, std::size_t first, int glyph, double baseline) {
+    CGRect area = CGRectNull;
+    for (std::size_t k = first; k < runs.size(); ++k) {
+        PangoGlyphString* glyphs = runs[k].run->glyphs;
+        int start = k == first ? glyph : 0;
+        if (start >= glyphs->num_glyphs) continue;
+        double x = runs[k].x;
+        for (int i = 0; i < start; ++i) x += fromPango(glyphs->glyphs[i].geometry.width);
+        PangoRectangle ink, logical;
+        pango_glyph_string_extents_range(glyphs, start, glyphs->num_glyphs, runs[k].run->item->analysis.font, &ink,
+                                         &logical);
+        for (const PangoRectangle& box : {ink, logical}) {
+            area = CGRectUnion(area, CGRectMake(x + fromPango(box.x), baseline + fromPango(box.y), fromPango(box.width),
+                                                fromPango(box.height)));
+        }
+    }
+    return area;
+}
+
 class PangoTextLayout : public TextLayout {
 public:
     PangoTextLayout(std::shared_ptr<PangoTextEngine> engine, PangoLayout* layout, std::string text,
@@ -133,6 +196,35 @@ public:
             pango_cairo_show_layout_line(cr, line);
         }
         cairo_restore(cr);
+    }
+
+    // One line of text set left to right in one look per run: the glyphs
+    // both layouts share from the line's start, in the same places, draw
+    // the same; what may change is what the rest of either paints.
+    std::optional<CGRect> changedAreaFrom(const TextLayout& before) const override {
+        const auto* other = dynamic_cast<const PangoTextLayout*>(&before);
+        if (!other || other->engine_ != engine_ || lines_.size() != 1 || other->lines_.size() != 1 ||
+            lines_[0].baseline != other->lines_[0].baseline) {
+            return std::nullopt;
+        }
+        std::lock_guard lock(engine_->mutex());
+        std::vector<PlacedRun> now, then;
+        if (!placedRuns(layout_, lines_[0], now) || !placedRuns(other->layout_, other->lines_[0], then)) {
+            return std::nullopt;
+        }
+        std::size_t run = 0;
+        int glyph = 0;
+        for (; run < now.size() && run < then.size(); ++run) {
+            const PangoGlyphItem& a = *now[run].run;
+            const PangoGlyphItem& b = *then[run].run;
+            if (now[run].x != then[run].x || !sameLook(a, b)) break;
+            const int count = std::min(a.glyphs->num_glyphs, b.glyphs->num_glyphs);
+            while (glyph < count && sameGlyph(a.glyphs->glyphs[glyph], b.glyphs->glyphs[glyph])) ++glyph;
+            if (glyph < count || a.glyphs->num_glyphs != b.glyphs->num_glyphs) break;
+            glyph = 0;
+        }
+        return CGRectUnion(paintedFrom(now, run, glyph, lines_[0].baseline),
+                           paintedFrom(then, run, glyph, other->lines_[0].baseline));
     }
 
 private:

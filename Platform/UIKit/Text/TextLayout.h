@@ -55,6 +55,13 @@ public:
     virtual std::size_t characterIndexAtPoint(CGPoint point) const = 0;
     // Draws with the layout's top-left at `origin`.
     virtual void draw(CGContext& context, CGPoint origin) const = 0;
+    // Where drawing this layout may give other pixels than drawing `before`
+    // at the same origin, in layout coordinates (null: nowhere, the same
+    // glyphs in the same places); nothing when that is not known.
+    virtual std::optional<CGRect> changedAreaFrom(const TextLayout& before) const {
+        (void)before;
+        return std::nullopt;
+    }
 
 protected:
     std::vector<TextLine> lines_;

@@ -25,9 +25,12 @@ std::string UILabel::text() const {
 }
 
 void UILabel::setText(const std::string& text) {
+    auto shown = shownLayout_.lock();
     text_ = text;
     attributedText_ = nullptr;
-    textDidChange();
+    forgetLayouts();
+    invalidateIntrinsicContentSize();
+    redisplayText(shown);
 }
 
 NSAttributedStringPtr UILabel::attributedText() const {
@@ -35,9 +38,31 @@ NSAttributedStringPtr UILabel::attributedText() const {
 }
 
 void UILabel::setAttributedText(const NSAttributedStringPtr& text) {
+    auto shown = shownLayout_.lock();
     attributedText_ = text ? text->attributedSubstringFromRange({0, text->length()}) : nullptr;
     text_ = text ? text->string() : std::string();
-    textDidChange();
+    forgetLayouts();
+    invalidateIntrinsicContentSize();
+    redisplayText(shown);
+}
+
+void UILabel::redisplayText(const std::shared_ptr<TextLayout>& shown) {
+    // Drawn again in the same bounds, a text that lies as high in them
+    // (the text is centred vertically) differs only where its glyphs do.
+    const CGRect box = bounds();
+    if (shown && !isHidden() && shownBounds_ == box) {
+        auto layout = layoutIn(box.size, numberOfLines_);
+        auto changed = layout->usedSize().height == shown->usedSize().height ? layout->changedAreaFrom(*shown)
+                                                                              : std::nullopt;
+        if (changed) {
+            shownLayout_ = layout;
+            const double offset = (box.size.height - layout->usedSize().height) / 2;
+            setNeedsDisplayInRect(CGRectIsNull(*changed) ? CGRectNull
+                                                         : CGRectOffset(*changed, box.origin.x, box.origin.y + offset));
+            return;
+        }
+    }
+    setNeedsDisplay();
 }
 
 void UILabel::applyToAttributedText(const std::string& name, const Value& value) {
@@ -54,7 +79,12 @@ void UILabel::setFont(const UIFontPtr& font) {
 }
 
 void UILabel::setTextColor(const UIColorPtr& color) {
-    textColor_ = color ? color : UIColor::blackColor();
+    UIColorPtr next = color ? color : UIColor::blackColor();
+    // The colour the plain text already has (a page setting it on every
+    // scroll step) changes nothing drawn.
+    bool same = !attributedText_ && textColor_ && textColor_->isEqual(*next);
+    textColor_ = std::move(next);
+    if (same) return;
     applyToAttributedText(NSForegroundColorAttributeName, textColor_);
     lookDidChange();
 }
@@ -119,6 +149,7 @@ void UILabel::setPreferredMaxLayoutWidth(double width) {
 void UILabel::forgetLayouts() {
     displayed_ = nullptr;
     layouts_.clear();
+    shownLayout_.reset();
 }
 
 void UILabel::lookDidChange() {
@@ -206,6 +237,10 @@ void UILabel::drawTextInRect(CGRect rect) {
     auto context = UIGraphicsGetCurrentContext();
     if (!context) return;
     auto layout = layoutIn(rect.size, numberOfLines_);
+    if (rect == bounds()) {
+        shownLayout_ = layout;
+        shownBounds_ = rect;
+    }
     // The text sits in the vertical middle, also a line taller than the
     // label: it then loses as much at its top as at its foot, where the
     // glyphs leave room, instead of its whole overhang at the foot.

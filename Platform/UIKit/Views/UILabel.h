@@ -91,6 +91,10 @@ private:
     mutable std::shared_ptr<NSAttributedString> displayed_;
     mutable std::vector<KeptLayout> layouts_;
     mutable const void* layoutEngine_ = nullptr;
+    // The layout last drawn whole in these bounds (or the one that took its
+    // place): a new text is drawn again only where it differs from it.
+    std::weak_ptr<TextLayout> shownLayout_;
+    CGRect shownBounds_ = CGRectNull;
 
     NSAttributes baseAttributes() const;
     std::shared_ptr<NSAttributedString> buildDisplayedText() const;
@@ -99,6 +103,9 @@ private:
     std::shared_ptr<TextLayout> layoutIn(CGSize size, int64_t lines) const;
     void applyToAttributedText(const std::string& name, const Value& value);
     void textDidChange();
+    // A new text, where `shown` was on screen: asks for the drawing of only
+    // the part that differs where that is known.
+    void redisplayText(const std::shared_ptr<TextLayout>& shown);
     // The text or its look changed: what was kept goes.
     void forgetLayouts();
     void lookDidChange();

@@ -226,7 +226,7 @@ public:
     // Drawing: drawRect paints the view's own content, clipped to its bounds,
     // into the current context whenever the tree is rendered.
     void setNeedsDisplay() { layer_->setNeedsDisplay(); }
-    void setNeedsDisplayInRect(CGRect) { layer_->setNeedsDisplay(); }
+    void setNeedsDisplayInRect(CGRect rect) { layer_->setNeedsDisplayInRect(rect); }
     // UIView's own draws nothing. A view whose drawRect ends up there is
     // taken to draw nothing (what it covers may then be moved with content
     // scrolled over it), so an override draws without calling it.

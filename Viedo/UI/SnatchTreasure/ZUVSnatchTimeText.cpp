@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
+#include "DateFormatterCache.h"
 #include "NSDate.h"
-#include "NSDateFormatter.h"
 #include "NSLocale.h"
-#include "NSTimeZone.h"
 
 namespace {
 
 std::string snatchTimeText(int64_t seconds, const NSLocale& locale) {
     const double clamped = std::clamp(static_cast<double>(seconds), NSDate::distantPast().timeIntervalSince1970(),
                                       NSDate::distantFuture().timeIntervalSince1970());
-    auto formatter = NSDateFormatter::create();
-    formatter->setLocale(locale);
-    formatter->setTimeZone(NSTimeZone::defaultTimeZone());
-    formatter->setDateFormat("yyyy-MM-dd HH:mm:ss");
-    return formatter->stringFromDate(NSDate::dateWithTimeIntervalSince1970(clamped));
+    // A kept formatter: a list's rows make this text one after another.
+    return DateFormatterCache::stringFromDate("yyyy-MM-dd HH:mm:ss", locale,
+                                              NSDate::dateWithTimeIntervalSince1970(clamped));
 }
 
 }  // namespace

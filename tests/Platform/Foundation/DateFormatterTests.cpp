@@ -202,8 +202,15 @@ TEST_F(DateFormatterTest, CachedFormattersFollowTheDeviceLocaleAndDefaultZone) {
     EXPECT_EQ(DateFormatterCache::formatterWithFormat("HH:mm EEE"), first) << "reused";
     EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", noon), "12:00 周三");
     EXPECT_EQ(DateFormatterCache::stringFromDate("MM-dd", noon), "06-15");
+    // A locale of its own, whatever the device's, kept beside the device's.
+    const NSLocale english = NSLocale::localeWithLocaleIdentifier("en_US");
+    auto own = DateFormatterCache::formatterWithFormat("HH:mm EEE", english);
+    EXPECT_EQ(DateFormatterCache::formatterWithFormat("HH:mm EEE", english), own) << "reused";
+    EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", english, noon), "12:00 Wed");
+    EXPECT_EQ(DateFormatterCache::formatterWithFormat("HH:mm EEE"), first) << "the device's stays";
 
     NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("America/New_York"));
+    EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", english, noon), "00:00 Wed") << "follows the zone";
     EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", noon), "00:00 周三");
     NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("en_US"));
     EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", noon), "00:00 Wed");

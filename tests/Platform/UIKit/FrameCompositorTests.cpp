@@ -10,6 +10,8 @@
 #include "FrameCompositor.h"
 #include "LayerBackingStore.h"
 #include "LayerDigest.h"
+#include "NSMutableAttributedString.h"
+#include "UTF16.h"
 #include "UIGraphics.h"
 #include "UIImageView.h"
 #include "UIKitTest.h"
@@ -186,6 +188,69 @@ TEST_F(FrameCompositorTest, PangoTextFromTheBackingStoreMatchesAFreshFrame) {
         frame();
         ASSERT_TRUE(matchesAFreshFrame()) << x;
     }
+}
+
+// A label's new text is drawn again, in its kept drawing and on screen,
+// only where its glyphs differ from the old ones; each picture is the one
+// a fresh frame gives.
+TEST_F(FrameCompositorTest, ANewTextPaintsOnlyWhereItsGlyphsDiffer) {
+    usePango();
+    title->setFrame(CGRectMake(10.25, 2.5, 100, 16));
+    title->setFont(UIFont::systemFontOfSize(10));  // the text fits, uncut
+    title->setText("倒计时 01:01:40");
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    const PixelRect label = PixelRect::enclosing(CGRectMake(20.5, 5, 200, 32));
+    auto& store = title->layer()->backingStore();
+    for (const char* text : {"倒计时 01:01:39", "倒计时 01:01:30", "倒计时 01:00:59", "倒计时 59:58", "倒计时 59:5"}) {
+        title->setText(text);
+        auto changed = frame();
+        ASSERT_TRUE(matchesAFreshFrame()) << text;
+        ASSERT_FALSE(changed.painted.isEmpty()) << text;
+        EXPECT_TRUE(label.contains(changed.painted.bounds())) << text;
+        EXPECT_GT(changed.painted.bounds().x0, label.x0 + 40) << text << ": the words before the digits stay";
+        frame();
+        EXPECT_TRUE(matchesAFreshFrame()) << text << ", from the kept drawing";
+    }
+    // The same text again draws nothing new.
+    const auto draws = store.drawCount();
+    title->setText("倒计时 59:5");
+    EXPECT_TRUE(frame().painted.isEmpty());
+    EXPECT_EQ(store.drawCount(), draws);
+
+    // Many texts between two frames, centred text, a new colour, a text
+    // set while hidden: each frame still equals a fresh one.
+    for (int i = 0; i < 12; ++i) title->setText("倒计时 00:" + std::to_string(10 + i));
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame()) << "more texts than a layer remembers";
+    title->setTextAlignment(NSTextAlignmentCenter);
+    frame();
+    title->setText("倒计时 00:09");
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame()) << "centred";
+    title->setTextColor(UIColor::redColor());
+    title->setText("倒计时 00:08");
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame()) << "new colour";
+    title->setHidden(true);
+    title->setText("倒计时 00:07");
+    frame();
+    title->setHidden(false);
+    title->setText("倒计时 00:06");
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame()) << "shown again";
+    // Attributed text whose number changes colour with its digits.
+    auto counted = [&](const std::string& number) {
+        auto text = NSMutableAttributedString::create("剩余" + number, {{NSFontAttributeName, UIFont::systemFontOfSize(12)}});
+        text->addAttribute(NSForegroundColorAttributeName, UIColor::redColor(), NSMakeRange(2, UTF16::length(number)));
+        title->setAttributedText(text);
+        frame();
+    };
+    counted("80");
+    counted("79");
+    EXPECT_TRUE(matchesAFreshFrame()) << "attributed";
+    counted("100");
+    EXPECT_TRUE(matchesAFreshFrame()) << "attributed, longer";
 }
 
 TEST_F(FrameCompositorTest, ALabelKeepsItsDrawingWhereverItMovesUntilItChanges) {
@@ -424,6 +489,42 @@ TEST_F(ScrollingFrameTest, AScrollMovesTheDrawnPixelsAndPaintsOnlyWhatItUncovers
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
+// Opaque bars across the list's top and bottom (a page's navigation and
+// button bars) keep their pixels: the content moves between them, and a
+// frame paints only the strip it uncovers there.
+TEST_F(ScrollingFrameTest, OpaqueBarsAcrossTheListStayWhereTheyAre) {
+    bar->removeFromSuperview();
+    auto top = solid(CGRectMake(0, 20, 120, 25), UIColor::whiteColor());
+    top->addSubview(UILabel::create(CGRectMake(10, 4, 80, 16)));
+    std::static_pointer_cast<UILabel>(top->subviews()[0])->setText("bar");
+    auto bottom = solid(CGRectMake(0, 175, 120, 25), UIColor::colorWithWhite(0.9, 1));
+    root->addSubview(top);
+    root->addSubview(bottom);
+    card->removeFromSuperview();  // its shadow would lie over the list
+    title->removeFromSuperview();
+    root->layoutIfNeeded();
+    frame();
+    const PixelRect between{0, 90, kWidth, 350};  // under neither bar
+    for (double y : {5.0, 12.5, 40.0, 36.0}) {
+        auto step = scrollTo(y);
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+        EXPECT_GT(step.movedPixels, 0) << y;
+        for (const auto& rect : step.painted.rects()) {
+            EXPECT_TRUE(between.contains(rect)) << y << ": painted " << rect.y0 << "-" << rect.y1;
+        }
+    }
+    // A bar that changes is painted again, and the content still moves beneath the other.
+    top->setBackgroundColor(UIColor::yellowColor());
+    auto changed = scrollTo(30);
+    EXPECT_GT(changed.movedPixels, 0);
+    EXPECT_TRUE(matchesAFreshFrame());
+    // A bar that lets the list show through is no bar.
+    bottom->setAlpha(0.5);
+    frame();
+    scrollTo(22);
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
 TEST_F(ScrollingFrameTest, AListThatShowsWhatLiesBeneathIsPaintedAgainInstead) {
     scroller->setBackgroundColor(UIColor::colorWithWhite(1, 0.5));
     frame();
@@ -534,6 +635,60 @@ TEST_F(FrameCompositorTest, PaintsIntoTheCallersPixels) {
     frame();
     EXPECT_EQ(pixels[0], 0xFFFFFFFFu) << "the white root";
     EXPECT_EQ(pixels[kWidth * 150 + 200], 0xFFFFFF00u) << "a yellow row";
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
+// A fading dimming layer is laid on without a group of its own; its pixels
+// must be the very ones painting it through a group gives (a layer with a
+// sublayer, even a hidden one, is painted that way).
+TEST_F(FrameCompositorTest, AFadedPlainLayerPaintsWhatItsGroupWould) {
+    struct Case {
+        UIColorPtr colour;
+        double alpha;
+    };
+    const std::vector<Case> cases = {
+        {UIColor::colorWithWhite(0, 0.4), 0.09}, {UIColor::colorWithWhite(0, 0.4), 0.5},
+        {UIColor::colorWithRed(0.9, 0.2, 0.1, 0.7), 0.33}, {UIColor::colorWithRed(0.2, 0.6, 0.9, 0.35), 0.91},
+        {UIColor::whiteColor(), 0.27}};
+    auto paint = [&](const Case& c, bool throughAGroup) {
+        auto dim = solid(CGRectMake(0, 10, 120, 150), c.colour);
+        dim->setAlpha(c.alpha);
+        if (throughAGroup) {
+            auto nothing = solid(CGRectMake(0, 0, 5, 5), UIColor::redColor());
+            nothing->setHidden(true);
+            dim->addSubview(nothing);
+        }
+        root->addSubview(dim);
+        FrameCompositor first, again;  // the second paints it once its drawing is known
+        for (FrameCompositor* one : {&first, &again}) {
+            one->setSize(kWidth, kHeight);
+            one->composite(screen(), kScale);
+        }
+        dim->removeFromSuperview();
+        return bytesOf(again.surface());
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(paint(c, false) == paint(c, true)) << c.colour->components().red << " at " << c.alpha;
+    }
+}
+
+// A faded view's group covers only the pixels its tree may paint; the
+// picture is the one painting it with a group of the whole frame gives
+// (as rendering the tree outside a frame does).
+TEST_F(FrameCompositorTest, AFadedTreeReachingBeyondItsBoundsPaintsAsAWholeGroupWould) {
+    auto card = solid(CGRectMake(20, 40, 50, 30), UIColor::colorWithRed(0.1, 0.5, 0.9, 1));
+    card->addSubview(solid(CGRectMake(40, 20, 40, 25), UIColor::colorWithRed(0.9, 0.4, 0.1, 0.8)));  // beyond it
+    card->addSubview(solid(CGRectMake(5, 5, 20, 20), UIColor::greenColor()));
+    card->setAlpha(0.6);
+    card->setTransform(CGAffineTransformMakeScale(1.1, 1.1));
+    root->addSubview(card);
+    root->layoutIfNeeded();
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    auto rendered = render(root, kScale);
+    cairo_surface_t* expected = rendered->cgImage()->surface();
+    ASSERT_EQ(cairo_image_surface_get_width(expected), kWidth);
+    EXPECT_TRUE(bytesOf(expected) == bytesOf(compositor.surface()));
     EXPECT_TRUE(matchesAFreshFrame());
 }
 

@@ -11,6 +11,7 @@
 #include "App/ViedoRegistration.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "Finger.h"
+#include "FrameCompositor.h"
 #include "NSTimeZone.h"
 #include "UIKitTest.h"
 #include "UIScreen.h"
@@ -177,6 +178,40 @@ TEST_F(DetailHeaderTest, TheCountDownTicksOnTheServerClockAndAsksForOneReloadAtZ
     advance(5);
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(total(), "揭晓倒计时 00:00");
+}
+
+// A tick draws again only the digits that changed: the frame paints a part
+// of the count-down's line, and its picture is the one a fresh frame gives.
+TEST_F(DetailHeaderTest, ATickPaintsOnlyTheChangedDigits) {
+    usePango();
+    show(issue(1, now() + 3602));
+    advance(1);  // the first tick writes the whole line
+    ASSERT_EQ(total(), "揭晓倒计时 01:00:01");
+    auto screen = [&] { return std::vector<FrameCompositor::Window>{{window->layer(), CGPointZero}}; };
+    auto pixels = [](const FrameCompositor& one) {
+        cairo_surface_flush(one.surface());
+        const auto* data = cairo_image_surface_get_data(one.surface());
+        return std::vector<unsigned char>(data, data + cairo_image_surface_get_stride(one.surface()) *
+                                                           cairo_image_surface_get_height(one.surface()));
+    };
+    FrameCompositor compositor;
+    compositor.setSize(750, 1334);
+    compositor.composite(screen(), 2);
+    const auto label = header->totalNeedLabel();
+    const PixelRect line = PixelRect::enclosing(
+        CGRectApplyAffineTransform(label->convertRectToView(label->bounds(), nullptr), CGAffineTransformMakeScale(2, 2)));
+    for (const char* text : {"揭晓倒计时 01:00:00", "揭晓倒计时 00:59:59", "揭晓倒计时 59:58"}) {
+        advance(1);
+        ASSERT_EQ(total(), text);
+        auto tick = compositor.composite(screen(), 2);
+        ASSERT_FALSE(tick.painted.isEmpty()) << text;
+        EXPECT_TRUE(line.contains(tick.painted.bounds())) << text;
+        EXPECT_GT(tick.painted.bounds().x0, line.x0 + 100) << text << ": \"揭晓倒计时\" stays as it was";
+        FrameCompositor fresh;
+        fresh.setSize(750, 1334);
+        fresh.composite(screen(), 2);
+        EXPECT_TRUE(pixels(fresh) == pixels(compositor)) << text;
+    }
 }
 
 TEST_F(DetailHeaderTest, AnIssueDueOnArrivalAsksForOneReload) {
