@@ -6,7 +6,6 @@
 #include "App/Router/ZUVJumpTool.h"
 #include "App/Web/ZUVWebViewController.h"
 #include "Common/Base/ZUVLoadFailedView.h"
-#include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/NSObject+prama.h"
 #include "Common/Layout/UICollectionViewEqualLayout.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
@@ -23,10 +22,10 @@
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Account/ZUVLoginService.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
-#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVLiveRollPageInfo.h"
+#include "UI/Live/Model/ZUVLiveRoomFollow.h"
 #include "UI/Live/Views/ZUVCollectionLiveCell.h"
 #include "UI/Live/Views/ZUVLiveHeaderView.h"
 #include "UI/Player/ZUVPlayController.h"
@@ -436,13 +435,11 @@ void ZUVOneLiveController::changeFollowStatusSuccess(const std::shared_ptr<ZUVLi
     if (collectView_) collectView_->reloadData();
     // The strip shows the followed anchors: it takes the change too.
     if (collectView_ && ZUVLoginToken::getLoginState()) reloadFollows();
-    ZUVProgressHUD::showSuccessMessageWithStatus(toFollow ? ZUVLiveFollowRequest::kFollowDone
-                                                          : ZUVLiveFollowRequest::kUnfollowDone);
+    ZUVLiveRoomFollow::showAnswer(true, toFollow);
 }
 
 void ZUVOneLiveController::changeFollowStatusFailed(const std::shared_ptr<ZUVLiveInfo>& room, bool toFollow) {
     room->followIng = false;
     room->isfocus = !toFollow;
-    ZUVProgressHUD::showErrorMessageWithStatus(toFollow ? ZUVLiveFollowRequest::kFollowFailed
-                                                        : ZUVLiveFollowRequest::kUnfollowFailed);
+    ZUVLiveRoomFollow::showAnswer(false, toFollow);
 }

@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr const char* kOnAirAnchor = "880001";
+// A replay: its room plays a file, which ends, where a live stream never does.
+constexpr const char* kReplayAnchor = "880002";
 
 class LiveRoomFollowEndToEndTest : public DevServerTest {
 protected:
@@ -102,15 +103,15 @@ protected:
 };
 
 TEST_F(LiveRoomFollowEndToEndTest, TheRoomsFollowButtonAgreesWithTheServerAndTheFollowedList) {
-    ASSERT_TRUE(callKey("YzbFollowUser", {{"memberid", 880001}, {"token", token}}).result->success);
+    ASSERT_TRUE(callKey("YzbFollowUser", {{"memberid", 880002}, {"token", token}}).result->success);
     openFollowedList();
-    ASSERT_EQ(followedRows(), std::vector<std::string>{kOnAirAnchor});
+    ASSERT_EQ(followedRows(), std::vector<std::string>{kReplayAnchor});
 
     // Opened from the followed list, the room shows the anchor followed.
     auto room = openRow(0);
     ASSERT_TRUE(room);
     ASSERT_FALSE(room->isGuest());
-    EXPECT_EQ(room->room().memberid, kOnAirAnchor);
+    EXPECT_EQ(room->room().memberid, kReplayAnchor);
     EXPECT_TRUE(room->isFollowed());
     EXPECT_EQ(room->followButton()->currentTitle(), LivePartnerRoomController::kFollowedTitle);
 
@@ -125,7 +126,7 @@ TEST_F(LiveRoomFollowEndToEndTest, TheRoomsFollowButtonAgreesWithTheServerAndThe
 
     // The room opened again (from the live page's carousel, say) shows the
     // unfollow, and following there brings the anchor back everywhere.
-    ZUVLiveRoomLookup::lookUp(kOnAirAnchor, [this] { return navigation; }, "A26:102:108");
+    ZUVLiveRoomLookup::lookUp(kReplayAnchor, [this] { return navigation; }, "A26:102:108");
     settle();
     room = std::dynamic_pointer_cast<LivePartnerRoomController>(navigation->topViewController());
     ASSERT_TRUE(room);
@@ -133,9 +134,9 @@ TEST_F(LiveRoomFollowEndToEndTest, TheRoomsFollowButtonAgreesWithTheServerAndThe
     room->followTapped();
     settle();
     EXPECT_TRUE(room->isFollowed());
-    EXPECT_EQ(followedOnServer(), std::vector<std::string>{kOnAirAnchor});
+    EXPECT_EQ(followedOnServer(), std::vector<std::string>{kReplayAnchor});
     closeRoom(room);
-    EXPECT_EQ(followedRows(), std::vector<std::string>{kOnAirAnchor});
+    EXPECT_EQ(followedRows(), std::vector<std::string>{kReplayAnchor});
 }
 
 }  // namespace

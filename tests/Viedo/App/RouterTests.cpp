@@ -16,6 +16,7 @@
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
+#include "UI/Live/ZUVRevadudJinCoinTradeController.h"
 #include "UI/PersonalCenter/Controllers/ZUVOtherCenterController.h"
 #include "UI/PersonalCenter/Controllers/ZUVUserAddressController.h"
 #include "UI/Player/ZUVPlayController.h"
@@ -189,6 +190,50 @@ TEST_F(RouterTest, TheKitSignsInWithThePartnersDataOnlyWhenItsSignHolds) {
     advance(1);
     EXPECT_TRUE(top<LivePartnerRoomController>()->isGuest());
     EXPECT_FALSE(LivePartnerKit::shared()->isSignedIn());
+}
+
+TEST_F(RouterTest, ARoomOpenedBeforeTheLivePageHasWorkingButtons) {
+    setSetting(SettingsKey::livePartnerSignKey, "router-test-key");
+    signIn(5);
+    LivePartnerUser user{"dev-live-5", "", "1", "", "五号", ""};
+    user.sign = user.signWith("router-test-key");
+    ZUVDataManager::sharedDataManager()->setOneLiveSignInfo(ZUVOneLiveSignInfo::recordFromDictionary(user.toJson()));
+    ASSERT_FALSE(LivePartnerKit::shared()->host()) << "no live page yet";
+    std::vector<std::string> follows;
+    stubs->stubWithResponder(RequestStubs::pathIs("/qvapi/YzbUnFollowUser"), [&](const URLRequest& request) {
+        follows.push_back(request.body.readAll().value_or(""));
+        return StubbedReply::json(Json{{"errcode", follows.size() == 1 ? 0 : -1}});
+    });
+
+    router()->jumpToYiLiveRoomWithInfo({{"memberid", 880001}, {"nickname", "小鹿"}, {"status", 11}, {"isfocus", 1}},
+                                       navigation, Value());
+    advance(1);
+    auto roomScreen = top<LivePartnerRoomController>();
+    ASSERT_TRUE(roomScreen);
+    EXPECT_TRUE(LivePartnerKit::shared()->host()) << "the stand-in host answers the room";
+    EXPECT_TRUE(roomScreen->isFollowed());
+
+    // The follow button unfollows through the server; a refusal puts it back.
+    roomScreen->followTapped();
+    runUntilIdle();
+    ASSERT_EQ(follows.size(), 1u);
+    EXPECT_EQ(Json::parse(follows[0])["memberid"], 880001);
+    EXPECT_EQ(Json::parse(follows[0])["nickname"], "小鹿");
+    EXPECT_FALSE(roomScreen->isFollowed());
+    EXPECT_EQ(toast(), "已取消关注");
+    roomScreen->setFollowed(true);
+    roomScreen->followTapped();
+    runUntilIdle();
+    EXPECT_EQ(follows.size(), 2u);
+    EXPECT_TRUE(roomScreen->isFollowed());
+    EXPECT_EQ(toast(), "取消关注失败");
+
+    // The gold-coin button opens the exchange page over the room.
+    for (const char* key : {"/qvapi/GetUserCoins", "/qvapi/YzbExchangeCoinList"})
+        stubs->stub(RequestStubs::pathIs(key), StubbedReply::json(Json{{"errcode", -1}, {"errmsg", "busy"}}));
+    roomScreen->goldCoinTapped();
+    advance(1);
+    EXPECT_TRUE(top<ZUVRevadudJinCoinTradeController>());
 }
 
 TEST_F(RouterTest, APushedLiveRoomIsJsonTextOrNothing) {
