@@ -146,6 +146,7 @@ void LayerAnimations::reachedEnd(std::uint64_t sequence) {
     if (it == running_.end()) return;
     if (it->animation->removedOnCompletion) {
         running_.erase(it);
+        if (auto layer = layer_.lock()) layer->markChanged();
     } else {
         it->stopped = true;
         it->heldNotice = nullptr;

@@ -127,8 +127,8 @@ void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInP
 
 void BlurBackdropLayer::addAppearanceToDigest(LayerDigest& digest) const {
     CALayer::addAppearanceToDigest(digest);
-    digest.addDouble(blurRadius);
-    digest.addColor(tintColor);
+    digest.addDouble(blurRadius_);
+    digest.addColor(tintColor_);
 }
 
 BlurBackdropLayerPtr BlurBackdropLayer::layer() {
@@ -138,20 +138,20 @@ BlurBackdropLayerPtr BlurBackdropLayer::layer() {
 CALayerPtr BlurBackdropLayer::makeCopy() const {
     auto copy = BlurBackdropLayer::layer();
     copyPropertiesTo(*copy);
-    copy->blurRadius = blurRadius;
-    copy->tintColor = tintColor;
+    copy->blurRadius_ = blurRadius_;
+    copy->tintColor_ = tintColor_;
     return copy;
 }
 
 void BlurBackdropLayer::renderContentInContext(CGContext& context) {
     cairo_t* cr = context.cairo();
     CGPath shape = CGPath::pathWithRoundedRect(bounds(), cornerRadius());
-    blurBeneath(cr, bounds(), shape, blurRadius * LayerRenderer::pixelScale(context), modelLayer()->layerId());
-    if (tintColor) {
+    blurBeneath(cr, bounds(), shape, blurRadius_ * LayerRenderer::pixelScale(context), modelLayer()->layerId());
+    if (tintColor_) {
         cairo_save(cr);
         cairo_new_path(cr);
         appendPathToCairo(cr, shape);
-        setCairoSource(cr, *tintColor);
+        setCairoSource(cr, *tintColor_);
         cairo_fill(cr);
         cairo_restore(cr);
     }

@@ -16,12 +16,18 @@ class BlurBackdropLayer : public CALayer {
 public:
     static BlurBackdropLayerPtr layer();
 
-    double blurRadius = 10;  // points
-    UIColorPtr tintColor;
+    double blurRadius() const { return blurRadius_; }  // points
+    void setBlurRadius(double radius) { assign(blurRadius_, radius); }
+    const UIColorPtr& tintColor() const { return tintColor_; }
+    void setTintColor(const UIColorPtr& color) { assign(tintColor_, color); }
 
     void renderContentInContext(CGContext& context) override;
     void addAppearanceToDigest(LayerDigest& digest) const override;
 
 protected:
     CALayerPtr makeCopy() const override;
+
+private:
+    double blurRadius_ = 10;
+    UIColorPtr tintColor_;
 };

@@ -57,6 +57,7 @@ std::optional<CAAnimationValue> CALayer::animatableValue(const std::string& keyP
 }
 
 bool CALayer::setAnimatableValue(const std::string& keyPath, const CAAnimationValue& value) {
+    markChanged();
     State& s = state_;
     auto setNumber = [&](auto& field) {
         const double* number = as<double>(value);

@@ -18,6 +18,9 @@ std::uint64_t nextSerial() {
     return ++last;
 }
 
+std::atomic<std::uint64_t> currentEpoch{1};
+std::atomic<std::uint64_t> lastChange{0};
+
 }  // namespace
 
 CGRect CALayerContentsRect(const std::string& gravity, CGSize size, CGRect bounds) {
@@ -54,6 +57,29 @@ CALayer::~CALayer() = default;
 void CALayer::setNeedsDisplay() {
     needsDisplay_ = true;
     displayVersion_ = nextSerial();
+    markChanged();
+}
+
+void CALayer::markChanged() {
+    if (presentationCopy_) return;
+    std::uint64_t epoch = currentEpoch.load(std::memory_order_relaxed);
+    lastChange.store(epoch, std::memory_order_relaxed);
+    // An ancestor already stamped in this epoch has its own ancestors stamped.
+    CALayer* layer = this;
+    std::shared_ptr<CALayer> holder;
+    while (layer && layer->subtreeChange_ != epoch) {
+        layer->subtreeChange_ = epoch;
+        holder = layer->superlayer_.lock();
+        layer = holder.get();
+    }
+}
+
+std::uint64_t CALayer::beginChangeEpoch() {
+    return currentEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t CALayer::lastChangeEpoch() {
+    return lastChange.load(std::memory_order_relaxed);
 }
 
 LayerBackingStore& CALayer::backingStore() {
@@ -134,9 +160,11 @@ CGRect CALayer::frame() const {
 
 void CALayer::setFrame(CGRect frame) {
     frame = CGRectStandardize(frame);
-    state_.bounds.size = frame.size;
-    state_.position = CGPointMake(frame.origin.x + state_.anchorPoint.x * frame.size.width,
-                            frame.origin.y + state_.anchorPoint.y * frame.size.height);
+    CGRect bounds = state_.bounds;
+    bounds.size = frame.size;
+    assign(state_.bounds, bounds);
+    assign(state_.position, CGPointMake(frame.origin.x + state_.anchorPoint.x * frame.size.width,
+                                        frame.origin.y + state_.anchorPoint.y * frame.size.height));
 }
 
 void CALayer::detachSublayer(const CALayer* layer) {
@@ -155,6 +183,9 @@ void CALayer::insertSublayerAtIndex(const CALayerPtr& layer, std::size_t index) 
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), layer);
     layer->superlayer_ = std::static_pointer_cast<CALayer>(shared_from_this());
+    // Stamped in its new place: it has new ancestors.
+    layer->subtreeChange_ = 0;
+    layer->markChanged();
 }
 
 void CALayer::insertSublayerBelow(const CALayerPtr& layer, const CALayerPtr& sibling) {
@@ -185,7 +216,9 @@ void CALayer::replaceSublayer(const CALayerPtr& oldLayer, const CALayerPtr& newL
 void CALayer::removeFromSuperlayer() {
     auto parent = superlayer_.lock();
     superlayer_.reset();
-    if (parent) parent->detachSublayer(this);
+    if (!parent) return;
+    parent->detachSublayer(this);
+    parent->markChanged();
 }
 
 void CALayer::drawInContext(CGContext& context) {
@@ -225,6 +258,7 @@ void CALayer::addAnimation(const CAAnimationPtr& animation, const std::string& k
     if (!animation) return;
     if (!animations_) animations_ = std::make_unique<LayerAnimations>(std::static_pointer_cast<CALayer>(shared_from_this()));
     animations_->add(animation, key);
+    markChanged();
 }
 
 CAAnimationPtr CALayer::animationForKey(const std::string& key) const {
@@ -232,11 +266,15 @@ CAAnimationPtr CALayer::animationForKey(const std::string& key) const {
 }
 
 void CALayer::removeAnimationForKey(const std::string& key) {
-    if (animations_) animations_->remove(key);
+    if (!animations_) return;
+    animations_->remove(key);
+    markChanged();
 }
 
 void CALayer::removeAllAnimations() {
-    if (animations_) animations_->removeAll();
+    if (!animations_) return;
+    animations_->removeAll();
+    markChanged();
 }
 
 std::vector<std::string> CALayer::animationKeys() const {
@@ -252,6 +290,7 @@ std::shared_ptr<CALayer> CALayer::presentationLayer() {
     if (!hasAnimations()) return self;
     auto copy = makeCopy();
     copy->model_ = self;
+    copy->presentationCopy_ = true;
     animations_->applyTo(*copy, CACurrentMediaTime());
     return copy;
 }
@@ -273,6 +312,7 @@ std::shared_ptr<CALayer> CALayer::presentationLayerAtScale(double pixelScale) {
     if (shown.get() == this) {
         shown = makeCopy();
         shown->model_ = std::static_pointer_cast<CALayer>(shared_from_this());
+        shown->presentationCopy_ = true;
     }
     shown->state_.bounds.origin = drawn;
     return shown;

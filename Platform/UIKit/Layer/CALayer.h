@@ -52,15 +52,15 @@ public:
     // Geometry. The frame is derived: the transformed bounds placed so that
     // the anchor point sits at the position.
     CGRect bounds() const { return state_.bounds; }
-    void setBounds(CGRect bounds) { state_.bounds = bounds; }
+    void setBounds(CGRect bounds) { assign(state_.bounds, bounds); }
     CGPoint position() const { return state_.position; }
-    void setPosition(CGPoint position) { state_.position = position; }
+    void setPosition(CGPoint position) { assign(state_.position, position); }
     CGPoint anchorPoint() const { return state_.anchorPoint; }
-    void setAnchorPoint(CGPoint anchorPoint) { state_.anchorPoint = anchorPoint; }
+    void setAnchorPoint(CGPoint anchorPoint) { assign(state_.anchorPoint, anchorPoint); }
     double zPosition() const { return state_.zPosition; }
-    void setZPosition(double zPosition) { state_.zPosition = zPosition; }
+    void setZPosition(double zPosition) { assign(state_.zPosition, zPosition); }
     CGAffineTransform affineTransform() const { return state_.transform; }
-    void setAffineTransform(CGAffineTransform transform) { state_.transform = transform; }
+    void setAffineTransform(CGAffineTransform transform) { assign(state_.transform, transform); }
     CGRect frame() const;
     void setFrame(CGRect frame);
 
@@ -76,42 +76,45 @@ public:
 
     // Looks.
     bool isHidden() const { return state_.hidden; }
-    void setHidden(bool hidden) { state_.hidden = hidden; }
+    void setHidden(bool hidden) { assign(state_.hidden, hidden); }
     float opacity() const { return state_.opacity; }
-    void setOpacity(float opacity) { state_.opacity = opacity; }
+    void setOpacity(float opacity) { assign(state_.opacity, opacity); }
     const UIColorPtr& backgroundColor() const { return state_.backgroundColor; }
-    void setBackgroundColor(const UIColorPtr& color) { state_.backgroundColor = color; }
+    void setBackgroundColor(const UIColorPtr& color) { assign(state_.backgroundColor, color); }
     double cornerRadius() const { return state_.cornerRadius; }
-    void setCornerRadius(double radius) { state_.cornerRadius = radius; }
+    void setCornerRadius(double radius) { assign(state_.cornerRadius, radius); }
     bool masksToBounds() const { return state_.masksToBounds; }
-    void setMasksToBounds(bool masks) { state_.masksToBounds = masks; }
+    void setMasksToBounds(bool masks) { assign(state_.masksToBounds, masks); }
     double borderWidth() const { return state_.borderWidth; }
-    void setBorderWidth(double width) { state_.borderWidth = width; }
+    void setBorderWidth(double width) { assign(state_.borderWidth, width); }
     const UIColorPtr& borderColor() const { return state_.borderColor; }
-    void setBorderColor(const UIColorPtr& color) { state_.borderColor = color; }
+    void setBorderColor(const UIColorPtr& color) { assign(state_.borderColor, color); }
     const UIColorPtr& shadowColor() const { return state_.shadowColor; }
-    void setShadowColor(const UIColorPtr& color) { state_.shadowColor = color; }
+    void setShadowColor(const UIColorPtr& color) { assign(state_.shadowColor, color); }
     float shadowOpacity() const { return state_.shadowOpacity; }
-    void setShadowOpacity(float opacity) { state_.shadowOpacity = opacity; }
+    void setShadowOpacity(float opacity) { assign(state_.shadowOpacity, opacity); }
     CGSize shadowOffset() const { return state_.shadowOffset; }
-    void setShadowOffset(CGSize offset) { state_.shadowOffset = offset; }
+    void setShadowOffset(CGSize offset) { assign(state_.shadowOffset, offset); }
     double shadowRadius() const { return state_.shadowRadius; }
-    void setShadowRadius(double radius) { state_.shadowRadius = radius; }
+    void setShadowRadius(double radius) { assign(state_.shadowRadius, radius); }
     const std::optional<CGPath>& shadowPath() const { return state_.shadowPath; }
-    void setShadowPath(std::optional<CGPath> path) { state_.shadowPath = std::move(path); }
+    void setShadowPath(std::optional<CGPath> path) {
+        state_.shadowPath = std::move(path);
+        markChanged();
+    }
 
     // A bitmap shown in the bounds (an image view's picture, a video frame).
     const CGImagePtr& contents() const { return state_.contents; }
-    void setContents(const CGImagePtr& contents) { state_.contents = contents; }
+    void setContents(const CGImagePtr& contents) { assign(state_.contents, contents); }
     const std::string& contentsGravity() const { return state_.contentsGravity; }
-    void setContentsGravity(const std::string& gravity) { state_.contentsGravity = gravity; }
+    void setContentsGravity(const std::string& gravity) { assign(state_.contentsGravity, gravity); }
     // Pixels per point of the contents.
     double contentsScale() const { return state_.contentsScale; }
-    void setContentsScale(double scale) { state_.contentsScale = scale > 0 ? scale : 1; }
+    void setContentsScale(double scale) { assign(state_.contentsScale, scale > 0 ? scale : 1); }
 
     // Only where the mask layer is opaque does this layer show.
     const CALayerPtr& mask() const { return state_.mask; }
-    void setMask(const CALayerPtr& mask) { state_.mask = mask; }
+    void setMask(const CALayerPtr& mask) { assign(state_.mask, mask); }
 
     const std::string& name() const { return state_.name; }
     void setName(const std::string& name) { state_.name = name; }
@@ -122,13 +125,16 @@ public:
     // pixels already drawn (LayerDamageTracker.h). The offset itself keeps
     // its precision.
     bool scrollsContent() const { return state_.scrollsContent; }
-    void setScrollsContent(bool scrolls) { state_.scrollsContent = scrolls; }
+    void setScrollsContent(bool scrolls) { assign(state_.scrollsContent, scrolls); }
 
     // Drawing of the layer's own content (the delegate's by default). The
     // drawing is kept (see LayerBackingStore.h) where the delegate allows it,
     // and done again only after setNeedsDisplay or a change of size.
     std::shared_ptr<CALayerDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<CALayerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<CALayerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+        markChanged();
+    }
     void setNeedsDisplay();
     bool needsDisplay() const { return needsDisplay_; }
     virtual void drawInContext(CGContext& context);
@@ -198,6 +204,19 @@ public:
     virtual std::optional<CAAnimationValue> animatableValue(const std::string& keyPath) const;
     virtual bool setAnimatableValue(const std::string& keyPath, const CAAnimationValue& value);
 
+    // Change stamps, so that a frame can keep what did not change without
+    // looking at it. Every change to what a layer's painting reads (its
+    // properties, sublayers, animations, redisplay) stamps the layer and its
+    // ancestors with the current epoch; a frame starts a new epoch and keeps
+    // the epoch that ended. A subtree stamped no later than that epoch is as
+    // that frame saw it. Presentation copies stamp nothing. Main thread.
+    void markChanged();
+    std::uint64_t subtreeChangeEpoch() const { return subtreeChange_; }
+    // Starts a new epoch; returns the one that ended.
+    static std::uint64_t beginChangeEpoch();
+    // The epoch of the latest change to any layer.
+    static std::uint64_t lastChangeEpoch();
+
     // Maps this layer's coordinates into its superlayer's.
     CGAffineTransform transformToSuperlayer() const;
     // Conversion through the common tree (a null layer: the root of this one).
@@ -212,6 +231,14 @@ public:
     virtual void renderContentInContext(CGContext& context);
 
 protected:
+    // Sets a property that painting reads, stamping the change.
+    template <class T>
+    void assign(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        markChanged();
+    }
+
     // A new layer of this class with this one's properties, sublayers and
     // delegate (but no animations): the start of a presentation copy.
     // Subclasses copy their own properties too.
@@ -256,6 +283,9 @@ private:
     std::unique_ptr<LayerBackingStore> backingStore_;
     std::unique_ptr<LayerAnimations> animations_;
     std::weak_ptr<CALayer> model_;  // set on a presentation copy
+
+    std::uint64_t subtreeChange_ = 0;
+    bool presentationCopy_ = false;
 
     void detachSublayer(const CALayer* layer);
     // Maps this layer's coordinates into its root's.

@@ -79,33 +79,34 @@ CALayerPtr CAShapeLayer::makeCopy() const {
     auto copy = CAShapeLayer::layer();
     copyPropertiesTo(*copy);
     copy->path_ = path_;
-    copy->fillColor = fillColor;
-    copy->strokeColor = strokeColor;
-    copy->lineWidth = lineWidth;
-    copy->lineCap = lineCap;
-    copy->lineJoin = lineJoin;
-    copy->miterLimit = miterLimit;
-    copy->lineDashPattern = lineDashPattern;
-    copy->lineDashPhase = lineDashPhase;
-    copy->fillRule = fillRule;
-    copy->strokeStart = strokeStart;
-    copy->strokeEnd = strokeEnd;
+    copy->fillColor_ = fillColor_;
+    copy->strokeColor_ = strokeColor_;
+    copy->lineWidth_ = lineWidth_;
+    copy->lineCap_ = lineCap_;
+    copy->lineJoin_ = lineJoin_;
+    copy->miterLimit_ = miterLimit_;
+    copy->lineDashPattern_ = lineDashPattern_;
+    copy->lineDashPhase_ = lineDashPhase_;
+    copy->fillRule_ = fillRule_;
+    copy->strokeStart_ = strokeStart_;
+    copy->strokeEnd_ = strokeEnd_;
     return copy;
 }
 
 std::optional<CAAnimationValue> CAShapeLayer::animatableValue(const std::string& keyPath) const {
     if (keyPath == "path") return path_;
-    if (keyPath == "fillColor") return fillColor;
-    if (keyPath == "strokeColor") return strokeColor;
-    if (keyPath == "lineWidth") return lineWidth;
-    if (keyPath == "miterLimit") return miterLimit;
-    if (keyPath == "lineDashPhase") return lineDashPhase;
-    if (keyPath == "strokeStart") return strokeStart;
-    if (keyPath == "strokeEnd") return strokeEnd;
+    if (keyPath == "fillColor") return fillColor_;
+    if (keyPath == "strokeColor") return strokeColor_;
+    if (keyPath == "lineWidth") return lineWidth_;
+    if (keyPath == "miterLimit") return miterLimit_;
+    if (keyPath == "lineDashPhase") return lineDashPhase_;
+    if (keyPath == "strokeStart") return strokeStart_;
+    if (keyPath == "strokeEnd") return strokeEnd_;
     return CALayer::animatableValue(keyPath);
 }
 
 bool CAShapeLayer::setAnimatableValue(const std::string& keyPath, const CAAnimationValue& value) {
+    markChanged();
     if (keyPath == "path") {
         if (auto* path = std::get_if<CGPath>(&value)) {
             path_ = *path;
@@ -116,14 +117,14 @@ bool CAShapeLayer::setAnimatableValue(const std::string& keyPath, const CAAnimat
     if (keyPath == "fillColor" || keyPath == "strokeColor") {
         auto* color = std::get_if<UIColorPtr>(&value);
         if (!color) return false;
-        (keyPath == "fillColor" ? fillColor : strokeColor) = *color;
+        (keyPath == "fillColor" ? fillColor_ : strokeColor_) = *color;
         return true;
     }
-    double* number = keyPath == "lineWidth"       ? &lineWidth
-                     : keyPath == "miterLimit"    ? &miterLimit
-                     : keyPath == "lineDashPhase" ? &lineDashPhase
-                     : keyPath == "strokeStart"   ? &strokeStart
-                     : keyPath == "strokeEnd"     ? &strokeEnd
+    double* number = keyPath == "lineWidth"       ? &lineWidth_
+                     : keyPath == "miterLimit"    ? &miterLimit_
+                     : keyPath == "lineDashPhase" ? &lineDashPhase_
+                     : keyPath == "strokeStart"   ? &strokeStart_
+                     : keyPath == "strokeEnd"     ? &strokeEnd_
                                                   : nullptr;
     if (!number) return CALayer::setAnimatableValue(keyPath, value);
     auto* given = std::get_if<double>(&value);
@@ -135,24 +136,24 @@ bool CAShapeLayer::setAnimatableValue(const std::string& keyPath, const CAAnimat
 void CAShapeLayer::addAppearanceToDigest(LayerDigest& digest) const {
     CALayer::addAppearanceToDigest(digest);
     digest.addPath(path_);
-    digest.addColor(fillColor);
-    digest.addColor(strokeColor);
-    digest.addDouble(lineWidth);
-    digest.addText(lineCap);
-    digest.addText(lineJoin);
-    digest.addDouble(miterLimit);
-    digest.addWord(lineDashPattern.size());
-    for (double length : lineDashPattern) digest.addDouble(length);
-    digest.addDouble(lineDashPhase);
-    digest.addText(fillRule);
-    digest.addDouble(strokeStart);
-    digest.addDouble(strokeEnd);
+    digest.addColor(fillColor_);
+    digest.addColor(strokeColor_);
+    digest.addDouble(lineWidth_);
+    digest.addText(lineCap_);
+    digest.addText(lineJoin_);
+    digest.addDouble(miterLimit_);
+    digest.addWord(lineDashPattern_.size());
+    for (double length : lineDashPattern_) digest.addDouble(length);
+    digest.addDouble(lineDashPhase_);
+    digest.addText(fillRule_);
+    digest.addDouble(strokeStart_);
+    digest.addDouble(strokeEnd_);
 }
 
 CGRect CAShapeLayer::paintedRect() const {
     CGRect painted = CALayer::paintedRect();
     if (path_.isEmpty()) return painted;
-    double reach = strokeColor ? std::max(lineWidth, 0.0) * std::max(miterLimit, 1.0) / 2 + 1 : 1;
+    double reach = strokeColor_ ? std::max(lineWidth_, 0.0) * std::max(miterLimit_, 1.0) / 2 + 1 : 1;
     return CGRectUnion(painted, CGRectInset(path_.boundingBox(), -reach, -reach));
 }
 
@@ -161,30 +162,30 @@ void CAShapeLayer::renderContentInContext(CGContext& context) {
     if (path_.isEmpty()) return;
     cairo_t* cr = context.cairo();
     cairo_save(cr);
-    if (fillColor) {
+    if (fillColor_) {
         cairo_new_path(cr);
         appendPathToCairo(cr, path_);
-        cairo_set_fill_rule(cr, fillRule == kCAFillRuleEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        setCairoSource(cr, *fillColor);
+        cairo_set_fill_rule(cr, fillRule_ == kCAFillRuleEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        setCairoSource(cr, *fillColor_);
         cairo_fill(cr);
     }
-    double from = std::clamp(strokeStart, 0.0, 1.0), to = std::clamp(strokeEnd, 0.0, 1.0);
-    if (strokeColor && lineWidth > 0 && to > from) {
+    double from = std::clamp(strokeStart_, 0.0, 1.0), to = std::clamp(strokeEnd_, 0.0, 1.0);
+    if (strokeColor_ && lineWidth_ > 0 && to > from) {
         cairo_new_path(cr);
         appendPathToCairo(cr, path_);
         if (from > 0 || to < 1) trimCurrentPath(cr, from, to);
-        cairo_set_line_width(cr, lineWidth);
-        cairo_set_line_cap(cr, lineCap == kCALineCapRound    ? CAIRO_LINE_CAP_ROUND
-                               : lineCap == kCALineCapSquare ? CAIRO_LINE_CAP_SQUARE
+        cairo_set_line_width(cr, lineWidth_);
+        cairo_set_line_cap(cr, lineCap_ == kCALineCapRound    ? CAIRO_LINE_CAP_ROUND
+                               : lineCap_ == kCALineCapSquare ? CAIRO_LINE_CAP_SQUARE
                                                              : CAIRO_LINE_CAP_BUTT);
-        cairo_set_line_join(cr, lineJoin == kCALineJoinRound   ? CAIRO_LINE_JOIN_ROUND
-                                : lineJoin == kCALineJoinBevel ? CAIRO_LINE_JOIN_BEVEL
+        cairo_set_line_join(cr, lineJoin_ == kCALineJoinRound   ? CAIRO_LINE_JOIN_ROUND
+                                : lineJoin_ == kCALineJoinBevel ? CAIRO_LINE_JOIN_BEVEL
                                                                : CAIRO_LINE_JOIN_MITER);
-        cairo_set_miter_limit(cr, miterLimit);
-        if (!lineDashPattern.empty()) {
-            cairo_set_dash(cr, lineDashPattern.data(), static_cast<int>(lineDashPattern.size()), lineDashPhase);
+        cairo_set_miter_limit(cr, miterLimit_);
+        if (!lineDashPattern_.empty()) {
+            cairo_set_dash(cr, lineDashPattern_.data(), static_cast<int>(lineDashPattern_.size()), lineDashPhase_);
         }
-        setCairoSource(cr, *strokeColor);
+        setCairoSource(cr, *strokeColor_);
         cairo_stroke(cr);
     }
     cairo_restore(cr);

@@ -60,14 +60,41 @@ constexpr CGRect kNoClip{{-1e9, -1e9}, {2e9, 2e9}};
 }  // namespace
 
 void LayerDamageTracker::reset() {
+    // Kept visits point into the records.
+    visits_.clear();
+    lastVisits_.clear();
+    seen_ = false;
     records_.clear();
     childOrder_.clear();
     subtreeAreas_.clear();
     subtreeAreasMade_ = true;
 }
 
+bool LayerDamageTracker::isStill(const std::vector<Root>& roots, PixelRect screen) const {
+    if (!seen_ || animating_ || CALayer::lastChangeEpoch() > seenThrough_ || !(screen == screen_) ||
+        roots.size() != lastRoots_.size())
+        return false;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        std::uint64_t id = roots[i].layer ? roots[i].layer->modelLayer()->layerId() : 0;
+        if (id != lastRoots_[i].first ||
+            !(roots[i].toDevice == lastRoots_[i].second))
+            return false;
+    }
+    return true;
+}
+
 LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& roots, PixelRect screen) {
+    if (isStill(roots, screen)) return {};
+    // Changes from here on are for the next update to see.
+    std::uint64_t seenThrough = CALayer::beginChangeEpoch();
+    lastRoots_.clear();
+    for (const auto& root : roots) {
+        lastRoots_.emplace_back(root.layer ? root.layer->modelLayer()->layerId() : 0, root.toDevice);
+    }
     ++pass_;
+    // The last update's visits hold for a subtree only on the same screen.
+    std::swap(visits_, lastVisits_);
+    if (!(screen == screen_)) lastVisits_.clear();
     screen_ = screen;
     visits_.clear();
     orderChanged_ = false;
@@ -92,6 +119,8 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
     growForShadows(frame);
     frame.damage.clipTo(screen);
     subtreeAreasMade_ = false;
+    seenThrough_ = seenThrough;
+    seen_ = true;
     return frame;
 }
 
@@ -167,19 +196,25 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     // their sublayers.
     if (shown.isHidden() || shown.opacity() <= 0) return;
     auto model = shown.modelLayer();
-    if (model->hasAnimations()) animating_ = true;
     const std::uint64_t id = model->layerId();
+    auto [slot, added] = records_.try_emplace(id);
+    Record& stored = slot->second;
+    if (!added && keepStill(*model, stored, context)) return;
+    if (model->hasAnimations()) animating_ = true;
     const CGAffineTransform& toDevice = context.toDevice;
     // Where a scroll layer's content may show: within its bounds when it
     // clips, else anywhere its clip lets through.
     PixelRect moveArea;
     bool mover = false;
+    bool readsBeneath = false;
     if (shown.scrollsContent()) {
         CGRect shows = shown.masksToBounds()
                            ? CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip)
                            : context.clip;
         moveArea = PixelRect::inside(shows).intersection(screen_);
-        mover = paintsItsAreaWhole(shown, context) || liesOverPlainColour(shown, context, moveArea);
+        mover = paintsItsAreaWhole(shown, context);
+        readsBeneath = !mover;
+        if (!mover) mover = liesOverPlainColour(shown, context, moveArea);
     }
 
     LayerDigest mask;
@@ -221,6 +256,9 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     record.pass = pass_;
     record.layer = model;
     record.mover = mover;
+    record.visit = visits_.size();
+    visit.context = context;
+    visit.stored = &stored;
     visit.paintsNothing = shown.paintsNothingOfItsOwn();
     visit.plainColour = hidesWhatLiesBeneath(shown, context) && shown.paintsOnlyItsBackground();
     if (hidesWhatLiesBeneath(shown, context)) {
@@ -231,18 +269,16 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
         record.contentX = placeSteps(relative.tx);
         record.contentY = placeSteps(relative.ty);
     }
-    auto old = records_.find(id);
-    visit.changed = old == records_.end() || context.forced || old->second.digest != record.digest;
-    if (old != records_.end()) {
-        old->second.pass = pass_;  // still on screen
-        visit.oldArea = old->second.area;
+    visit.changed = added || context.forced || stored.digest != record.digest;
+    stored.pass = pass_;  // on screen
+    if (!added) {
+        visit.oldArea = stored.area;
         // Moved to another parent: its place in the painting order changed.
-        if (old->second.parent != record.parent) orderChanged_ = true;
-        if (!visit.changed && mover &&
-            (old->second.contentX != record.contentX || old->second.contentY != record.contentY)) {
+        if (stored.parent != record.parent) orderChanged_ = true;
+        if (!visit.changed && mover && (stored.contentX != record.contentX || stored.contentY != record.contentY)) {
             // Scrolled: the drawn pixels of its visible area move along
             // when the content moved by whole pixels.
-            long stepsX = record.contentX - old->second.contentX, stepsY = record.contentY - old->second.contentY;
+            long stepsX = record.contentX - stored.contentX, stepsY = record.contentY - stored.contentY;
             long dx = std::lround(static_cast<double>(stepsX) / kPlaceSteps);
             long dy = std::lround(static_cast<double>(stepsY) / kPlaceSteps);
             const PixelRect& shownRect = moveArea;
@@ -261,15 +297,17 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     }
     std::size_t index = visits_.size();
     visits_.push_back(visit);
+    bool contained = !model->hasAnimations() && !shown.mask() && !readsBeneath;
 
     auto sublayers = LayerRenderer::sublayersInPaintingOrder(shown);
     if (sublayers.empty()) {
         visits_[index].end = visits_.size();
+        visits_[index].selfContained = contained;
         return;
     }
     childrenScratch_.clear();
     for (const auto& sublayer : sublayers) childrenScratch_.push_back(sublayer->layerId());
-    bool reordered = childOrderChanged(id, childrenScratch_);
+    bool reordered = childOrderChanged(id, childrenScratch_, visits_[index].order);
 
     Context inner;
     CGRect bounds = CGRectApplyAffineTransform(shown.bounds(), toDevice);
@@ -302,11 +340,41 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
         this->visit(*sublayerShown, inner);
     }
     visits_[index].end = visits_.size();
+    for (std::size_t child = index + 1; child < visits_.size() && contained; child = visits_[child].end)
+        contained = visits_[child].selfContained;
+    visits_[index].selfContained = contained;
 }
 
-bool LayerDamageTracker::childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children) {
+bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const Context& context) {
+    if (stored.pass + 1 != pass_ || stored.visit >= lastVisits_.size() || context.forced ||
+        model.subtreeChangeEpoch() > seenThrough_)
+        return false;
+    const Visit& last = lastVisits_[stored.visit];
+    if (last.id != model.layerId() || !last.selfContained || !(last.context == context)) return false;
+    std::size_t from = stored.visit, to = last.end, at = visits_.size();
+    visits_.insert(visits_.end(), lastVisits_.begin() + static_cast<std::ptrdiff_t>(from),
+                   lastVisits_.begin() + static_cast<std::ptrdiff_t>(to));
+    for (std::size_t i = at; i < visits_.size(); ++i) {
+        Visit& kept = visits_[i];
+        kept.end = kept.end - from + at;
+        kept.changed = false;
+        kept.kept = true;
+        kept.move = -1;
+        kept.oldArea = kept.record.area;
+        kept.record.pass = pass_;
+        kept.record.visit = i;
+        kept.stored->pass = pass_;
+        kept.stored->visit = i;
+        if (kept.order) kept.order->pass = pass_;
+    }
+    return true;
+}
+
+bool LayerDamageTracker::childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children,
+                                           ChildOrder*& entryOut) {
     auto [entry, added] = childOrder_.try_emplace(parent);
     ChildOrder& kept = entry->second;
+    entryOut = &kept;
     // Only the last update's order counts: a parent skipped since (hidden,
     // or without sublayers for a while) starts afresh.
     bool known = !added && kept.pass + 1 == pass_;
@@ -377,7 +445,7 @@ void LayerDamageTracker::addChanges(Frame& frame) {
                 keptBlurs.push_back(&visit);
             }
         }
-        records_[visit.id] = record;
+        if (!visit.kept) *visit.stored = record;
     }
     if (!orderChanged_) return;
     // Layers changed places in the painting order: what was beneath a blur

@@ -87,19 +87,9 @@ private:
         bool mover = false;
         long contentX = 0, contentY = 0;
         std::weak_ptr<CALayer> layer;
+        std::size_t visit = 0;  // its index in that pass's visits
     };
-    struct Visit {
-        std::uint64_t id = 0;
-        Record record;
-        bool changed = false;
-        bool shadow = false;
-        int move = -1;  // the move its content made this frame
-        PixelRect opaque;  // pixels its background covers opaquely
-        bool paintsNothing = false;  // of its own: only its sublayers show
-        bool plainColour = false;    // of its own only its background, opaque
-        std::size_t end = 0;  // the visits of its sublayers come before this one
-        PixelRect oldArea;
-    };
+    struct ChildOrder;
     struct Context {
         CGAffineTransform toDevice;
         CGRect clip;  // device space
@@ -114,6 +104,30 @@ private:
         bool grouped = false;  // an ancestor paints as a group (faded or masked)
         bool roundClipped = false;  // an ancestor clips to rounded corners
         bool moving = false;   // an ancestor's content moves its pixels this frame
+
+        bool operator==(const Context&) const = default;
+    };
+    struct Visit {
+        std::uint64_t id = 0;
+        Record record;
+        bool changed = false;
+        bool shadow = false;
+        int move = -1;  // the move its content made this frame
+        PixelRect opaque;  // pixels its background covers opaquely
+        bool paintsNothing = false;  // of its own: only its sublayers show
+        bool plainColour = false;    // of its own only its background, opaque
+        std::size_t end = 0;  // the visits of its sublayers come before this one
+        PixelRect oldArea;
+        // What it inherited: a subtree that did not change, visited with the
+        // same, is visited as the last update saw it.
+        Context context;
+        // Nothing in its subtree animates, is masked or reads what lies
+        // beneath it (a see-through scroll layer): given the same context,
+        // an unchanged subtree looks the same.
+        bool selfContained = false;
+        bool kept = false;  // taken over from the last update
+        Record* stored = nullptr;      // its entry in records_
+        ChildOrder* order = nullptr;   // its sublayers' order, if it has any
     };
 
     // A parent's sublayers in painting order, as the update `pass` saw them.
@@ -128,6 +142,13 @@ private:
     std::unordered_map<std::uint64_t, ChildOrder> childOrder_;
     std::vector<std::uint64_t> childrenScratch_;
     std::vector<Visit> visits_;
+    std::vector<Visit> lastVisits_;
+    // The change epoch the last update saw through (CALayer::markChanged),
+    // and what it was given: an update with nothing changed since, and no
+    // animation, has nothing to do.
+    std::uint64_t seenThrough_ = 0;
+    bool seen_ = false;
+    std::vector<std::pair<std::uint64_t, CGAffineTransform>> lastRoots_;  // model layer ids
     // Per visited layer, by id: what it and its sublayers may paint. Made
     // from the visits on the first question after an update (most updates
     // paint nothing and ask none).
@@ -140,6 +161,10 @@ private:
     bool animating_ = false;
 
     void visit(CALayer& shown, const Context& context);
+    bool isStill(const std::vector<Root>& roots, PixelRect screen) const;
+    // Appends the last update's visits of `model`'s subtree when nothing
+    // in it changed since and it is visited with the same context.
+    bool keepStill(const CALayer& model, Record& stored, const Context& context);
     // Whether the layer's background hides what lies beneath it.
     static bool hidesWhatLiesBeneath(CALayer& shown, const Context& context);
     // Whether a scroll layer paints its whole visible area itself, so that
@@ -153,7 +178,7 @@ private:
     // took them.
     void addMoved(PixelRegion& damage, PixelRect old) const;
     void addMoves(Frame& frame);
-    bool childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children);
+    bool childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children, ChildOrder*& kept);
     void addRemoved(Frame& frame);
     void addChanges(Frame& frame);
     void growForShadows(Frame& frame) const;

@@ -179,11 +179,17 @@ void LayoutEngine::forgetIntrinsicSizes(const UIView& view) {
     for (const auto& subview : view.subviews()) forgetIntrinsicSizes(*subview);
 }
 
+void LayoutEngine::setNeedsUpdate() {
+    needsUpdate_ = true;
+    // The next layout pass comes by its tree.
+    root_.markLayoutPath();
+}
+
 void LayoutEngine::intrinsicSizeChanged(const UIView& view) {
     auto it = views_.find(&view);
     if (it == views_.end()) return;
     it->second->intrinsicValid = false;
-    needsUpdate_ = true;
+    setNeedsUpdate();
 }
 
 // Solver access -------------------------------------------------------------------

@@ -48,8 +48,10 @@ public:
 
     // Constraints, the tree or the autoresizing choice of a view changed:
     // the next layout reads the tree again.
-    void setNeedsUpdate() { needsUpdate_ = true; }
+    void setNeedsUpdate();
     bool needsUpdate() const { return needsUpdate_; }
+    // The view whose tree it lays out.
+    const UIView& root() const { return root_; }
     // A view's intrinsic size changed (its text, its image).
     void intrinsicSizeChanged(const UIView& view);
 

@@ -68,23 +68,30 @@ void UIView::changeAnimatably(std::initializer_list<const char*> keyPaths, const
 }
 
 void UIView::setFrame(CGRect frame) {
-    CGSize old = bounds().size;
+    CGRect old = this->frame();
+    CGSize oldSize = bounds().size;
     changeAnimatably({"position", "bounds"}, [&] { layer_->setFrame(frame); });
-    if (!(bounds().size == old)) boundsSizeChanged(old);
+    if (!(this->frame() == old)) geometryChanged();
+    if (!(bounds().size == oldSize)) boundsSizeChanged(oldSize);
 }
 
 void UIView::setBounds(CGRect bounds) {
-    CGSize old = this->bounds().size;
+    CGRect old = this->bounds();
     changeAnimatably({"bounds"}, [&] { layer_->setBounds(bounds); });
-    if (!(bounds.size == old)) boundsSizeChanged(old);
+    if (!(this->bounds() == old)) geometryChanged();
+    if (!(bounds.size == old.size)) boundsSizeChanged(old.size);
 }
 
 void UIView::setCenter(CGPoint center) {
+    CGPoint old = this->center();
     changeAnimatably({"position"}, [&] { layer_->setPosition(center); });
+    if (!(this->center() == old)) geometryChanged();
 }
 
 void UIView::setTransform(CGAffineTransform transform) {
+    CGAffineTransform old = this->transform();
     changeAnimatably({"transform"}, [&] { layer_->setAffineTransform(transform); });
+    if (!(this->transform() == old)) geometryChanged();
 }
 
 void UIView::setAlpha(double alpha) {
@@ -356,7 +363,27 @@ CGRect UIView::untransformedFrame() const {
 
 void UIView::setNeedsLayout() {
     needsLayout_ = true;
+    markLayoutPath();
     if (window()) UIApplication::sharedApplication()->scheduleLayoutPass();
+}
+
+void UIView::markLayoutPath() {
+    for (UIView* view = this; view && !view->subtreeNeedsLayout_;) {
+        view->subtreeNeedsLayout_ = true;
+        auto parent = view->superview_.lock();
+        view = parent.get();  // held by its own superview or owner
+    }
+}
+
+void UIView::geometryChanged() {
+    // A frame is what the constraints around it start from. The pass under
+    // way may have solved them already, marked views above or not: the
+    // whole way up is marked for the next pass.
+    for (UIView* view = this; view;) {
+        view->subtreeNeedsLayout_ = true;
+        auto parent = view->superview_.lock();
+        view = parent.get();
+    }
 }
 
 void UIView::layoutIfNeeded() {
@@ -364,6 +391,10 @@ void UIView::layoutIfNeeded() {
     // own layoutSubviews; those may change constraints for another round.
     for (int round = 0; round < 3; ++round) {
         LayoutEngine* engine = LayoutEngine::existingEngineForTreeOf(*this);
+        // The root of its constraints' tree, with nothing changed beneath
+        // since the last pass, is laid out as it is.
+        bool root = !engine || &engine->root() == this;
+        if (root && !subtreeNeedsLayout_ && !(engine && engine->needsUpdate())) break;
         if (engine) engine->layout();
         layoutSubtreeIfNeeded();
         engine = LayoutEngine::existingEngineForTreeOf(*this);
@@ -372,6 +403,7 @@ void UIView::layoutIfNeeded() {
 }
 
 void UIView::layoutSubtreeIfNeeded() {
+    subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
         // A controller's root view lets its controller in around its layout.
@@ -381,6 +413,7 @@ void UIView::layoutSubtreeIfNeeded() {
         if (controller) controller->viewDidLayoutSubviews();
     }
     for (const auto& subview : subviews()) {
+        if (!subview->subtreeNeedsLayout_) continue;
         // Its constraints are solved apart, before its own layoutSubviews.
         if (subview->laysOutSubtreeAlone()) subview->layoutIfNeeded();
         else subview->layoutSubtreeIfNeeded();
@@ -420,7 +453,11 @@ void UIView::drawLayerInContext(CALayer&, CGContext& context) {
     UIGraphicsPushContext(shared);
     baseDrawingReached = false;
     drawRect(bounds());
-    drawsNothing_ = baseDrawingReached;
+    // Frames read it to tell a plain background from a drawing.
+    if (drawsNothing_ != baseDrawingReached) {
+        drawsNothing_ = baseDrawingReached;
+        layer_->markChanged();
+    }
     UIGraphicsPopContext();
 }
 

@@ -271,6 +271,9 @@ protected:
     void setLaysOutSubtreeAlone(bool alone);
 
 private:
+    // Sets subtreeNeedsLayout_ here and up the tree.
+    void markLayoutPath();
+    void geometryChanged();
     friend class UIViewController;
     friend class LayoutEngine;
     friend class NSLayoutConstraint;
@@ -292,6 +295,9 @@ private:
     uint64_t autoresizingMask_ = UIViewAutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    // It or a view beneath it needs layout, or placed itself anew since the
+    // last layout pass came by: a pass descends only where this is set.
+    bool subtreeNeedsLayout_ = true;
     bool translatesAutoresizingMask_ = true;
     bool laysOutSubtreeAlone_ = false;
     UILayoutPriority contentHugging_[2] = {UILayoutPriorityDefaultLow, UILayoutPriorityDefaultLow};

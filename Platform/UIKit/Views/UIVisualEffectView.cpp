@@ -22,8 +22,8 @@ CALayerPtr UIVisualEffectView::makeLayer() {
 void UIVisualEffectView::setEffect(const std::shared_ptr<UIBlurEffect>& effect) {
     effect_ = effect;
     auto backdrop = std::static_pointer_cast<BlurBackdropLayer>(layer());
-    backdrop->blurRadius = effect ? effect->blurRadius() : 0;
-    backdrop->tintColor = effect ? effect->tintColor() : nullptr;
+    backdrop->setBlurRadius(effect ? effect->blurRadius() : 0);
+    backdrop->setTintColor(effect ? effect->tintColor() : nullptr);
 }
 
 void UIVisualEffectView::layoutSubviews() {

@@ -32,7 +32,7 @@ PMElasticView::~PMElasticView() {
 void PMElasticView::configSubViews() {
     elasticShaperLayer_ = CAShapeLayer::layer();
     elasticShaperLayer_->setPath(calculateAnimaPathWithOriginY(0));
-    elasticShaperLayer_->fillColor = UIColor_Extend::colorWithRGBHex(0xE6453C);
+    elasticShaperLayer_->setFillColor(UIColor_Extend::colorWithRGBHex(0xE6453C));
     layer()->addSublayer(elasticShaperLayer_);
 
     auto scrollView = bindingScrollView();

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "CAShapeLayer.h"
 #include "FrameCompositor.h"
 #include "LayerBackingStore.h"
+#include "LayerDigest.h"
 #include "UIGraphics.h"
 #include "UIImageView.h"
 #include "UIKitTest.h"
@@ -253,7 +255,7 @@ TEST_F(FrameCompositorTest, ShapesAndMasksRepaintWhenTheyChange) {
     auto shape = CAShapeLayer::layer();
     shape->setFrame(CGRectMake(5, 120, 10, 10));
     shape->setPath(CGPath::pathWithEllipseInRect(CGRectMake(-10, -10, 30, 30)));  // reaches past the bounds
-    shape->fillColor = UIColor::purpleColor();
+    shape->setFillColor(UIColor::purpleColor());
     root->layer()->addSublayer(shape);
     auto mask = CALayer::layer();
     mask->setFrame(CGRectMake(0, 0, 20, 15));
@@ -261,12 +263,52 @@ TEST_F(FrameCompositorTest, ShapesAndMasksRepaintWhenTheyChange) {
     card->layer()->setMask(mask);
     compositor.setSize(kWidth, kHeight);
     frame();
-    shape->fillColor = UIColor::orangeColor();
+    shape->setFillColor(UIColor::orangeColor());
     EXPECT_FALSE(frame().painted.isEmpty());
     EXPECT_TRUE(matchesAFreshFrame());
     mask->setFrame(CGRectMake(5, 5, 30, 20));
     EXPECT_FALSE(frame().painted.isEmpty());
     EXPECT_TRUE(matchesAFreshFrame());
+}
+
+// Counts how often frames look at it.
+class CountingLayer : public CALayer {
+public:
+    mutable int looks = 0;
+    void addAppearanceToDigest(LayerDigest& digest) const override {
+        ++looks;
+        CALayer::addAppearanceToDigest(digest);
+    }
+};
+
+TEST_F(FrameCompositorTest, FramesLookOnlyAtWhatChanged) {
+    auto inFirst = createObject<CountingLayer>(), inSecond = createObject<CountingLayer>();
+    for (const auto& [layer, row] : {std::pair{inFirst, rows[0]}, std::pair{inSecond, rows[1]}}) {
+        layer->setFrame(CGRectMake(100, 10, 10, 10));
+        layer->setBackgroundColor(UIColor::greenColor());
+        row->layer()->addSublayer(layer);
+    }
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    // Which of the two a frame after `change` looks at (a fresh frame, to
+    // compare with, looks at both).
+    auto looked = [&](const std::function<void()>& change) {
+        int first = inFirst->looks, second = inSecond->looks;
+        change();
+        root->layoutIfNeeded();
+        frame();
+        std::pair seen{inFirst->looks > first, inSecond->looks > second};
+        EXPECT_TRUE(matchesAFreshFrame());
+        return seen;
+    };
+    EXPECT_EQ(looked([] {}), std::pair(false, false)) << "a still screen";
+    EXPECT_EQ(looked([&] { rows[1]->setBackgroundColor(UIColor::redColor()); }), std::pair(false, false))
+        << "the other row, and what lies on the changed one, are kept as they were";
+    EXPECT_EQ(looked([&] { rows[1]->setAlpha(0.5); }), std::pair(false, true)) << "what a faded row holds";
+    EXPECT_EQ(looked([&] { list->setFrame(CGRectMake(0, 22.5, 120, 180)); }), std::pair(true, true))
+        << "what a moved list holds";
+    EXPECT_EQ(looked([&] { inFirst->setBackgroundColor(UIColor::blueColor()); }), std::pair(true, false))
+        << "a layer that changed itself";
 }
 
 // A list that scrolls, under a label and the blur bar that lie over it.
@@ -290,6 +332,53 @@ protected:
     }
     std::shared_ptr<UIScrollView> scroller;
 };
+
+// Any run of changes, drawn frame by frame, gives the bytes a fresh frame
+// gives: what frames keep from the last one is never stale.
+TEST_F(ScrollingFrameTest, RandomChangesDrawAsFreshFramesDo) {
+    std::mt19937 random(20261216);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<UIViewPtr> views = {list, card, title, bar, barLabel, scroller};
+    for (const auto& row : rows) {
+        views.push_back(row);
+        for (const auto& part : row->subviews()) views.push_back(part);
+    }
+    const std::vector<UIColorPtr> colours = {UIColor::redColor(), UIColor::whiteColor(), UIColor::yellowColor(),
+                                             UIColor::colorWithWhite(0.3, 0.5), nullptr};
+    const std::vector<std::function<void(const UIViewPtr&)>> changes = {
+        [&](const UIViewPtr& view) { view->setBackgroundColor(colours[pick(colours.size())]); },
+        [&](const UIViewPtr& view) {
+            CGRect frame = view->frame();
+            double dx = (static_cast<double>(pick(9)) - 4) * 0.75, dy = (static_cast<double>(pick(9)) - 4) * 0.5;
+            view->setFrame(CGRectOffset(frame, dx, dy));
+        },
+        [&](const UIViewPtr& view) { view->setHidden(!view->isHidden()); },
+        [&](const UIViewPtr& view) { view->setAlpha(view->alpha() < 1 ? 1 : 0.6); },
+        [&](const UIViewPtr& view) {
+            if (auto parent = view->superview()) parent->bringSubviewToFront(view);
+        },
+        [&](const UIViewPtr& view) {
+            if (auto parent = view->superview()) parent->sendSubviewToBack(view);
+        },
+        [&](const UIViewPtr& view) {
+            if (auto label = std::dynamic_pointer_cast<UILabel>(view)) label->setText("step " + std::to_string(pick(100)));
+        },
+        [&](const UIViewPtr&) { scroller->setContentOffset(CGPointMake(0, static_cast<double>(pick(240)) * 0.5)); },
+        [&](const UIViewPtr& view) { UIView::animateWithDuration(0.2, [view] { view->setAlpha(view->alpha() < 1 ? 1 : 0.4); }); },
+    };
+    for (int step = 0; step < 120; ++step) {
+        for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) changes[pick(changes.size())](views[pick(views.size())]);
+        root->layoutIfNeeded();
+        advance(0.05);
+        frame();
+        ASSERT_TRUE(matchesAFreshFrame()) << "step " << step;
+        if (pick(4) == 0) {
+            // Nothing changed in between.
+            frame();
+            ASSERT_TRUE(matchesAFreshFrame()) << "step " << step << ", drawn again";
+        }
+    }
+}
 
 TEST_F(ScrollingFrameTest, AFractionalOffsetDrawsAsTheOffsetRoundedToDevicePixels) {
     // 13.3 points is 26.6 pixels: drawn at 27, as 13.5 points draws.

@@ -109,7 +109,7 @@ TEST_F(RenderingTest, OwnDrawingGradientsShapesAndBitmapContents) {
     auto shape = CAShapeLayer::layer();
     shape->setFrame(CGRectMake(0, 10, 40, 40));
     shape->setPath(CGPath::pathWithEllipseInRect(CGRectMake(0, 0, 40, 40)));
-    shape->fillColor = UIColor::blueColor();
+    shape->setFillColor(UIColor::blueColor());
     root->layer()->addSublayer(shape);
 
     auto frameLayer = CALayer::layer();  // a video frame: 2 x 1 pixels, red then blue
@@ -138,10 +138,10 @@ TEST_F(RenderingTest, PartialStrokesAndShadows) {
     line.moveToPoint(CGPointMake(0, 20));
     line.addLineToPoint(CGPointMake(40, 20));
     ring->setPath(line);
-    ring->fillColor = nullptr;
-    ring->strokeColor = UIColor::redColor();
-    ring->lineWidth = 4;
-    ring->strokeEnd = 0.5;
+    ring->setFillColor(nullptr);
+    ring->setStrokeColor(UIColor::redColor());
+    ring->setLineWidth(4);
+    ring->setStrokeEnd(0.5);
     root->layer()->addSublayer(ring);
 
     auto card = solid(CGRectMake(50, 10, 30, 30), UIColor::whiteColor());

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "ConstraintMaker.h"
 #include "UIKitTest.h"
+#include "UITableViewCell.h"
 #include "UIWindow.h"
 
 namespace {
@@ -217,6 +219,54 @@ TEST_F(ViewTest, LayoutRunsOnceInThePassAfterSetNeedsLayout) {
     view->layoutIfNeeded();
     EXPECT_EQ(log, std::vector<std::string>{"view layoutSubviews"});
     EXPECT_FALSE(view->needsLayout());
+}
+
+TEST_F(ViewTest, APassReachesWhatChangedDeepInTheTreeAndOnlyThat) {
+    std::vector<std::string> log;
+    auto window = UIWindow::create();
+    auto a = LoggingView::create("a", &log), b = LoggingView::create("b", &log), c = LoggingView::create("c", &log);
+    auto d = LoggingView::create("d", &log);
+    window->addSubview(a);
+    a->addSubview(b);
+    b->addSubview(c);
+    window->addSubview(d);
+    runUntilIdle();
+    log.clear();
+
+    c->setNeedsLayout();
+    runUntilIdle();
+    EXPECT_EQ(log, std::vector<std::string>{"c layoutSubviews"});
+    log.clear();
+
+    // Built apart, then joined to the window at once.
+    auto e = LoggingView::create("e", &log), f = LoggingView::create("f", &log);
+    e->addSubview(f);
+    f->setNeedsLayout();
+    d->addSubview(e);
+    runUntilIdle();
+    std::erase_if(log, [](const std::string& line) { return !line.ends_with("layoutSubviews"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"d layoutSubviews", "e layoutSubviews", "f layoutSubviews"}));
+    log.clear();
+    window->layoutIfNeeded();
+    EXPECT_TRUE(log.empty()) << "nothing changed since";
+
+    // A constrained view moved by hand inside a cell, deep in the tree: the
+    // next pass puts it back where its constraints say.
+    auto cell = UITableViewCell::create(UITableViewCellStyleDefault, "row");
+    cell->setFrame(CGRectMake(0, 0, 200, 40));
+    c->addSubview(cell);
+    auto mark = UIView::create();
+    cell->contentView()->addSubview(mark);
+    mark->mas_makeConstraints([&](ConstraintMaker& make) {
+        (make.right | make.top).equalTo(cell->contentView());
+        make.size.equalTo(CGSizeMake(10, 10));
+    });
+    window->layoutIfNeeded();
+    window->layoutIfNeeded();
+    ASSERT_EQ(mark->frame(), CGRectMake(190, 0, 10, 10));
+    mark->setCenter(CGPointMake(50, 50));
+    window->layoutIfNeeded();
+    EXPECT_EQ(mark->frame(), CGRectMake(190, 0, 10, 10));
 }
 
 struct AutoresizingCase {

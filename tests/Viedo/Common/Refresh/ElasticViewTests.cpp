@@ -31,7 +31,7 @@ TEST_F(ElasticViewTest, TheShapeFillsTheGapEdgeToEdgeAndSagsOnlyWhileHeld) {
     ASSERT_TRUE(elastic);
     EXPECT_EQ(elastic->superview(), list);
     EXPECT_EQ(elastic->bindingScrollView(), list);
-    EXPECT_EQ(UIColor_Extend::hex(*elastic->elasticShaperLayer()->fillColor), 0xE6453Cu);
+    EXPECT_EQ(UIColor_Extend::hex(*elastic->elasticShaperLayer()->fillColor()), 0xE6453Cu);
 
     pullDown(200);
     EXPECT_EQ(elastic->frame(), CGRectMake(0, -200, 375, 200)) << "the view covers the gap";
