@@ -35,6 +35,18 @@ protected:
         return std::dynamic_pointer_cast<ZUVLoginController>(presented->viewControllers().front());
     }
 
+    // User 5 signed in, with the partner's data the sign-in fetches, signed
+    // with the kit's key; answers that data.
+    LivePartnerUser signInWithPartnerData() {
+        setSetting(SettingsKey::livePartnerSignKey, "router-test-key");
+        signIn(5);
+        LivePartnerUser user{"dev-live-5", "", "1", "", "五号", ""};
+        user.sign = user.signWith("router-test-key");
+        ZUVDataManager::sharedDataManager()->setOneLiveSignInfo(
+            ZUVOneLiveSignInfo::recordFromDictionary(user.toJson()));
+        return user;
+    }
+
     size_t liveHistoryRows() const { return ZUVDbPlayHistory::getHistoryInfosFrom(0, 100).size(); }
 };
 
@@ -173,11 +185,7 @@ TEST_F(RouterTest, ALiveRoomVisitIsRecordedOnlyWhileSignedIn) {
 }
 
 TEST_F(RouterTest, TheKitSignsInWithThePartnersDataOnlyWhenItsSignHolds) {
-    setSetting(SettingsKey::livePartnerSignKey, "router-test-key");
-    signIn(5);
-    LivePartnerUser user{"dev-live-5", "", "1", "", "五号", ""};
-    user.sign = user.signWith("router-test-key");
-    ZUVDataManager::sharedDataManager()->setOneLiveSignInfo(ZUVOneLiveSignInfo::recordFromDictionary(user.toJson()));
+    LivePartnerUser user = signInWithPartnerData();
     router()->jumpToYiLiveRoomWithInfo({{"memberid", 880001}, {"status", 10}}, navigation, Value());
     advance(1);
     ASSERT_TRUE(top<LivePartnerRoomController>());
@@ -193,11 +201,7 @@ TEST_F(RouterTest, TheKitSignsInWithThePartnersDataOnlyWhenItsSignHolds) {
 }
 
 TEST_F(RouterTest, ARoomOpenedBeforeTheLivePageHasWorkingButtons) {
-    setSetting(SettingsKey::livePartnerSignKey, "router-test-key");
-    signIn(5);
-    LivePartnerUser user{"dev-live-5", "", "1", "", "五号", ""};
-    user.sign = user.signWith("router-test-key");
-    ZUVDataManager::sharedDataManager()->setOneLiveSignInfo(ZUVOneLiveSignInfo::recordFromDictionary(user.toJson()));
+    signInWithPartnerData();
     ASSERT_FALSE(LivePartnerKit::shared()->host()) << "no live page yet";
     std::vector<std::string> follows;
     stubs->stubWithResponder(RequestStubs::pathIs("/qvapi/YzbUnFollowUser"), [&](const URLRequest& request) {
