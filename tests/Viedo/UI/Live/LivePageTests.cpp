@@ -400,7 +400,7 @@ TEST_F(LivePageTests, ARoomShowsItsAnchorsFollowAndTheRoomsFollowSettlesOnTheAns
 
     // A room the grid does not hold (opened from search or the followed
     // list) follows its own anchor, one request at a time.
-    answerByStubs("/qvapi/YzbUnFollowUser", [this](const auto&) { return jsonAfter(2, R"({"errcode":0})"); });
+    answerByStubs("/qvapi/YzbUnFollowUser", [](const auto&) { return jsonAfter(2, R"({"errcode":0})"); });
     roomScreen = LivePartnerKit::shared()->openRoom(
         {{"memberid", 990007}, {"nickname", "外面的主播"}, {"status", 11}, {"isfocus", 1}, {"title", "回放"}},
         navigation);
