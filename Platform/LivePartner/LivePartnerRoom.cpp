@@ -25,6 +25,7 @@ LivePartnerRoom LivePartnerRoom::fromJson(const Json& liveData) {
     room.title = textOf(liveData, "title", kLongestText);
     if (room.title.empty()) room.title = textOf(liveData, "desc", kLongestText);
     room.status = JsonValue::integerValue(JsonValue::member(liveData, "status"));
+    room.followed = JsonValue::boolValue(JsonValue::member(liveData, "isfocus"));
     room.online = std::max<int64_t>(0, JsonValue::integerValue(JsonValue::member(liveData, "online")));
     // A cut address would be another address: a long one is none.
     const std::string url = JsonValue::stringValue(JsonValue::member(liveData, "playurl"));

@@ -1,7 +1,8 @@
 #pragma once
 // One room as the partner describes it (the "liveData" the host relays):
 // who broadcasts, how many watch, whether it is on air or a replay, and the
-// address of its picture. Read from outside data: every field is taken as
+// address of its picture, and whether the signed-in user follows the anchor
+// ("isfocus", as the partner answers it for that user). Read from outside data: every field is taken as
 // text or number whatever its JSON type, texts are cut to a bound, and
 // anything missing stays empty.
 #include <cstdint>
@@ -23,6 +24,7 @@ struct LivePartnerRoom {
     int64_t status = 0;
     int64_t online = 0;
     std::string playurl;
+    bool followed = false;
 
     static LivePartnerRoom fromJson(const Json& liveData);
 

@@ -34,6 +34,7 @@ std::shared_ptr<LivePartnerRoomController> LivePartnerRoomController::create(Liv
     if (!controller) return nullptr;
     controller->room_ = std::move(room);
     controller->signedIn_ = signedIn;
+    controller->followed_ = signedIn && controller->room_.followed;
     controller->kit_ = std::move(kit);
     return controller;
 }
@@ -125,9 +126,9 @@ void LivePartnerRoomController::buildButtons() {
     // A guest has neither: following and paying need the partner's user.
     if (!signedIn_) return;
     followButton_ = pillButton(kFollowTitle);
-    followButton_->setBackgroundColor(UIColor::colorWithRGBValue(kAccent));
     followButton_->addTarget(sharedController(), "followTapped", UIControlEventTouchUpInside);
     view()->addSubview(followButton_);
+    showFollowed();
     goldCoinButton_ = pillButton(kGoldCoinTitle);
     goldCoinButton_->setBackgroundColor(UIColor::colorWithRGBValue(kGold));
     goldCoinButton_->addTarget(sharedController(), "goldCoinTapped", UIControlEventTouchUpInside);
@@ -220,8 +221,22 @@ void LivePartnerRoomController::followTapped() {
     auto kit = kit_.lock();
     auto host = kit ? kit->host() : nullptr;
     if (!host || !signedIn_) return;
+    const bool before = followed_;
+    const uint64_t settled = followSettles_;
     if (!host->yx_isFollowInLiveRoomVC(sharedController(), room_.memberid)) return;
-    followed_ = !followed_;
+    // A host that settled the state while it was asked has the last word.
+    if (followSettles_ == settled) setFollowed(!before);
+}
+
+void LivePartnerRoomController::setFollowed(bool followed) {
+    if (!signedIn_) return;
+    ++followSettles_;
+    followed_ = followed;
+    showFollowed();
+}
+
+void LivePartnerRoomController::showFollowed() {
+    if (!followButton_) return;
     followButton_->setTitle(followed_ ? kFollowedTitle : kFollowTitle, UIControlStateNormal);
     followButton_->setBackgroundColor(followed_ ? UIColor::colorWithWhite(0, 0.35) : UIColor::colorWithRGBValue(kAccent));
 }

@@ -2,7 +2,10 @@
 // The partner's room screen, pushed by the kit: the room's picture full
 // screen, the anchor's avatar, nickname and viewer count, whether it is
 // live ("直播") or a replay ("回放"), and for a signed-in user a follow
-// button and a gold-coin button that ask the kit's host. A room whose
+// button and a gold-coin button that ask the kit's host. The follow button
+// starts from the room's own "isfocus"; a tap shows the other state at once
+// when the host takes it, and the host may settle the state afterwards
+// (setFollowed) once its request has an answer. A room whose
 // address is no http(s) address shows "直播已结束" and plays nothing; a
 // picture that fails shows why in the middle of the screen, and one that
 // waits for data shows "缓冲中". An on-air room plays its address as a
@@ -11,6 +14,7 @@
 //
 // The screen plays while it is on top and pauses under another screen.
 // Main thread.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +48,9 @@ public:
     const LivePartnerRoom& room() const { return room_; }
     bool isGuest() const { return !signedIn_; }
     bool isFollowed() const { return followed_; }
+    // The host's last word on the follow (its request failed, or the anchor
+    // was followed elsewhere); a guest's room has no follow to show.
+    void setFollowed(bool followed);
 
     // The buttons, as a finger uses them.
     void followTapped();
@@ -77,12 +84,14 @@ private:
     void itemChanged();
     void itemEnded();
     void showState(const std::string& text);
+    void showFollowed();
     static std::shared_ptr<UIButton> pillButton(const char* title);
 
     LivePartnerRoom room_;
     bool signedIn_ = false;
     std::weak_ptr<LivePartnerKit> kit_;
     bool followed_ = false;
+    uint64_t followSettles_ = 0;
     bool ended_ = false;
     bool hostBarHidden_ = true;
 

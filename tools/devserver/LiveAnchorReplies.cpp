@@ -24,8 +24,11 @@ Json memberInfo(const ReplyContext& context) {
     const LiveAnchor* anchor = LiveAnchors::find(ReplyParameters::integer(context.parameters, "memberid"));
     if (!anchor) return refused(kUnknownAnchor, "主播不存在");
     if (anchor->roomUnreadable) return DevServerReplies::success({{"liveData", R"(["relay restarting"])"}});
-    // The partner relays its room as JSON text.
-    return DevServerReplies::success({{"liveData", LiveAnchors::room(*anchor, context.links).dump()}});
+    // The partner relays its room as JSON text, with whether the asking
+    // account follows the anchor (a visitor follows nobody).
+    Json room = LiveAnchors::room(*anchor, context.links);
+    room["isfocus"] = context.catalogue.followsAnchor(context.viewer, anchor->memberid) ? 1 : 0;
+    return DevServerReplies::success({{"liveData", room.dump()}});
 }
 
 Json batchData(const ReplyContext& context) {

@@ -78,6 +78,7 @@ Json followList(const ReplyContext& context) {
     Json list = Json::array();
     for (const LiveAnchor* anchor : ReplyParameters::slice(mine, ReplyParameters::page(context.parameters, 100))) {
         Json room = LiveAnchors::room(*anchor, context.links);
+        room["isfocus"] = 1;  // the partner's room as this account sees it
         list.push_back({{"memberid", std::to_string(anchor->memberid)},
                         {"nickname", anchor->nickname},
                         {"avatar", room["avatar"]},

@@ -6,6 +6,7 @@
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "DataCenter/Helpers/NSNull+m.h"
+#include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "JsonParsing.h"
@@ -75,8 +76,11 @@ void lookUp(const std::string& memberid, NavigationSource navigation, const std:
         return;
     }
     ZUVProgressHUD::showProgressWithStatus(kLookupStatus);
+    // The token lets the room say whether this user follows its anchor.
+    Json parameters = {{"memberid", *number}};
+    AddLoginToken(parameters);
     ZUVDataManager::sharedDataManager()->getDataFromKey(
-        kApiKey, {{"memberid", *number}},
+        kApiKey, parameters,
         [navigation = std::move(navigation), route, answered = std::move(answered)](
             bool exchanged, const std::shared_ptr<ZUVResult>& result, const auto&) {
             finishLookUp(exchanged, result, navigation, route, answered);

@@ -39,7 +39,9 @@ using NavigationSource = std::function<std::shared_ptr<UINavigationController>()
 // status (lists mark their anchor's row by it).
 using RoomAnswered = std::function<void(const Json& room, int64_t status)>;
 
-// Shows the loading indicator and looks the anchor up. A failed exchange
+// Shows the loading indicator and looks the anchor up, with the login token
+// when there is one (the room then tells whether the user follows its
+// anchor, as "isfocus"). A failed exchange
 // or reply shows kLookupFailed, a reply without a room kLookupBroken; a
 // room on air or in replay is entered on the navigation controller the
 // source gives at that moment (with `route` as its analytics content), any

@@ -17,6 +17,7 @@
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
+#include "UI/Live/ZUVLiveRoomHost.h"
 #include "UI/PersonalCenter/Controllers/ZUVOtherCenterController.h"
 #include "UI/PersonalCenter/Controllers/ZUVUserAddressController.h"
 #include "UI/Player/ZUVPlayController.h"
@@ -152,6 +153,8 @@ void ZUVJumpTool::jumpToYiLiveRoomWithInfo(const Json& info,
                      signInfo->sign});
     else
         kit->signOut();
+    // Whoever opened the room, its follow and gold-coin buttons answer.
+    ZUVLiveRoomHost::standInWhenNoHost();
     kit->openRoom(info, navigationController);
 }
 

@@ -72,7 +72,9 @@ void ZUVLiveFollowController::viewWillAppear(bool animated) {
 
 void ZUVLiveFollowController::viewDidAppear(bool animated) {
     ZUVBaseViewController::viewDidAppear(animated);
-    if (arrayInfos_.empty()) Refresh::beginHeaderRefresh(*tableView_);
+    // Back from a room, whose follow button may have changed the list.
+    if (arrayInfos_.empty() || roomEntered_) Refresh::beginHeaderRefresh(*tableView_);
+    roomEntered_ = false;
 }
 
 void ZUVLiveFollowController::didMoveToParentViewController(const std::shared_ptr<UIViewController>& parent) {
@@ -236,7 +238,10 @@ void ZUVLiveFollowController::didSelectRowAtIndexPath(const std::shared_ptr<UITa
         },
         rowPosition(indexPath.row),
         [weak, anchor](const Json& room, int64_t status) {
-            if (auto self = weak.lock()) self->getDataForLiveRoomInfo(anchor, room, status);
+            auto self = weak.lock();
+            if (!self) return;
+            self->roomEntered_ = status == ZUVLiveRoomLookup::kLiveOnAir || status == ZUVLiveRoomLookup::kLiveReplay;
+            self->getDataForLiveRoomInfo(anchor, room, status);
         });
     reportClickedFollowsRowInfo(anchor, indexPath, false);
 }

@@ -73,6 +73,7 @@ public:
     UITableViewCellPtr cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
                                              NSIndexPath indexPath) override;
     double heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, NSIndexPath indexPath) override;
+    bool implementsHeightForRowAtIndexPath() const override { return true; }
     void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, NSIndexPath indexPath) override;
 
 protected:
@@ -93,4 +94,6 @@ private:
     // Moves on every change of the shown list, and for each first page
     // asked for: a reply worked out for another value is stale.
     uint64_t listGeneration_ = 0;
+    // A row's room was entered: the list is read again when the page shows.
+    bool roomEntered_ = false;
 };

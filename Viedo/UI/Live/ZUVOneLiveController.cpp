@@ -6,7 +6,6 @@
 #include "App/Router/ZUVJumpTool.h"
 #include "App/Web/ZUVWebViewController.h"
 #include "Common/Base/ZUVLoadFailedView.h"
-#include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Helpers/NSObject+prama.h"
 #include "Common/Layout/UICollectionViewEqualLayout.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
@@ -23,10 +22,10 @@
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Account/ZUVLoginService.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
-#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Model/ZUVLiveRollPageInfo.h"
+#include "UI/Live/Model/ZUVLiveRoomFollow.h"
 #include "UI/Live/Views/ZUVCollectionLiveCell.h"
 #include "UI/Live/Views/ZUVLiveHeaderView.h"
 #include "UI/Player/ZUVPlayController.h"
@@ -243,7 +242,9 @@ void ZUVOneLiveController::showLoadFailedView(bool shown) {
 
 // --- Sign-in and sign-out
 
-void ZUVOneLiveController::loginSuccess(const NSObjectPtr&) {
+void ZUVOneLiveController::loginSuccess(const NSObjectPtr&) { reloadFollows(); }
+
+void ZUVOneLiveController::reloadFollows() {
     std::weak_ptr<ZUVOneLiveController> weak = sharedSelf();
     loadFollows([weak](std::optional<Model::Follows> follows) {
         auto self = weak.lock();
@@ -338,7 +339,11 @@ void ZUVOneLiveController::didSelectItemAtIndexPath(const std::shared_ptr<UIColl
         ZUVLoginRegisterView::show();
         return;
     }
-    ZUVJumpTool::shareInstance()->jumpToYiLiveRoomWithInfo(room->infoRoom, navigationController(), Value(position));
+    // The reply's entry, with the follow as it stands now (the badge may
+    // have changed it since), so the room shows the same.
+    Json info = room->infoRoom;
+    if (info.is_object()) info["isfocus"] = room->isfocus ? 1 : 0;
+    ZUVJumpTool::shareInstance()->jumpToYiLiveRoomWithInfo(info, navigationController(), Value(position));
 }
 
 void ZUVOneLiveController::buttonAddFollowClick(const NSObjectPtr& sender) {
@@ -425,51 +430,16 @@ void ZUVOneLiveController::openLiveRollRoom(const std::shared_ptr<ZUVLiveRollPag
         position);
 }
 
-// --- The partner kit's callbacks
-
-bool ZUVOneLiveController::yx_isFollowInLiveRoomVC(const std::shared_ptr<UIViewController>&,
-                                                   const std::string& memberID) {
-    if (!modelController_) return true;
-    for (const auto& room : modelController_->arrayInfos) {
-        if (!room || room->memberid != memberID) continue;
-        // One request at a time per room, as in the grid.
-        if (room->followIng) {
-            ZUVProgressHUD::showErrorMessageWithStatus(room->isfocus ? ZUVLiveFollowRequest::kFollowRunning
-                                                                     : ZUVLiveFollowRequest::kUnfollowRunning);
-            break;
-        }
-        auto number = ZUVLiveRoomLookup::memberIdNumber(room->memberid);
-        if (!number || *number <= 0) break;
-        room->followIng = true;
-        room->isfocus = !room->isfocus;
-        const bool toFollow = room->isfocus;
-        std::weak_ptr<ZUVOneLiveController> weak = sharedSelf();
-        ZUVLiveFollowRequest::send({*number, room->nickname, room->avatar, room->desc}, toFollow,
-                                   [weak, room, toFollow](bool taken) {
-                                       auto self = weak.lock();
-                                       if (!self) {
-                                           room->followIng = false;
-                                           if (!taken) room->isfocus = !toFollow;
-                                           return;
-                                       }
-                                       if (taken) self->changeFollowStatusSuccess(room, toFollow);
-                                       else self->changeFollowStatusFailed(room, toFollow);
-                                   });
-        break;
-    }
-    return true;
-}
-
 void ZUVOneLiveController::changeFollowStatusSuccess(const std::shared_ptr<ZUVLiveInfo>& room, bool toFollow) {
     room->followIng = false;
     if (collectView_) collectView_->reloadData();
-    ZUVProgressHUD::showSuccessMessageWithStatus(toFollow ? ZUVLiveFollowRequest::kFollowDone
-                                                          : ZUVLiveFollowRequest::kUnfollowDone);
+    // The strip shows the followed anchors: it takes the change too.
+    if (collectView_ && ZUVLoginToken::getLoginState()) reloadFollows();
+    ZUVLiveRoomFollow::showAnswer(true, toFollow);
 }
 
 void ZUVOneLiveController::changeFollowStatusFailed(const std::shared_ptr<ZUVLiveInfo>& room, bool toFollow) {
     room->followIng = false;
     room->isfocus = !toFollow;
-    ZUVProgressHUD::showErrorMessageWithStatus(toFollow ? ZUVLiveFollowRequest::kFollowFailed
-                                                        : ZUVLiveFollowRequest::kUnfollowFailed);
+    ZUVLiveRoomFollow::showAnswer(false, toFollow);
 }

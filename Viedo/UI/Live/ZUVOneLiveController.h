@@ -10,6 +10,7 @@
 // lives, from inside a room; it opens the carousel's topics, videos, web
 // pages and rooms, the followed-anchors page and the gold-coin exchange.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "UICollectionView.h"
 #include "UICollectionViewDataSource.h"
 
+class LivePartnerRoomController;
 class ZUVLiveHeaderView;
 class ZUVLiveRollPageInfo;
 class ZUVLoadFailedView;
@@ -56,7 +58,9 @@ public:
 
     // The partner kit's callbacks.
     void yx_liveKitGoRechargeByThirdPartyCoinAtNav(const std::shared_ptr<UINavigationController>& navigation) override;
-    // Follows or unfollows the first room of `memberID`; always answers yes.
+    // Follows or unfollows the anchor `memberID` (the grid's first room of
+    // it, else the room screen's own anchor) and settles the room screen's
+    // button with the answer; always answers yes.
     bool yx_isFollowInLiveRoomVC(const std::shared_ptr<UIViewController>& room, const std::string& memberID) override;
 
     const std::shared_ptr<ZUVOneLiveControllerModel>& modelController() const { return modelController_; }
@@ -89,6 +93,9 @@ private:
     std::shared_ptr<ZUVLoadFailedView> loadFailedView_;
     // A first refresh was asked for before the grid existed.
     bool needLoadInfo_ = false;
+    // Anchors followed from rooms the grid does not hold, by member id: their
+    // in-flight guard outlives the room screen.
+    std::map<std::string, std::shared_ptr<ZUVLiveInfo>> roomsOutsideGrid_;
 
     std::shared_ptr<ZUVOneLiveController> sharedSelf();
     void buildGrid();
@@ -100,6 +107,9 @@ private:
     void reloadDataShow();
     void showLoadFailedView(bool shown);
     void loadFollows(std::function<void(std::optional<ZUVOneLiveControllerModel::Follows>)> done);
+    // The strip's anchors read again, sorted, without a full refresh.
+    void reloadFollows();
+    std::shared_ptr<ZUVLiveInfo> followRecordFor(const LivePartnerRoomController* screen, const std::string& memberID);
 
     // Sign-in and sign-out.
     void loginSuccess(const NSObjectPtr& notification);

@@ -149,6 +149,49 @@ TEST_F(LivePartnerKitTest, ASignedRoomAsksTheHostAndNothingWithoutOne) {
     EXPECT_NE(navigation->topViewController(), controller);
 }
 
+TEST_F(LivePartnerKitTest, TheFollowButtonStartsFromTheRoomAndTheHostHasTheLastWord) {
+    // "isfocus" as partners send it: a number, a flag or text.
+    const std::vector<std::pair<Json, bool>> flags = {{1, true}, {true, true}, {"1", true}, {0, false},
+                                                      {"0", false}, {nullptr, false}, {Json::array(), false}};
+    kit->signIn(signedUser());
+    for (const auto& [flag, followed] : flags) {
+        Json liveData = room("", LivePartnerRoom::kReplay);
+        liveData["isfocus"] = flag;
+        auto controller = open(liveData);
+        EXPECT_EQ(controller->isFollowed(), followed) << flag.dump();
+        EXPECT_EQ(controller->followButton()->currentTitle(),
+                  followed ? LivePartnerRoomController::kFollowedTitle : LivePartnerRoomController::kFollowTitle)
+            << flag.dump();
+    }
+    Json followed = room("", LivePartnerRoom::kReplay);
+    followed["isfocus"] = 1;
+    kit->signOut();
+    EXPECT_FALSE(open(followed)->isFollowed()) << "a guest follows nobody";
+
+    // A host that settles the state while it is asked (say, it refused at
+    // once) keeps it; one that settles later overrides the shown flip.
+    class SettlingHost : public RecordingHost {
+    public:
+        bool yx_isFollowInLiveRoomVC(const std::shared_ptr<UIViewController>& room, const std::string& memberID) override {
+            RecordingHost::yx_isFollowInLiveRoomVC(room, memberID);
+            if (settleAtOnce) std::static_pointer_cast<LivePartnerRoomController>(room)->setFollowed(true);
+            return true;
+        }
+        bool settleAtOnce = true;
+    };
+    auto host = std::make_shared<SettlingHost>();
+    kit->setHost(host);
+    kit->signIn(signedUser());
+    auto controller = open(followed);
+    controller->followTapped();
+    EXPECT_TRUE(controller->isFollowed()) << "settled as followed while asked";
+    host->settleAtOnce = false;
+    controller->followTapped();
+    EXPECT_FALSE(controller->isFollowed()) << "shown unfollowed at once";
+    controller->setFollowed(true);
+    EXPECT_EQ(controller->followButton()->currentTitle(), LivePartnerRoomController::kFollowedTitle);
+}
+
 TEST_F(LivePartnerKitTest, BadRoomsOpenWithoutACrash) {
     const std::vector<Json> rooms = {nullptr, Json::array(), {{"playurl", 7}}, {{"status", "x"}, {"online", -5}},
                                      {{"nickname", std::string(5000, 'n')}, {"playurl", "http://" + std::string(5000, 'a')}}};

@@ -16,6 +16,7 @@
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 #include "UI/Home/ZUVThemeCarouselController.h"
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
+#include "UI/Live/ZUVRevadudJinCoinTradeController.h"
 #include "UI/PersonalCenter/Controllers/ZUVOtherCenterController.h"
 #include "UI/PersonalCenter/Controllers/ZUVUserAddressController.h"
 #include "UI/Player/ZUVPlayController.h"
@@ -32,6 +33,18 @@ protected:
         auto presented = std::dynamic_pointer_cast<ZUVBaseNavigationController>(navigation->presentedViewController());
         if (!presented || presented->viewControllers().size() != 1) return nullptr;
         return std::dynamic_pointer_cast<ZUVLoginController>(presented->viewControllers().front());
+    }
+
+    // User 5 signed in, with the partner's data the sign-in fetches, signed
+    // with the kit's key; answers that data.
+    LivePartnerUser signInWithPartnerData() {
+        setSetting(SettingsKey::livePartnerSignKey, "router-test-key");
+        signIn(5);
+        LivePartnerUser user{"dev-live-5", "", "1", "", "五号", ""};
+        user.sign = user.signWith("router-test-key");
+        ZUVDataManager::sharedDataManager()->setOneLiveSignInfo(
+            ZUVOneLiveSignInfo::recordFromDictionary(user.toJson()));
+        return user;
     }
 
     size_t liveHistoryRows() const { return ZUVDbPlayHistory::getHistoryInfosFrom(0, 100).size(); }
@@ -172,11 +185,7 @@ TEST_F(RouterTest, ALiveRoomVisitIsRecordedOnlyWhileSignedIn) {
 }
 
 TEST_F(RouterTest, TheKitSignsInWithThePartnersDataOnlyWhenItsSignHolds) {
-    setSetting(SettingsKey::livePartnerSignKey, "router-test-key");
-    signIn(5);
-    LivePartnerUser user{"dev-live-5", "", "1", "", "五号", ""};
-    user.sign = user.signWith("router-test-key");
-    ZUVDataManager::sharedDataManager()->setOneLiveSignInfo(ZUVOneLiveSignInfo::recordFromDictionary(user.toJson()));
+    LivePartnerUser user = signInWithPartnerData();
     router()->jumpToYiLiveRoomWithInfo({{"memberid", 880001}, {"status", 10}}, navigation, Value());
     advance(1);
     ASSERT_TRUE(top<LivePartnerRoomController>());
@@ -189,6 +198,46 @@ TEST_F(RouterTest, TheKitSignsInWithThePartnersDataOnlyWhenItsSignHolds) {
     advance(1);
     EXPECT_TRUE(top<LivePartnerRoomController>()->isGuest());
     EXPECT_FALSE(LivePartnerKit::shared()->isSignedIn());
+}
+
+TEST_F(RouterTest, ARoomOpenedBeforeTheLivePageHasWorkingButtons) {
+    signInWithPartnerData();
+    ASSERT_FALSE(LivePartnerKit::shared()->host()) << "no live page yet";
+    std::vector<std::string> follows;
+    stubs->stubWithResponder(RequestStubs::pathIs("/qvapi/YzbUnFollowUser"), [&](const URLRequest& request) {
+        follows.push_back(request.body.readAll().value_or(""));
+        return StubbedReply::json(Json{{"errcode", follows.size() == 1 ? 0 : -1}});
+    });
+
+    router()->jumpToYiLiveRoomWithInfo({{"memberid", 880001}, {"nickname", "小鹿"}, {"status", 11}, {"isfocus", 1}},
+                                       navigation, Value());
+    advance(1);
+    auto roomScreen = top<LivePartnerRoomController>();
+    ASSERT_TRUE(roomScreen);
+    EXPECT_TRUE(LivePartnerKit::shared()->host()) << "the stand-in host answers the room";
+    EXPECT_TRUE(roomScreen->isFollowed());
+
+    // The follow button unfollows through the server; a refusal puts it back.
+    roomScreen->followTapped();
+    runUntilIdle();
+    ASSERT_EQ(follows.size(), 1u);
+    EXPECT_EQ(Json::parse(follows[0])["memberid"], 880001);
+    EXPECT_EQ(Json::parse(follows[0])["nickname"], "小鹿");
+    EXPECT_FALSE(roomScreen->isFollowed());
+    EXPECT_EQ(toast(), "已取消关注");
+    roomScreen->setFollowed(true);
+    roomScreen->followTapped();
+    runUntilIdle();
+    EXPECT_EQ(follows.size(), 2u);
+    EXPECT_TRUE(roomScreen->isFollowed());
+    EXPECT_EQ(toast(), "取消关注失败");
+
+    // The gold-coin button opens the exchange page over the room.
+    for (const char* key : {"/qvapi/GetUserCoins", "/qvapi/YzbExchangeCoinList"})
+        stubs->stub(RequestStubs::pathIs(key), StubbedReply::json(Json{{"errcode", -1}, {"errmsg", "busy"}}));
+    roomScreen->goldCoinTapped();
+    advance(1);
+    EXPECT_TRUE(top<ZUVRevadudJinCoinTradeController>());
 }
 
 TEST_F(RouterTest, APushedLiveRoomIsJsonTextOrNothing) {

@@ -173,6 +173,12 @@ TEST_F(LiveFollowPageTest, AFirstPageShowsOnAirFirstAndANextPageMergesWithoutHan
     ASSERT_TRUE(UIScrollView_Refresh::footer(*page->tableView()));
     EXPECT_FALSE(page->tableView()->tableFooterView());
     ASSERT_TRUE(row(0));
+    // Rows are 65 high, the avatar centred with its margin to the bar.
+    EXPECT_EQ(page->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)),
+              CGRectMake(0, ZUVLiveFollowCell::kRowHeight, page->tableView()->bounds().size.width,
+                         ZUVLiveFollowCell::kRowHeight));
+    EXPECT_EQ(row(0)->frame().size.height, ZUVLiveFollowCell::kRowHeight);
+    EXPECT_EQ(row(0)->imageViewUser->frame().origin.y, (ZUVLiveFollowCell::kRowHeight - 40) / 2);
     EXPECT_FALSE(row(0)->viewPulse->isHidden()) << "on air pulses";
     EXPECT_TRUE(row(0)->viewPulse->isAnimating());
     EXPECT_TRUE(row(1)->viewPulse->isHidden());
@@ -243,6 +249,13 @@ TEST_F(LiveFollowPageTest, ARowLooksUpItsRoomReportsItsRouteAndMovesWithANewStat
     settle();
     EXPECT_EQ(ids(page->arrayInfos()), (std::vector<std::string>{"2", "1", "3"}));
     EXPECT_EQ(handedBack.size(), 2u);
+
+    // Back from the room (whose follow button may have changed the list),
+    // the list is read again.
+    const std::size_t reads = queriesOf("/qvapi/YzbFollowList").size();
+    navigation->popToViewController(page, false);
+    settle();
+    EXPECT_EQ(queriesOf("/qvapi/YzbFollowList").size(), reads + 1);
 }
 
 TEST_F(LiveFollowPageTest, FollowButtonsFlipAtOnceRefuseASecondTapAndReportTheirPosition) {

@@ -17,7 +17,10 @@
 #include "FindView.h"
 #include "LivePageTest.h"
 #include "LivePartnerKit.h"
+#include "JsonValue.h"
 #include "LivePartnerRoomController.h"
+#include "LivePartnerSettings.h"
+#include "LivePartnerUser.h"
 #include "NSNotificationCenter.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
@@ -26,6 +29,7 @@
 #include "UI/Account/ZUVLoginService.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
+#include "UI/Live/Model/ZUVOneLiveSignInfo.h"
 #include "UI/Live/Views/ZUVLiveHeaderView.h"
 #include "UI/Live/ZUVLiveFollowController.h"
 #include "UI/Live/ZUVOneLiveController.h"
@@ -109,6 +113,12 @@ protected:
         return page->loadFailedView() && page->loadFailedView()->superview() == page->collectView();
     }
     std::size_t requestCount(const std::string& key) const { return requestsFor(key).size(); }
+    std::vector<Json> bodiesTo(const std::string& key) const {
+        std::vector<Json> bodies;
+        for (const auto& request : server.requests())
+            if (request.path == "/qvapi/" + key) bodies.push_back(Json::parse(request.body, nullptr, false));
+        return bodies;
+    }
     static std::string toast() { return ToastHUD::isVisible() ? ToastHUD::sharedHUD()->statusLabel()->text() : ""; }
     std::shared_ptr<ZUVAlert> shownAlert() const { return findView<ZUVAlert>(window); }
     void tapCarouselItem(int64_t page) {
@@ -334,6 +344,81 @@ TEST_F(LivePageTests, TheKitFollowsFromARoomOneRequestAtATime) {
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<ZUVRevadudJinCoinTradeController>(kitNavigation->topViewController()));
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(LivePageTests, ARoomShowsItsAnchorsFollowAndTheRoomsFollowSettlesOnTheAnswer) {
+    signIn();
+    setSetting(SettingsKey::livePartnerSignKey, "page-test-key");
+    LivePartnerUser partner{"dev-live-4242", "", "1", "", "我", ""};
+    partner.sign = partner.signWith("page-test-key");
+    ZUVOneLiveSignInfo::resetYzbUserInfoWithsignedInfoDic(partner.toJson());
+    answerAll();
+    answer("GetHotLiveVideo", roomsReply({room(880001, 10, true), room(880002), room(880003)}));
+    answer("YzbUnFollowUser", R"({"errcode":0})", "POST");
+    answer("YzbFollowUser", R"({"errcode":-1})", "POST");
+    openPage();
+    auto openGridRoom = [&](int64_t item) {
+        page->didSelectItemAtIndexPath(page->collectView(), NSIndexPath::indexPathForItem(item, 0));
+        settle();
+        return std::dynamic_pointer_cast<LivePartnerRoomController>(navigation->topViewController());
+    };
+    auto close = [&] {
+        navigation->popToRootViewControllerAnimated(false);
+        settle();
+    };
+
+    // A followed anchor's room opens followed; unfollowing there reaches
+    // the server, the grid and the strip.
+    auto roomScreen = openGridRoom(0);
+    ASSERT_TRUE(roomScreen);
+    EXPECT_TRUE(roomScreen->isFollowed());
+    EXPECT_EQ(roomScreen->followButton()->currentTitle(), LivePartnerRoomController::kFollowedTitle);
+    const std::size_t stripReads = requestCount("YzbFollowList");
+    roomScreen->followTapped();
+    EXPECT_FALSE(roomScreen->isFollowed()) << "shown at once";
+    settle();
+    ASSERT_EQ(bodiesTo("YzbUnFollowUser").size(), 1u);
+    EXPECT_EQ(bodiesTo("YzbUnFollowUser")[0]["memberid"], 880001);
+    EXPECT_FALSE(roomScreen->isFollowed());
+    EXPECT_FALSE(page->modelController()->arrayInfos[0]->isfocus);
+    EXPECT_EQ(requestCount("YzbFollowList"), stripReads + 1) << "the strip reads its anchors again";
+    close();
+
+    // A follow the grid's badge made since the reply shows in the room; a
+    // refused follow from the room puts its button back.
+    page->modelController()->arrayInfos[1]->isfocus = true;
+    EXPECT_TRUE(openGridRoom(1)->isFollowed());
+    close();
+    roomScreen = openGridRoom(2);
+    roomScreen->followTapped();
+    EXPECT_TRUE(roomScreen->isFollowed());
+    settle();
+    EXPECT_EQ(bodiesTo("YzbFollowUser").size(), 1u);
+    EXPECT_FALSE(roomScreen->isFollowed()) << "the refusal settles the room";
+    EXPECT_EQ(toast(), "关注失败");
+    close();
+
+    // A room the grid does not hold (opened from search or the followed
+    // list) follows its own anchor, one request at a time.
+    answerByStubs("/qvapi/YzbUnFollowUser", [](const auto&) { return jsonAfter(2, R"({"errcode":0})"); });
+    roomScreen = LivePartnerKit::shared()->openRoom(
+        {{"memberid", 990007}, {"nickname", "外面的主播"}, {"status", 11}, {"isfocus", 1}, {"title", "回放"}},
+        navigation);
+    settle();
+    ASSERT_TRUE(roomScreen->isFollowed());
+    roomScreen->followTapped();
+    roomScreen->followTapped();
+    EXPECT_FALSE(roomScreen->isFollowed()) << "the second tap keeps showing the request in flight";
+    EXPECT_EQ(toast(), "取消关注中...");
+    advance(3);
+    std::vector<std::string> unfollowed;
+    for (const auto& request : stubs->requests())
+        if (request.url.path() == "/qvapi/YzbUnFollowUser") {
+            const auto body = Json::parse(request.body.readAll().value_or("null"), nullptr, false);
+            unfollowed.push_back(JsonValue::stringValue(body["memberid"]) + " " + body.value("nickname", ""));
+        }
+    EXPECT_EQ(unfollowed, std::vector<std::string>{"990007 外面的主播"});
+    EXPECT_FALSE(roomScreen->isFollowed());
 }
 
 TEST_F(LivePageTests, TheStripFollowsSignInAndSignOut) {
