@@ -27,6 +27,12 @@
 // (CALayer::setNeedsDisplayInRect) and nothing else damages only those
 // pixels.
 //
+// What did not change is not looked at again: with no layer changed since
+// the last update (CALayer::markChanged) and no animation running, an
+// update returns at once; otherwise a subtree that did not change and
+// inherits the same place, clip and group takes its visits over from the
+// last update.
+//
 // Two effects read more than their own pixels, and the damage grows for
 // them: a blur layer's backdrop is blurred again (its whole area painted
 // again) only when something beneath it changed, otherwise its kept blur
