@@ -28,9 +28,7 @@ void UILabel::setText(const std::string& text) {
     auto shown = shownLayout_.lock();
     text_ = text;
     attributedText_ = nullptr;
-    forgetLayouts();
-    invalidateIntrinsicContentSize();
-    redisplayText(shown);
+    textDidChange(shown);
 }
 
 NSAttributedStringPtr UILabel::attributedText() const {
@@ -41,9 +39,7 @@ void UILabel::setAttributedText(const NSAttributedStringPtr& text) {
     auto shown = shownLayout_.lock();
     attributedText_ = text ? text->attributedSubstringFromRange({0, text->length()}) : nullptr;
     text_ = text ? text->string() : std::string();
-    forgetLayouts();
-    invalidateIntrinsicContentSize();
-    redisplayText(shown);
+    textDidChange(shown);
 }
 
 void UILabel::redisplayText(const std::shared_ptr<TextLayout>& shown) {
@@ -157,10 +153,10 @@ void UILabel::lookDidChange() {
     setNeedsDisplay();
 }
 
-void UILabel::textDidChange() {
+void UILabel::textDidChange(const std::shared_ptr<TextLayout>& shown) {
     forgetLayouts();
     invalidateIntrinsicContentSize();
-    setNeedsDisplay();
+    redisplayText(shown);
 }
 
 NSAttributes UILabel::baseAttributes() const {

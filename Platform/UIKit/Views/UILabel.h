@@ -102,7 +102,8 @@ private:
     std::shared_ptr<TextLayout> layoutWith(const TextLayoutOptions& options) const;
     std::shared_ptr<TextLayout> layoutIn(CGSize size, int64_t lines) const;
     void applyToAttributedText(const std::string& name, const Value& value);
-    void textDidChange();
+    // The text changed; `shown`, the layout on screen before, if known.
+    void textDidChange(const std::shared_ptr<TextLayout>& shown = nullptr);
     // A new text, where `shown` was on screen: asks for the drawing of only
     // the part that differs where that is known.
     void redisplayText(const std::shared_ptr<TextLayout>& shown);

@@ -367,8 +367,8 @@ void UIView::setNeedsLayout() {
     if (window()) UIApplication::sharedApplication()->scheduleLayoutPass();
 }
 
-void UIView::markLayoutPath() {
-    for (UIView* view = this; view && !view->subtreeNeedsLayout_;) {
+void UIView::markLayoutPath(bool wholeWay) {
+    for (UIView* view = this; view && (wholeWay || !view->subtreeNeedsLayout_);) {
         view->subtreeNeedsLayout_ = true;
         auto parent = view->superview_.lock();
         view = parent.get();  // held by its own superview or owner
@@ -379,11 +379,7 @@ void UIView::geometryChanged() {
     // A frame is what the constraints around it start from. The pass under
     // way may have solved them already, marked views above or not: the
     // whole way up is marked for the next pass.
-    for (UIView* view = this; view;) {
-        view->subtreeNeedsLayout_ = true;
-        auto parent = view->superview_.lock();
-        view = parent.get();
-    }
+    markLayoutPath(true);
 }
 
 void UIView::layoutIfNeeded() {

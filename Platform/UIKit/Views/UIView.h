@@ -271,8 +271,9 @@ protected:
     void setLaysOutSubtreeAlone(bool alone);
 
 private:
-    // Sets subtreeNeedsLayout_ here and up the tree.
-    void markLayoutPath();
+    // Sets subtreeNeedsLayout_ here and up the tree, up to a view already
+    // marked unless `wholeWay`.
+    void markLayoutPath(bool wholeWay = false);
     void geometryChanged();
     friend class UIViewController;
     friend class LayoutEngine;
