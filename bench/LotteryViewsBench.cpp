@@ -52,6 +52,7 @@
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailController.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailHeader.h"
 #include "UIScreen.h"
+#include "UIWindow.h"
 
 namespace {
 
@@ -72,13 +73,14 @@ std::shared_ptr<ZUVTreasureModel> issue(int64_t winState, int joined) {
 }
 
 struct HeaderScreen {
-    UIViewPtr root = UIView::create(CGRectMake(0, 0, 375, 667));
+    UIViewPtr root = UIWindow::create(CGRectMake(0, 0, 375, 667));
     std::shared_ptr<ZUVSnatchTreasureDetailHeader> header;
     FrameCompositor compositor;
 
     HeaderScreen() {
         compositor.setSize(kWidth, kHeight);
         root->setBackgroundColor(UIColor::whiteColor());
+        root->setHidden(false);
     }
     ~HeaderScreen() {
         if (header) header->stopTimer();

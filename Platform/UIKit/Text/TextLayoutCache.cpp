@@ -82,7 +82,8 @@ public:
         auto it = index_.find(key);
         if (it == index_.end()) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
-        return it->second->second;
+        it->second->found = true;
+        return it->second->layout;
     }
 
     void keep(const std::string& key, const std::shared_ptr<TextLayout>& layout) {
@@ -93,14 +94,19 @@ public:
             auto [slot, added] = index_.try_emplace(key);
             if (!added) return;
             // The index holds the key; the order names it (nodes stay put).
-            order_.emplace_front(&slot->first, layout);
+            order_.push_front({&slot->first, layout});
             slot->second = order_.begin();
-            while (order_.size() > TextLayoutCache::kCapacity) {
-                dropped.push_back(std::move(order_.back().second));
-                index_.erase(index_.find(*order_.back().first));  // the key goes with its node
-                order_.pop_back();
-            }
+            byLayout_.emplace(layout.get(), order_.begin());
+            while (order_.size() > TextLayoutCache::kCapacity) dropped.push_back(take(std::prev(order_.end())));
         }
+    }
+
+    void letGo(const std::shared_ptr<TextLayout>& layout) {
+        std::shared_ptr<TextLayout> dropped;  // let go outside the lock (declared first)
+        std::lock_guard lock(mutex_);
+        auto it = byLayout_.find(layout.get());
+        if (it == byLayout_.end() || it->second->found) return;
+        dropped = take(it->second);
     }
 
     void clear() {
@@ -108,6 +114,7 @@ public:
         std::lock_guard lock(mutex_);
         dropped.swap(order_);
         index_.clear();
+        byLayout_.clear();
     }
 
     std::size_t count() {
@@ -124,11 +131,29 @@ public:
     }
 
 private:
+    struct Entry {
+        const std::string* key;  // in the index
+        std::shared_ptr<TextLayout> layout;
+        bool found = false;  // asked for again since it was kept
+    };
+
     std::mutex mutex_;
     bool closed_ = false;
     // Most recently used first, each with its key in the index.
-    std::list<std::pair<const std::string*, std::shared_ptr<TextLayout>>> order_;
-    std::unordered_map<std::string, decltype(order_)::iterator> index_;
+    std::list<Entry> order_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    // The same entries by the layout they keep (a layout is kept once).
+    std::unordered_map<const TextLayout*, std::list<Entry>::iterator> byLayout_;
+
+    // Removes an entry (under the lock) and hands out its layout, for the
+    // caller to let go outside the lock.
+    std::shared_ptr<TextLayout> take(std::list<Entry>::iterator entry) {
+        std::shared_ptr<TextLayout> layout = std::move(entry->layout);
+        byLayout_.erase(layout.get());
+        index_.erase(index_.find(*entry->key));  // the key goes with its node
+        order_.erase(entry);
+        return layout;
+    }
 };
 
 Cache& cache() {
@@ -167,6 +192,7 @@ std::string keyFor(const TextLayoutEngine& engine, const NSAttributedString& tex
 
 std::shared_ptr<TextLayout> find(const std::string& key) { return cache().find(key); }
 void keep(const std::string& key, const std::shared_ptr<TextLayout>& layout) { cache().keep(key, layout); }
+void letGo(const std::shared_ptr<TextLayout>& layout) { cache().letGo(layout); }
 void clear() { cache().clear(); }
 std::size_t count() { return cache().count(); }
 

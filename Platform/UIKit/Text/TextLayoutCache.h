@@ -23,6 +23,11 @@ std::string keyFor(const TextLayoutEngine& engine, const NSAttributedString& tex
 
 std::shared_ptr<TextLayout> find(const std::string& key);
 void keep(const std::string& key, const std::shared_ptr<TextLayout>& layout);
+// `layout` is of no more use to the one it was made for (a label that shows
+// another text now): it goes unless somebody else found it here since it
+// was kept. A text shown once and replaced (a count-down's) then never
+// fills the cache, whose memory stays with the texts that are used again.
+void letGo(const std::shared_ptr<TextLayout>& layout);
 void clear();
 std::size_t count();
 

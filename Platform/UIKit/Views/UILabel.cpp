@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "NSMutableAttributedString.h"
+#include "TextLayoutCache.h"
 #include "TextLayoutEngine.h"
 #include "UIGraphics.h"
 
@@ -157,6 +158,10 @@ void UILabel::textDidChange(const std::shared_ptr<TextLayout>& shown) {
     forgetLayouts();
     invalidateIntrinsicContentSize();
     redisplayText(shown);
+    // On screen, the text it showed is of no more use to it (a count-down's
+    // second). A label of a list row outside the window (made ready for
+    // another row) leaves it kept, for when that row comes back.
+    if (shown && shown != shownLayout_.lock() && window()) TextLayoutCache::letGo(shown);
 }
 
 NSAttributes UILabel::baseAttributes() const {

@@ -83,7 +83,9 @@ private:
     // The text as drawn and its layouts, kept until the text or a setting
     // that shapes it changes: a label measures once per change. The layouts
     // belong to the shared layout cache (which bounds their memory and lets
-    // them go at exit); the label only finds them again without a key.
+    // them go at exit); the label only finds them again without a key. A
+    // new text on screen lets the cache forget the one shown before, unless
+    // others found it there.
     struct KeptLayout {
         TextLayoutOptions options;
         std::weak_ptr<TextLayout> layout;

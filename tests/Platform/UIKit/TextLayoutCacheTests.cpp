@@ -6,6 +6,7 @@
 #include "TextLayoutEngine.h"
 #include "UIKitTest.h"
 #include "UILabel.h"
+#include "UIWindow.h"
 
 namespace {
 
@@ -84,6 +85,51 @@ TEST_F(TextLayoutCacheTest, KeepsOnlyTheMostRecentlyUsedLayouts) {
     int before = engine->layouts;
     EXPECT_NE(layoutText(*NSAttributedString::create("first"), options), first) << "the oldest went";
     EXPECT_EQ(engine->layouts, before + 1);
+}
+
+// A label on screen whose text changes (a count-down) gives the text it
+// showed back: the cache keeps no pile of seconds. A text another label
+// found there stays, and so does the text of a label outside the window (a
+// list row made ready for another row), for when it shows again.
+TEST_F(TextLayoutCacheTest, ALabelOnScreenLetsGoOfTheTextItShowedUnlessOthersFoundIt) {
+    const CGRect frame = CGRectMake(0, 0, 150, 20);
+    auto laysOutAgain = [&](const std::string& text) {
+        auto other = UILabel::create(frame);
+        other->setText(text);
+        int before = engine->layouts;
+        render(other);
+        return engine->layouts > before;
+    };
+    auto window = UIWindow::create(CGRectMake(0, 0, 200, 100));
+    window->setHidden(false);
+    auto label = UILabel::create(frame);
+    window->addSubview(label);
+    label->setText("倒计时 00:10");
+    render(window);
+    const std::size_t kept = TextLayoutCache::count();
+    ASSERT_EQ(kept, 1u);
+    for (const char* second : {"倒计时 00:09", "倒计时 00:08", "倒计时 00:07"}) {
+        label->setText(second);
+        render(window);
+        EXPECT_EQ(TextLayoutCache::count(), kept) << second;
+    }
+    EXPECT_TRUE(laysOutAgain("倒计时 00:08"));
+
+    // Found by another label: kept.
+    label->setText("关注");
+    render(window);
+    EXPECT_FALSE(laysOutAgain("关注"));
+    label->setText("已关注");
+    render(window);
+    EXPECT_FALSE(laysOutAgain("关注"));
+
+    // Outside the window: kept.
+    auto row = UILabel::create(frame);
+    row->setText("第一行");
+    render(row);
+    row->setText("第二行");
+    render(row);
+    EXPECT_FALSE(laysOutAgain("第一行"));
 }
 
 }  // namespace
