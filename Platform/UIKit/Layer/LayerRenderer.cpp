@@ -42,6 +42,8 @@ void renderSublayers(CALayer& layer, CGContext& context) {
     for (const auto& sublayer : LayerRenderer::sublayersInPaintingOrder(layer)) {
         // Where an animation runs, what is on screen is its presentation.
         auto shown = sublayer->presentationLayerAtScale(scale);
+        // What renderLayer would pass over first, without setting up its place.
+        if (shown->isHidden() || shown->opacity() <= 0 || (skipping && skipping->skips(*shown))) continue;
         context.saveGState();
         context.concatCTM(shown->transformToSuperlayer());
         LayerRenderer::renderLayer(*shown, context);
