@@ -371,10 +371,13 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
         model.subtreeChangeEpoch() > seenThrough_)
         return false;
     const Visit& last = lastVisits_[stored.visit];
-    if (last.id != model.layerId() || !last.selfContained || !(last.context == context)) return false;
+    if (last.id != model.layerId() || !last.selfContained) return false;
+    int dx = 0, dy = 0;
+    if (!(last.context == context) && !movedWithContent(last, context, dx, dy)) return false;
     std::size_t from = stored.visit, to = last.end, at = visits_.size();
     visits_.insert(visits_.end(), lastVisits_.begin() + static_cast<std::ptrdiff_t>(from),
                    lastVisits_.begin() + static_cast<std::ptrdiff_t>(to));
+    const CGRect clip = context.clip;  // the subtree's own clips inside it moved along
     for (std::size_t i = at; i < visits_.size(); ++i) {
         Visit& kept = visits_[i];
         kept.end = kept.end - from + at;
@@ -383,12 +386,68 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
         kept.move = -1;
         kept.moving = kept.context.moving;
         kept.redrawn = PixelRect{};
+        if (dx != 0 || dy != 0) {
+            const double x = context.contentOrigin.x - last.context.contentOrigin.x;
+            const double y = context.contentOrigin.y - last.context.contentOrigin.y;
+            Record& record = kept.record;
+            record.area = record.area.translated(dx, dy);
+            if (!record.effect.isEmpty()) record.effect = record.effect.translated(dx, dy);
+            if (!kept.opaque.isEmpty()) kept.opaque = kept.opaque.translated(dx, dy);
+            kept.context.toDevice.tx += x;
+            kept.context.toDevice.ty += y;
+            kept.context.contentOrigin.x += x;
+            kept.context.contentOrigin.y += y;
+            if (!(kept.context.clip == last.context.clip)) kept.context.clip = CGRectOffset(kept.context.clip, x, y);
+            else kept.context.clip = clip;
+        }
         kept.oldArea = kept.record.area;
         kept.record.pass = pass_;
         kept.record.visit = i;
+        if (dx != 0 || dy != 0) *kept.stored = kept.record;
         kept.stored->pass = pass_;
         kept.stored->visit = i;
         if (kept.order) kept.order->pass = pass_;
+    }
+    return true;
+}
+
+bool LayerDamageTracker::movedWithContent(const Visit& last, const Context& now, int& dx, int& dy) const {
+    // Only content moving its pixels (the visits' areas are whole pixels).
+    const Context& then = last.context;
+    if (!now.moving || !then.moving) return false;
+    const double x = now.contentOrigin.x - then.contentOrigin.x, y = now.contentOrigin.y - then.contentOrigin.y;
+    dx = static_cast<int>(std::lround(x));
+    dy = static_cast<int>(std::lround(y));
+    constexpr double kSame = 1e-6;
+    auto near = [](double a, double b) { return std::fabs(a - b) <= kSame; };
+    if ((dx == 0 && dy == 0) || !near(x, dx) || !near(y, dy)) return false;
+    const CGAffineTransform& a = then.toDevice;
+    const CGAffineTransform& b = now.toDevice;
+    if (a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || !near(b.tx - a.tx, x) || !near(b.ty - a.ty, y) ||
+        !(then.clip == now.clip) || !(then.contentClip == now.contentClip) || then.inherited != now.inherited ||
+        then.parent != now.parent || then.forced != now.forced || then.grouped != now.grouped ||
+        then.roundClipped != now.roundClipped)
+        return false;
+    // Nothing of the subtree may meet the clip's edges, before or after the
+    // move: what it paints, and the clips inside it, then move unclipped.
+    const PixelRect shown = PixelRect::inside(now.clip).intersection(screen_);
+    const PixelRect inner{shown.x0 + 1, shown.y0 + 1, shown.x1 - 1, shown.y1 - 1};
+    const CGRect innerClip = CGRectMake(inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0);
+    if (inner.isEmpty()) return false;
+    auto inside = [&](const PixelRect& rect) {
+        return rect.isEmpty() || (inner.contains(rect) && inner.contains(rect.translated(dx, dy)));
+    };
+    for (std::size_t i = last.record.visit; i < last.end; ++i) {
+        const Visit& visit = lastVisits_[i];
+        // An empty area may be one the clip took whole (a row beyond the
+        // list's edge, which the move may bring into view).
+        if (visit.record.area.isEmpty() || !inside(visit.record.area) || !inside(visit.record.effect) ||
+            !inside(visit.opaque))
+            return false;
+        const CGRect& clip = visit.context.clip;
+        if (i != last.record.visit && !(clip == then.clip) &&
+            !(CGRectContainsRect(innerClip, clip) && CGRectContainsRect(innerClip, CGRectOffset(clip, x, y))))
+            return false;
     }
     return true;
 }

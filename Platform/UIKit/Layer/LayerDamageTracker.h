@@ -31,7 +31,8 @@
 // the last update (CALayer::markChanged) and no animation running, an
 // update returns at once; otherwise a subtree that did not change and
 // inherits the same place, clip and group takes its visits over from the
-// last update.
+// last update, moved along where it scrolled with content that moved its
+// pixels (and lies clear of the clip's edges).
 //
 // Two effects read more than their own pixels, and the damage grows for
 // them: a blur layer's backdrop is blurred again (its whole area painted
@@ -184,8 +185,13 @@ private:
     void visit(CALayer& shown, const Context& context);
     bool isStill(const std::vector<Root>& roots, PixelRect screen) const;
     // Appends the last update's visits of `model`'s subtree when nothing
-    // in it changed since and it is visited with the same context.
+    // in it changed since and it is visited with the same context, or with
+    // the content it scrolls with moved by whole pixels (then moved along).
     bool keepStill(const CALayer& model, Record& stored, const Context& context);
+    // Whether `now` is the context of the last visit `last` moved by whole
+    // device pixels with scrolled content (`dx`, `dy`), all else the same,
+    // with nothing of the subtree meeting the clip's edges then or now.
+    bool movedWithContent(const Visit& last, const Context& now, int& dx, int& dy) const;
     // Whether the layer's background hides what lies beneath it.
     static bool hidesWhatLiesBeneath(CALayer& shown, const Context& context);
     // Whether a scroll layer paints its whole visible area itself, so that

@@ -445,6 +445,32 @@ TEST_F(ScrollingFrameTest, RandomChangesDrawAsFreshFramesDo) {
     }
 }
 
+// Rows clear of the list's edges are carried from frame to frame as the
+// content moves: one that changes after some steps is painted where it is
+// now, and rows come into view from beyond the edge whole.
+TEST_F(ScrollingFrameTest, RowsCarriedAlongByTheScrollArePaintedWhereTheyMovedTo) {
+    card->removeFromSuperview();  // its shadow would grow the damage
+    for (const auto& row : rows) row->setFrame(CGRectInset(row->frame(), 4, 0));
+    root->layoutIfNeeded();
+    frame();
+    for (double y : {5.0, 10.0, 15.0, 20.0}) {
+        scrollTo(y);
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+    }
+    rows[2]->setBackgroundColor(UIColor::redColor());
+    auto changed = frame();
+    ASSERT_TRUE(matchesAFreshFrame());
+    // At 20 + 80 - 20 points, inset 4 points from the list's sides.
+    EXPECT_EQ(changed.painted.bounds(), PixelRect::enclosing(CGRectMake(8, 160, 224, 78)));
+    for (double y = 25; y <= 140; y += 5) {
+        scrollTo(y);
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+    }
+    std::static_pointer_cast<UILabel>(rows[5]->subviews()[0])->setText("changed");
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
 TEST_F(ScrollingFrameTest, AFractionalOffsetDrawsAsTheOffsetRoundedToDevicePixels) {
     // 13.3 points is 26.6 pixels: drawn at 27, as 13.5 points draws.
     auto shown = [&](double y) {
