@@ -428,12 +428,17 @@ bool LayerDamageTracker::movedWithContent(const Visit& last, const Context& now,
         then.parent != now.parent || then.forced != now.forced || then.grouped != now.grouped ||
         then.roundClipped != now.roundClipped)
         return false;
-    // Nothing of the subtree may meet the clip's edges, before or after the
-    // move: what it paints, and the clips inside it, then move unclipped.
+    // Nothing of the subtree may meet the clip's edges across the move,
+    // before or after it: what it paints, and the clips inside it, then
+    // move unclipped. (Along the other axis nothing moved: the clip cuts
+    // there what it cut before.)
     const PixelRect shown = PixelRect::inside(now.clip).intersection(screen_);
-    const PixelRect inner{shown.x0 + 1, shown.y0 + 1, shown.x1 - 1, shown.y1 - 1};
-    const CGRect innerClip = CGRectMake(inner.x0, inner.y0, inner.x1 - inner.x0, inner.y1 - inner.y0);
-    if (inner.isEmpty()) return false;
+    constexpr int kAny = 1 << 30;
+    const PixelRect inner{dx != 0 ? shown.x0 + 1 : -kAny, dy != 0 ? shown.y0 + 1 : -kAny,
+                          dx != 0 ? shown.x1 - 1 : kAny, dy != 0 ? shown.y1 - 1 : kAny};
+    const CGRect innerClip = CGRectMake(inner.x0, inner.y0, static_cast<double>(inner.x1) - inner.x0,
+                                        static_cast<double>(inner.y1) - inner.y0);
+    if (shown.isEmpty() || inner.isEmpty()) return false;
     auto inside = [&](const PixelRect& rect) {
         return rect.isEmpty() || (inner.contains(rect) && inner.contains(rect.translated(dx, dy)));
     };
