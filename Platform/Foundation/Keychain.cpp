@@ -2,6 +2,8 @@
 #include "Log.h"
 
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -51,12 +53,21 @@ bool Keychain::init() {
     Json file = JsonParsing::parse(*text);
     if (!file.is_object() || !file["items"].is_array()) {
         Log::error("keychain file {} is unreadable; starting empty", filePath());
+        fileCurrent_ = false;
         return true;
     }
+    // A file others may read is not current either: the next write makes
+    // it owner-only.
+    struct stat status {};
+    if (::stat(filePath().c_str(), &status) != 0 || (status.st_mode & 0777) != kOwnerOnly) fileCurrent_ = false;
     for (const Json& entry : file["items"]) {
-        if (!entry.is_object() || !entry.contains("value") || !entry.at("value").is_string()) continue;
-        auto value = Base64::decode(entry.at("value").get<std::string>());
-        if (!value) continue;
+        std::optional<std::vector<uint8_t>> value;
+        if (entry.is_object() && entry.contains("value") && entry.at("value").is_string())
+            value = Base64::decode(entry.at("value").get<std::string>());
+        if (!value) {
+            fileCurrent_ = false;
+            continue;
+        }
         items_.push_back({attributesFromJson(entry), std::move(*value), std::nullopt});
     }
     return true;
@@ -88,8 +99,11 @@ bool Keychain::updateItem(const KeychainAttributes& attributes, const std::vecto
 
 bool Keychain::setItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value) {
     std::lock_guard lock(mutex_);
-    auto before = items_;
     size_t index = indexLocked(attributes);
+    // A launch stores the login token it holds already; writing the file
+    // again would only wait for the disk.
+    if (index < items_.size() && items_[index].value == value && fileCurrent_) return true;
+    auto before = items_;
     if (index == items_.size()) items_.push_back({attributes, value, std::nullopt});
     else {
         items_[index].value = value;
@@ -143,8 +157,11 @@ bool Keychain::commitLocked(std::vector<Item> before) {
     Json file = {{"items", std::move(items)}};
     bool written = NSFileManager::writeAtomically(
         filePath(), file.dump(-1, ' ', false, Json::error_handler_t::replace), kOwnerOnly);
-    if (written) return true;
-    // Memory keeps matching the file.
+    if (written) {
+        fileCurrent_ = true;
+        return true;
+    }
+    // Memory keeps matching the file (or not, as before).
     Log::error("could not write the keychain file {}", filePath());
     items_ = std::move(before);
     return false;

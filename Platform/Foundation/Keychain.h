@@ -40,7 +40,8 @@ public:
     bool addItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value);
     // False when there is no such item.
     bool updateItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value);
-    // Adds the item, or updates it when it exists.
+    // Adds the item, or updates it when it exists; an item that holds the
+    // value already is not written again.
     bool setItem(const KeychainAttributes& attributes, const std::vector<uint8_t>& value);
     std::optional<std::vector<uint8_t>> findItem(const KeychainAttributes& attributes) const;
     bool deleteItem(const KeychainAttributes& attributes);
@@ -67,4 +68,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Item> items_;
+    // Whether the file holds `items_`: there was none, or it was read
+    // whole, or written last.
+    bool fileCurrent_ = true;
 };

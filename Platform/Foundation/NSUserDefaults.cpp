@@ -125,7 +125,9 @@ void NSUserDefaults::removeObjectForKey(const std::string& key) {
 
 bool NSUserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
-    return writeLocked();
+    // Every change is written through: a current file already holds all
+    // there is, and writing it again would only wait for the disk.
+    return fileCurrent_ || writeLocked();
 }
 
 void NSUserDefaults::store(const std::string& key, Json entry) {

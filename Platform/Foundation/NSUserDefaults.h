@@ -4,8 +4,8 @@
 //
 // Every change is written through at once (atomically, see NSFileManager),
 // so there is nothing pending to lose; setting a value the file already
-// holds writes nothing; `synchronize` writes again and says whether the
-// file is current. Reads are lenient the way the phone's are: an
+// holds writes nothing; `synchronize` writes only when the file may not
+// hold what is set (a write failed) and says whether the file is current. Reads are lenient the way the phone's are: an
 // integer read of the text "12" answers 12, a bool read of "YES" answers
 // true, and a missing key answers 0, NO, or an empty optional.
 //

@@ -6,6 +6,7 @@
 #include "App/Web/ZUVSiteLinks.h"
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/HUD/ZUVProgressHUD.h"
+#include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "DataCenter/DB/ZUVBaseDAO.h"
 #include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
@@ -149,6 +150,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     ZUVStatisticTime::sharedStatisticTime()->launchStartTs = Clock::wallTime() - kLaunchStartLead;
     // The launch screen's picture is read while the rest of the launch runs.
     UIImage::preloadImageNamed(ZUVLaunchController::launchImageName());
+    UIScrollView_ZUVRefresh::preloadRefreshGifFrames();
     appDelegateStartReachability();
     // Opens the database and brings its tables up to date before anything
     // else touches them.

@@ -79,9 +79,13 @@ void UITabBarButton::layoutSubviews() {
     titleLabel_->setFrame(CGRectMake(shift.horizontal, bounds.size.height - kTabTitleBottom - kTabTitleHeight + shift.vertical,
                                      bounds.size.width, kTabTitleHeight));
 
-    CGSize textSize = badgeLabel_->sizeThatFits(CGSizeMake(bounds.size.width, kBadgeHeight));
-    double badgeWidth = badgeLabel_->text().empty() ? kBadgeHeight / 2 : std::max(kBadgeHeight, textSize.width + 10);
-    double badgeHeight = badgeLabel_->text().empty() ? kBadgeHeight / 2 : kBadgeHeight;
+    // A badge without text is a dot of a fixed size: its text is measured
+    // only when it has one.
+    bool dot = badgeLabel_->text().empty();
+    double badgeWidth =
+        dot ? kBadgeHeight / 2
+            : std::max(kBadgeHeight, badgeLabel_->sizeThatFits(CGSizeMake(bounds.size.width, kBadgeHeight)).width + 10);
+    double badgeHeight = dot ? kBadgeHeight / 2 : kBadgeHeight;
     badgeLabel_->layer()->setCornerRadius(badgeHeight / 2);
     badgeLabel_->setFrame(CGRectMake(bounds.size.width / 2 + 6, 2, badgeWidth, badgeHeight));
 }

@@ -45,6 +45,20 @@ PangoWeight pangoWeight(UIFontWeight weight) {
     return PANGO_WEIGHT_HEAVY;
 }
 
+// The description of a face at a size, in points that are pixels (the
+// engine's resolution is 72).
+PangoFontDescription* describeFace(const char* family, PangoWeight weight, bool italic, double size) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, family);
+    pango_font_description_set_weight(description, weight);
+    pango_font_description_set_style(description, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description, std::max(1.0, size) * PANGO_SCALE);
+    return description;
+}
+
+// The family the system font is set in unless the settings name another.
+constexpr const char* kWarmUpFamily = "Noto Sans CJK SC";
+
 guint16 colorChannel(double value) { return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 1.0) * 65535)); }
 
 // Pango reads an alpha of 0 as "no alpha given" and draws opaque; the
@@ -270,26 +284,38 @@ void PangoTextEngine::setEndsFontconfigAtExit(bool ends) {
 }
 
 void PangoTextEngine::warmUp() {
-    std::lock_guard lock(mutex_);
-    for (const char* font : {"Noto Sans CJK SC 14", "Noto Sans CJK SC Bold 14"}) {
+    // Pango keeps a font's metrics with the font and works them out (by
+    // shaping a sample text) the first time they are asked for: once per
+    // size, in a layout and in metricsOfFont. The sizes the first screens
+    // set text in pay that here rather than on the main thread. The lock is
+    // taken per font, so a layout the main thread needs meanwhile waits for
+    // one font at most.
+    struct Face {
+        PangoWeight weight;
+        double size;
+    };
+    constexpr Face kFaces[] = {{PANGO_WEIGHT_NORMAL, 14}, {PANGO_WEIGHT_NORMAL, 11}, {PANGO_WEIGHT_NORMAL, 17},
+                               {PANGO_WEIGHT_NORMAL, 15}, {PANGO_WEIGHT_NORMAL, 16}, {PANGO_WEIGHT_NORMAL, 12},
+                               {PANGO_WEIGHT_BOLD, 14}};
+    for (const Face& face : kFaces) {
+        std::lock_guard lock(mutex_);
+        PangoFontDescription* description = describeFace(kWarmUpFamily, face.weight, false, face.size);
         PangoLayout* layout = pango_layout_new(context_);
-        PangoFontDescription* description = pango_font_description_from_string(font);
         pango_layout_set_font_description(layout, description);
         pango_layout_set_text(layout, "首页 Aa 0123456789", -1);
         int width = 0, height = 0;
         pango_layout_get_size(layout, &width, &height);
-        pango_font_description_free(description);
         g_object_unref(layout);
+        if (PangoFont* font = pango_font_map_load_font(fontMap_, context_, description)) {
+            pango_font_metrics_unref(pango_font_get_metrics(font, nullptr));
+            g_object_unref(font);
+        }
+        pango_font_description_free(description);
     }
 }
 
 PangoFontDescription* PangoTextEngine::describe(const UIFont& font) {
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, font.familyName().c_str());
-    pango_font_description_set_weight(description, pangoWeight(font.weight()));
-    pango_font_description_set_style(description, font.isItalic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(description, std::max(1.0, font.pointSize()) * PANGO_SCALE);
-    return description;
+    return describeFace(font.familyName().c_str(), pangoWeight(font.weight()), font.isItalic(), font.pointSize());
 }
 
 FontMetrics PangoTextEngine::metricsOfFont(const UIFont& font) {

@@ -28,8 +28,9 @@ public:
     PangoTextEngine& operator=(const PangoTextEngine&) = delete;
 
     FontMetrics metricsOfFont(const UIFont& font) override;
-    // Opens the regular and bold faces and shapes a line with each, so the
-    // first real layout finds them loaded.
+    // Opens the regular and bold faces and shapes a line in each size the
+    // first screens set text in, so their first layouts find the faces
+    // loaded and the fonts' metrics worked out.
     void warmUp();
     std::shared_ptr<TextLayout> layout(const NSAttributedString& text, const TextLayoutOptions& options) override;
 

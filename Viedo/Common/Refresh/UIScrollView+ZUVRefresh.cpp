@@ -1,6 +1,7 @@
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Common/Refresh/ZUVRefreshNormalFooter.h"
@@ -15,13 +16,21 @@ constexpr int kGifFrameCount = 24;
 constexpr double kPullFramesDuration = 1.0;
 constexpr double kRefreshFramesDuration = 0.8;
 
+constexpr const char* kPullFramePrefix = "load_pull_";
+constexpr const char* kRefreshFramePrefix = "load_refresh_";
+
+// The name of frame `number` ("<prefix>00" ... "<prefix>23").
+std::string refreshFrameName(const char* prefix, int number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%02d", prefix, number);
+    return name;
+}
+
 // The images "<prefix>00" ... "<prefix>23" that exist, in number order.
 std::vector<UIImagePtr> numberedRefreshFrames(const char* prefix) {
     std::vector<UIImagePtr> frames;
     for (int number = 0; number < kGifFrameCount; ++number) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s%02d", prefix, number);
-        if (auto image = UIImage::imageNamed(name)) frames.push_back(image);
+        if (auto image = UIImage::imageNamed(refreshFrameName(prefix, number))) frames.push_back(image);
     }
     return frames;
 }
@@ -69,12 +78,18 @@ std::shared_ptr<ZUVRefreshGifHeader> configRefreshGifHeaderTarget(UIScrollView& 
                                                                   const NSObjectPtr& target,
                                                                   const std::string& selector) {
     auto header = ZUVRefreshGifHeader::create();
-    auto pullFrames = numberedRefreshFrames("load_pull_");
+    auto pullFrames = numberedRefreshFrames(kPullFramePrefix);
     header->setImagesDuration(pullFrames, kPullFramesDuration, RefreshStateIdle);
     header->setImagesDuration(pullFrames, kPullFramesDuration, RefreshStatePulling);
-    header->setImagesDuration(numberedRefreshFrames("load_refresh_"), kRefreshFramesDuration, RefreshStateRefreshing);
+    header->setImagesDuration(numberedRefreshFrames(kRefreshFramePrefix), kRefreshFramesDuration, RefreshStateRefreshing);
     header->typeDismiss = 0;
     return attachRefreshHeader(scrollView, header, target, selector);
+}
+
+void preloadRefreshGifFrames() {
+    for (const char* prefix : {kPullFramePrefix, kRefreshFramePrefix}) {
+        for (int number = 0; number < kGifFrameCount; ++number) UIImage::preloadImageNamed(refreshFrameName(prefix, number));
+    }
 }
 
 std::shared_ptr<ZUVRefreshGifHeader> configRefreshGifHeaderTargetTitle(UIScrollView& scrollView,

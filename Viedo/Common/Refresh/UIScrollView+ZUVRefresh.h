@@ -30,6 +30,9 @@ std::shared_ptr<ZUVRefreshGifHeader> configRefreshGifHeaderTargetTitle(UIScrollV
                                                                        const NSObjectPtr& target,
                                                                        const std::string& selector,
                                                                        const std::string& title);
+// Starts reading the frame-animation header's frames off the main thread (the home feed
+// makes one as soon as it shows); the header then takes them as read.
+void preloadRefreshGifFrames();
 
 // The automatic footer.
 std::shared_ptr<ZUVRefreshAutoFooter> configRefreshFootTarget(UIScrollView& scrollView, const NSObjectPtr& target,

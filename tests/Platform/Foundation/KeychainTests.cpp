@@ -54,6 +54,36 @@ TEST_F(KeychainTest, TheFileIsOwnerOnlyWhateverWasThereBefore) {
     EXPECT_EQ(filePermissions(path), 0600u);
 }
 
+TEST_F(KeychainTest, SettingWhatAnItemHoldsWritesOnlyAFileThatDoesNotHoldItAsItShould) {
+    // Each write puts a new file in place, so its inode tells writes apart.
+    auto inode = [] {
+        struct stat status {};
+        return ::stat(Keychain::filePath().c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const KeychainAttributes token{"s", "token", "", "", "", ""};
+    ASSERT_TRUE(Keychain::sharedKeychain()->setItem(token, bytes("secret")));
+    auto written = inode();
+    EXPECT_TRUE(Keychain::sharedKeychain()->setItem(token, bytes("secret")));
+    EXPECT_TRUE(reloaded()->setItem(token, bytes("secret")));
+    EXPECT_EQ(inode(), written) << "the same value, no write";
+    EXPECT_TRUE(Keychain::sharedKeychain()->setItem(token, bytes("other")));
+    EXPECT_NE(inode(), written);
+    EXPECT_EQ(reloaded()->findItem(token), bytes("other"));
+
+    // A file with an entry that cannot be read, or open to others, is
+    // written again.
+    std::string file = *NSFileManager::stringContentsAtPath(Keychain::filePath());
+    ASSERT_TRUE(NSFileManager::writeAtomically(Keychain::filePath(),
+                                               file.substr(0, file.size() - 2) + ",{\"value\":7}]}", 0600));
+    written = inode();
+    EXPECT_TRUE(reloaded()->setItem(token, bytes("other")));
+    EXPECT_NE(inode(), written) << "an unreadable entry";
+    EXPECT_EQ(NSFileManager::stringContentsAtPath(Keychain::filePath()), file);
+    ASSERT_EQ(::chmod(Keychain::filePath().c_str(), 0644), 0);
+    EXPECT_TRUE(reloaded()->setItem(token, bytes("other")));
+    EXPECT_EQ(filePermissions(Keychain::filePath()), 0600u);
+}
+
 TEST_F(KeychainTest, TheDeviceIdentifierItemHoldsAnXmlPropertyList) {
     auto keychain = Keychain::sharedKeychain();
     auto item = Keychain::deviceIdentifierItem();

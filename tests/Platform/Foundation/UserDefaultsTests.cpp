@@ -146,7 +146,8 @@ TEST_F(UserDefaultsTest, SettingWhatTheFileHoldsWritesNothingAndAFailedWriteIsTr
     defaults()->setInteger(1, "count");
     defaults()->setObject(Json{{"a", 1}}, "map");
     defaults()->removeObjectForKey("never set");
-    EXPECT_EQ(inode(), written) << "the same values, no write";
+    EXPECT_TRUE(defaults()->synchronize());
+    EXPECT_EQ(inode(), written) << "the same values, no write; nothing to synchronize";
     reloaded()->setInteger(1, "count");
     EXPECT_EQ(inode(), written) << "read back whole, the file is current";
 
@@ -161,4 +162,12 @@ TEST_F(UserDefaultsTest, SettingWhatTheFileHoldsWritesNothingAndAFailedWriteIsTr
     defaults()->setObject(std::string(4096, 'x'), "big");
     EXPECT_EQ(reloaded()->stringForKey("big").value_or("").size(), 4096u)
         << "the value that did not reach the file is written again";
+
+    {
+        FileSizeLimit limit(16);
+        defaults()->setObject(std::string(4096, 'z'), "big");
+    }
+    EXPECT_TRUE(defaults()->synchronize());
+    EXPECT_EQ(reloaded()->stringForKey("big").value_or(""), std::string(4096, 'z'))
+        << "synchronize writes what a failed write left out";
 }

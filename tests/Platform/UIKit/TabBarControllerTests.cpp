@@ -162,6 +162,14 @@ TEST_F(TabBarControllerTest, ItemsShowTitlesStateImagesColoursAndBadges) {
     window->layoutIfNeeded();
     EXPECT_FALSE(button->badgeLabel()->isHidden());
     EXPECT_EQ(button->badgeLabel()->text(), "3");
+    EXPECT_EQ(button->badgeLabel()->frame().size, CGSizeMake(18, 18)) << "a short text keeps the badge round";
+    item->setBadgeValue("12345");
+    window->layoutIfNeeded();
+    EXPECT_EQ(button->badgeLabel()->frame().size.width, button->badgeLabel()->sizeThatFits(CGSizeMake(100, 18)).width + 10);
+    item->setBadgeValue("");
+    window->layoutIfNeeded();
+    EXPECT_FALSE(button->badgeLabel()->isHidden());
+    EXPECT_EQ(button->badgeLabel()->frame().size, CGSizeMake(9, 9)) << "an empty badge is a dot";
     item->setBadgeValue(std::nullopt);
     EXPECT_TRUE(button->badgeLabel()->isHidden());
 

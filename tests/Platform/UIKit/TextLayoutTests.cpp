@@ -3,6 +3,7 @@
 
 #include "NSMutableAttributedString.h"
 #include "NSString+Drawing.h"
+#include "PangoTextEngine.h"
 #include "TextLayoutEngine.h"
 #include "UIFont.h"
 #include "UIKitTest.h"
@@ -240,6 +241,24 @@ TEST_F(PangoTextTest, FontMetricsComeFromTheLoadedFont) {
     CGSize fallback = NSString_Drawing::sizeWithAttributes(
         "你好", {{NSFontAttributeName, UIFont::fontWithName("NoSuchFamily-Regular", 20)}});
     EXPECT_NEAR(fallback.width, NSString_Drawing::sizeWithAttributes("你好", fontOfSize(20)).width, 0.5);
+}
+
+TEST_F(PangoTextTest, AnEngineWarmedUpMeasuresAsAColdOne) {
+    PangoTextEngine::setEndsFontconfigAtExit(false);  // the shared engine goes on using fontconfig
+    auto cold = std::make_shared<PangoTextEngine>();
+    auto warm = std::make_shared<PangoTextEngine>();
+    warm->warmUp();
+    for (double size : {11.0, 14.0, 17.0, 21.0}) {
+        for (const auto& font : {UIFont::systemFontOfSize(size), UIFont::boldSystemFontOfSize(size)}) {
+            auto text = NSAttributedString::create("首页 Aa 0123456789 关注", {{NSFontAttributeName, font}});
+            EXPECT_EQ(warm->layout(*text, box(0))->usedSize(), cold->layout(*text, box(0))->usedSize()) << size;
+            EXPECT_EQ(warm->metricsOfFont(*font).ascender, cold->metricsOfFont(*font).ascender) << size;
+            EXPECT_EQ(warm->metricsOfFont(*font).lineHeight, cold->metricsOfFont(*font).lineHeight) << size;
+        }
+    }
+    cold.reset();
+    warm.reset();
+    PangoTextEngine::setEndsFontconfigAtExit(true);
 }
 
 }  // namespace

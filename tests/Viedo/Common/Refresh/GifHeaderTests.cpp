@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,23 @@ protected:
         return image ? image->name() : "";
     }
 };
+
+TEST_F(ZUVRefreshGifHeaderTest, FramesReadAheadAreTheOnesTheHeaderTakes) {
+    images->writeNumbered("load_pull_", 10);
+    images->writeNumbered("load_refresh_", 24);
+    preloadRefreshGifFrames();
+    runUntilIdle();
+    // Read ahead, the files are not needed any more.
+    for (const auto& folder : UIImage::namedImageFolders()) std::filesystem::remove_all(folder);
+    auto header = configRefreshGifHeaderTarget(*list, recorder, "loadNew");
+    runUntilIdle();
+    const auto& pull = header->stateImages().at(RefreshStateIdle);
+    ASSERT_EQ(pull.size(), 10u) << "only the frames that exist";
+    EXPECT_EQ(header->stateImages().at(RefreshStateRefreshing).size(), 24u);
+    EXPECT_EQ(pull[9]->name(), "load_pull_09");
+    EXPECT_EQ(pull[9], UIImage::imageNamed("load_pull_09")) << "kept under its name, as read ahead";
+    EXPECT_EQ(header->frame(), CGRectMake(0, -70, 375, 70));
+}
 
 TEST_F(ZUVRefreshGifHeaderTest, ThePullFramesFollowThePullAndTheRefreshFramesLoop) {
     auto header = attachWithAllFrames();
