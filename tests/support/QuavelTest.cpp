@@ -6,6 +6,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "DispatchQueue.h"
 #include "Log.h"
 #include "NSException.h"
@@ -30,7 +32,7 @@ void QuavelTest::SetUp() {
     SingletonRegistry::reset();
     ::unsetenv("QUAVEL_SETTINGS");
     NSFileManager::setFreeDiskSpaceOverride(std::nullopt);
-    sandboxHome_ = Sandbox::makeTemporaryHome();
+    sandboxHome_ = makeSandbox();
     // Tests start with an empty photo library and add what they need.
     setSetting(SettingsKey::developmentPhotoLibrary, false);
     // No partner app is installed unless the test installs one (the key is
@@ -48,8 +50,28 @@ void QuavelTest::SetUp() {
 void QuavelTest::TearDown() {
     TestRun::finish();
     Log::reset();  // closes log files in the sandbox
+    ::unsetenv(kParentSandboxVariable);
     std::error_code ignored;
     std::filesystem::remove_all(sandboxHome_, ignored);
+}
+
+std::string QuavelTest::makeSandbox() {
+    // A process this test starts again (a death test, a child it kills)
+    // inherits the variable and makes its sandbox inside this test's, which
+    // the tear-down below removes: the child may end without a tear-down of
+    // its own (std::_Exit, abort, a signal).
+    if (const char* parent = std::getenv(kParentSandboxVariable)) {
+        const std::string home = std::string(parent) + "/child-" + std::to_string(::getpid());
+        std::error_code failed;
+        if (std::filesystem::is_directory(parent, failed) && std::filesystem::create_directory(home, failed)) {
+            Sandbox::setHome(home);
+            ::setenv(kParentSandboxVariable, home.c_str(), 1);
+            return home;
+        }
+    }
+    const std::string home = Sandbox::makeTemporaryHome();
+    ::setenv(kParentSandboxVariable, home.c_str(), 1);
+    return home;
 }
 
 void QuavelTest::runUntilIdle() {

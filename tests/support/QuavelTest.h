@@ -42,5 +42,9 @@ protected:
     void setSetting(const std::string& key, const Json& value);
 
 private:
+    // The sandbox of the running test, for the processes it starts.
+    static constexpr const char* kParentSandboxVariable = "QUAVEL_TEST_PARENT_SANDBOX";
+    static std::string makeSandbox();
+
     std::string sandboxHome_;
 };

@@ -1,6 +1,7 @@
 #include "UICollectionViewFlowLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "UICollectionView.h"
 #include "UICollectionViewDelegateFlowLayout.h"
@@ -102,7 +103,7 @@ void UICollectionViewFlowLayout::prepareLayout() {
         // Items gathered into lines, each placed once it is full.
         std::vector<std::pair<NSIndexPath, CGSize>> line;
         bool firstLine = true;
-        auto placeLine = [&] {
+        auto placeLine = [&](bool lastLine) {
             if (line.empty()) return;
             double used = 0, thickness = 0;
             for (const auto& [path, size] : line) {
@@ -111,8 +112,21 @@ void UICollectionViewFlowLayout::prepareLayout() {
             }
             if (!firstLine) cursor += lineSpacing;
             firstLine = false;
-            double gap = line.size() > 1 ? (available - used) / (line.size() - 1) : 0;
-            double position = line.size() > 1 ? lineStart : lineStart + (available - used) / 2;
+            // The last line is spread as if copies of its last item filled
+            // it, so a short one starts at the leading edge and keeps the
+            // columns of the full lines above it.
+            double slots = static_cast<double>(line.size());
+            if (lastLine) {
+                double copy = axes.across(line.back().second);
+                double spare = available - used - (slots - 1) * itemSpacing;
+                if (copy + itemSpacing > 0 && spare > 0) {
+                    double copies = std::floor((spare + 1e-9) / (copy + itemSpacing));
+                    slots += copies;
+                    used += copies * copy;
+                }
+            }
+            double gap = slots > 1 ? (available - used) / (slots - 1) : 0;
+            double position = slots > 1 ? lineStart : lineStart + (available - used) / 2;
             for (const auto& [path, size] : line) {
                 auto attributes = UICollectionViewLayoutAttributes::layoutAttributesForCellWithIndexPath(path);
                 attributes->frame = axes.rect(cursor + (thickness - axes.along(size)) / 2, position, axes.along(size),
@@ -130,14 +144,14 @@ void UICollectionViewFlowLayout::prepareLayout() {
             CGSize size = pick(delegate ? delegate->sizeForItemAtIndexPath(collection, self, path) : std::nullopt, itemSize_);
             double needed = axes.across(size) + (line.empty() ? 0 : itemSpacing);
             if (!line.empty() && lineUsed + needed > available + 1e-9) {
-                placeLine();
+                placeLine(false);
                 lineUsed = 0;
                 needed = axes.across(size);
             }
             line.push_back({path, size});
             lineUsed += needed;
         }
-        placeLine();
+        placeLine(true);
         cursor += axes.trailing(inset);
         addSupplementary(UICollectionElementKindSectionFooter, s,
                          pick(delegate ? delegate->referenceSizeForFooterInSection(collection, self, s) : std::nullopt,

@@ -2,7 +2,9 @@
 // Items in lines: across the scroll direction an item follows the previous
 // one while it fits, else a new line starts. A line of several items is
 // spread over the whole width (first and last at the edges), a lone item is
-// centred, and items sit centred across their line. Each section has its
+// centred, and items sit centred across their line. A section's last line is
+// spread as if copies of its last item filled it: a short last line of a
+// grid starts at the leading edge with the spacing of the full lines. Each section has its
 // insets, and an optional header before and footer after it, as long as
 // the collection is wide (vertical) or high (horizontal). Per-item and
 // per-section values come from the collection's delegate when it answers

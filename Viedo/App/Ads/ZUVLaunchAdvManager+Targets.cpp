@@ -12,6 +12,7 @@
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "JsonParsing.h"
 #include "JsonValue.h"
@@ -110,6 +111,9 @@ void ZUVLaunchAdvManager::requestLiveRoomInfo() {
     if (!liveRoomAd_) return;
     ZUVProgressHUD::showProgressWithStatus(kLiveRoomQueryStatus);
     Json parameters = {{"memberid", liveRoomAd_->kpAdMemberid}};
+    // As every room lookup: the token lets the room say whether this user
+    // follows its anchor.
+    AddLoginToken(parameters);
     std::weak_ptr<ZUVLaunchAdvManager> weakSelf = std::static_pointer_cast<ZUVLaunchAdvManager>(shared_from_this());
     ZUVDataManager::sharedDataManager()->getDataFromKey(
         "GetYzbMemberInfo", parameters,

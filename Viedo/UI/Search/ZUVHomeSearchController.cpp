@@ -16,6 +16,7 @@
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
 #include "DispatchQueue.h"
 #include "NSString+Trimming.h"
+#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Search/Model/ZUVHomeSearch.h"
 #include "UI/Search/Rows/ZUVSearchHeaderCell.h"
@@ -72,7 +73,8 @@ std::optional<SearchContents> contentsOfReply(const std::shared_ptr<ZUVResult>& 
 ZUVHomeSearchController::~ZUVHomeSearchController() {
     for (const char* name :
          {ZUVVideoRowsSync::kCountFavorNotification, ZUVVideoRowsSync::kCountCommentNotification,
-          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification})
+          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification,
+          ZUVLiveFollowRequest::kFollowChangedNotification})
         RemoveNotificationObserver(this, name);
     removeKeyboard();
 }
@@ -94,6 +96,7 @@ bool ZUVHomeSearchController::lookupAction(const std::string& name, ActionHandle
         {"changeDiscussNumber:", &ZUVHomeSearchController::changeDiscussNumber},
         {"changeFollowStatusNotification:", &ZUVHomeSearchController::changeFollowStatusNotification},
         {"notification_ShareVideoSuccess:", &ZUVHomeSearchController::notification_ShareVideoSuccess},
+        {"changeLiveFollowStatusNotification:", &ZUVHomeSearchController::changeLiveFollowStatusNotification},
     };
     return actions.find(this, name, handler) || UIPlayerViewController::lookupAction(name, handler);
 }
@@ -426,6 +429,7 @@ void ZUVHomeSearchController::addNotifications() {
     AddNotificationObserver(self, "changeDiscussNumber:", ZUVVideoRowsSync::kCountCommentNotification);
     AddNotificationObserver(self, "changeFollowStatusNotification:", ZUVVideoRowsSync::kFollowUnFollowNotification);
     AddNotificationObserver(self, "notification_ShareVideoSuccess:", ZUVVideoRowsSync::kShareVideoSuccessNotification);
+    AddNotificationObserver(self, "changeLiveFollowStatusNotification:", ZUVLiveFollowRequest::kFollowChangedNotification);
 }
 
 int64_t ZUVHomeSearchController::resultRowsInSection(int64_t section) const {
@@ -505,6 +509,20 @@ void ZUVHomeSearchController::changeFollowStatusNotification(const NSObjectPtr& 
             self->needReloadData = true;
         }
     });
+}
+
+void ZUVHomeSearchController::changeLiveFollowStatusNotification(const NSObjectPtr& notification) {
+    auto change = ZUVLiveFollowRequest::followChangeOf(notification);
+    if (!change) return;
+    bool changed = false;
+    for (const auto& anchor : arrayLiveFollows)
+        if (anchor && ZUVLiveFollowRequest::applyFollowChange(*change, anchor->memberid, anchor->isfocus)) changed = true;
+    if (!changed) return;
+    // An answer that came after the room was left shows at once.
+    if (view()->window())
+        tableView->reloadData();
+    else
+        needReloadData = true;
 }
 
 void ZUVHomeSearchController::notification_ShareVideoSuccess(const NSObjectPtr& notification) {

@@ -121,6 +121,8 @@ public:
     void changeDiscussNumber(const NSObjectPtr& notification);
     void changeFollowStatusNotification(const NSObjectPtr& notification);
     void notification_ShareVideoSuccess(const NSObjectPtr& notification);
+    // An anchor followed or unfollowed elsewhere (its room, most often).
+    void changeLiveFollowStatusNotification(const NSObjectPtr& notification);
 
     // --- Keyboard ---------------------------------------------------------
 

@@ -1,6 +1,8 @@
 #include "UI/Search/ZUVSearchAllLiveUsersController.h"
 
 #include "Common/Helpers/NSObject+prama.h"
+#include "DataCenter/Helpers/NotificationWrappers.h"
+#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Live/Rows/ZUVLiveFollowCell.h"
 #include "UI/Search/Model/ZUVHomeSearch.h"
@@ -10,7 +12,8 @@
 
 bool ZUVSearchAllLiveUsersController::lookupAction(const std::string& name, ActionHandler* handler) {
     static const ActionTable<ZUVSearchAllLiveUsersController> actions{
-        {"buttonAddFollowLiveClick:", &ZUVSearchAllLiveUsersController::buttonAddFollowLiveClick}};
+        {"buttonAddFollowLiveClick:", &ZUVSearchAllLiveUsersController::buttonAddFollowLiveClick},
+        {"changeLiveFollowStatusNotification:", &ZUVSearchAllLiveUsersController::changeLiveFollowStatusNotification}};
     return actions.find(this, name, handler) || ZUVSearchAllListController::lookupAction(name, handler);
 }
 
@@ -20,6 +23,16 @@ std::string ZUVSearchAllLiveUsersController::countLine() const {
 
 void ZUVSearchAllLiveUsersController::registerRows(UITableView& table) {
     table.registerClassForCellReuseIdentifier<ZUVLiveFollowCell>(ZUVBaseCell::cellBaseIdentifier<ZUVLiveFollowCell>());
+}
+
+ZUVSearchAllLiveUsersController::~ZUVSearchAllLiveUsersController() {
+    RemoveNotificationObserver(this, ZUVLiveFollowRequest::kFollowChangedNotification);
+}
+
+void ZUVSearchAllLiveUsersController::viewDidLoad() {
+    ZUVSearchAllListController::viewDidLoad();
+    AddNotificationObserver(shared_from_this(), "changeLiveFollowStatusNotification:",
+                            ZUVLiveFollowRequest::kFollowChangedNotification);
 }
 
 void ZUVSearchAllLiveUsersController::viewWillAppear(bool animated) {
@@ -50,4 +63,15 @@ void ZUVSearchAllLiveUsersController::didSelectRowAtIndexPath(const std::shared_
 
 void ZUVSearchAllLiveUsersController::buttonAddFollowLiveClick(const NSObjectPtr& sender) {
     ZUVLiveFollowCell::followTappedInTable(tableView, sender);
+}
+
+void ZUVSearchAllLiveUsersController::changeLiveFollowStatusNotification(const NSObjectPtr& notification) {
+    auto change = ZUVLiveFollowRequest::followChangeOf(notification);
+    if (!change) return;
+    bool changed = false;
+    for (const Value& record : arrayRecords)
+        if (auto anchor = record.objectAs<ZUVLiveFollowsInfo>();
+            anchor && ZUVLiveFollowRequest::applyFollowChange(*change, anchor->memberid, anchor->isfocus))
+            changed = true;
+    if (changed) tableView->reloadData();
 }

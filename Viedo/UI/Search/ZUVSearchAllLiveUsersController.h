@@ -1,7 +1,7 @@
 #pragma once
 // Every live anchor found by one search, 20 at a time, in anchor rows (the
 // on-air ring still) with follow in place; a tap looks the anchor's room up
-// and enters it. It follows no changes made elsewhere.
+// and enters it. Follows made elsewhere (in a room) reach its rows.
 #include <memory>
 
 #include "UI/Search/ZUVSearchAllListController.h"
@@ -15,6 +15,9 @@ public:
         return createObject<ZUVSearchAllLiveUsersController>();
     }
 
+    ~ZUVSearchAllLiveUsersController() override;
+
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
     UITableViewCellPtr cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
@@ -22,6 +25,7 @@ public:
     void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, NSIndexPath indexPath) override;
 
     void buttonAddFollowLiveClick(const NSObjectPtr& sender);
+    void changeLiveFollowStatusNotification(const NSObjectPtr& notification);
 
 protected:
     std::string apiKey() const override { return kApiKey; }

@@ -1,8 +1,11 @@
 // The sandbox is its user's alone, and a run starts without the temporary
-// files of a run that was killed.
+// files of a run that was killed; a test's child process keeps its sandbox
+// inside the test's.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +108,22 @@ TEST_F(SandboxTest, FilesAreMadeForTheOwnerOnlyAndFoldersTooEvenWhenAnOlderRunLe
                                Sandbox::documentsPath() + "/music/deep"})
         EXPECT_EQ(filePermissions(folder), 0700u) << folder;
     connection->close();
+}
+
+// A process the test starts again (a death test) ends without a tear-down
+// of its own: its sandbox lies inside the test's, so it goes with it.
+TEST_F(SandboxTest, AChildProcessOfATestMakesItsSandboxInsideTheTests) {
+    EXPECT_EXIT(
+        {
+            writeText(Sandbox::documentsPath() + "/child-was-here", Sandbox::home());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    std::vector<std::string> marks;
+    for (const auto& entry : fs::recursive_directory_iterator(sandboxHome()))
+        if (entry.path().filename() == "child-was-here") marks.push_back(entry.path().string());
+    ASSERT_EQ(marks.size(), 1u) << "the child's sandbox is not inside " << sandboxHome();
+    EXPECT_EQ(marks[0].rfind(sandboxHome() + "/child-", 0), 0u) << marks[0];
 }
 
 }  // namespace

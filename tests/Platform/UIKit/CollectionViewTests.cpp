@@ -135,7 +135,7 @@ protected:
     Finger finger;
 };
 
-TEST_F(CollectionViewTest, AVerticalFlowSpreadsLinesCentresLoneItemsAndPlacesHeadersAndFooters) {
+TEST_F(CollectionViewTest, AVerticalFlowSpreadsLinesAndPlacesHeadersAndFooters) {
     items->items = {names(7), names(2)};
     auto layout = UICollectionViewFlowLayout::create();
     layout->setItemSize({100, 100});
@@ -149,7 +149,7 @@ TEST_F(CollectionViewTest, AVerticalFlowSpreadsLinesCentresLoneItemsAndPlacesHea
     EXPECT_EQ(frameOf(0, 1), CGRectMake(137.5, 50, 100, 100)) << "the spare width shared between the items";
     EXPECT_EQ(frameOf(0, 2), CGRectMake(265, 50, 100, 100));
     EXPECT_EQ(frameOf(0, 3), CGRectMake(10, 160, 100, 100));
-    EXPECT_EQ(frameOf(0, 6), CGRectMake(137.5, 270, 100, 100)) << "a lone item in its line is centred";
+    EXPECT_EQ(frameOf(0, 6), CGRectMake(10, 270, 100, 100)) << "a lone last item stays in the first column";
     auto header = collection->layoutAttributesForSupplementaryElementOfKind(UICollectionElementKindSectionHeader, {0, 0});
     auto footer = collection->layoutAttributesForSupplementaryElementOfKind(UICollectionElementKindSectionFooter, {0, 0});
     EXPECT_EQ(header->frame, CGRectMake(0, 0, 375, 40));
@@ -167,6 +167,39 @@ TEST_F(CollectionViewTest, AVerticalFlowSpreadsLinesCentresLoneItemsAndPlacesHea
     collection->reloadData();
     EXPECT_EQ(frameOf(0, 0), CGRectMake(10, 70, 200, 60));
     EXPECT_EQ(frameOf(0, 1), CGRectMake(265, 50, 100, 100));
+}
+
+// A grid of three columns (the spacing spread over a width that is not an
+// exact fit): a short last line keeps the columns of the full lines, in a
+// section of several lines and in one of a single line; an item too wide
+// for a second one beside it is centred in its line, the last one too.
+TEST_F(CollectionViewTest, AShortLastLineKeepsTheColumnsOfTheFullLines) {
+    items->items = {names(5), names(2), names(2)};
+    auto layout = UICollectionViewFlowLayout::create();
+    layout->setItemSize({(375 - 1) / 3.0, 75});
+    layout->setMinimumLineSpacing(0.5);
+    layout->setMinimumInteritemSpacing(0.5);
+    struct WideLastSection : CollectionItems {
+        std::optional<CGSize> sizeForItemAtIndexPath(const UICollectionViewPtr&, const Layout&, NSIndexPath path) override {
+            return path.section == 2 ? std::optional<CGSize>(CGSizeMake(200, 75)) : std::nullopt;
+        }
+    };
+    auto wide = std::make_shared<WideLastSection>();
+    wide->items = items->items;
+    items = wide;
+    auto collection = makeCollection(layout, CGRectMake(0, 0, 375.5, 667));
+
+    auto xOf = [&](int64_t section, int64_t item) {
+        return collection->layoutAttributesForItemAtIndexPath({section, item})->frame.origin.x;
+    };
+    for (int64_t column = 0; column < 2; ++column) {
+        EXPECT_DOUBLE_EQ(xOf(0, 3 + column), xOf(0, column)) << "column " << column << " of the short last line";
+        EXPECT_DOUBLE_EQ(xOf(1, column), xOf(0, column)) << "column " << column << " of a section of one short line";
+    }
+    EXPECT_DOUBLE_EQ(xOf(0, 2) - xOf(0, 1), xOf(0, 1) - xOf(0, 0));
+    EXPECT_DOUBLE_EQ(xOf(0, 0), 0);
+    EXPECT_DOUBLE_EQ(xOf(2, 1), (375.5 - 200) / 2) << "a lone item with no room for another is centred";
+    EXPECT_EQ(collection->layoutAttributesForItemAtIndexPath({0, 3})->frame.origin.y, 75.5);
 }
 
 TEST_F(CollectionViewTest, AHorizontalFlowPutsOneItemPerColumnWhenTheItemsFillTheHeight) {

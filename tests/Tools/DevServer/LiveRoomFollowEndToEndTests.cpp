@@ -1,14 +1,18 @@
 // Following an anchor from inside the partner's room, against the local
 // server: the room opened from the followed list shows the follow the
 // server keeps, and the room's follow button changes the server's store, the
-// followed list and the next room alike.
+// followed list and the next room alike; a splash ad's room shows the
+// account's follow as well.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "App/Ads/ZUVLaunchAdInfo.h"
+#include "App/Ads/ZUVLaunchAdvManager.h"
 #include "App/Ads/ZUVLiveRoomLookup.h"
+#include "App/AppDelegate.h"
 #include "App/ViedoRegistration.h"
 #include "App/ZUVBaseNavigationController.h"
 #include "DevServerTest.h"
@@ -20,6 +24,7 @@
 #include "UI/Live/Model/ZUVOneLiveSignInfo.h"
 #include "UI/Live/ZUVLiveFollowController.h"
 #include "UI/Live/ZUVOneLiveController.h"
+#include "UIApplication.h"
 #include "UIWindow.h"
 
 namespace {
@@ -137,6 +142,27 @@ TEST_F(LiveRoomFollowEndToEndTest, TheRoomsFollowButtonAgreesWithTheServerAndThe
     EXPECT_EQ(followedOnServer(), std::vector<std::string>{kReplayAnchor});
     closeRoom(room);
     EXPECT_EQ(followedRows(), std::vector<std::string>{kReplayAnchor});
+}
+
+TEST_F(LiveRoomFollowEndToEndTest, ASplashAdsRoomShowsTheFollowTheServerKeeps) {
+    ASSERT_TRUE(callKey("YzbFollowUser", {{"memberid", 880002}, {"token", token}}).result->success);
+    // The splash ad opens its room on the navigation at the window's root.
+    auto appDelegate = AppDelegate::create();
+    UIApplication::sharedApplication()->setDelegate(appDelegate);
+    appDelegate->setWindow(window);
+    auto ad = ZUVLaunchAdInfo::create();
+    ad->kpAdId = 41;
+    ad->kpAdType = ZUVLaunchAdTypeLiveRoom;
+    ad->kpAdMemberid = 880002;
+    ZUVLaunchAdvManager::sharedAdManager()->showEventAdInfoToShow(ad);
+    settle();
+    auto room = std::dynamic_pointer_cast<LivePartnerRoomController>(navigation->topViewController());
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->room().memberid, kReplayAnchor);
+    EXPECT_TRUE(room->isFollowed());
+    EXPECT_EQ(room->followButton()->currentTitle(), LivePartnerRoomController::kFollowedTitle);
+    closeRoom(room);
+    appDelegate->setWindow(nullptr);
 }
 
 }  // namespace

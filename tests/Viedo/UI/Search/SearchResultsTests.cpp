@@ -4,7 +4,8 @@
 // paging that counts videos only, the paid share refused, the sign-in rule;
 // the user row's follow exchange (relations, question, busy guard and
 // roll-back, also for a row gone meanwhile); the full lists' paging and
-// their failed-load placeholder; follows made elsewhere reaching the rows.
+// their failed-load placeholder; follows made elsewhere (an anchor's in its
+// room) reaching the rows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,13 +24,18 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "Finger.h"
 #include "JsonParsing.h"
+#include "LivePartnerRoomController.h"
+#include "LivePartnerUser.h"
+#include "LivePartnerSettings.h"
 #include "NSIndexPath.h"
 #include "ToastHUD.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Feed/ZUVFollowViedoCell.h"
 #include "UI/Feed/ZUVViedoActionView.h"
 #include "UI/Home/Rows/ZUVVideoListRows.h"
+#include "UI/Live/Model/ZUVLiveFollowRequest.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
+#include "UI/Live/Model/ZUVOneLiveSignInfo.h"
 #include "UI/Live/Rows/ZUVLiveFollowCell.h"
 #include "UI/Player/Foot/ZUVButtonView.h"
 #include "UI/Player/Info/ZUVCollectionVideoView.h"
@@ -231,6 +237,55 @@ TEST_F(SearchResultsTest, TheRoomLookupEntersTheRoomOrExplainsWhyNot) {
     tapAnchor(3);
     EXPECT_EQ(toast(), " 查询房间信息异常 ");
     EXPECT_EQ(page->arrayLiveFollows[2]->statusLive, 10);
+}
+
+// The room of a search's anchor, with the partner's sign so its follow
+// button shows: a follow there shows in the anchor's row on the way back,
+// and an unfollow whose answer comes after the room was left shows at once.
+TEST_F(SearchResultsTest, AFollowInTheAnchorsRoomReachesItsRow) {
+    signIn();
+    setSetting(SettingsKey::livePartnerSignKey, "search-test-key");
+    LivePartnerUser partner{"dev-live-20099", "", "1", "", "我", ""};
+    partner.sign = partner.signWith("search-test-key");
+    ZUVOneLiveSignInfo::resetYzbUserInfoWithsignedInfoDic(partner.toJson());
+    showResults({{"SearchedYzbUserCnt", 2}, {"yzbUserInfoList", searchList([](int64_t id) { return searchAnchor(id, 10); }, 880001, 2)}});
+    server.replyJson("GET", "/qvapi/GetYzbMemberInfo",
+                     searchOk({{"liveData", Json({{"memberid", 880002}, {"status", 10}, {"playurl", "x"}}).dump()}}));
+    server.replyJson("POST", "/qvapi/YzbFollowUser", R"({"errcode":0})");
+    server.replyJson("POST", "/qvapi/YzbUnFollowUser", R"({"errcode":0})");
+    auto enterRoom = [&] {
+        page->didSelectRowAtIndexPath(page->tableView, NSIndexPath::indexPathForRow(2, 0));
+        settle();
+        return std::dynamic_pointer_cast<LivePartnerRoomController>(navigation->topViewController());
+    };
+    auto leave = [&] {
+        navigation->popViewControllerAnimated(false);
+        window->layoutIfNeeded();
+    };
+    auto followShown = [&] {
+        auto row = visible<ZUVLiveFollowCell>(page->tableView, 2, 0);
+        return row && row->buttonCareAdd->isHidden() && !row->buttonCareCancle->isHidden();
+    };
+    ASSERT_FALSE(followShown());
+
+    auto room = enterRoom();
+    ASSERT_TRUE(room);
+    room->followTapped();
+    settle();
+    leave();
+    settle();
+    EXPECT_TRUE(page->arrayLiveFollows[1]->isfocus);
+    EXPECT_FALSE(page->arrayLiveFollows[0]->isfocus) << "another anchor";
+    EXPECT_TRUE(followShown());
+
+    room = enterRoom();
+    ASSERT_TRUE(room);
+    room->setFollowed(true);
+    room->followTapped();
+    leave();
+    EXPECT_TRUE(followShown()) << "no answer yet";
+    settle();
+    EXPECT_FALSE(followShown());
 }
 
 TEST_F(SearchResultsTest, MoreVideosCountOnlyVideosAndAnEmptyPageEndsPaging) {
@@ -435,6 +490,15 @@ TEST_F(SearchAllListsTest, AnAnchorFollowFlipsAtOnceAndFailureFlipsBack) {
     EXPECT_FALSE(record->followIng);
     EXPECT_FALSE(row->buttonCareAdd->isHidden());
     EXPECT_EQ(toast(), "关注失败");
+
+    // A follow made in the anchor's room reaches the row.
+    PostNotification(ZUVLiveFollowRequest::kFollowChangedNotification,
+                     {{ZUVLiveFollowRequest::kInfoMemberId, Value(Json(880001))},
+                      {ZUVLiveFollowRequest::kInfoIsFollow, Value(Json(true))}});
+    EXPECT_TRUE(record->isfocus);
+    row = visible<ZUVLiveFollowCell>(anchors->tableView, 0, 0);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->buttonCareAdd->isHidden());
 }
 
 }  // namespace
