@@ -268,8 +268,9 @@ TEST_F(AssetsLibraryTest, TheRepresentationReadsInPiecesToTheLastShortOne) {
 }
 
 TEST_F(AssetsLibraryTest, ThumbnailsKeepTheShapeAndAreKeptInTheLibrary) {
-    placePNG("wide.png", 600, 300);
-    placeFile("clip.mp4", fileBytes(clipPath()));
+    // Dated apart: files of the same moment list by name, the clip first.
+    placePNG("wide.png", 600, 300, 1464000000);
+    placeFile("clip.mp4", fileBytes(clipPath()), 1464000001);
     auto roll = cameraRoll();
     ASSERT_EQ(roll.size(), 2u);
 
