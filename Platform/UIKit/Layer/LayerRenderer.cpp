@@ -37,13 +37,18 @@ bool outsideClip(const CALayer& layer, cairo_t* cr) {
     return !CGRectIntersectsRect(layer.paintedRect(), CGRectMake(x0, y0, x1 - x0, y1 - y0));
 }
 
+// Whether a layer paints nothing, or nothing of the frame's damage, which
+// needs no place set up to tell.
+bool passedOverUnplaced(CALayer& layer) {
+    return layer.isHidden() || layer.opacity() <= 0 || (skipping && skipping->skips(layer));
+}
+
 void renderSublayers(CALayer& layer, CGContext& context) {
     double scale = LayerRenderer::pixelScale(context);
     for (const auto& sublayer : LayerRenderer::sublayersInPaintingOrder(layer)) {
         // Where an animation runs, what is on screen is its presentation.
         auto shown = sublayer->presentationLayerAtScale(scale);
-        // What renderLayer would pass over first, without setting up its place.
-        if (shown->isHidden() || shown->opacity() <= 0 || (skipping && skipping->skips(*shown))) continue;
+        if (passedOverUnplaced(*shown)) continue;
         context.saveGState();
         context.concatCTM(shown->transformToSuperlayer());
         LayerRenderer::renderLayer(*shown, context);
@@ -322,10 +327,9 @@ bool StartingWith::reached() const {
 }
 
 void renderLayer(CALayer& layer, CGContext& context) {
-    if (layer.isHidden() || layer.opacity() <= 0) return;
+    if (passedOverUnplaced(layer)) return;
     cairo_t* cr = context.cairo();
     if (outsideClip(layer, cr)) return;
-    if (skipping && skipping->skips(layer)) return;
     if (startingLayer != 0) {
         if (layer.modelLayer()->layerId() != startingLayer) {
             passOver(layer, context);
