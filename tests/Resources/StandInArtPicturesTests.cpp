@@ -132,20 +132,25 @@ TEST(StandInArtPicturesTest, ALevelBadgesTextFitsItsPillForLevelsOneToNinetyNine
     EXPECT_FALSE(StandInArt::fitPillText("Lv99999999", width, height, 2)) << "a text far too long cannot fit";
 }
 
-TEST(StandInArtPicturesTest, AGlyphTheFontLacksOrAPillTooSmallIsAFaultNotABlankPicture) {
+TEST(StandInArtPicturesTest, AGlyphTheFontLacksAPillTooSmallOrArtOnTheTextBandIsAFaultNotABlankPicture) {
     const auto codepoints = StandInArt::loadIconCodepoints();
     ASSERT_TRUE(codepoints) << "the icon font package is not installed";
     EXPECT_EQ(codepoints->at("favorite"), U'\ue87d');
     auto table = StandInArt::parseArtTable(
         "A/missing@2x 20x20 icon no_such_glyph 000000\n"
         "A/tiny@2x 8x4 pill 这是一段很长的文字 FFFFFF ground=000000\n"
-        "A/fine@2x 20x20 icon favorite E6453C\n");
-    ASSERT_EQ(table.rows.size(), 3u);
+        "A/fine@2x 20x20 icon favorite E6453C\n"
+        "A/cramped@2x 40x40 photo - FFFFFF glyph=movie text=2-39\n"
+        "A/captioned@2x 40x40 photo 标题 FFFFFF text=20-40\n");
+    ASSERT_EQ(table.rows.size(), 5u);
     const std::string folder = std::filesystem::temp_directory_path() / "standinart-test";
     std::filesystem::create_directories(folder);
     EXPECT_NE(StandInArt::writeArt(folder + "/missing.png", table.rows[0], *codepoints), std::nullopt);
     EXPECT_NE(StandInArt::writeArt(folder + "/tiny.png", table.rows[1], *codepoints), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(folder + "/missing.png"));
+    // Neither the glyph nor the caption may go where the app puts its text.
+    EXPECT_NE(StandInArt::writeArt(folder + "/cramped.png", table.rows[3], *codepoints), std::nullopt);
+    EXPECT_NE(StandInArt::writeArt(folder + "/captioned.png", table.rows[4], *codepoints), std::nullopt);
     EXPECT_EQ(StandInArt::writeArt(folder + "/fine.png", table.rows[2], *codepoints), std::nullopt);
     Surface fine = readPNG(folder + "/fine.png");
     EXPECT_EQ(cairo_image_surface_get_width(fine.get()), 40);

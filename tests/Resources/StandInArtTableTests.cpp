@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArtTable.h"
@@ -17,7 +18,7 @@ TEST(StandInArtTableTest, ReadsARowOfEachKindWithItsOptions) {
         "Player/videolike_sel@2x  20x20  icon  favorite  E6453C  pad=1  # red heart\n"
         "\n"
         "Ads/tuiguang@2x 24x14 pill 推广 FFFFFF ground=00000080\n"
-        "Launch/launch_640x960 640x960 photo - FFFFFF glyph=movie\n"
+        "Launch/launch_640x960 640x960 photo - FFFFFF glyph=movie text=700-800.5\n"
         "Home/icon_hot@3x 13.5x16 icon whatshot E6453C\n");
     ASSERT_TRUE(table.errors.empty()) << table.errors.front();
     ASSERT_EQ(table.rows.size(), 4u);
@@ -37,6 +38,9 @@ TEST(StandInArtTableTest, ReadsARowOfEachKindWithItsOptions) {
     EXPECT_EQ(photo.scale, 1);
     EXPECT_TRUE(photo.subject.empty());
     EXPECT_EQ(photo.glyph, "movie");
+    ASSERT_TRUE(photo.textBand);
+    EXPECT_EQ(*photo.textBand, std::make_pair(700.0, 800.5));
+    EXPECT_FALSE(table.rows[0].textBand);
     EXPECT_EQ(photo.pixelHeight(), 960);
     EXPECT_EQ(table.rows[3].scale, 3);
     EXPECT_EQ(table.rows[3].pixelWidth(), 41);
@@ -58,6 +62,12 @@ TEST(StandInArtTableTest, NamesTheLineOfEveryFaultyRowAndLeavesItOut) {
         {"A/a@2x 20x20 icon favorite 000000 pad=10", "leaves no room"},
         {"A/a@2x 20x20 icon favorite 000000 pad=x", "bad padding"},
         {"A/a@2x 20x20 icon favorite 000000 shadow=1", "unknown option"},
+        {"A/a@2x 20x20 photo - FFFFFF text=5", "bad text band"},
+        {"A/a@2x 20x20 photo - FFFFFF text=10-5", "bad text band"},
+        {"A/a@2x 20x20 photo - FFFFFF text=5-21", "bad text band"},
+        {"A/a@2x 20x20 photo - FFFFFF text=-5-10", "bad text band"},
+        {"A/a@2x 20x20 photo - FFFFFF text=5x-10", "bad text band"},
+        {"A/a@2x 20x20 icon favorite 000000 text=5-10", "only a photo"},
         {"A/a@2x 20x20 rays 0 FFD54F", "rays need their frame"},
         {"A/a@2x 20x20 rays 12 FFD54F", "rays need their frame"},
         {"../a@2x 20x20 icon favorite 000000", "bad picture path"},

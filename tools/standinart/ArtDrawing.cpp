@@ -156,13 +156,28 @@ std::optional<std::string> drawPhoto(cairo_t* cr, const ArtRow& row, const IconC
         cairo_set_source_rgb(cr, colour[0], colour[1], colour[2]);
         cairo_fill(cr);
     }
-    if (!row.glyph.empty()) {
-        const double radius = unit * 0.26;
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
-        cairo_arc(cr, width / 2.0, height / 2.0, radius, 0, 2 * M_PI);
+    // The glyph's room: the whole picture, or beside the plain band the
+    // app's text goes on, so nothing of the scene lies under that text.
+    double roomTop = 0, roomBottom = height;
+    if (row.textBand) {
+        const double bandTop = row.textBand->first * row.scale, bandBottom = row.textBand->second * row.scale;
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 0, bandTop, width, bandBottom - bandTop);
         cairo_fill(cr);
-        auto fault = drawGlyph(cr, codepoints, row.glyph, width / 2.0, height / 2.0, radius * 1.3,
-                               0x555555FF, width, height);
+        if (bandTop >= height - bandBottom) {
+            roomBottom = bandTop;
+        } else {
+            roomTop = bandBottom;
+        }
+    }
+    if (!row.glyph.empty()) {
+        const double centreY = (roomTop + roomBottom) / 2;
+        const double radius = std::min(unit * 0.26, (roomBottom - roomTop) * 0.42);
+        if (radius < 4 * row.scale) return "glyph " + row.glyph + " has no room beside the text band";
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+        cairo_arc(cr, width / 2.0, centreY, radius, 0, 2 * M_PI);
+        cairo_fill(cr);
+        auto fault = drawGlyph(cr, codepoints, row.glyph, width / 2.0, centreY, radius * 1.3, 0x555555FF, width, height);
         if (fault) return fault;
     }
     if (!row.subject.empty()) {
@@ -170,6 +185,9 @@ std::optional<std::string> drawPhoto(cairo_t* cr, const ArtRow& row, const IconC
         setColour(cr, row.colour);
         const PangoRectangle ink = showCentred(cr, layout.get(), width / 2.0, height * 0.9);
         if (ink.x < 0 || ink.x + ink.width > width) return "caption " + row.subject + " does not fit";
+        if (row.textBand && ink.y + ink.height > row.textBand->first * row.scale &&
+            ink.y < row.textBand->second * row.scale)
+            return "caption " + row.subject + " lies on the text band";
     }
     return std::nullopt;
 }

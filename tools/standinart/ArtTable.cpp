@@ -38,6 +38,24 @@ std::optional<ArtKind> parseKind(const std::string& text) {
     return std::nullopt;
 }
 
+// "TOP-BOTTOM" in points, a band of some height inside `height`.
+std::optional<std::pair<double, double>> parseBand(const std::string& text, double height) {
+    const auto dash = text.find('-');
+    if (dash == std::string::npos || dash == 0) return std::nullopt;
+    try {
+        size_t used = 0;
+        const double top = std::stod(text.substr(0, dash), &used);
+        if (used != dash) return std::nullopt;
+        const std::string rest = text.substr(dash + 1);
+        const double bottom = std::stod(rest, &used);
+        if (used != rest.size()) return std::nullopt;
+        if (!(top >= 0 && top < bottom && bottom <= height)) return std::nullopt;
+        return std::make_pair(top, bottom);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // Fills `row` from its words; the fault otherwise.
 std::optional<std::string> readRow(const std::vector<std::string>& words, ArtRow& row) {
     if (words.size() < 5) return "a row needs a path, a size, a kind, a subject and a colour";
@@ -79,11 +97,15 @@ std::optional<std::string> readRow(const std::vector<std::string>& words, ArtRow
             row.fit = true;
         } else if (key == "glyph") {
             row.glyph = value;
+        } else if (key == "text") {
+            row.textBand = parseBand(value, row.height);
+            if (!row.textBand) return "bad text band " + value + " (TOP-BOTTOM inside the picture)";
         } else {
             return "unknown option " + option;
         }
     }
     if (row.kind == ArtKind::Pill && !row.ground) return "a pill needs ground=COLOUR";
+    if (row.textBand && row.kind != ArtKind::Photo) return "only a photo has a text band";
     if (row.kind == ArtKind::Rays && (row.subject.size() != 1 || row.subject[0] < '1' || row.subject[0] > '9'))
         return "rays need their frame, 1 to 9";
     return std::nullopt;

@@ -16,11 +16,16 @@
 // colour), pad=POINTS (icon: the margin around the glyph), fit (icon: the
 // glyph's ink fills the picture inside the margin, for narrow pictures
 // such as arrows, where the glyph's own square would leave it tiny),
-// glyph=NAME (photo: a glyph in the middle of the scene). Colours are RRGGBB or
-// RRGGBBAA. "#" starts a comment.
+// glyph=NAME (photo: a glyph in the middle of the scene), text=TOP-BOTTOM
+// (photo: a plain white band across the picture between these points from
+// its top, where the app lays its own text and badges over it, as the real
+// art leaves that room free; the glyph then sits in the middle of the
+// larger room beside the band). Colours are RRGGBB or RRGGBBAA. "#" starts
+// a comment.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace StandInArt {
@@ -40,6 +45,8 @@ struct ArtRow {
     double padding = 0;  // points
     bool fit = false;
     std::string glyph;   // photo only; empty: none
+    // Photo only: the plain band's top and bottom, in points.
+    std::optional<std::pair<double, double>> textBand;
     int line = 0;
 
     int pixelWidth() const;

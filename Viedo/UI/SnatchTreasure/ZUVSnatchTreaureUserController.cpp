@@ -87,9 +87,12 @@ void ZUVSnatchTreaureUserController::setupNavigationBar() {
 const std::shared_ptr<ZUVTitleView>& ZUVSnatchTreaureUserController::segTitleView() {
     if (segTitleView_) return segTitleView_;
     const double width = pageWidth();
+    // The fitting step centres the titles within the appearance's
+    // superMaxWidth, the screen's width: the row and the hairline under it
+    // are measured from the strip's left edge, so a narrower width would
+    // pull both off centre and leave the hairline short of the right edge.
     segTitleView_ = ZUVTitleView::create(CGRectMake(25, 0, width - 50, ZUVTitleView::kHeight));
     auto appearance = segTitleView_->appearance();
-    appearance->superMaxWidth = width - 50;
     appearance->titleFont = MakeSystemFont(14);
     appearance->colorNormal = UIColor_Extend::colorWithRGBHex(kTabTitleColour);
     appearance->isShowBottomLine = true;

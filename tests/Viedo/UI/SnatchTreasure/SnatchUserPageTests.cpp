@@ -269,6 +269,22 @@ TEST_F(SnatchUserPageLookTest, OpeningAsksForThePersonsRecordsAndShowsTheHeaderA
     EXPECT_NE(navigation->topViewController(), page);
 }
 
+TEST_F(SnatchUserPageLookTest, TheTabRowIsCentredOnTheScreenAndItsHairlineSpansItEdgeToEdge) {
+    open();
+    auto titles = page->segTitleView();
+    const CGRect row = titles->convertRectToView(titles->bounds(), window);
+    EXPECT_DOUBLE_EQ(CGRectGetMidX(row), 375.0 / 2);
+    // The hairline: the one thin view of the row that is not the underline.
+    UIViewPtr hairline;
+    for (const auto& subview : titles->subviews())
+        if (subview != titles->moveLine() && subview->frame().size.height == 0.5) hairline = subview;
+    ASSERT_TRUE(hairline);
+    const CGRect line = hairline->convertRectToView(hairline->bounds(), window);
+    EXPECT_DOUBLE_EQ(line.origin.x, 0);
+    EXPECT_DOUBLE_EQ(CGRectGetMaxX(line), 375);
+    EXPECT_DOUBLE_EQ(CGRectGetMaxY(line), CGRectGetMaxY(row)) << "along the row's bottom";
+}
+
 TEST_F(SnatchUserPageLookTest, APersonWithoutUidAsksForUidZeroAndAShowCheckRowIs44Shorter) {
     auto person = ZUVPrizeWinner::recordFromDictionary(Json{{"nick", "无名"}});
     ASSERT_TRUE(person);

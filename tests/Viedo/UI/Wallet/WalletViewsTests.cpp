@@ -15,7 +15,9 @@
 #include "UIApplication.h"
 #include "UIColor.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
+#include "CGImage.h"
 #include "TextAttributes.h"
+#include "UIImage.h"
 #include "UIScreen.h"
 #include "UTF16.h"
 #include "WalletPageTest.h"
@@ -161,6 +163,29 @@ TEST_F(WalletViewsTest, TheLevelUpShowsTheNewLevelAndGoesByItself) {
     EXPECT_TRUE(levelUp()) << "still up after 1.5 s";
     advance(0.3);
     EXPECT_FALSE(levelUp()) << "gone after about 1.7 s";
+}
+
+TEST_F(WalletViewsTest, TheLevelUpsTitleAndBadgeLieOnAPlainPartOfTheCardPicture) {
+    // The card picture leaves the room of the text and the badge free, so
+    // nothing of its art shows through them.
+    const auto layout = ZUVVIPLevelUpView::layoutForScreenWidth(375);
+    auto card = UIImage::imageNamed("icon_vipup_popback");
+    ASSERT_TRUE(card);
+    ASSERT_EQ(card->size(), layout.background.size) << "drawn at the size it is shown";
+    const auto pixelAt = [&](double x, double y) {
+        return card->cgImage()->pixelAt(static_cast<int>(x * card->scale()), static_cast<int>(y * card->scale()));
+    };
+    const CGPixel plain = pixelAt(1, layout.title.origin.y - layout.background.origin.y);
+    EXPECT_EQ(plain.alpha, 255);
+    for (CGRect over : {layout.title, layout.badge}) {
+        SCOPED_TRACE(over.origin.y);
+        over = CGRectOffset(over, -layout.background.origin.x, -layout.background.origin.y);
+        ASSERT_TRUE(CGRectContainsRect(CGRectMake(0, 0, card->size().width, card->size().height), over));
+        int differing = 0;
+        for (double y = CGRectGetMinY(over); y < CGRectGetMaxY(over); y += 0.5)
+            for (double x = CGRectGetMinX(over); x < CGRectGetMaxX(over); x += 0.5) differing += !(pixelAt(x, y) == plain);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(WalletViewsTest, TheLevelUpCardScalesOnlyBelowTheDesignWidth) {
