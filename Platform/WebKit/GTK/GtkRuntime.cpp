@@ -3,10 +3,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "Clock.h"
+#include "EngineProcesses.h"
 #include "Log.h"
 #include "PangoTextEngine.h"
 #include "WKWebsiteDataStore.h"
@@ -96,13 +99,45 @@ bool GtkRuntime::openDisplay(std::string* reason) {
     return true;
 }
 
-void GtkRuntime::endAtExit() {
-    auto& runtime = shared();
-    if (runtime.xvfb_) runtime.xvfb_->stop();
-    if (!runtime.scratchFolder_.empty()) {
+void GtkRuntime::endAtExit() { shared().endBeforeExit(); }
+
+void GtkRuntime::endBeforeExit() {
+    if (started_ && isMainThread()) endEngineProcesses(kEndProcessesSeconds);
+    started_ = false;
+    failure_ = "the web engine has ended";
+    if (xvfb_) xvfb_->stop();
+    if (!scratchFolder_.empty()) {
         std::error_code ignored;
-        std::filesystem::remove_all(runtime.scratchFolder_, ignored);
+        std::filesystem::remove_all(scratchFolder_, ignored);
+        scratchFolder_.clear();
     }
+}
+
+void GtkRuntime::releaseContexts() {
+    if (ephemeralContext_) g_object_unref(ephemeralContext_);
+    ephemeralContext_ = nullptr;
+    for (auto& [folder, context] : persistentContexts_) g_object_unref(context);
+    persistentContexts_.clear();
+}
+
+bool GtkRuntime::endEngineProcesses(double seconds) {
+    if (!started_) return true;
+    // A living web view keeps its context, and a later view of its store
+    // must find that one, not a second.
+    if (pumpUsers_ > 0) return false;
+    releaseContexts();
+    // The helpers see their contexts go on GLib's turns, finish their
+    // writes and end.
+    // Real time: the helpers run on it whatever clock the app is on.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        pump();
+        if (EngineProcesses::running().empty()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Log::warning("the web engine's helper processes did not end within {} s", seconds);
+    return false;
 }
 
 WebKitWebContext* GtkRuntime::contextFor(const WKWebsiteDataStore& store) {

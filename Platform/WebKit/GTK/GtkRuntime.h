@@ -24,6 +24,8 @@ public:
     // How often GLib gets a turn while web views exist: fast enough for the
     // engine's frames and messages, slow enough to cost nothing idle.
     static constexpr double kPumpInterval = 0.008;
+    // How long the exit waits for the engine's helper processes.
+    static constexpr double kEndProcessesSeconds = 10;
 
     static GtkRuntime& shared();
 
@@ -45,12 +47,26 @@ public:
     // The display server the runtime started itself, if any.
     const XvfbServer* ownDisplayServer() const { return xvfb_.get(); }
 
+    // Ends the engine contexts and waits up to `seconds`, giving GLib its
+    // turns, until the engine's helper processes have ended: the network
+    // process writes a persistent store's files (cookies, caches) until it
+    // ends, so a store's folder may be removed only after this. Every web
+    // view must be gone (false at once while one lives); later ones start
+    // new contexts and processes. Answers whether the processes ended in
+    // time. Main thread only.
+    bool endEngineProcesses(double seconds);
+    // What the exit handler does (the above, the own display server ended,
+    // the scratch folder removed), for a process that ends without running
+    // its exit handlers (_Exit). No web view can be made afterwards.
+    void endBeforeExit();
+
 private:
     GtkRuntime() = default;
     bool prepareEnvironment(std::string* reason);
     bool openDisplay(std::string* reason);
     void schedulePump();
     static void endAtExit();
+    void releaseContexts();
 
     bool started_ = false;
     std::string failure_;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "EngineProcesses.h"
 #include "Finger.h"
 #include "GtkRuntime.h"
 #include "LoopbackServer.h"
@@ -305,6 +306,34 @@ TEST_F(WebKitGtkEngineTest, TheDefaultDataStoreKeepsCookiesInTheSandbox) {
     apart->setNavigationDelegate(log);
     open(apart, "/get.html");
     EXPECT_EQ(server.lastRequest().headers.value("Cookie").value_or(""), "");
+}
+
+TEST_F(WebKitGtkEngineTest, OnceTheEngineHasEndedNothingMoreIsWrittenIntoTheStoresFoldersAndViewsStartAfresh) {
+    page("/cached.html", "<html><body><script>document.cookie = 'kept=1; max-age=3600';</script>cached</body></html>");
+    {
+        auto view = makeWebView(WKWebViewConfiguration::create());  // the default store
+        view->setNavigationDelegate(log);
+        EXPECT_FALSE(GtkRuntime::shared().endEngineProcesses(0)) << "a living view keeps its context";
+        open(view, "/cached.html");
+    }
+    ASSERT_TRUE(endWebEngine());
+    EXPECT_TRUE(EngineProcesses::running().empty());
+    // The sandbox's web data may go now: no helper writes it back later.
+    const std::string folders[] = {Sandbox::libraryPath() + "/WebKit", Sandbox::cachesPath() + "/WebKit"};
+    for (const auto& folder : folders) {
+        EXPECT_TRUE(std::filesystem::exists(folder)) << folder;
+        std::filesystem::remove_all(folder);
+    }
+    waitFor([] { return false; }, 1.5);
+    for (const auto& folder : folders) EXPECT_FALSE(std::filesystem::exists(folder)) << folder << " was written again";
+
+    // A new view starts a new context and its helpers.
+    window = UIWindow::create();
+    window->makeKeyAndVisible();
+    auto again = makeWebView();
+    again->setNavigationDelegate(log);
+    open(again, "/cached.html");
+    EXPECT_FALSE(EngineProcesses::running().empty());
 }
 
 TEST(XvfbServerTest, TheDisplayLetsInOnlyClientsWithItsCookieAndEndsWhenStopped) {

@@ -20,6 +20,7 @@
 #include "CMTime.h"
 #include "DevServer.h"
 #include "FFmpegLibrary.h"
+#include "GtkRuntime.h"
 #include "MappedLibraries.h"
 #include "NSBundle.h"
 #include "PropertyList.h"
@@ -95,6 +96,12 @@ protected:
             fail("the web page did not load (" + page->wkWebView()->URL().value_or(NSURL()).absoluteString() + ")");
         if (!libraryMapped("libwebkit2gtk-4.1.so") || !libraryMapped("libgtk-3.so"))
             fail("the web page shows, but the engine's libraries are not mapped");
+        // _Exit runs no exit handler: the engine's helpers, which write
+        // into this child's sandbox, and its display end here.
+        page.reset();
+        navigation.reset();
+        if (!endWebEngine()) fail("the web engine's helper processes did not end");
+        GtkRuntime::shared().endBeforeExit();
         server.stop();
         std::_Exit(0);
     }

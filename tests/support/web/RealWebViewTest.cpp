@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Clock.h"
+#include "GtkRuntime.h"
 #include "NSRunLoop.h"
 #include "UIScreen.h"
 
@@ -28,9 +29,18 @@ void RealWebViewTest::SetUp() {
 }
 
 void RealWebViewTest::TearDown() {
-    for (const auto& view : window->subviews()) view->removeFromSuperview();
+    EXPECT_TRUE(endWebEngine()) << "the web engine's helper processes did not end";
     window.reset();
     UIKitTest::TearDown();
+}
+
+bool RealWebViewTest::endWebEngine() {
+    if (window) {
+        window->setRootViewController(nullptr);
+        for (const auto& view : window->subviews()) view->removeFromSuperview();
+    }
+    // Our run loop lets go of the views, GLib's of the engine's contexts.
+    return waitFor([] { return GtkRuntime::shared().endEngineProcesses(0.05); });
 }
 
 std::shared_ptr<WKWebView> RealWebViewTest::makeWebView(std::shared_ptr<WKWebViewConfiguration> configuration) {

@@ -26,6 +26,11 @@ protected:
     // non-persistent data store.
     std::shared_ptr<WKWebView> makeWebView(std::shared_ptr<WKWebViewConfiguration> configuration = nullptr);
     bool waitFor(const std::function<bool()>& done, double seconds = kDeadline);
+    // Drops the window's views and controllers and waits until the engine's
+    // helper processes have ended: they write into the sandbox's web data
+    // until then. The tear-down does this before the sandbox goes; a child
+    // that ends with _Exit does it itself, then GtkRuntime::endBeforeExit.
+    bool endWebEngine();
 
     std::shared_ptr<UIWindow> window;
 };
