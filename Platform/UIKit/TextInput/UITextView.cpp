@@ -100,6 +100,10 @@ void UITextView::layoutText() {
     double height = std::ceil(textLabel_->sizeThatFits({width, 1e6}).height);
     textLabel_->setFrame(CGRectMake(textContainerInset_.left + kLineFragmentPadding, textContainerInset_.top, width, height));
     setContentSize({bounds.size.width, height + textContainerInset_.top + textContainerInset_.bottom});
+    // A view grown to fit text it had scrolled through shows the text from
+    // its first line, not blank room under the last.
+    const double lowest = std::max(-contentInset().top, contentSize().height - bounds.size.height + contentInset().bottom);
+    if (contentOffset().y > lowest) setContentOffset({contentOffset().x, lowest});
 }
 
 // Typing at the end of a text taller than the view scrolls it up, so the

@@ -101,6 +101,15 @@ TEST_F(TextInputTest, TextViewContentGrowsBeforeTheDelegateHearsAndKeepsTheCaret
     EXPECT_EQ(delegate->changes.back().contentHeight, view->sizeThatFits({200, 0}).height);
     EXPECT_GT(delegate->changes.back().contentHeight, delegate->changes.front().contentHeight);
     EXPECT_DOUBLE_EQ(view->contentOffset().y, view->contentSize().height - 40);
+
+    // Grown to fit its text (as a comment bar grows with it), the view
+    // shows the text from its first line again.
+    view->setFrame(CGRectMake(0, 100, 200, view->contentSize().height));
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, 0);
+    view->setFrame(CGRectMake(0, 100, 200, view->contentSize().height - 10));
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, 0) << "a smaller view keeps its offset";
 }
 
 TEST_F(TextInputTest, TextViewDrawsItsTextInsideTheContainerInset) {
