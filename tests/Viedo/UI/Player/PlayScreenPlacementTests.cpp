@@ -159,24 +159,27 @@ TEST_F(PlayScreenPlacementTest, TheBarsButtonsGiveWayToThePictureAndComeWithTheC
     EXPECT_DOUBLE_EQ(barAlpha(play), 1) << "not playing";
 }
 
-TEST_F(PlayScreenPlacementTest, ScrolledDownTheBarsMenuButtonStaysInFrontOnADiscOfItsOwn) {
+TEST_F(PlayScreenPlacementTest, ScrolledDownTheBarsButtonsStayInFrontOnDiscsOfTheirOwn) {
     auto play = openLoaded();
     scrollTo(play, play->headerView()->frame().size.height + 120);
-    auto button = play->navBar()->buttonRightAction();
-    ASSERT_TRUE(button && button->imageView());
+    EXPECT_DOUBLE_EQ(play->navBar()->leftView()->alpha(), 1);
     EXPECT_DOUBLE_EQ(play->navBar()->rightView()->alpha(), 1);
     const auto& subviews = play->view()->subviews();
     const auto place = [&](const UIViewPtr& view) { return std::find(subviews.begin(), subviews.end(), view) - subviews.begin(); };
     EXPECT_GT(place(play->navBar()), place(play->tableView())) << "the bar lies over the list";
-    // The list scrolls on under the fixed button: the button's own dark
-    // ground, not the white list or a title passing there, shows around its
-    // dots.
-    auto image = button->imageForState(UIControlStateNormal);
-    ASSERT_TRUE(image);
-    const CGPixel ground = image->cgImage()->pixelAt(static_cast<int>(image->size().width * image->scale() / 2),
-                                                     static_cast<int>(3 * image->scale()));
-    EXPECT_GT(ground.alpha, 64);
-    EXPECT_LT(ground.red + ground.green + ground.blue, 3 * 128);
+    // The list scrolls on under the fixed buttons: their own dark ground,
+    // not the white list or a title passing there, shows around the
+    // glyphs (a white back arrow alone would vanish on the list).
+    for (const auto& button : {play->navBar()->buttonLeftAction(), play->navBar()->buttonRightAction()}) {
+        ASSERT_TRUE(button);
+        auto image = button->imageForState(UIControlStateNormal);
+        ASSERT_TRUE(image);
+        SCOPED_TRACE(image->name());
+        const CGPixel ground = image->cgImage()->pixelAt(static_cast<int>(image->size().width * image->scale() / 2),
+                                                         static_cast<int>(2 * image->scale()));
+        EXPECT_GT(ground.alpha, 64);
+        EXPECT_LT(ground.red + ground.green + ground.blue, 3 * 128);
+    }
 }
 
 }  // namespace
