@@ -271,11 +271,15 @@ void UIScrollView::stepMotion() {
 }
 
 void UIScrollView::stopMotion() {
+    const bool wasMoving = motion_.has_value();
     motion_.reset();
     if (motionLink_) {
         motionLink_->invalidate();
         motionLink_ = nullptr;
     }
+    // A motion cut short (by an offset set to where the content already
+    // is, say) takes its indicators with it.
+    if (wasMoving) updateIndicators();
 }
 
 void UIScrollView::holdTrackingMode() {

@@ -313,6 +313,18 @@ TEST_F(ScrollViewTest, IndicatorsShowWhileTheContentMovesUnlessSwitchedOff) {
     finger.moveTo({200, 300}, 0.2, 10);
     EXPECT_FALSE(scrollView->isShowingVerticalIndicator());
     finger.up();
+    settle();
+
+    // An animated scroll cut short by an offset set where the content
+    // already is (as a refresh header ends) leaves no indicator behind.
+    scrollView->showsVerticalScrollIndicator = true;
+    scrollView->setContentOffsetAnimated({0, 0}, true);
+    advance(0.05);
+    ASSERT_TRUE(scrollView->isShowingVerticalIndicator());
+    scrollView->setContentOffsetAnimated(scrollView->contentOffset(), false);
+    EXPECT_FALSE(scrollView->isShowingVerticalIndicator());
+    advance(2);
+    EXPECT_FALSE(scrollView->isShowingVerticalIndicator());
 }
 
 }  // namespace
