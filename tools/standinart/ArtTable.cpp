@@ -13,21 +13,30 @@ namespace {
 // The largest side in points a row may ask for (the launch pictures).
 constexpr double kLargestSide = 2400;
 
-std::optional<std::pair<double, double>> parseSize(const std::string& text) {
-    const auto cross = text.find('x');
-    if (cross == std::string::npos) return std::nullopt;
+// Two numbers with `separator` between them, each written in full
+// ("12x20", "72-164").
+std::optional<std::pair<double, double>> parseNumberPair(const std::string& text, char separator) {
+    const auto at = text.find(separator);
+    if (at == std::string::npos || at == 0) return std::nullopt;
     try {
         size_t used = 0;
-        const double width = std::stod(text.substr(0, cross), &used);
-        if (used != cross) return std::nullopt;
-        const std::string rest = text.substr(cross + 1);
-        const double height = std::stod(rest, &used);
+        const double first = std::stod(text.substr(0, at), &used);
+        if (used != at) return std::nullopt;
+        const std::string rest = text.substr(at + 1);
+        const double second = std::stod(rest, &used);
         if (used != rest.size()) return std::nullopt;
-        if (!(width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide)) return std::nullopt;
-        return std::make_pair(width, height);
+        return std::make_pair(first, second);
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::pair<double, double>> parseSize(const std::string& text) {
+    const auto size = parseNumberPair(text, 'x');
+    if (!size) return std::nullopt;
+    const auto [width, height] = *size;
+    if (!(width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide)) return std::nullopt;
+    return size;
 }
 
 std::optional<ArtKind> parseKind(const std::string& text) {
@@ -40,20 +49,11 @@ std::optional<ArtKind> parseKind(const std::string& text) {
 
 // "TOP-BOTTOM" in points, a band of some height inside `height`.
 std::optional<std::pair<double, double>> parseBand(const std::string& text, double height) {
-    const auto dash = text.find('-');
-    if (dash == std::string::npos || dash == 0) return std::nullopt;
-    try {
-        size_t used = 0;
-        const double top = std::stod(text.substr(0, dash), &used);
-        if (used != dash) return std::nullopt;
-        const std::string rest = text.substr(dash + 1);
-        const double bottom = std::stod(rest, &used);
-        if (used != rest.size()) return std::nullopt;
-        if (!(top >= 0 && top < bottom && bottom <= height)) return std::nullopt;
-        return std::make_pair(top, bottom);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const auto band = parseNumberPair(text, '-');
+    if (!band) return std::nullopt;
+    const auto [top, bottom] = *band;
+    if (!(top >= 0 && top < bottom && bottom <= height)) return std::nullopt;
+    return band;
 }
 
 // Fills `row` from its words; the fault otherwise.
