@@ -15,6 +15,7 @@
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "NSAttributedString.h"
 #include "RefreshFooter.h"
+#include "ScriptedWeb.h"
 #include "TextAttributes.h"
 #include "ToastHUD.h"
 #include "UI/SnatchTreasure/ZUVCountFormulaController.h"
@@ -179,7 +180,9 @@ TEST_F(PastDrawsTest, TheFormulaShowsTheNumberOrThatItIsAwaited) {
     for (std::size_t i = 1; i <= 4; ++i) EXPECT_TRUE(colourAt(waiting, i, ZUVCountFormulaController::kRedColour)) << i;
     EXPECT_TRUE(colourAt(waiting, 5, ZUVCountFormulaController::kTextColour));
 
-    // The link opens the results page of the setting on a pushed web page.
+    // The link opens the results page of the setting on a pushed web page
+    // (a scripted one: a unit test reaches no outside site).
+    ScriptedWeb::install();
     ASSERT_FALSE(formula->checkButton()->isHidden());
     formula->checkButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     runUntilIdle();
