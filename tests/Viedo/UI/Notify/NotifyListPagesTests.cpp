@@ -11,6 +11,7 @@
 
 #include "App/Web/ZUVWebViewController.h"
 #include "NotifyPageTest.h"
+#include "ScriptedWeb.h"
 #include "UI/Notify/ZUVNotifyCell.h"
 #include "UI/Notify/ZUVNotifyCommentController.h"
 #include "UI/Notify/ZUVNotifyLikeController.h"
@@ -279,6 +280,9 @@ TEST_F(NotifyListPagesTest, OfficialRowsRecordEveryTapAndOpenOnlyWebAddresses) {
     EXPECT_EQ(events("e3001"), (std::vector<std::string>{"A23:502 A09_A23:502", "A23:503 A09_A23:503",
                                                           "A23:504 A09_A23:504"}));
 
+    // The notice's page opens on the scripted web engine: a unit test
+    // starts no real one.
+    ScriptedWeb::install();
     page->didSelectRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0));
     settle();
     auto web = std::dynamic_pointer_cast<ZUVWebViewController>(navigation->topViewController());
