@@ -9,6 +9,7 @@
 #include "../Account/AccountPageTestFixture.h"
 #include "App/Web/ZUVWebViewController.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "ScriptedWeb.h"
 #include "UI/PersonalCenter/Controllers/ZUVAboutOurController.h"
 #include "UI/PersonalCenter/Views/ZUVAboutDirectionCell.h"
 #include "UI/PersonalCenter/Views/ZUVBaseAccessoryDescCell.h"
@@ -28,6 +29,9 @@ protected:
         setSetting("weiboAccountWebPage", "https://weibo.test/77");
         setSetting("qqGroupNumber", "111");
         setSetting("qqContactNumber", "222");
+        // The pages it opens show on the scripted web engine: a unit test
+        // starts no real one and reaches no outside site.
+        ScriptedWeb::install();
         about = ZUVAboutOurController::create();
         push(about);
     }
