@@ -1,6 +1,7 @@
 #include "GtkRuntime.h"
 
 #include <gtk/gtk.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -51,6 +52,7 @@ bool GtkRuntime::start(std::string* reason) {
         return false;
     }
     started_ = true;
+    startedBy_ = ::getpid();
     // GTK keeps fontconfig's caches to the end: the text engine must not
     // tear fontconfig down under it at exit.
     PangoTextEngine::setEndsFontconfigAtExit(false);
@@ -99,7 +101,13 @@ bool GtkRuntime::openDisplay(std::string* reason) {
     return true;
 }
 
-void GtkRuntime::endAtExit() { shared().endBeforeExit(); }
+void GtkRuntime::endAtExit() {
+    auto& runtime = shared();
+    // A child forked from this process (a death test) inherits the handler
+    // but owns neither the display, the scratch folder nor the engine.
+    if (::getpid() != runtime.startedBy_) return;
+    runtime.endBeforeExit();
+}
 
 void GtkRuntime::endBeforeExit() {
     if (started_ && isMainThread()) endEngineProcesses(kEndProcessesSeconds);

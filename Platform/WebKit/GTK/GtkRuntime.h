@@ -9,6 +9,8 @@
 // folder for the caches and settings they keep outside the data store
 // (removed at exit), so nothing lands in the user's home; web data itself
 // stays in the sandbox (WKWebsiteDataStore).
+#include <sys/types.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +71,7 @@ private:
     void releaseContexts();
 
     bool started_ = false;
+    pid_t startedBy_ = 0;
     std::string failure_;
     std::string scratchFolder_;
     std::unique_ptr<XvfbServer> xvfb_;
