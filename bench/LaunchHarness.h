@@ -7,7 +7,11 @@
 // threads until it left. The floor a launch is judged against is a minimal
 // process (bench/minimal: it reports and leaves, loading nothing but the C
 // library) and the baseline's own work; this program started and left at
-// once (every library of the app loaded, nothing run) is shown beside it.
+// once (every library of the app loaded, nothing run) is shown beside it,
+// and so is the text stack's floor (bench/minimal/TextFloorProcess.c: a
+// process that draws one line with the app's fonts as its text engine
+// does), with the launch's ratio against it: what the platform allows a
+// program that shows text.
 //
 // The sandbox is prepared by one launch before any is measured, as a
 // person's later starts find it: the font scan cached, the token stored,
@@ -205,6 +209,10 @@ public:
             std::fprintf(stderr, "the sandbox's first launch did not reach its end\n");
             return false;
         }
+        if (!textFloorProcess().reported()) {  // its font scan cached, as the app's is
+            std::fprintf(stderr, "the text stack's floor process did not draw its line\n");
+            return false;
+        }
         return true;
     }
 
@@ -216,6 +224,7 @@ public:
     ChildRun launch(const char* self) const { return timeChild(self, "--launch", home_, settingsPath_); }
     ChildRun emptyProcess(const char* self) const { return timeChild(self, "--empty", home_, settingsPath_); }
     ChildRun minimalProcess() const { return timeChild(QUAVEL_MINIMAL_PROCESS, "", home_, settingsPath_); }
+    ChildRun textFloorProcess() const { return timeChild(QUAVEL_TEXT_FLOOR_PROCESS, "", home_, settingsPath_); }
 
     DevServer& server() { return *server_; }
     const Json& settings() const { return pointed_; }  // as the launches read them
@@ -237,16 +246,19 @@ private:
     ChildRun firstLaunch_;
 };
 
-// One round: a launch, a minimal process, this program leaving at once and
-// the baseline's own work; the ratio launch / (minimal process + work) per
-// round, the median over rounds.
+// One round: a launch, a minimal process, this program leaving at once, the
+// text stack's floor and the baseline's own work; the ratios launch /
+// (minimal process + work) and launch / (text floor + work) per round, the
+// medians over rounds.
 struct Rounds {
     std::vector<double> launchWall, launchCpu, minimalWall, minimalCpu, emptyWall, emptyCpu, workWall, workCpu;
+    std::vector<double> textFloorWall, textFloorCpu;
 
     bool failed() const {
         auto negative = [](double ms) { return ms < 0; };
         return std::any_of(launchWall.begin(), launchWall.end(), negative) ||
                std::any_of(minimalWall.begin(), minimalWall.end(), negative) ||
+               std::any_of(textFloorWall.begin(), textFloorWall.end(), negative) ||
                std::any_of(workWall.begin(), workWall.end(), negative);
     }
 
@@ -269,14 +281,19 @@ struct Rounds {
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", workName.c_str(), median(workWall), median(workCpu));
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU (not in the ratio)\n", "the app's program, leaving at once",
                     median(emptyWall), median(emptyCpu));
+        std::printf("%-40s %8.1f ms wall %8.1f ms CPU (not in the ratio)\n", "text stack's floor, one line drawn",
+                    median(textFloorWall), median(textFloorCpu));
         std::printf("launch / (minimal process + %s): wall %.2f, CPU %.2f, goal <= %.1f (%s)\n", workName.c_str(),
                     wall, cpu, goal, wall <= goal ? "met" : "MISSED");
+        std::printf("launch / (text stack's floor + %s): wall %.2f, CPU %.2f (what the platform allows; not judged)\n",
+                    workName.c_str(), medianRatio(launchWall, textFloorWall, workWall),
+                    medianRatio(launchCpu, textFloorCpu, workCpu));
         std::printf("RATIO\t%s\t%s\t%.3f\t%.3f\t%.2f\n", program.c_str(), figure.c_str(), wall, cpu, goal);
     }
 };
 
 // `launches` rounds of a launch, a minimal process, an empty start of this
-// program and `work` (the baseline's own work, timed here on this thread;
+// program, the text stack's floor and `work` (the baseline's own work, timed here on this thread;
 // false when it failed).
 inline Rounds runRounds(const Sandbox& sandbox, const char* self, int launches, const std::function<bool()>& work) {
     Rounds rounds;
@@ -284,6 +301,7 @@ inline Rounds runRounds(const Sandbox& sandbox, const char* self, int launches, 
         ChildRun launch = sandbox.launch(self);
         ChildRun minimal = sandbox.minimalProcess();
         ChildRun empty = sandbox.emptyProcess(self);
+        ChildRun textFloor = sandbox.textFloorProcess();
         auto start = SteadyClock::now();
         double cpuBefore = threadCpuMilliseconds();
         bool worked = work();
@@ -295,6 +313,8 @@ inline Rounds runRounds(const Sandbox& sandbox, const char* self, int launches, 
         rounds.minimalCpu.push_back(minimal.cpuMs);
         rounds.emptyWall.push_back(empty.wallMs);
         rounds.emptyCpu.push_back(empty.cpuMs);
+        rounds.textFloorWall.push_back(textFloor.wallMs);
+        rounds.textFloorCpu.push_back(textFloor.cpuMs);
     }
     return rounds;
 }
