@@ -11,6 +11,7 @@
 // `--prepare` also answers the interest question, as a person's first
 // start leaves it for the later ones. The milestones of a launch go to the
 // error output.
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,12 +62,18 @@ bool recommendPageShown() {
            !page->modelController()->arraySortDatas.empty() && page->collectView();
 }
 
-// Where the launch's time went, in milliseconds after main.
+// Where the launch's time went, in milliseconds after main, and the main
+// thread's CPU time since the process started (the rest of its wall time it
+// waited).
 void printMilestones(double mainAt) {
     auto t = ZUVStatisticTime::sharedStatisticTime();
-    std::fprintf(stderr, "MILESTONES didFinish %.1f tokenStart %.1f tokenEnd %.1f launchEnd %.1f laidOut %.1f\n",
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::fprintf(stderr,
+                 "MILESTONES didFinish %.1f tokenStart %.1f tokenEnd %.1f launchEnd %.1f laidOut %.1f mainThreadCpu %.1f\n",
                  (t->launchStartTs + 0.6 - mainAt) * 1000, (t->tokenStartTs - mainAt) * 1000,
-                 (t->tokenEndTs - mainAt) * 1000, (t->launchEndTs - mainAt) * 1000, (Clock::wallTime() - mainAt) * 1000);
+                 (t->tokenEndTs - mainAt) * 1000, (t->launchEndTs - mainAt) * 1000, (Clock::wallTime() - mainAt) * 1000,
+                 cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
 }
 
 void report(int fd) {
