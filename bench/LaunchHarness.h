@@ -195,11 +195,14 @@ struct Rounds {
         return median(ratios);
     }
 
-    // The table's rows and the line bench/run.sh reads.
+    // The table's rows and the lines bench/run.sh reads: the judged ratio, and
+    // the ratio against the text stack's floor beside it.
     void print(const std::string& program, const std::string& figure, const std::string& workName,
                double goal) const {
         double wall = medianRatio(launchWall, minimalWall, workWall);
         double cpu = medianRatio(launchCpu, minimalCpu, workCpu);
+        double floorWall = medianRatio(launchWall, textFloorWall, workWall);
+        double floorCpu = medianRatio(launchCpu, textFloorCpu, workCpu);
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU (median of %zu)\n", figure.c_str(), median(launchWall),
                     median(launchCpu), launchWall.size());
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", "minimal process started", median(minimalWall),
@@ -212,9 +215,9 @@ struct Rounds {
         std::printf("launch / (minimal process + %s): wall %.2f, CPU %.2f, goal <= %.1f (%s)\n", workName.c_str(),
                     wall, cpu, goal, wall <= goal ? "met" : "MISSED");
         std::printf("launch / (text stack's floor + %s): wall %.2f, CPU %.2f (what the platform allows; not judged)\n",
-                    workName.c_str(), medianRatio(launchWall, textFloorWall, workWall),
-                    medianRatio(launchCpu, textFloorCpu, workCpu));
+                    workName.c_str(), floorWall, floorCpu);
         std::printf("RATIO\t%s\t%s\t%.3f\t%.3f\t%.2f\n", program.c_str(), figure.c_str(), wall, cpu, goal);
+        std::printf("FIGURE\t%s\t%s\twall/text floor\t%.3f\t-\n", program.c_str(), figure.c_str(), floorWall);
     }
 };
 
