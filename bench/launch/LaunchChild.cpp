@@ -26,6 +26,7 @@
 #include "Clock.h"
 #include "CurlLibrary.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
+#include "Digest.h"
 #include "NSRunLoop.h"
 #include "ProcessMemory.h"
 #include "TextLayoutEngine.h"
@@ -89,6 +90,7 @@ void report(int fd) {
     registerResultTransforms();
     TextLayoutEngine::preparePangoInBackground();
     CurlLibrary::loadInBackground();
+    Digest::prepareInBackground();
     auto& loop = NSRunLoop::mainRunLoop();
     loop.bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
