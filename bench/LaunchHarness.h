@@ -67,17 +67,19 @@ inline ChildRun timeChild(const char* program, const std::vector<std::string>& a
                           const std::string& settings) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
+    // The command line is made before the fork: the child only sets its
+    // surroundings and starts the program.
+    std::vector<std::string> texts = arguments;
+    texts.push_back(std::to_string(pipeFds[1]));
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (auto& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
     auto start = SteadyClock::now();
     pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
         setenv("QUAVEL_HOME", home.c_str(), 1);
         setenv("QUAVEL_SETTINGS", settings.c_str(), 1);
-        std::vector<std::string> texts = arguments;
-        texts.push_back(std::to_string(pipeFds[1]));
-        std::vector<char*> argv{const_cast<char*>(program)};
-        for (auto& text : texts) argv.push_back(text.data());
-        argv.push_back(nullptr);
         execv(program, argv.data());
         std::_Exit(127);
     }
