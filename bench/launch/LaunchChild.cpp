@@ -11,7 +11,6 @@
 // `--prepare` also answers the interest question, as a person's first
 // start leaves it for the later ones. The milestones of a launch go to the
 // error output.
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,6 +29,7 @@
 #include "NSRunLoop.h"
 #include "ProcessMemory.h"
 #include "TextLayoutEngine.h"
+#include "ThreadCpuTime.h"
 #include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/Home/ZUVHomePageController.h"
 #include "UI/Home/ZUVRecommendController.h"
@@ -68,13 +68,11 @@ bool recommendPageShown() {
 // waited).
 void printMilestones(double mainAt) {
     auto t = ZUVStatisticTime::sharedStatisticTime();
-    timespec cpu{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     std::fprintf(stderr,
                  "MILESTONES didFinish %.1f tokenStart %.1f tokenEnd %.1f launchEnd %.1f laidOut %.1f mainThreadCpu %.1f\n",
                  (t->launchStartTs + 0.6 - mainAt) * 1000, (t->tokenStartTs - mainAt) * 1000,
                  (t->tokenEndTs - mainAt) * 1000, (t->launchEndTs - mainAt) * 1000, (Clock::wallTime() - mainAt) * 1000,
-                 cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
+                 threadCpuMs());
 }
 
 void report(int fd) {
