@@ -83,8 +83,12 @@ void FrameCompositor::movePixels(const LayerDamageTracker::Move& move) {
     int stride = cairo_image_surface_get_stride(surface_);
     std::size_t rowBytes = static_cast<std::size_t>(to.x1 - to.x0) * 4;
     auto row = [&](int y, int x) { return data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4; };
-    // Rows in the order that never reads a row already written.
-    if (move.dy > 0) {
+    // Whole rows of the surface lie one after the other: one move takes
+    // them all (memmove minds the overlap).
+    if (move.dx == 0 && static_cast<std::ptrdiff_t>(rowBytes) == stride) {
+        std::memmove(row(to.y0, 0), row(to.y0 - move.dy, 0), rowBytes * static_cast<std::size_t>(to.y1 - to.y0));
+    } else if (move.dy > 0) {
+        // Rows in the order that never reads a row already written.
         for (int y = to.y1 - 1; y >= to.y0; --y) std::memmove(row(y, to.x0), row(y - move.dy, to.x0 - move.dx), rowBytes);
     } else {
         for (int y = to.y0; y < to.y1; ++y) std::memmove(row(y, to.x0), row(y - move.dy, to.x0 - move.dx), rowBytes);
@@ -120,9 +124,13 @@ bool FrameCompositor::paintFrom(const std::vector<Window>& windows, double scale
     cairo_destroy(cr);
     if (!context) return true;
     context->scaleCTM(scale, scale);
-    CGSize size{cairo_image_surface_get_width(surface_) / scale, cairo_image_surface_get_height(surface_) / scale};
-    context->setFillColor(UIColor::blackColor());
-    context->fillRect(CGRectMake(0, 0, size.width, size.height));
+    // The windows lie over black, which shows nowhere under a layer that
+    // paints every pixel of the region opaquely.
+    if (firstLayer == 0) {
+        CGSize size{cairo_image_surface_get_width(surface_) / scale, cairo_image_surface_get_height(surface_) / scale};
+        context->setFillColor(UIColor::blackColor());
+        context->fillRect(CGRectMake(0, 0, size.width, size.height));
+    }
 
     BackdropCache::Use blurs(&backdrops_);
     LayerRenderer::StartingWith start(firstLayer);

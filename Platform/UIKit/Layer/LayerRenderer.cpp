@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "BoxBlur.h"
 #include "CALayer.h"
@@ -59,13 +60,16 @@ void renderSublayers(CALayer& layer, CGContext& context) {
 // Background, contents and own drawing, sublayers, border.
 void renderBody(CALayer& layer, CGContext& context) {
     cairo_t* cr = context.cairo();
-    CGPath shape = boundsShape(layer);
-    if (isVisibleColor(layer.backgroundColor())) fillShape(cr, shape, *layer.backgroundColor());
+    // Only a layer that fills or clips to its bounds needs their shape.
+    const bool filled = isVisibleColor(layer.backgroundColor());
+    std::optional<CGPath> shape;
+    if (filled || layer.masksToBounds()) shape = boundsShape(layer);
+    if (filled) fillShape(cr, *shape, *layer.backgroundColor());
 
     context.saveGState();
     if (layer.masksToBounds()) {
         cairo_new_path(cr);
-        appendPathToCairo(cr, shape);
+        appendPathToCairo(cr, *shape);
         cairo_clip(cr);
     }
     {
