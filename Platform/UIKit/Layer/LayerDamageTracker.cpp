@@ -321,7 +321,8 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     visits_.push_back(std::move(visit));
     bool contained = !model->hasAnimations() && !shown.mask() && !readsBeneath;
 
-    auto sublayers = LayerRenderer::sublayersInPaintingOrder(shown);
+    std::vector<std::shared_ptr<CALayer>> sorted;
+    const auto& sublayers = LayerRenderer::sublayersInPaintingOrder(shown, sorted);
     if (sublayers.empty()) {
         visits_[index].end = visits_.size();
         visits_[index].selfContained = contained;

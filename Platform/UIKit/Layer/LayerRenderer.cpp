@@ -284,14 +284,29 @@ void passOver(CALayer& layer, CGContext& context) {
 
 namespace LayerRenderer {
 
+namespace {
+
+bool paintedBelow(const CALayerPtr& a, const CALayerPtr& b) {
+    return a->zPosition() < b->zPosition();
+}
+
+}  // namespace
+
 std::vector<CALayerPtr> sublayersInPaintingOrder(const CALayer& layer) {
     auto sublayers = layer.sublayers();
-    auto below = [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); };
     // Mostly they are in order already; sorting anyway would cost a buffer.
-    if (!std::is_sorted(sublayers.begin(), sublayers.end(), below)) {
-        std::stable_sort(sublayers.begin(), sublayers.end(), below);
+    if (!std::is_sorted(sublayers.begin(), sublayers.end(), paintedBelow)) {
+        std::stable_sort(sublayers.begin(), sublayers.end(), paintedBelow);
     }
     return sublayers;
+}
+
+const std::vector<CALayerPtr>& sublayersInPaintingOrder(const CALayer& layer, std::vector<CALayerPtr>& sorted) {
+    const auto& sublayers = layer.sublayers();
+    if (std::is_sorted(sublayers.begin(), sublayers.end(), paintedBelow)) return sublayers;
+    sorted = sublayers;
+    std::stable_sort(sorted.begin(), sorted.end(), paintedBelow);
+    return sorted;
 }
 
 double pixelScale(CGContext& context) {
