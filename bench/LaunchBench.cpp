@@ -12,31 +12,15 @@
 //   bench_LaunchBench [launches]
 #include <httplib.h>
 
-#include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "LaunchHarness.h"
 
-namespace {
-
-bool mainScreenShown() { return LaunchHarness::mainTabs() != nullptr; }
-
-// Where the launch's time went, on the child's error output.
-void printMilestones(double mainAt) {
-    auto t = ZUVStatisticTime::sharedStatisticTime();
-    fprintf(stderr, "MILESTONES didFinish %.1f tokenStart %.1f tokenEnd %.1f launchEnd %.1f laidOut %.1f\n",
-            (t->launchStartTs + 0.6 - mainAt) * 1000, (t->tokenStartTs - mainAt) * 1000,
-            (t->tokenEndTs - mainAt) * 1000, (t->launchEndTs - mainAt) * 1000, (Clock::wallTime() - mainAt) * 1000);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    LaunchHarness::runChildMode(argc, argv, {mainScreenShown, printMilestones});
     int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
     LaunchHarness::Sandbox sandbox;
-    if (!sandbox.start(argv[0], "quavel-launch")) return 1;
+    if (!sandbox.start("main", "quavel-launch")) return 1;
     httplib::Client client("127.0.0.1", sandbox.server().port());
-    auto rounds = LaunchHarness::runRounds(sandbox, argv[0], launches, [&] {
+    auto rounds = LaunchHarness::runRounds(sandbox, launches, [&] {
         return static_cast<bool>(client.Post("/qvapi/LoginByToken", "{\"token\":\"\"}", "application/json"));
     });
     if (rounds.failed()) {

@@ -1,21 +1,22 @@
 #pragma once
 // What the launch benchmarks share: the local server in the benchmark's own
 // process with a sandbox pointed at it, the app's launch in a child process
-// (fork and exec of the same program) that reports through a pipe the
-// moment it reached what the benchmark waits for, and the figures of each
-// child: wall time from the fork to its report, CPU time of every one of its
-// threads until it left. The floor a launch is judged against is a minimal
-// process (bench/minimal: it reports and leaves, loading nothing but the C
-// library) and the baseline's own work; this program started and left at
-// once (every library of the app loaded, nothing run) is shown beside it.
+// (bench/launch/LaunchChild.cpp, linked as the app is) that reports through
+// a pipe the moment the screen the benchmark waits for is laid out, and the
+// figures of each child: wall time from the fork to its report, CPU time of
+// every one of its threads until it left. The floor a launch is judged
+// against is a minimal process (bench/minimal: it reports and leaves,
+// loading nothing but the C library) and the baseline's own work; the
+// launch program started and left at once (every library of the app
+// loaded, nothing run) is shown beside it, and so is the text stack's
+// floor (bench/minimal/TextFloorProcess.c: a process that draws one line
+// with the app's fonts as its text engine does), with the launch's ratio
+// against it: what the platform allows a program that shows text.
 //
 // The sandbox is prepared by one launch before any is measured, as a
 // person's later starts find it: the font scan cached, the token stored,
 // the version's first start recorded and the interest question, which a
 // later start would otherwise ask once, answered.
-//
-// A benchmark's main calls LaunchHarness::runChildMode first: in a child it
-// never returns.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,25 +33,11 @@
 #include <vector>
 
 #include "BuildPaths.h"
-#include "App/Interest/ZUVCustomInterestModel.h"
-#include "App/ViedoRegistration.h"
 #include "AppSettingsFile.h"
-#include "ClassRegistry.h"
-#include "Clock.h"
-#include "CurlLibrary.h"
 #include "DevServer.h"
 #include "Json.h"
 #include "Median.h"
-#include "NSRunLoop.h"
-#include "ProcessMemory.h"
 #include "PropertyList.h"
-#include "TextLayoutEngine.h"
-#include "UIApplication.h"
-#include "UIApplicationDelegate.h"
-#include "UINavigationController.h"
-#include "UIScreen.h"
-#include "UITabBarController.h"
-#include "UIWindow.h"
 
 namespace LaunchHarness {
 
@@ -68,91 +55,32 @@ inline double threadCpuMilliseconds() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// The main screen's tab bar controller, once it is the bottom of the
-// navigation stack in the key window; null before.
-inline std::shared_ptr<UITabBarController> mainTabs() {
-    auto window = UIApplication::sharedApplication()->keyWindow();
-    auto navigation = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
-    if (!navigation || navigation->viewControllers().empty()) return nullptr;
-    return std::dynamic_pointer_cast<UITabBarController>(navigation->viewControllers().front());
-}
-
-// What a launch waits for, checked each time the main run loop is about to
-// wait; `reached` is called once the window is laid out, with the wall clock
-// of the child's main.
-struct LaunchEnd {
-    std::function<bool()> shown;
-    std::function<void(double mainAt)> reached = nullptr;
-};
-
-inline void report(int fd) {
-    char done = 1;
-    if (write(fd, &done, 1) != 1) std::_Exit(3);
-}
-
-// What the app's main does, until `end` is shown; `prepare` also answers
-// the interest question for the later launches.
-[[noreturn]] inline void launchApp(int fd, const LaunchEnd& end, bool prepare) {
-    double mainAt = Clock::wallTime();
-    ProcessMemory::keepFreedMemory();
-    registerViedoClasses();
-    registerResultTransforms();
-    TextLayoutEngine::preparePangoInBackground();
-    CurlLibrary::loadInBackground();
-    auto& loop = NSRunLoop::mainRunLoop();
-    loop.bindToCurrentThread();
-    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
-    UIScreen::mainScreen()->setScale(2);
-    auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(ClassRegistry::create("AppDelegate"));
-    if (!delegate) std::_Exit(2);
-    loop.addBeforeWaitingObserver([fd, mainAt, end, prepare] {
-        if (!end.shown()) return;
-        UIApplication::sharedApplication()->layoutWindowsIfNeeded();
-        if (end.reached) end.reached(mainAt);
-        if (prepare) ZUVCustomInterestModel::configCustomInterestShow();
-        report(fd);
-        std::_Exit(0);
-    });
-    UIApplication::sharedApplication()->launch(delegate);
-    loop.runFor(30);
-    std::_Exit(1);  // not shown within 30 s
-}
-
-// In a child started by timeChild, does its work and leaves; otherwise
-// returns.
-inline void runChildMode(int argc, char** argv, const LaunchEnd& end) {
-    if (argc != 3) return;
-    std::string mode = argv[1];
-    int fd = std::atoi(argv[2]);
-    if (mode == "--empty") {
-        report(fd);
-        std::_Exit(0);
-    }
-    if (mode == "--launch" || mode == "--prepare") launchApp(fd, end, mode == "--prepare");
-}
-
 struct ChildRun {
     double wallMs = -1;  // fork to report; negative: it did not report
     double cpuMs = 0;  // every thread of the child, until it left
     bool reported() const { return wallMs >= 0; }
 };
 
-// Starts `program` with `mode` ("--empty", "--launch" or "--prepare", for
-// this program; none for the minimal process) and the pipe's descriptor, in
+// Starts `program` with `arguments` and then the pipe's descriptor, in
 // `home`.
-inline ChildRun timeChild(const char* program, const std::string& mode, const std::string& home,
+inline ChildRun timeChild(const char* program, const std::vector<std::string>& arguments, const std::string& home,
                           const std::string& settings) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
+    // The command line is made before the fork: the child only sets its
+    // surroundings and starts the program.
+    std::vector<std::string> texts = arguments;
+    texts.push_back(std::to_string(pipeFds[1]));
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (auto& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
     auto start = SteadyClock::now();
     pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
         setenv("QUAVEL_HOME", home.c_str(), 1);
         setenv("QUAVEL_SETTINGS", settings.c_str(), 1);
-        std::string fd = std::to_string(pipeFds[1]);
-        if (mode.empty()) execl(program, program, fd.c_str(), static_cast<char*>(nullptr));
-        else execl(program, program, mode.c_str(), fd.c_str(), static_cast<char*>(nullptr));
+        execv(program, argv.data());
         std::_Exit(127);
     }
     close(pipeFds[1]);
@@ -170,12 +98,15 @@ inline ChildRun timeChild(const char* program, const std::string& mode, const st
 }
 
 // The local server, the settings pointing at it and the sandbox the
-// launches share, in a temporary folder removed at the end.
+// launches share, in a temporary folder removed at the end. Launches wait
+// for `screen`: "main" (the main screen) or "recommend" (the home tab's
+// recommend page with its first load).
 class Sandbox {
 public:
     // False, with a message, when the settings, the API table or the server
     // cannot be had or the preparing launch did not reach its end.
-    bool start(const char* self, const std::string& folderPrefix) {
+    bool start(const std::string& screen, const std::string& folderPrefix) {
+        screen_ = screen;
         Json settings = readJson(BuildPaths::sourceDir() + "/config/development.json");
         auto table = PropertyList::readFile(BuildPaths::sourceDir() + "/Resources/RequestConfig.plist");
         if (!settings.is_object() || !table) {
@@ -200,9 +131,13 @@ public:
         AppSettingsFile::write(settingsPath_, pointed_);
         home_ = (folder_ / "home").string();
         std::filesystem::create_directories(home_);
-        firstLaunch_ = timeChild(self, "--prepare", home_, settingsPath_);
+        firstLaunch_ = timeChild(QUAVEL_LAUNCH_CHILD, {"--prepare", screen_}, home_, settingsPath_);
         if (!firstLaunch_.reported()) {
             std::fprintf(stderr, "the sandbox's first launch did not reach its end\n");
+            return false;
+        }
+        if (!textFloorProcess().reported()) {  // its font scan cached, as the app's is
+            std::fprintf(stderr, "the text stack's floor process did not draw its line\n");
             return false;
         }
         return true;
@@ -213,9 +148,10 @@ public:
         if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
-    ChildRun launch(const char* self) const { return timeChild(self, "--launch", home_, settingsPath_); }
-    ChildRun emptyProcess(const char* self) const { return timeChild(self, "--empty", home_, settingsPath_); }
-    ChildRun minimalProcess() const { return timeChild(QUAVEL_MINIMAL_PROCESS, "", home_, settingsPath_); }
+    ChildRun launch() const { return timeChild(QUAVEL_LAUNCH_CHILD, {"--launch", screen_}, home_, settingsPath_); }
+    ChildRun emptyProcess() const { return timeChild(QUAVEL_LAUNCH_CHILD, {"--empty"}, home_, settingsPath_); }
+    ChildRun minimalProcess() const { return timeChild(QUAVEL_MINIMAL_PROCESS, {}, home_, settingsPath_); }
+    ChildRun textFloorProcess() const { return timeChild(QUAVEL_TEXT_FLOOR_PROCESS, {}, home_, settingsPath_); }
 
     DevServer& server() { return *server_; }
     const Json& settings() const { return pointed_; }  // as the launches read them
@@ -230,6 +166,7 @@ private:
     }
 
     std::unique_ptr<DevServer> server_;
+    std::string screen_;
     std::filesystem::path folder_;
     std::string settingsPath_;
     std::string home_;
@@ -237,16 +174,19 @@ private:
     ChildRun firstLaunch_;
 };
 
-// One round: a launch, a minimal process, this program leaving at once and
-// the baseline's own work; the ratio launch / (minimal process + work) per
-// round, the median over rounds.
+// One round: a launch, a minimal process, this program leaving at once, the
+// text stack's floor and the baseline's own work; the ratios launch /
+// (minimal process + work) and launch / (text floor + work) per round, the
+// medians over rounds.
 struct Rounds {
     std::vector<double> launchWall, launchCpu, minimalWall, minimalCpu, emptyWall, emptyCpu, workWall, workCpu;
+    std::vector<double> textFloorWall, textFloorCpu;
 
     bool failed() const {
         auto negative = [](double ms) { return ms < 0; };
         return std::any_of(launchWall.begin(), launchWall.end(), negative) ||
                std::any_of(minimalWall.begin(), minimalWall.end(), negative) ||
+               std::any_of(textFloorWall.begin(), textFloorWall.end(), negative) ||
                std::any_of(workWall.begin(), workWall.end(), negative);
     }
 
@@ -257,11 +197,14 @@ struct Rounds {
         return median(ratios);
     }
 
-    // The table's rows and the line bench/run.sh reads.
+    // The table's rows and the lines bench/run.sh reads: the judged ratio, and
+    // the ratio against the text stack's floor beside it.
     void print(const std::string& program, const std::string& figure, const std::string& workName,
                double goal) const {
         double wall = medianRatio(launchWall, minimalWall, workWall);
         double cpu = medianRatio(launchCpu, minimalCpu, workCpu);
+        double floorWall = medianRatio(launchWall, textFloorWall, workWall);
+        double floorCpu = medianRatio(launchCpu, textFloorCpu, workCpu);
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU (median of %zu)\n", figure.c_str(), median(launchWall),
                     median(launchCpu), launchWall.size());
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", "minimal process started", median(minimalWall),
@@ -269,21 +212,27 @@ struct Rounds {
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU\n", workName.c_str(), median(workWall), median(workCpu));
         std::printf("%-40s %8.1f ms wall %8.1f ms CPU (not in the ratio)\n", "the app's program, leaving at once",
                     median(emptyWall), median(emptyCpu));
+        std::printf("%-40s %8.1f ms wall %8.1f ms CPU (not in the ratio)\n", "text stack's floor, one line drawn",
+                    median(textFloorWall), median(textFloorCpu));
         std::printf("launch / (minimal process + %s): wall %.2f, CPU %.2f, goal <= %.1f (%s)\n", workName.c_str(),
                     wall, cpu, goal, wall <= goal ? "met" : "MISSED");
+        std::printf("launch / (text stack's floor + %s): wall %.2f, CPU %.2f (what the platform allows; not judged)\n",
+                    workName.c_str(), floorWall, floorCpu);
         std::printf("RATIO\t%s\t%s\t%.3f\t%.3f\t%.2f\n", program.c_str(), figure.c_str(), wall, cpu, goal);
+        std::printf("FIGURE\t%s\t%s\twall/text floor\t%.3f\t-\n", program.c_str(), figure.c_str(), floorWall);
     }
 };
 
 // `launches` rounds of a launch, a minimal process, an empty start of this
-// program and `work` (the baseline's own work, timed here on this thread;
+// program, the text stack's floor and `work` (the baseline's own work, timed here on this thread;
 // false when it failed).
-inline Rounds runRounds(const Sandbox& sandbox, const char* self, int launches, const std::function<bool()>& work) {
+inline Rounds runRounds(const Sandbox& sandbox, int launches, const std::function<bool()>& work) {
     Rounds rounds;
     for (int i = 0; i < launches; ++i) {
-        ChildRun launch = sandbox.launch(self);
+        ChildRun launch = sandbox.launch();
         ChildRun minimal = sandbox.minimalProcess();
-        ChildRun empty = sandbox.emptyProcess(self);
+        ChildRun empty = sandbox.emptyProcess();
+        ChildRun textFloor = sandbox.textFloorProcess();
         auto start = SteadyClock::now();
         double cpuBefore = threadCpuMilliseconds();
         bool worked = work();
@@ -295,6 +244,8 @@ inline Rounds runRounds(const Sandbox& sandbox, const char* self, int launches, 
         rounds.minimalCpu.push_back(minimal.cpuMs);
         rounds.emptyWall.push_back(empty.wallMs);
         rounds.emptyCpu.push_back(empty.cpuMs);
+        rounds.textFloorWall.push_back(textFloor.wallMs);
+        rounds.textFloorCpu.push_back(textFloor.cpuMs);
     }
     return rounds;
 }

@@ -16,31 +16,9 @@
 #include "CurlLibrary.h"
 
 #include "DataCenter/Network/ZUVCookieGetRequestBuilder.h"
-#include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
 #include "LaunchHarness.h"
-#include "UI/Home/Model/ZUVRecommendControllerModel.h"
-#include "UI/Home/ZUVHomePageController.h"
-#include "UI/Home/ZUVRecommendController.h"
-#include "UITabBarController.h"
 
 namespace {
-
-// The home tab's recommend page once its first full load is shown.
-bool recommendPageShown() {
-    auto tabs = LaunchHarness::mainTabs();
-    if (!tabs || tabs->viewControllers().empty()) return false;
-    auto home = std::dynamic_pointer_cast<ZUVHomePageController>(tabs->viewControllers().front());
-    auto page = home ? home->controllerRecommend() : nullptr;
-    return page && page->hasRequestData() && page->modelController() &&
-           !page->modelController()->arraySortDatas.empty() && page->collectView();
-}
-
-// Where the launch's time went, on the child's error output.
-void printMilestones(double mainAt) {
-    auto t = ZUVStatisticTime::sharedStatisticTime();
-    fprintf(stderr, "MILESTONES tokenEnd %.1f launchEnd %.1f recommendLaidOut %.1f\n", (t->tokenEndTs - mainAt) * 1000,
-            (t->launchEndTs - mainAt) * 1000, (Clock::wallTime() - mainAt) * 1000);
-}
 
 size_t appendReply(char* data, size_t size, size_t count, void* reply) {
     static_cast<std::string*>(reply)->append(data, size * count);
@@ -106,11 +84,10 @@ bool curlRecommendLoad(CURL* curl, const std::string& apiBase) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    LaunchHarness::runChildMode(argc, argv, {recommendPageShown, printMilestones});
     int launches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
 
     LaunchHarness::Sandbox sandbox;
-    if (!sandbox.start(argv[0], "quavel-recommend")) return 1;
+    if (!sandbox.start("recommend", "quavel-recommend")) return 1;
     // This process signs its own requests with the same settings, in a
     // sandbox of its own.
     const std::string ownHome = (sandbox.folder() / "bench").string();
@@ -126,7 +103,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto rounds =
-        LaunchHarness::runRounds(sandbox, argv[0], launches, [&] { return curlRecommendLoad(curl, apiBase); });
+        LaunchHarness::runRounds(sandbox, launches, [&] { return curlRecommendLoad(curl, apiBase); });
     curl_easy_cleanup(curl);
     if (rounds.failed()) {
         std::fprintf(stderr, "a launch did not reach the recommend page, or a request failed\n");

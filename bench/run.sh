@@ -80,6 +80,8 @@ for program in "$benchDir"/bench_*; do
     printf "%s\t%s\twall\t%s\t%s\n", $2, $3, $4, $6
     printf "%s\t%s\tCPU\t%s\t-\n", $2, $3, $5
   }' "$log" >>"$rows"
+  # Figures printed beside the judged ratios (not judged themselves).
+  awk -F'\t' '$1 == "FIGURE" { printf "%s\t%s\t%s\t%s\t%s\n", $2, $3, $4, $5, $6 }' "$log" >>"$rows"
   [ "$instructions" = 1 ] || continue
   while IFS=$'\t' read -r _ bench figure goal index; do
     echo "counting instructions: $bench, $figure" >&2

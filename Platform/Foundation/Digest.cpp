@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+#include "DispatchQueue.h"
 
 namespace {
 // A digest named by its algorithm is looked up in the provider store once:
@@ -14,6 +17,11 @@ namespace {
 // all) on every call, which showed on every signed request. The fetched
 // algorithm is immutable and shared by all threads; it lives for the process.
 const EVP_MD* fetchedAlgorithm(const char* name) { return EVP_MD_fetch(nullptr, name, nullptr); }
+
+const EVP_MD* md5Algorithm() {
+    static const EVP_MD* const md5 = fetchedAlgorithm("MD5");
+    return md5;
+}
 
 const EVP_MD* sha1Algorithm() {
     static const EVP_MD* const sha1 = fetchedAlgorithm("SHA1");
@@ -56,9 +64,16 @@ std::string hmacHex(const EVP_MD* algorithm, std::string_view key, std::string_v
 
 }  // namespace
 
-std::string Digest::md5Hex(std::string_view bytes) {
-    static const EVP_MD* const md5 = fetchedAlgorithm("MD5");
-    return hexDigest(md5, bytes);
+std::string Digest::md5Hex(std::string_view bytes) { return hexDigest(md5Algorithm(), bytes); }
+
+void Digest::prepareInBackground() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        DispatchQueue::global()->async([] {
+            md5Algorithm();
+            sha1Algorithm();
+        });
+    });
 }
 
 std::string Digest::sha1Hex(std::string_view bytes) { return hexDigest(sha1Algorithm(), bytes); }

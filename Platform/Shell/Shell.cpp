@@ -8,6 +8,7 @@
 #include "ClassRegistry.h"
 #include "CurlLibrary.h"
 #include "DesktopWindow.h"
+#include "Digest.h"
 #include "FrameStatsLog.h"
 #include "NSRunLoop.h"
 #include "ProcessMemory.h"
@@ -183,11 +184,13 @@ int main(int argc, char** argv, const ShellConfiguration& configuration) {
     // Frames allocate pictures and text of new content: reuse, not page faults.
     ProcessMemory::keepFreedMemory();
     bool launches = options->mode != ShellOptions::Mode::Version && options->mode != ShellOptions::Mode::Help;
-    // The fonts and libcurl load while the app launches and opens its
-    // storage; its first text and its first request wait for them.
+    // The fonts, libcurl and the signing digests load while the app
+    // launches and opens its storage; its first text and its first request
+    // wait for them.
     if (launches) {
         TextLayoutEngine::preparePangoInBackground();
         CurlLibrary::loadInBackground();
+        Digest::prepareInBackground();
     }
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));

@@ -364,9 +364,12 @@ void CALayer::copyPropertiesTo(CALayer& copy) const {
 }
 
 CGAffineTransform CALayer::transformToSuperlayer() const {
-    CGAffineTransform toAnchor = CGAffineTransformMakeTranslation(-(state_.bounds.origin.x + state_.anchorPoint.x * state_.bounds.size.width),
-                                                                  -(state_.bounds.origin.y + state_.anchorPoint.y * state_.bounds.size.height));
-    return CGAffineTransformConcat(CGAffineTransformConcat(toAnchor, state_.transform),
+    const double anchorX = state_.bounds.origin.x + state_.anchorPoint.x * state_.bounds.size.width;
+    const double anchorY = state_.bounds.origin.y + state_.anchorPoint.y * state_.bounds.size.height;
+    // Most layers have no transform of their own: a translation then.
+    if (CGAffineTransformIsIdentity(state_.transform))
+        return CGAffineTransformMakeTranslation(state_.position.x - anchorX, state_.position.y - anchorY);
+    return CGAffineTransformConcat(CGAffineTransformConcat(CGAffineTransformMakeTranslation(-anchorX, -anchorY), state_.transform),
                                    CGAffineTransformMakeTranslation(state_.position.x, state_.position.y));
 }
 

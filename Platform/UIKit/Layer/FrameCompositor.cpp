@@ -120,9 +120,13 @@ bool FrameCompositor::paintFrom(const std::vector<Window>& windows, double scale
     cairo_destroy(cr);
     if (!context) return true;
     context->scaleCTM(scale, scale);
-    CGSize size{cairo_image_surface_get_width(surface_) / scale, cairo_image_surface_get_height(surface_) / scale};
-    context->setFillColor(UIColor::blackColor());
-    context->fillRect(CGRectMake(0, 0, size.width, size.height));
+    // The windows lie over black, which shows nowhere under a layer that
+    // paints every pixel of the region opaquely.
+    if (firstLayer == 0) {
+        CGSize size{cairo_image_surface_get_width(surface_) / scale, cairo_image_surface_get_height(surface_) / scale};
+        context->setFillColor(UIColor::blackColor());
+        context->fillRect(CGRectMake(0, 0, size.width, size.height));
+    }
 
     BackdropCache::Use blurs(&backdrops_);
     LayerRenderer::StartingWith start(firstLayer);

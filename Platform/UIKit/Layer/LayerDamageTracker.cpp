@@ -267,8 +267,9 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     visit.context = context;
     visit.stored = &stored;
     visit.paintsNothing = shown.paintsNothingOfItsOwn();
-    visit.plainColour = hidesWhatLiesBeneath(shown, context) && shown.paintsOnlyItsBackground();
-    if (hidesWhatLiesBeneath(shown, context)) {
+    const bool hides = hidesWhatLiesBeneath(shown, context);
+    visit.plainColour = hides && shown.paintsOnlyItsBackground();
+    if (hides) {
         visit.opaque = PixelRect::inside(CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip))
                            .intersection(screen_);
     }
@@ -317,10 +318,11 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     }
     visit.moving = context.moving || visit.move >= 0;
     std::size_t index = visits_.size();
-    visits_.push_back(visit);
+    visits_.push_back(std::move(visit));
     bool contained = !model->hasAnimations() && !shown.mask() && !readsBeneath;
 
-    auto sublayers = LayerRenderer::sublayersInPaintingOrder(shown);
+    std::vector<std::shared_ptr<CALayer>> sorted;
+    const auto& sublayers = LayerRenderer::sublayersInPaintingOrder(shown, sorted);
     if (sublayers.empty()) {
         visits_[index].end = visits_.size();
         visits_[index].selfContained = contained;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "BoxBlur.h"
 #include "CALayer.h"
@@ -59,13 +60,16 @@ void renderSublayers(CALayer& layer, CGContext& context) {
 // Background, contents and own drawing, sublayers, border.
 void renderBody(CALayer& layer, CGContext& context) {
     cairo_t* cr = context.cairo();
-    CGPath shape = boundsShape(layer);
-    if (isVisibleColor(layer.backgroundColor())) fillShape(cr, shape, *layer.backgroundColor());
+    // Only a layer that fills or clips to its bounds needs their shape.
+    const bool filled = isVisibleColor(layer.backgroundColor());
+    std::optional<CGPath> shape;
+    if (filled || layer.masksToBounds()) shape = boundsShape(layer);
+    if (filled) fillShape(cr, *shape, *layer.backgroundColor());
 
     context.saveGState();
     if (layer.masksToBounds()) {
         cairo_new_path(cr);
-        appendPathToCairo(cr, shape);
+        appendPathToCairo(cr, *shape);
         cairo_clip(cr);
     }
     {
@@ -280,14 +284,29 @@ void passOver(CALayer& layer, CGContext& context) {
 
 namespace LayerRenderer {
 
+namespace {
+
+bool paintedBelow(const CALayerPtr& a, const CALayerPtr& b) {
+    return a->zPosition() < b->zPosition();
+}
+
+}  // namespace
+
 std::vector<CALayerPtr> sublayersInPaintingOrder(const CALayer& layer) {
     auto sublayers = layer.sublayers();
-    auto below = [](const CALayerPtr& a, const CALayerPtr& b) { return a->zPosition() < b->zPosition(); };
     // Mostly they are in order already; sorting anyway would cost a buffer.
-    if (!std::is_sorted(sublayers.begin(), sublayers.end(), below)) {
-        std::stable_sort(sublayers.begin(), sublayers.end(), below);
+    if (!std::is_sorted(sublayers.begin(), sublayers.end(), paintedBelow)) {
+        std::stable_sort(sublayers.begin(), sublayers.end(), paintedBelow);
     }
     return sublayers;
+}
+
+const std::vector<CALayerPtr>& sublayersInPaintingOrder(const CALayer& layer, std::vector<CALayerPtr>& sorted) {
+    const auto& sublayers = layer.sublayers();
+    if (std::is_sorted(sublayers.begin(), sublayers.end(), paintedBelow)) return sublayers;
+    sorted = sublayers;
+    std::stable_sort(sorted.begin(), sorted.end(), paintedBelow);
+    return sorted;
 }
 
 double pixelScale(CGContext& context) {

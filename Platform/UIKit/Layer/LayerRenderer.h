@@ -22,6 +22,11 @@ void renderLayer(CALayer& layer, CGContext& context);
 // The sublayers in the order they are painted: by z-position, then as
 // listed. A copy, so painting never sees the list change under it.
 std::vector<std::shared_ptr<CALayer>> sublayersInPaintingOrder(const CALayer& layer);
+// The same without a copy for a walk that changes no layer tree: the
+// layer's own list when it is in order already (mostly), else a sorted
+// copy kept in `sorted`.
+const std::vector<std::shared_ptr<CALayer>>& sublayersInPaintingOrder(const CALayer& layer,
+                                                                      std::vector<std::shared_ptr<CALayer>>& sorted);
 
 // The scale from the context's current user space to its pixels.
 double pixelScale(CGContext& context);

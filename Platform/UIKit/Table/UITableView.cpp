@@ -575,7 +575,13 @@ void UITableView::showCell(const UITableViewCellPtr& cell, NSIndexPath indexPath
     CGRect frame = model_.rowRect(indexPath, bounds().size.width);
     bool resized = !(cell->frame().size == frame.size);
     cell->setFrame(frame);
-    if (separatorInset_) cell->separatorInset_ = *separatorInset_;
+    // A row coming into view, or whose separator moves, is laid out again;
+    // one that only scrolls along is not.
+    if (isNew) cell->setNeedsLayout();
+    if (separatorInset_ && !(cell->separatorInset_ == *separatorInset_)) {
+        cell->separatorInset_ = *separatorInset_;
+        cell->setNeedsLayout();
+    }
     cell->setSeparator(separatorStyle_ != UITableViewCellSeparatorStyleNone, separatorColor_);
     if (isNew) {
         auto* row = model_.row(indexPath);

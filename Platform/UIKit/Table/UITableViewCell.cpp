@@ -204,10 +204,13 @@ void UITableViewCell::setSeparatorInset(UIEdgeInsets inset) {
 }
 
 void UITableViewCell::setSeparator(bool shown, const UIColorPtr& color) {
+    // The table sets it on every row it places, at each scroll step: only
+    // a separator shown or hidden lays the row out again.
+    const bool changed = shown != separatorShown_;
     separatorShown_ = shown;
     separatorView_->setHidden(!shown);
     if (color) separatorView_->setBackgroundColor(color);
-    setNeedsLayout();
+    if (changed) setNeedsLayout();
 }
 
 double UITableViewCell::separatorHeight() const {

@@ -664,6 +664,28 @@ TEST_F(FrameCompositorTest, PaintsIntoTheCallersPixels) {
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
+// The windows lie over black: where none paints, a frame shows black, also
+// where a layer moved away from (frames painted from an opaque layer up
+// leave the black out, which must not leave it out here).
+TEST_F(FrameCompositorTest, WhereNoLayerPaintsTheScreenIsBlack) {
+    for (const auto& view : std::vector<UIViewPtr>{list, card, bar, title}) view->removeFromSuperview();
+    root->setBackgroundColor(nullptr);
+    auto spot = solid(CGRectMake(10, 40, 20, 20), UIColor::redColor());
+    root->addSubview(spot);
+    root->layoutIfNeeded();
+    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0x12345678);
+    compositor.setTarget(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4);
+    frame();
+    const std::size_t inSpot = kWidth * 100 + 40;  // (20, 50) in points
+    EXPECT_EQ(pixels[inSpot], 0xFFFF0000u) << "the red spot";
+    EXPECT_EQ(pixels[kWidth * 300 + 200], 0xFF000000u) << "nothing painted there";
+    spot->setFrame(CGRectMake(60, 40, 20, 20));
+    root->layoutIfNeeded();
+    frame();
+    EXPECT_EQ(pixels[inSpot], 0xFF000000u) << "where the spot was";
+    EXPECT_TRUE(matchesAFreshFrame());
+}
+
 // A fading dimming layer is laid on without a group of its own; its pixels
 // must be the very ones painting it through a group gives (a layer with a
 // sublayer, even a hidden one, is painted that way).

@@ -24,7 +24,12 @@ public:
         UITableViewCell::prepareForReuse();
         ++prepared;
     }
+    void layoutSubviews() override {
+        UITableViewCell::layoutSubviews();
+        ++laidOut;
+    }
     int prepared = 0;
+    int laidOut = 0;
 };
 int CountingTableCell::made = 0;
 
@@ -131,6 +136,33 @@ TEST_F(TableViewTest, ScrollingEndToEndMakesAboutOneScreenOfCellsAndReusesThem) 
     EXPECT_GT(cell->prepared, 0);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 999})->textLabel()->text(), "0:999");
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr) << "only rows in view have cells";
+}
+
+// A scroll step lays out the rows it brings into view, not those that only
+// move along; a new separator inset lays the rows in view out again.
+TEST_F(TableViewTest, AScrollStepLaysOutOnlyTheRowsComingIntoView) {
+    auto table = makeTable();
+    window->layoutIfNeeded();
+    auto cellAt = [&](int64_t row) {
+        return std::dynamic_pointer_cast<CountingTableCell>(table->cellForRowAtIndexPath({0, row}));
+    };
+    auto along = cellAt(1);
+    ASSERT_TRUE(along);
+    const int before = along->laidOut;
+    EXPECT_GT(before, 0);
+    for (double y : {20.0, 40.0, 60.0}) {
+        table->setContentOffset({0, y});
+        window->layoutIfNeeded();
+    }
+    EXPECT_EQ(along->laidOut, before) << "a row that only moved along";
+    auto newcomer = cellAt(9);  // from 720 points, in view at 60
+    ASSERT_TRUE(newcomer);
+    EXPECT_GT(newcomer->laidOut, 0);
+    EXPECT_EQ(newcomer->textLabel()->text(), "0:9");
+    table->setSeparatorInset(UIEdgeInsetsMake(0, 40, 0, 0));
+    window->layoutIfNeeded();
+    EXPECT_GT(along->laidOut, before);
+    EXPECT_EQ(along->separatorInset().left, 40);
 }
 
 TEST_F(TableViewTest, EstimatedHeightsAskForRealHeightsOnlyAsRowsComeIntoView) {
