@@ -26,6 +26,7 @@
 #include "NSNotificationCenter.h"
 #include "NSUserDefaults.h"
 #include "Reachability.h"
+#include "ScriptedWeb.h"
 #include "TestDates.h"
 #include "TextLayoutEngine.h"
 #include "ToastHUD.h"
@@ -518,6 +519,9 @@ TEST_F(RecommendPageTest, ARemovedVideoRebatchesItsSectionOnlyWhileItShowsTheSam
 // --- Taps
 
 TEST_F(RecommendPageTest, EachTapOpensItsPageWithItsRouteAndEvent) {
+    // The web page opens on the scripted web engine: a unit test starts no
+    // real one.
+    ScriptedWeb::install();
     openPage();
     auto back = [&] {
         navigation->popToRootViewControllerAnimated(false);

@@ -24,6 +24,7 @@
 #include "NSNotificationCenter.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "ScriptedWeb.h"
 #include "ToastHUD.h"
 #include "UI/Account/ZUVLoginRegisterView.h"
 #include "UI/Account/ZUVLoginService.h"
@@ -295,7 +296,9 @@ TEST_F(LivePageTests, CarouselItemsOpenTheirPagesAfterTheirChecks) {
     EXPECT_EQ(shownAlert()->titleDesc().value_or(""), "温馨提示");
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 
-    // A web page: recorded without dimensions, and the SDK event.
+    // A web page: recorded without dimensions, and the SDK event. It opens
+    // on the scripted web engine: a unit test starts no real one.
+    ScriptedWeb::install();
     tapCarouselItem(3);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZUVWebViewController>(navigation->topViewController()));
     const auto usage = UsageAnalytics::shared()->events();
