@@ -28,6 +28,7 @@
 #include "SQLiteDatabase.h"
 #include "SQLiteDatabaseQueue.h"
 #include "SQLiteResultSet.h"
+#include "ScriptedWeb.h"
 #include "SingletonRegistry.h"
 #include "UI/Account/ZUVLoginService.h"
 #include "UI/Follow/ZUVMainFollowController.h"
@@ -397,6 +398,9 @@ TEST_F(MainTabBarTest, TheSplashAdHandedOverIsCountedAndForgotten) {
 
     // The onboarding hands over an ad that was tapped there: it is opened
     // at the first appearance, not shown or counted again.
+    // Its page opens on the scripted web engine: a unit test starts no real
+    // one and reaches no outside address.
+    ScriptedWeb::install();
     open(Json::object(), [&](ZUVMainTabBarController& screen) { screen.setAdInfo(ad(8)); });
     EXPECT_EQ(tabs->adInfo(), nullptr);
     EXPECT_EQ(ZUVLaunchAdvManager::sharedAdManager()->currentAdid(), "7");
