@@ -171,6 +171,14 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
     return runUntilAskedToEnd(std::move(window), std::move(script), ShellScript::sourceName(options.scriptPath));
 }
 
+void prepareLaunch() {
+    // Frames allocate pictures and text of new content: reuse, not page faults.
+    ProcessMemory::keepFreedMemory();
+    TextLayoutEngine::preparePangoInBackground();
+    CurlLibrary::loadInBackground();
+    Digest::prepareInBackground();
+}
+
 int main(int argc, char** argv, const ShellConfiguration& configuration) {
     std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     std::string error;
@@ -181,17 +189,8 @@ int main(int argc, char** argv, const ShellConfiguration& configuration) {
         return 2;
     }
     TerminationSignals::shared().install();
-    // Frames allocate pictures and text of new content: reuse, not page faults.
-    ProcessMemory::keepFreedMemory();
     bool launches = options->mode != ShellOptions::Mode::Version && options->mode != ShellOptions::Mode::Help;
-    // The fonts, libcurl and the signing digests load while the app
-    // launches and opens its storage; its first text and its first request
-    // wait for them.
-    if (launches) {
-        TextLayoutEngine::preparePangoInBackground();
-        CurlLibrary::loadInBackground();
-        Digest::prepareInBackground();
-    }
+    if (launches) prepareLaunch();
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
     UIScreen::mainScreen()->setScale(2);

@@ -23,12 +23,9 @@
 #include "App/ViedoRegistration.h"
 #include "ClassRegistry.h"
 #include "Clock.h"
-#include "CurlLibrary.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticTime.h"
-#include "Digest.h"
 #include "NSRunLoop.h"
-#include "ProcessMemory.h"
-#include "TextLayoutEngine.h"
+#include "Shell.h"
 #include "ThreadCpuTime.h"
 #include "UI/Home/Model/ZUVRecommendControllerModel.h"
 #include "UI/Home/ZUVHomePageController.h"
@@ -83,12 +80,9 @@ void report(int fd) {
 // What the app's main does, until `shown` holds once the window is laid out.
 [[noreturn]] void launchApp(int fd, const std::function<bool()>& shown, bool prepare) {
     double mainAt = Clock::wallTime();
-    ProcessMemory::keepFreedMemory();
     registerViedoClasses();
     registerResultTransforms();
-    TextLayoutEngine::preparePangoInBackground();
-    CurlLibrary::loadInBackground();
-    Digest::prepareInBackground();
+    Shell::prepareLaunch();
     auto& loop = NSRunLoop::mainRunLoop();
     loop.bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));

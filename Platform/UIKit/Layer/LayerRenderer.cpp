@@ -293,16 +293,14 @@ bool paintedBelow(const CALayerPtr& a, const CALayerPtr& b) {
 }  // namespace
 
 std::vector<CALayerPtr> sublayersInPaintingOrder(const CALayer& layer) {
-    auto sublayers = layer.sublayers();
-    // Mostly they are in order already; sorting anyway would cost a buffer.
-    if (!std::is_sorted(sublayers.begin(), sublayers.end(), paintedBelow)) {
-        std::stable_sort(sublayers.begin(), sublayers.end(), paintedBelow);
-    }
-    return sublayers;
+    std::vector<CALayerPtr> sorted;
+    const auto& inOrder = sublayersInPaintingOrder(layer, sorted);
+    return &inOrder == &sorted ? std::move(sorted) : inOrder;
 }
 
 const std::vector<CALayerPtr>& sublayersInPaintingOrder(const CALayer& layer, std::vector<CALayerPtr>& sorted) {
     const auto& sublayers = layer.sublayers();
+    // Mostly they are in order already; sorting anyway would cost a buffer.
     if (std::is_sorted(sublayers.begin(), sublayers.end(), paintedBelow)) return sublayers;
     sorted = sublayers;
     std::stable_sort(sorted.begin(), sorted.end(), paintedBelow);
