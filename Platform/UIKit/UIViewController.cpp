@@ -81,6 +81,22 @@ void UIViewController::endAppearanceTransition() {
     for (const auto& child : childViewControllersForAppearance()) child->endAppearanceTransition();
 }
 
+void UIViewController::rootViewWillMoveToWindow(bool toWindow) {
+    auto parent = parentViewController();
+    if (!parent || parent->drivesChildAppearance() || !parent->shouldAutomaticallyForwardAppearanceMethods()) return;
+    if (parent->appearance_ != Appearance::Appeared) return;
+    const Appearance settled = toWindow ? Appearance::Disappeared : Appearance::Appeared;
+    if (appearance_ != settled) return;
+    appearanceFromViewMove_ = true;
+    beginAppearanceTransition(toWindow, false);
+}
+
+void UIViewController::rootViewDidMoveToWindow() {
+    if (!appearanceFromViewMove_) return;
+    appearanceFromViewMove_ = false;
+    endAppearanceTransition();
+}
+
 bool UIViewController::isAppearing() const {
     return appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared;
 }

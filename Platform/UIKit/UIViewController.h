@@ -84,7 +84,10 @@ public:
     void endAppearanceTransition();
     // Whether the view is on screen, or on its way there.
     bool isAppearing() const;
-    // Whether appearance calls reach the children shown in this view.
+    // Whether appearance calls reach the children shown in this view, and
+    // whether a child hears them when its view alone is put into or taken
+    // out of this controller's view while it is on screen (a container of
+    // the app's own switching its children).
     virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
 
     // The title; it is also the navigation item's and the tab bar item's.
@@ -171,6 +174,10 @@ protected:
     // The children that appearance calls reach: by default those whose
     // views are inside this controller's view.
     virtual std::vector<std::shared_ptr<UIViewController>> childViewControllersForAppearance() const;
+    // Containers that drive their children's appearance calls themselves
+    // around their own changes (pushes, tab switches) answer true, so moving
+    // a child's view adds no calls of its own.
+    virtual bool drivesChildAppearance() const { return false; }
 
     // Containers attach and detach children without the hooks that
     // addChildViewController adds (a tab bar controller's adds a tab).
@@ -184,6 +191,11 @@ private:
     friend class UIStoryboard;
     friend class UIWindow;
     friend class PresentationChange;
+    friend class UIView;
+
+    // Called by the root view when it alone moves into or out of a window.
+    void rootViewWillMoveToWindow(bool toWindow);
+    void rootViewDidMoveToWindow();
 
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
@@ -197,6 +209,7 @@ private:
     uint64_t edgesForExtendedLayout_ = UIRectEdgeAll;
     Appearance appearance_ = Appearance::Disappeared;
     bool appearanceAnimated_ = false;
+    bool appearanceFromViewMove_ = false;
 
     std::shared_ptr<UIViewController> presented_;
     std::weak_ptr<UIViewController> presenting_;

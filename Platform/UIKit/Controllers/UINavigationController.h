@@ -91,6 +91,7 @@ public:
 
 protected:
     std::vector<std::shared_ptr<UIViewController>> childViewControllersForAppearance() const override;
+    bool drivesChildAppearance() const override { return true; }
 
 private:
     enum class Operation { None, Push, Pop };

@@ -74,6 +74,7 @@ public:
 
 protected:
     std::vector<std::shared_ptr<UIViewController>> childViewControllersForAppearance() const override;
+    bool drivesChildAppearance() const override { return true; }
 
 private:
     // Shows the tab at `index` in place of `from` (the views swap at once,

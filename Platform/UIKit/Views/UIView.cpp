@@ -178,7 +178,11 @@ void UIView::insertSubviewAtIndex(const UIViewPtr& view, std::size_t index) {
     auto newWindow = window();
     auto oldTint = view->tintColor();
     view->willMoveToSuperview(self);
-    if (oldWindow != newWindow) view->notifyWillMoveToWindow(newWindow);
+    auto controller = std::static_pointer_cast<UIViewController>(view->viewController_.lock());
+    if (oldWindow != newWindow) {
+        if (controller) controller->rootViewWillMoveToWindow(newWindow != nullptr);
+        view->notifyWillMoveToWindow(newWindow);
+    }
     LayoutEngine::viewWillMove(*view);
     if (oldSuperview) {
         oldSuperview->willRemoveSubview(view);
@@ -198,6 +202,7 @@ void UIView::insertSubviewAtIndex(const UIViewPtr& view, std::size_t index) {
     didAddSubview(view);
     setNeedsLayout();
     if (newWindow) view->setNeedsLayout();
+    if (controller) controller->rootViewDidMoveToWindow();
 }
 
 void UIView::insertSubviewBelowSubview(const UIViewPtr& view, const UIViewPtr& sibling) {
@@ -253,7 +258,11 @@ void UIView::removeFromSuperview() {
     auto oldTint = tintColor();
     parent->willRemoveSubview(self);
     willMoveToSuperview(nullptr);
-    if (oldWindow) notifyWillMoveToWindow(nullptr);
+    auto controller = std::static_pointer_cast<UIViewController>(viewController_.lock());
+    if (oldWindow) {
+        if (controller) controller->rootViewWillMoveToWindow(false);
+        notifyWillMoveToWindow(nullptr);
+    }
     LayoutEngine::viewWillMove(*this);
     parent->detachSubview(this);
     superview_.reset();
@@ -266,6 +275,7 @@ void UIView::removeFromSuperview() {
     didMoveToSuperview();
     if (!tintColor()->isEqual(*oldTint)) notifyTintColorChanged();
     parent->setNeedsLayout();
+    if (controller) controller->rootViewDidMoveToWindow();
 }
 
 bool UIView::isDescendantOfView(const UIView* view) const {

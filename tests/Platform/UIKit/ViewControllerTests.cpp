@@ -86,6 +86,34 @@ TEST_F(ViewControllerTest, ChildrenHearTheirParentsAppearanceAndLayoutSurroundsT
     EXPECT_EQ(child->parentViewController(), nullptr);
 }
 
+TEST_F(ViewControllerTest, AContainerOnScreenSwitchingItsChildrensViewsTellsThoseChildren) {
+    auto log = std::make_shared<ControllerLog>();
+    auto parent = LoggingController::create("Parent", log);
+    auto camera = LoggingController::create("Camera", log);
+    auto album = LoggingController::create("Album", log);
+    parent->addChildViewController(camera);
+    parent->addChildViewController(album);
+    parent->view()->addSubview(camera->view());
+    album->view();
+    EXPECT_EQ(log->take(), (Entries{"Parent did load", "Camera did load", "Album did load"}))
+        << "off screen, putting a child's view in tells nothing";
+    auto window = showInKeyWindow(parent);
+    log->take();
+
+    parent->view()->addSubview(album->view());
+    camera->view()->removeFromSuperview();
+    EXPECT_EQ(log->take(), (Entries{"Album will appear", "Album did appear", "Camera will disappear",
+                                    "Camera did disappear"}));
+    parent->view()->insertSubviewBelowSubview(camera->view(), album->view());
+    parent->view()->addSubview(camera->view());
+    EXPECT_EQ(log->take(), (Entries{"Camera will appear", "Camera did appear"})) << "once, however the view moves after";
+
+    auto inner = UIView::create(CGRectMake(0, 0, 10, 10));
+    album->view()->addSubview(inner);
+    inner->removeFromSuperview();
+    EXPECT_EQ(log->take(), Entries{}) << "only the child's own view counts";
+}
+
 TEST_F(ViewControllerTest, TheTitleNamesTheItemsAndTheViewLoadsOnce) {
     auto log = std::make_shared<ControllerLog>();
     auto controller = LoggingController::create("Screen", log);

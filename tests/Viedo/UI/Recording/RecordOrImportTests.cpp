@@ -81,6 +81,23 @@ TEST_F(RecordOrImportTest, TheTabsSwitchBetweenCameraAndAlbumAndTheSelectedOneSt
     EXPECT_TRUE(capture->camera());
 }
 
+TEST_F(RecordOrImportTest, BackFromTheAlbumTheCameraRecordsThroughTheFirstLookAgain) {
+    open();
+    finger.tap(container->albumButton());
+    advance(0.5);
+    finger.tap(container->cameraButton());
+    advance(0.5);
+    runUntilIdle();
+    window->layoutIfNeeded();
+    ASSERT_TRUE(capture->camera());
+    EXPECT_TRUE(capture->camera()->targets().size() == 1 &&
+                capture->camera()->targets().front() == capture->previewView()->selectedFilter())
+        << "the new camera feeds the look, not the picture alone";
+    record(7);
+    EXPECT_NEAR(capture->videoDuration(), 7, 0.5) << "the segment was written";
+    EXPECT_FALSE(capture->saveBtn()->isHidden());
+}
+
 TEST_F(RecordOrImportTest, TheBarIsHiddenUntilTheFirstAppearance) {
     auto unseen = ZUVFetchVideoViewController::create();
     unseen->view();
