@@ -32,9 +32,16 @@ void ZUVDynamicController::configUploadStrip() {
     observeUploadTask();
     AddNotificationObserver(self, "uploadEventStatus:", ZUVUploadTask::kUploadNotification);
     AddNotificationObserver(self, "uploadTouchLimit:", ZUVUploadTask::kTouchLimitNotification);
-    // A failed upload (one restored at launch too) shows at once.
-    if (ZUVUploadTask::sharedInstance()->state() == ZUVUploadStateFailed) {
+    // A failed upload (one restored at launch too) shows at once, and so does
+    // one already under way: the upload that opens the follow tab makes this
+    // page after it began, so the page never hears that beginning.
+    auto task = ZUVUploadTask::sharedInstance();
+    if (task->state() == ZUVUploadStateFailed) {
         uploadView_->setType(ZUVUploadViewTypeFailed);
+        showUploadViewAnimated(false);
+    } else if (task->uploading()) {
+        uploadView_->setType(ZUVUploadViewTypeUploading);
+        uploadView_->progressView()->setProgress(static_cast<float>(task->progress()));
         showUploadViewAnimated(false);
     }
 }

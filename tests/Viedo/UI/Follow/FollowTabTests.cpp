@@ -484,4 +484,30 @@ TEST_F(FollowTabTest, TheUploadStripFollowsTheTask) {
     EXPECT_EQ(feed()->uploadStripHeight(), 0);
 }
 
+TEST_F(FollowTabTest, AnUploadThatBeganBeforeThePageShowsItsStripAndItsEnd) {
+    signIn();
+    answer(3001, 2, 1'700'000'000);
+    auto task = ZUVUploadTask::sharedInstance();
+    // The upload that selects the follow tab begins before the page is made.
+    task->setState(ZUVUploadStateUploading);
+    task->setProgress(0.25);
+    task->setUploading(true);
+    openTab();
+    auto strip = feed()->uploadView();
+    EXPECT_EQ(feed()->uploadStripHeight(), ZUVDynamicController::kUploadStripHeight);
+    EXPECT_EQ(strip->labelStatus()->text(), ZUVUploadView::kUploadingText);
+    EXPECT_FLOAT_EQ(strip->progressView()->progress(), 0.25f);
+
+    auto published = JsonRecord::recordFromJson<ZUVViedoInfo>(video(4001, 1'700'000'500, kViewer));
+    task->setVideoInfo(published);
+    task->setState(ZUVUploadStateIdle);
+    task->setUploading(false);
+    PostNotification(ZUVUploadTask::kUploadNotification, {{"success", Value(Json(true))}});
+    settle();
+    EXPECT_EQ(strip->type(), ZUVUploadViewTypeSucceeded);
+    EXPECT_EQ(feed()->uploadStripHeight(), ZUVDynamicController::kUploadStripHeight);
+    advance(5);
+    EXPECT_EQ(feed()->uploadStripHeight(), 0);
+}
+
 }  // namespace
