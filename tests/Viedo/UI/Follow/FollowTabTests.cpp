@@ -102,6 +102,15 @@ protected:
         window->layoutIfNeeded();
         runUntilIdle();
     }
+    // The task ends its upload well, having published video 4001.
+    void finishUpload() {
+        auto task = ZUVUploadTask::sharedInstance();
+        task->setVideoInfo(JsonRecord::recordFromJson<ZUVViedoInfo>(video(4001, 1'700'000'500, kViewer)));
+        task->setState(ZUVUploadStateIdle);
+        task->setUploading(false);
+        PostNotification(ZUVUploadTask::kUploadNotification, {{"success", Value(Json(true))}});
+        settle();
+    }
     std::shared_ptr<ZUVDynamicController> feed() const { return follow->controllerDynamic(); }
     const Value::List& rows() const { return feed()->modelController()->arrayItems; }
     std::string shown() const {
@@ -469,12 +478,7 @@ TEST_F(FollowTabTest, TheUploadStripFollowsTheTask) {
     EXPECT_EQ(feed()->uploadStripHeight(), ZUVDynamicController::kUploadStripHeight);
 
     // Success: the video becomes row 0 and the strip closes 5 s later.
-    auto published = JsonRecord::recordFromJson<ZUVViedoInfo>(video(4001, 1'700'000'500, kViewer));
-    task->setVideoInfo(published);
-    task->setState(ZUVUploadStateIdle);
-    task->setUploading(false);
-    PostNotification(ZUVUploadTask::kUploadNotification, {{"success", Value(Json(true))}});
-    settle();
+    finishUpload();
     EXPECT_EQ(strip->type(), ZUVUploadViewTypeSucceeded);
     EXPECT_EQ(shown(), "v4001 v3001 v3002");
     EXPECT_EQ(feed()->modelController()->videoCount(), 3) << "the next page counts the uploaded video";
@@ -498,12 +502,7 @@ TEST_F(FollowTabTest, AnUploadThatBeganBeforeThePageShowsItsStripAndItsEnd) {
     EXPECT_EQ(strip->labelStatus()->text(), ZUVUploadView::kUploadingText);
     EXPECT_FLOAT_EQ(strip->progressView()->progress(), 0.25f);
 
-    auto published = JsonRecord::recordFromJson<ZUVViedoInfo>(video(4001, 1'700'000'500, kViewer));
-    task->setVideoInfo(published);
-    task->setState(ZUVUploadStateIdle);
-    task->setUploading(false);
-    PostNotification(ZUVUploadTask::kUploadNotification, {{"success", Value(Json(true))}});
-    settle();
+    finishUpload();
     EXPECT_EQ(strip->type(), ZUVUploadViewTypeSucceeded);
     EXPECT_EQ(feed()->uploadStripHeight(), ZUVDynamicController::kUploadStripHeight);
     advance(5);
