@@ -261,11 +261,15 @@ void CALayer::renderContentInContext(CGContext& context) {
     }
     auto owner = delegate_.lock();
     auto model = modelLayer();
-    bool kept = owner && owner->layerContentIsCacheable(*this) &&
+    // A delegate whose last drawing painted nothing, not asked to display
+    // since, paints nothing now: no clip set up for it.
+    bool idle = !needsDisplay_ && !model->needsDisplay_ && typeid(*this) == typeid(CALayer) && owner &&
+                owner->drawsNothingIn(*this);
+    bool kept = !idle && owner && owner->layerContentIsCacheable(*this) &&
                 model->backingStore().paint(
                     context, state_.bounds, displayVersion_, [&](CGContext& store) { drawInContext(store); },
                     [&](std::uint64_t version, CGRect& rect) { return displayChangedSince(version, rect); });
-    if (!kept) {
+    if (!kept && !idle) {
         context.saveGState();
         context.clipToRect(state_.bounds);
         drawInContext(context);

@@ -134,6 +134,10 @@ private:
         bool plainColour = false;    // of its own only its background, opaque
         std::size_t end = 0;  // the visits of its sublayers come before this one
         PixelRect oldArea;
+        // Its area and opaque pixels before the clip cut them: what they
+        // become where the content carries it across the clip's edges.
+        PixelRect reach;
+        PixelRect cover;
         // What it inherited: a subtree that did not change, visited with the
         // same, is visited as the last update saw it.
         Context context;
@@ -169,10 +173,10 @@ private:
     std::uint64_t seenThrough_ = 0;
     bool seen_ = false;
     std::vector<std::pair<std::uint64_t, CGAffineTransform>> lastRoots_;  // model layer ids
-    // Per visited layer, by id: what it and its sublayers may paint. Made
-    // from the visits on the first question after an update (most updates
-    // paint nothing and ask none).
-    mutable std::vector<std::pair<std::uint64_t, PixelRect>> subtreeAreas_;
+    // Per visit of the last update: what it and its sublayers may paint.
+    // Made on the first question after an update (most updates paint
+    // nothing and ask none).
+    mutable std::vector<PixelRect> subtreeAreas_;
     mutable bool subtreeAreasMade_ = false;
     std::vector<Move> moves_;
     // Each move's rectangle before bands that stay in place were cut off.
@@ -190,8 +194,21 @@ private:
     bool keepStill(const CALayer& model, Record& stored, const Context& context);
     // Whether `now` is the context of the last visit `last` moved by whole
     // device pixels with scrolled content (`dx`, `dy`), all else the same,
-    // with nothing of the subtree meeting the clip's edges then or now.
+    // with nothing of the subtree meeting the clip's edges then or now
+    // (what paints nowhere, being empty or clipped away, stays so).
     bool movedWithContent(const Visit& last, const Context& now, int& dx, int& dy) const;
+    // Whether a visit of such a subtree (`then` the subtree's context) that
+    // painted nothing, being of no size or beyond the subtree's clip, still
+    // paints nothing moved by `dx`, `dy`.
+    bool staysOutOfSight(const Visit& visit, const Context& then, int dx, int dy) const;
+    // Whether a visit of such a subtree is clipped only by the subtree's
+    // own clip (no layer between them clips), so that, carried along, its
+    // area and opaque pixels are its unclipped ones moved and cut by that
+    // clip again, wherever they meet its edges.
+    static bool cutOnlyByItsSubtreesClip(const Visit& visit, const Context& then);
+    // Whether the last update's subtree of `last` holds a scroll layer that
+    // moves pixels (its content's clips are its own).
+    bool holdsAScrollLayer(const Visit& last) const;
     // Whether the layer's background hides what lies beneath it.
     static bool hidesWhatLiesBeneath(CALayer& shown, const Context& context);
     // Whether a scroll layer paints its whole visible area itself, so that
