@@ -333,6 +333,12 @@ std::shared_ptr<CALayer> CALayer::modelLayer() {
     return std::static_pointer_cast<CALayer>(shared_from_this());
 }
 
+std::uint64_t CALayer::modelLayerId() const {
+    if (!presentationCopy_) return id_;
+    auto model = model_.lock();
+    return model ? model->id_ : id_;
+}
+
 std::shared_ptr<CALayer> CALayer::presentationLayerAtScale(double pixelScale) {
     auto shown = presentationLayer();
     if (!state_.scrollsContent) return shown;

@@ -93,6 +93,7 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
         lastRoots_.emplace_back(root.layer ? root.layer->modelLayer()->layerId() : 0, root.toDevice);
     }
     ++pass_;
+    stamped_ = 0;
     // The last update's visits hold for a subtree only on the same screen.
     std::swap(visits_, lastVisits_);
     if (!(screen == screen_)) lastVisits_.clear();
@@ -289,7 +290,7 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
             visit.redrawn = PixelRect{pixels.x0 - 1, pixels.y0 - 1, pixels.x1 + 1, pixels.y1 + 1}.intersection(record.area);
         }
     }
-    stored.pass = pass_;  // on screen
+    stamp(stored);  // on screen
     if (!added) {
         visit.oldArea = stored.area;
         // Moved to another parent: its place in the painting order changed.
@@ -411,12 +412,14 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
             kept.context.contentOrigin.y += y;
             if (!(kept.context.clip == last.context.clip)) kept.context.clip = CGRectOffset(kept.context.clip, x, y);
             else kept.context.clip = clip;
+            // Moved along, of its record only its pixels changed.
+            kept.stored->area = record.area;
+            kept.stored->effect = record.effect;
         }
         kept.oldArea = kept.record.area;
         kept.record.pass = pass_;
         kept.record.visit = i;
-        if (dx != 0 || dy != 0) *kept.stored = kept.record;
-        kept.stored->pass = pass_;
+        stamp(*kept.stored);
         kept.stored->visit = i;
         if (kept.order) kept.order->pass = pass_;
     }
@@ -499,6 +502,11 @@ bool LayerDamageTracker::staysOutOfSight(const Visit& visit, const Context& then
     return !spare.intersects(clip) && !spare.translated(dx, dy).intersects(clip);
 }
 
+void LayerDamageTracker::stamp(Record& record) {
+    if (record.pass != pass_) ++stamped_;
+    record.pass = pass_;
+}
+
 bool LayerDamageTracker::childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children,
                                            ChildOrder*& entryOut) {
     auto [entry, added] = childOrder_.try_emplace(parent);
@@ -534,6 +542,8 @@ bool LayerDamageTracker::childOrderChanged(std::uint64_t parent, const std::vect
 }
 
 void LayerDamageTracker::addRemoved(Frame& frame) {
+    // With every record stamped by this update, none is left over.
+    if (stamped_ == records_.size()) return;
     for (auto it = records_.begin(); it != records_.end();) {
         if (it->second.pass == pass_) {
             ++it;

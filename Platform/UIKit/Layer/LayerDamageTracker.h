@@ -32,7 +32,9 @@
 // update returns at once; otherwise a subtree that did not change and
 // inherits the same place, clip and group takes its visits over from the
 // last update, moved along where it scrolled with content that moved its
-// pixels (and lies clear of the clip's edges).
+// pixels: cut again by the clip where it lands, so rows cross a list's
+// edges and come in from beyond them this way (layers that a layer inside
+// the subtree clips must lie clear of the clip's edges, or stay beyond it).
 //
 // Two effects read more than their own pixels, and the damage grows for
 // them: a blur layer's backdrop is blurred again (its whole area painted
@@ -182,6 +184,7 @@ private:
     // Each move's rectangle before bands that stay in place were cut off.
     std::vector<PixelRect> movedAreas_;
     std::uint64_t pass_ = 0;
+    std::size_t stamped_ = 0;  // records stamped with this pass (seen on screen)
     PixelRect screen_;
     bool orderChanged_ = false;
     bool animating_ = false;
@@ -223,6 +226,8 @@ private:
     void addMoved(PixelRegion& damage, PixelRect old) const;
     void addMoves(Frame& frame);
     void keepCoveredBandsInPlace();
+    // Marks a record as seen by this update.
+    void stamp(Record& record);
     bool childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children, ChildOrder*& kept);
     void addRemoved(Frame& frame);
     void addChanges(Frame& frame);
