@@ -48,8 +48,20 @@ quavel_app_library(app_jpeg ARCHIVES jpeg SHARED PkgConfig::JPEG)
 quavel_app_library(app_stb ARCHIVES stb SHARED PkgConfig::STB)
 quavel_app_library(app_protobuf ARCHIVES protobuf SHARED protobuf::libprotobuf)
 
+# The program's own relative relocations (some 56,000 pointers in its
+# tables) packed as the loader's compact bitmaps: a start reads a few pages
+# of them instead of 1.4 MB. The program stays position independent.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" QUAVEL_LINKER_PACKS_RELATIVE_RELOCATIONS)
+
 # quavel_link_app_libraries_statically(<executable>...)
-# With the option on, these programs take the static archives.
+# With the option on, these programs take the static archives, and their
+# relative relocations are packed where the linker can.
 function(quavel_link_app_libraries_statically)
   set_target_properties(${ARGN} PROPERTIES QUAVEL_LINK_APP_LIBRARIES_STATICALLY ON)
+  if(QUAVEL_STATIC_APP_LIBRARIES AND QUAVEL_LINKER_PACKS_RELATIVE_RELOCATIONS)
+    foreach(program IN LISTS ARGN)
+      target_link_options(${program} PRIVATE "LINKER:-z,pack-relative-relocs")
+    endforeach()
+  endif()
 endfunction()

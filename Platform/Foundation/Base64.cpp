@@ -1,9 +1,9 @@
 #include "Base64.h"
 
-#include <openssl/evp.h>
-
 #include <climits>
 #include <memory>
+
+#include "CryptoLibrary.h"
 
 namespace Base64 {
 
@@ -20,7 +20,7 @@ std::optional<std::vector<uint8_t>> decode(std::string_view text) {
     // EVP_DecodeBlock would keep the padding as zero bytes; the streaming
     // decoder drops it and rejects text that is not base64.
     if (text.size() > INT_MAX) return std::nullopt;
-    using Context = std::unique_ptr<EVP_ENCODE_CTX, decltype(&EVP_ENCODE_CTX_free)>;
+    using Context = std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX*)>;
     Context context(EVP_ENCODE_CTX_new(), EVP_ENCODE_CTX_free);
     if (!context) return std::nullopt;
     EVP_DecodeInit(context.get());

@@ -1,14 +1,11 @@
 #include "Digest.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "CryptoLibrary.h"
 #include "DispatchQueue.h"
 
 namespace {
@@ -83,7 +80,7 @@ std::optional<std::string> Digest::sha1HexOfFile(const std::string& path) {
     if (!algorithm) return std::nullopt;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return std::nullopt;
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), algorithm, nullptr) != 1) return std::nullopt;
     std::vector<char> buffer(1 << 20);
     for (;;) {

@@ -17,9 +17,10 @@ public:
     static std::string hmacSha1Hex(std::string_view key, std::string_view message);
     // HMAC-SHA256 of `message` under `key`, 64 hex digits.
     static std::string hmacSha256Hex(std::string_view key, std::string_view message);
-    // Sets up the digests request signing uses (OpenSSL's first fetch loads
-    // its configuration and providers) on a worker of the global queue, so
-    // the launch's first signed request does not do it on the main thread.
+    // Sets up the digests request signing uses (loads libcrypto, whose
+    // first fetch loads OpenSSL's configuration and providers) on a worker
+    // of the global queue, so the launch's first signed request does not do
+    // it on the main thread.
     static void prepareInBackground();
     // Compares two digests in time that does not depend on where they
     // differ, so a guess at a signature learns nothing from the answer.

@@ -8,10 +8,33 @@ ThreadPool& ThreadPool::shared() {
 }
 
 ThreadPool::ThreadPool() {
+    // The supervisor starts the first workers, so the thread that makes the
+    // pool (the main thread, early in a launch) starts one thread and goes
+    // on, instead of waiting while a stack is mapped for each worker. Jobs
+    // submitted meanwhile wait in the queue, and none starts before every
+    // first worker is there: a thread started while a job loads a library
+    // waits for the whole load.
+    std::thread([this] {
+        startFirstWorkers();
+        supervisorLoop();
+    }).detach();
+}
+
+void ThreadPool::startFirstWorkers() {
     int initial = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
-    std::lock_guard lock(mutex_);
-    for (int i = 0; i < initial; ++i) startWorkerLocked();
-    std::thread([this] { supervisorLoop(); }).detach();
+    for (int i = 0; i < initial; ++i) {
+        {
+            std::lock_guard lock(mutex_);
+            ++workers_;
+            ++idle_;
+        }
+        std::thread([this] { workerLoop(); }).detach();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+    }
+    jobsAvailable_.notify_all();
 }
 
 void ThreadPool::startWorkerLocked() {
@@ -37,7 +60,7 @@ int ThreadPool::workerCount() const {
 void ThreadPool::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        jobsAvailable_.wait(lock, [this] { return !jobs_.empty(); });
+        jobsAvailable_.wait(lock, [this] { return started_ && !jobs_.empty(); });
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
         --idle_;

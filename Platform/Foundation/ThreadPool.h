@@ -22,6 +22,7 @@ public:
 private:
     ThreadPool();
     ~ThreadPool() = delete;  // lives as long as the process
+    void startFirstWorkers();
     void startWorkerLocked();
     void workerLoop();
     void supervisorLoop();
@@ -30,6 +31,7 @@ private:
     std::condition_variable jobsAvailable_;
     std::condition_variable supervisorWake_;
     std::deque<std::function<void()>> jobs_;
+    bool started_ = false;  // every first worker is running
     int workers_ = 0;
     int idle_ = 0;
     std::chrono::steady_clock::time_point lastStart_;

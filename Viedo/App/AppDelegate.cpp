@@ -148,8 +148,10 @@ void AppDelegate::showAlertViewBlackUser() {
 bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) {
     (void)application;
     ZUVStatisticTime::sharedStatisticTime()->launchStartTs = Clock::wallTime() - kLaunchStartLead;
-    // The launch screen's picture is read while the rest of the launch runs.
+    // The launch screen's picture and the API table are read while the rest
+    // of the launch runs.
     UIImage::preloadImageNamed(ZUVLaunchController::launchImageName());
+    ZUVDataManager::readRequestConfigAhead();
     UIScrollView_ZUVRefresh::preloadRefreshGifFrames();
     appDelegateStartReachability();
     // Opens the database and brings its tables up to date before anything

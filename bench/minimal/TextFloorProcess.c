@@ -7,7 +7,9 @@
  *
  * The fonts are added as the app adds them: a folder of links to the files,
  * whose scan fontconfig caches in the sandbox's caches
- * ($QUAVEL_HOME/Library/Caches/text-floor), so only the first start scans. */
+ * ($QUAVEL_HOME/Library/Caches/text-floor), so only the first start scans;
+ * that configuration is also made fontconfig's default, so the system's
+ * configuration and font caches are never read. */
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     FcConfig* config = fontConfig(caches);
     if (!config) return 4;
 
+    FcConfigSetCurrent(config); /* as the app's: Pango's start of the default has nothing to do */
     PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), config);
     PangoContext* context = pango_font_map_create_context(fontMap);

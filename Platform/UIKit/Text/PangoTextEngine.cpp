@@ -253,6 +253,12 @@ private:
 
 PangoTextEngine::PangoTextEngine() {
     config_ = FontConfigSetup::createConfig({kRegularFontFile, kBoldFontFile}, FontConfigSetup::defaultCacheFolder());
+    // A new font map starts fontconfig's default configuration on a thread
+    // (the system's configuration files and every installed font's cache)
+    // and its first layout waits for it, though the engine draws with its
+    // own configuration only. With that one already the default, there is
+    // nothing left to start.
+    if (config_) FcConfigSetCurrent(config_);
     fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
     context_ = pango_font_map_create_context(fontMap_);
@@ -275,7 +281,8 @@ PangoTextEngine::~PangoTextEngine() {
     g_object_unref(fontMap_);
     FcConfigDestroy(config_);
     // The engine lives until the process ends; this frees what fontconfig
-    // keeps for the default configuration Pango starts in the background.
+    // keeps for its default configuration (the engine's own, which the
+    // default holds a reference to, or one another engine made).
     if (endsFontconfigAtExit()) FcFini();
 }
 

@@ -6,6 +6,7 @@
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/RequestConfigTable.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVBaseClient.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
@@ -30,10 +31,17 @@ std::shared_ptr<ZUVDataManager> ZUVDataManager::sharedDataManager() {
     return SingletonRegistry::shared<ZUVDataManager>();
 }
 
+std::string ZUVDataManager::requestConfigPath() {
+    return NSBundle::mainBundle()->pathForResource(kRequestConfigResource, "plist");
+}
+
+void ZUVDataManager::readRequestConfigAhead() {
+    RequestConfigTable::readAhead(requestConfigPath());
+}
+
 bool ZUVDataManager::init() {
     if (!NSObject::init()) return false;
-    std::string tablePath = NSBundle::mainBundle()->pathForResource(kRequestConfigResource, "plist");
-    if (auto table = PropertyList::readFile(tablePath); table && table->is_object()) requestConfig_ = *table;
+    requestConfig_ = RequestConfigTable::take(requestConfigPath());
     auto blackList = PropertyList::readFile(ZUVFileService::getDocumentPathWithFileName(kVideoBlackListFileName));
     if (blackList && blackList->is_array()) videoBlackList_ = *blackList;
     blackListSave_ = std::make_unique<DebouncedAction>(kSaveDelay, [weak = weakSelf()] {

@@ -60,6 +60,9 @@ public:
     static std::shared_ptr<ZUVDataManager> sharedDataManager();
     static std::shared_ptr<ZUVDataManager> create() { return createObject<ZUVDataManager>(); }
     bool init() override;
+    // Starts reading the API table on a worker, for the data manager made
+    // next (RequestConfigTable.h): the launch asks before it opens storage.
+    static void readRequestConfigAhead();
 
     // The call by key. The parameters (an object, or null) are copied and
     // "myuid" is set to the signed-in user's id, or 0; "token" is the
@@ -285,6 +288,7 @@ private:
     void takeOutReportedCounts(const Json& reported);
     std::weak_ptr<ZUVDataManager> weakSelf();
 
+    static std::string requestConfigPath();
     Json requestConfig_;  // immutable once made; null when the resource is missing
     std::unique_ptr<DebouncedAction> blackListSave_;
     std::unique_ptr<DebouncedAction> failedCountsSave_;

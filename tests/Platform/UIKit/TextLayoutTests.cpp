@@ -1,6 +1,10 @@
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 #include <string>
 
+#include "CGContext.h"
+#include "CGImage.h"
 #include "NSMutableAttributedString.h"
 #include "NSString+Drawing.h"
 #include "PangoTextEngine.h"
@@ -258,6 +262,50 @@ TEST_F(PangoTextTest, AnEngineWarmedUpMeasuresAsAColdOne) {
     }
     cold.reset();
     warm.reset();
+    PangoTextEngine::setEndsFontconfigAtExit(true);
+}
+
+// Two lines in both weights, drawn by `engine` at 2x as the screen draws them.
+CGImagePtr drawnBy(PangoTextEngine& engine) {
+    auto text = NSMutableAttributedString::create("首页 关注 Aa 0123456789", fontOfSize(15));
+    text->appendAttributedString(*NSAttributedString::create("\n消息 我的 Bold", {{NSFontAttributeName, UIFont::boldSystemFontOfSize(17)}}));
+    auto context = CGContext::createBitmap(400, 100);
+    context->scaleCTM(2, 2);
+    engine.layout(*text, box(200))->draw(*context, CGPointMake(0, 0));
+    return context->makeImage();
+}
+
+TEST_F(PangoTextTest, AnEngineMakesItsConfigurationTheDefaultAndDrawsAsUnderTheSystemsOne) {
+    PangoTextEngine::setEndsFontconfigAtExit(false);  // the shared engine goes on using fontconfig
+    // The old way: an engine drawing while the system's configuration is the default.
+    auto underSystem = std::make_shared<PangoTextEngine>();
+    FcConfig* system = FcInitLoadConfigAndFonts();
+    ASSERT_TRUE(system);
+    ASSERT_TRUE(FcConfigSetCurrent(system));
+    FcConfigDestroy(system);  // the default keeps it
+    CGImagePtr before = drawnBy(*underSystem);
+
+    // A new engine's own configuration becomes the default: no system fonts in it.
+    auto own = std::make_shared<PangoTextEngine>();
+    FcFontSet* systemFonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetSystem);
+    EXPECT_EQ(systemFonts ? systemFonts->nfont : 0, 0);
+    FcFontSet* appFonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+    EXPECT_GT(appFonts ? appFonts->nfont : 0, 0) << "the engine's font files";
+    CGImagePtr after = drawnBy(*own);
+
+    ASSERT_TRUE(before && after);
+    int inked = 0, differing = 0;
+    for (int y = 0; y < before->height(); ++y) {
+        for (int x = 0; x < before->width(); ++x) {
+            CGPixel a = before->pixelAt(x, y), b = after->pixelAt(x, y);
+            if (a.alpha) ++inked;
+            if (a != b) ++differing;
+        }
+    }
+    EXPECT_GT(inked, 1000) << "text was drawn";
+    EXPECT_EQ(differing, 0);
+    underSystem.reset();
+    own.reset();
     PangoTextEngine::setEndsFontconfigAtExit(true);
 }
 
