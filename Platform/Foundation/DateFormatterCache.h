@@ -2,7 +2,9 @@
 // Formatters for fixed patterns, kept per thread and reused while the
 // current locale and the default time zone stay what they were when the
 // formatter was made. Building a formatter costs far more than formatting
-// a date with it, and some texts are made for every record of a reply.
+// a date with it, and some texts are made for every record of a reply; the
+// texts a kept formatter made are kept with it too (a list's rows format
+// the same dates again as they scroll back into view).
 //
 // Each thread has its own formatters, so no lock is shared between threads.
 #include <memory>

@@ -261,11 +261,15 @@ void CALayer::renderContentInContext(CGContext& context) {
     }
     auto owner = delegate_.lock();
     auto model = modelLayer();
-    bool kept = owner && owner->layerContentIsCacheable(*this) &&
+    // A delegate whose last drawing painted nothing, not asked to display
+    // since, paints nothing now: no clip set up for it.
+    bool idle = !needsDisplay_ && !model->needsDisplay_ && typeid(*this) == typeid(CALayer) && owner &&
+                owner->drawsNothingIn(*this);
+    bool kept = !idle && owner && owner->layerContentIsCacheable(*this) &&
                 model->backingStore().paint(
                     context, state_.bounds, displayVersion_, [&](CGContext& store) { drawInContext(store); },
                     [&](std::uint64_t version, CGRect& rect) { return displayChangedSince(version, rect); });
-    if (!kept) {
+    if (!kept && !idle) {
         context.saveGState();
         context.clipToRect(state_.bounds);
         drawInContext(context);
@@ -327,6 +331,12 @@ std::shared_ptr<CALayer> CALayer::presentationLayer() {
 std::shared_ptr<CALayer> CALayer::modelLayer() {
     if (auto model = model_.lock()) return model;
     return std::static_pointer_cast<CALayer>(shared_from_this());
+}
+
+std::uint64_t CALayer::modelLayerId() const {
+    if (!presentationCopy_) return id_;
+    auto model = model_.lock();
+    return model ? model->id_ : id_;
 }
 
 std::shared_ptr<CALayer> CALayer::presentationLayerAtScale(double pixelScale) {

@@ -195,6 +195,9 @@ public:
     std::shared_ptr<CALayer> presentationLayer();
     // For a presentation copy, the layer it shows; otherwise this layer.
     std::shared_ptr<CALayer> modelLayer();
+    // That layer's id, without taking a reference to it (painting asks it
+    // of every layer it passes).
+    std::uint64_t modelLayerId() const;
     // The presentation layer as drawn where the superlayer's coordinates
     // have `pixelScale` device pixels a point: a layer that scrolls its
     // content has its bounds origin rounded to whole device pixels (in a

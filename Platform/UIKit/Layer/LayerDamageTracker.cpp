@@ -93,6 +93,7 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
         lastRoots_.emplace_back(root.layer ? root.layer->modelLayer()->layerId() : 0, root.toDevice);
     }
     ++pass_;
+    stamped_ = 0;
     // The last update's visits hold for a subtree only on the same screen.
     std::swap(visits_, lastVisits_);
     if (!(screen == screen_)) lastVisits_.clear();
@@ -170,27 +171,25 @@ std::uint64_t LayerDamageTracker::topmostLayerHiding(PixelRect rect) const {
 void LayerDamageTracker::collectSubtreeAreas() const {
     // A layer's sublayers are the visits up to its `end`; its direct ones
     // are found by jumping from one's `end` to the next.
-    std::vector<PixelRect> areas(visits_.size());
+    subtreeAreas_.assign(visits_.size(), PixelRect{});
     for (std::size_t i = visits_.size(); i-- > 0;) {
         const Visit& visit = visits_[i];
         PixelRect area = visit.record.area.united(visit.record.effect);
-        for (std::size_t child = i + 1; child < visit.end; child = visits_[child].end) area = area.united(areas[child]);
-        areas[i] = area;
+        for (std::size_t child = i + 1; child < visit.end; child = visits_[child].end)
+            area = area.united(subtreeAreas_[child]);
+        subtreeAreas_[i] = area;
     }
-    subtreeAreas_.clear();
-    subtreeAreas_.reserve(visits_.size());
-    for (std::size_t i = 0; i < visits_.size(); ++i) subtreeAreas_.emplace_back(visits_[i].id, areas[i]);
-    std::sort(subtreeAreas_.begin(), subtreeAreas_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     subtreeAreasMade_ = true;
 }
 
 bool LayerDamageTracker::paintedWithSublayers(std::uint64_t layerId, PixelRect& area) const {
+    // A layer on screen has its record stamped with the last update and
+    // its place among that update's visits.
+    auto found = records_.find(layerId);
+    if (found == records_.end() || found->second.pass != pass_) return false;
     if (!subtreeAreasMade_) collectSubtreeAreas();
-    auto found = std::lower_bound(subtreeAreas_.begin(), subtreeAreas_.end(), layerId,
-                                  [](const auto& entry, std::uint64_t id) { return entry.first < id; });
-    if (found == subtreeAreas_.end() || found->first != layerId) return false;
-    area = found->second;
+    if (found->second.visit >= subtreeAreas_.size()) return false;
+    area = subtreeAreas_[found->second.visit];
     return true;
 }
 
@@ -251,7 +250,8 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     record.look = look;
     record.displayVersion = shown.displayVersion();
     PixelRect clip = PixelRect::enclosing(context.clip).intersection(screen_);
-    record.area = devicePixels(shown.paintedRect(), toDevice).intersection(clip);
+    visit.reach = devicePixels(shown.paintedRect(), toDevice);
+    record.area = visit.reach.intersection(clip);
     // When it changes, its content is painted again wherever it may show.
     if (mover) record.area = record.area.united(moveArea);
     record.backdrop = dynamic_cast<BlurBackdropLayer*>(&shown) != nullptr;
@@ -270,8 +270,8 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     const bool hides = hidesWhatLiesBeneath(shown, context);
     visit.plainColour = hides && shown.paintsOnlyItsBackground();
     if (hides) {
-        visit.opaque = PixelRect::inside(CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip))
-                           .intersection(screen_);
+        visit.cover = PixelRect::inside(CGRectApplyAffineTransform(shown.bounds(), toDevice));
+        visit.opaque = visit.cover.intersection(PixelRect::inside(context.clip)).intersection(screen_);
     }
     if (mover) {
         record.contentX = placeSteps(relative.tx);
@@ -290,7 +290,7 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
             visit.redrawn = PixelRect{pixels.x0 - 1, pixels.y0 - 1, pixels.x1 + 1, pixels.y1 + 1}.intersection(record.area);
         }
     }
-    stored.pass = pass_;  // on screen
+    stamp(stored);  // on screen
     if (!added) {
         visit.oldArea = stored.area;
         // Moved to another parent: its place in the painting order changed.
@@ -380,8 +380,12 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
     visits_.insert(visits_.end(), lastVisits_.begin() + static_cast<std::ptrdiff_t>(from),
                    lastVisits_.begin() + static_cast<std::ptrdiff_t>(to));
     const CGRect clip = context.clip;  // the subtree's own clips inside it moved along
+    const PixelRect clipPixels = PixelRect::enclosing(clip).intersection(screen_);
+    const PixelRect coverable = PixelRect::inside(clip).intersection(screen_);
+    const bool mayRecut = !holdsAScrollLayer(last);
     for (std::size_t i = at; i < visits_.size(); ++i) {
         Visit& kept = visits_[i];
+        const bool recut = mayRecut && cutOnlyByItsSubtreesClip(kept, last.context);
         kept.end = kept.end - from + at;
         kept.changed = false;
         kept.kept = true;
@@ -392,21 +396,30 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
             const double x = context.contentOrigin.x - last.context.contentOrigin.x;
             const double y = context.contentOrigin.y - last.context.contentOrigin.y;
             Record& record = kept.record;
-            record.area = record.area.translated(dx, dy);
+            if (!kept.reach.isEmpty()) kept.reach = kept.reach.translated(dx, dy);
+            if (!kept.cover.isEmpty()) kept.cover = kept.cover.translated(dx, dy);
+            if (recut) {
+                record.area = kept.reach.intersection(clipPixels);
+                kept.opaque = kept.cover.intersection(coverable);
+            } else {
+                record.area = record.area.translated(dx, dy);
+                if (!kept.opaque.isEmpty()) kept.opaque = kept.opaque.translated(dx, dy);
+            }
             if (!record.effect.isEmpty()) record.effect = record.effect.translated(dx, dy);
-            if (!kept.opaque.isEmpty()) kept.opaque = kept.opaque.translated(dx, dy);
             kept.context.toDevice.tx += x;
             kept.context.toDevice.ty += y;
             kept.context.contentOrigin.x += x;
             kept.context.contentOrigin.y += y;
             if (!(kept.context.clip == last.context.clip)) kept.context.clip = CGRectOffset(kept.context.clip, x, y);
             else kept.context.clip = clip;
+            // Moved along, of its record only its pixels changed.
+            kept.stored->area = record.area;
+            kept.stored->effect = record.effect;
         }
         kept.oldArea = kept.record.area;
         kept.record.pass = pass_;
         kept.record.visit = i;
-        if (dx != 0 || dy != 0) *kept.stored = kept.record;
-        kept.stored->pass = pass_;
+        stamp(*kept.stored);
         kept.stored->visit = i;
         if (kept.order) kept.order->pass = pass_;
     }
@@ -444,8 +457,12 @@ bool LayerDamageTracker::movedWithContent(const Visit& last, const Context& now,
     auto inside = [&](const PixelRect& rect) {
         return rect.isEmpty() || (inner.contains(rect) && inner.contains(rect.translated(dx, dy)));
     };
+    const bool mayRecut = !holdsAScrollLayer(last);
     for (std::size_t i = last.record.visit; i < last.end; ++i) {
         const Visit& visit = lastVisits_[i];
+        // Where the subtree's clip alone cuts it, it is cut again where it
+        // lands; what paints nowhere and still does so moved stays so.
+        if ((mayRecut && cutOnlyByItsSubtreesClip(visit, then)) || staysOutOfSight(visit, then, dx, dy)) continue;
         // An empty area may be one the clip took whole (a row beyond the
         // list's edge, which the move may bring into view).
         if (visit.record.area.isEmpty() || !inside(visit.record.area) || !inside(visit.record.effect) ||
@@ -457,6 +474,37 @@ bool LayerDamageTracker::movedWithContent(const Visit& last, const Context& now,
             return false;
     }
     return true;
+}
+
+bool LayerDamageTracker::holdsAScrollLayer(const Visit& last) const {
+    return std::any_of(lastVisits_.begin() + static_cast<std::ptrdiff_t>(last.record.visit),
+                       lastVisits_.begin() + static_cast<std::ptrdiff_t>(last.end),
+                       [](const Visit& visit) { return visit.record.mover; });
+}
+
+bool LayerDamageTracker::cutOnlyByItsSubtreesClip(const Visit& visit, const Context& then) {
+    // No clip between it and the scroll layer its content moves with (a
+    // scroll layer inside the subtree would start clips of its own: such
+    // subtrees are not asked), and nothing of its own reaching beyond its
+    // area (a blur, a shadow) or moving pixels of its own.
+    return visit.context.contentClip == kNoClip && visit.context.clip == then.clip && !visit.record.mover &&
+           visit.record.effect.isEmpty();
+}
+
+bool LayerDamageTracker::staysOutOfSight(const Visit& visit, const Context& then, int dx, int dy) const {
+    if (!visit.record.area.isEmpty() || !visit.record.effect.isEmpty()) return false;
+    // Nothing to paint (a layer of no size) is nothing wherever it goes.
+    if (visit.reach.isEmpty()) return true;
+    // Beyond the subtree's clip, which holds every clip inside it, with a
+    // pixel to spare, before and after the move.
+    const PixelRect clip = PixelRect::enclosing(then.clip).intersection(screen_);
+    const PixelRect spare{visit.reach.x0 - 1, visit.reach.y0 - 1, visit.reach.x1 + 1, visit.reach.y1 + 1};
+    return !spare.intersects(clip) && !spare.translated(dx, dy).intersects(clip);
+}
+
+void LayerDamageTracker::stamp(Record& record) {
+    if (record.pass != pass_) ++stamped_;
+    record.pass = pass_;
 }
 
 bool LayerDamageTracker::childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children,
@@ -494,6 +542,8 @@ bool LayerDamageTracker::childOrderChanged(std::uint64_t parent, const std::vect
 }
 
 void LayerDamageTracker::addRemoved(Frame& frame) {
+    // With every record stamped by this update, none is left over.
+    if (stamped_ == records_.size()) return;
     for (auto it = records_.begin(); it != records_.end();) {
         if (it->second.pass == pass_) {
             ++it;

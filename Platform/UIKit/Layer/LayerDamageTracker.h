@@ -32,7 +32,9 @@
 // update returns at once; otherwise a subtree that did not change and
 // inherits the same place, clip and group takes its visits over from the
 // last update, moved along where it scrolled with content that moved its
-// pixels (and lies clear of the clip's edges).
+// pixels: cut again by the clip where it lands, so rows cross a list's
+// edges and come in from beyond them this way (layers that a layer inside
+// the subtree clips must lie clear of the clip's edges, or stay beyond it).
 //
 // Two effects read more than their own pixels, and the damage grows for
 // them: a blur layer's backdrop is blurred again (its whole area painted
@@ -134,6 +136,10 @@ private:
         bool plainColour = false;    // of its own only its background, opaque
         std::size_t end = 0;  // the visits of its sublayers come before this one
         PixelRect oldArea;
+        // Its area and opaque pixels before the clip cut them: what they
+        // become where the content carries it across the clip's edges.
+        PixelRect reach;
+        PixelRect cover;
         // What it inherited: a subtree that did not change, visited with the
         // same, is visited as the last update saw it.
         Context context;
@@ -169,15 +175,16 @@ private:
     std::uint64_t seenThrough_ = 0;
     bool seen_ = false;
     std::vector<std::pair<std::uint64_t, CGAffineTransform>> lastRoots_;  // model layer ids
-    // Per visited layer, by id: what it and its sublayers may paint. Made
-    // from the visits on the first question after an update (most updates
-    // paint nothing and ask none).
-    mutable std::vector<std::pair<std::uint64_t, PixelRect>> subtreeAreas_;
+    // Per visit of the last update: what it and its sublayers may paint.
+    // Made on the first question after an update (most updates paint
+    // nothing and ask none).
+    mutable std::vector<PixelRect> subtreeAreas_;
     mutable bool subtreeAreasMade_ = false;
     std::vector<Move> moves_;
     // Each move's rectangle before bands that stay in place were cut off.
     std::vector<PixelRect> movedAreas_;
     std::uint64_t pass_ = 0;
+    std::size_t stamped_ = 0;  // records stamped with this pass (seen on screen)
     PixelRect screen_;
     bool orderChanged_ = false;
     bool animating_ = false;
@@ -190,8 +197,21 @@ private:
     bool keepStill(const CALayer& model, Record& stored, const Context& context);
     // Whether `now` is the context of the last visit `last` moved by whole
     // device pixels with scrolled content (`dx`, `dy`), all else the same,
-    // with nothing of the subtree meeting the clip's edges then or now.
+    // with nothing of the subtree meeting the clip's edges then or now
+    // (what paints nowhere, being empty or clipped away, stays so).
     bool movedWithContent(const Visit& last, const Context& now, int& dx, int& dy) const;
+    // Whether a visit of such a subtree (`then` the subtree's context) that
+    // painted nothing, being of no size or beyond the subtree's clip, still
+    // paints nothing moved by `dx`, `dy`.
+    bool staysOutOfSight(const Visit& visit, const Context& then, int dx, int dy) const;
+    // Whether a visit of such a subtree is clipped only by the subtree's
+    // own clip (no layer between them clips), so that, carried along, its
+    // area and opaque pixels are its unclipped ones moved and cut by that
+    // clip again, wherever they meet its edges.
+    static bool cutOnlyByItsSubtreesClip(const Visit& visit, const Context& then);
+    // Whether the last update's subtree of `last` holds a scroll layer that
+    // moves pixels (its content's clips are its own).
+    bool holdsAScrollLayer(const Visit& last) const;
     // Whether the layer's background hides what lies beneath it.
     static bool hidesWhatLiesBeneath(CALayer& shown, const Context& context);
     // Whether a scroll layer paints its whole visible area itself, so that
@@ -206,6 +226,8 @@ private:
     void addMoved(PixelRegion& damage, PixelRect old) const;
     void addMoves(Frame& frame);
     void keepCoveredBandsInPlace();
+    // Marks a record as seen by this update.
+    void stamp(Record& record);
     bool childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children, ChildOrder*& kept);
     void addRemoved(Frame& frame);
     void addChanges(Frame& frame);

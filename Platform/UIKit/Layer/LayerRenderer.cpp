@@ -336,7 +336,7 @@ bool SkippingOutside::skips(CALayer& layer) const {
 }
 
 bool SkippingOutside::paintedArea(CALayer& layer, PixelRect& area) const {
-    return paintedWithSublayers_(layer.modelLayer()->layerId(), area);
+    return paintedWithSublayers_(layer.modelLayerId(), area);
 }
 
 bool StartingWith::reached() const {
@@ -348,7 +348,7 @@ void renderLayer(CALayer& layer, CGContext& context) {
     cairo_t* cr = context.cairo();
     if (outsideClip(layer, cr)) return;
     if (startingLayer != 0) {
-        if (layer.modelLayer()->layerId() != startingLayer) {
+        if (layer.modelLayerId() != startingLayer) {
             passOver(layer, context);
             return;
         }

@@ -202,6 +202,12 @@ TEST_F(DateFormatterTest, CachedFormattersFollowTheDeviceLocaleAndDefaultZone) {
     EXPECT_EQ(DateFormatterCache::formatterWithFormat("HH:mm EEE"), first) << "reused";
     EXPECT_EQ(DateFormatterCache::stringFromDate("HH:mm EEE", noon), "12:00 周三");
     EXPECT_EQ(DateFormatterCache::stringFromDate("MM-dd", noon), "06-15");
+    // Texts made before are given again, also past the most kept.
+    for (int day = 1; day <= 600; ++day) {
+        NSDate later = NSDate::dateWithTimeIntervalSince1970(noon.timeIntervalSince1970() + day * 86400.0);
+        ASSERT_EQ(DateFormatterCache::stringFromDate("MM-dd", later), formatter("MM-dd")->stringFromDate(later)) << day;
+    }
+    EXPECT_EQ(DateFormatterCache::stringFromDate("MM-dd", noon), "06-15");
     // A locale of its own, whatever the device's, kept beside the device's.
     const NSLocale english = NSLocale::localeWithLocaleIdentifier("en_US");
     auto own = DateFormatterCache::formatterWithFormat("HH:mm EEE", english);

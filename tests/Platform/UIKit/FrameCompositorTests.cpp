@@ -471,6 +471,66 @@ TEST_F(ScrollingFrameTest, RowsCarriedAlongByTheScrollArePaintedWhereTheyMovedTo
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
+// Rows that cross the list's edges, lie beyond them or hold a layer of no
+// size are carried along too, cut again by the list where they land: a
+// scroll alone looks at no row, and each frame shows what a fresh one does.
+TEST_F(ScrollingFrameTest, RowsAreCarriedAcrossTheListsEdgesAndFromBeyondThem) {
+    card->removeFromSuperview();  // its shadow would grow the damage
+    std::vector<std::shared_ptr<CountingLayer>> marks;
+    for (const auto& row : rows) {
+        auto mark = createObject<CountingLayer>();
+        mark->setFrame(CGRectMake(100, 30, 10, 8));  // at the row's foot, the last to cross an edge
+        mark->setBackgroundColor(UIColor::greenColor());
+        row->layer()->addSublayer(mark);
+        marks.push_back(mark);
+    }
+    auto nothing = createObject<CountingLayer>();  // no size: paints nothing wherever it goes
+    nothing->setBackgroundColor(UIColor::redColor());
+    rows[3]->layer()->addSublayer(nothing);
+    root->layoutIfNeeded();
+    frame();
+    scrollTo(1);  // from a still list: every row is looked at once
+    auto looks = [&] {
+        int sum = nothing->looks;
+        for (const auto& mark : marks) sum += mark->looks;
+        return sum;
+    };
+    // (A fresh frame, to compare with, looks at every row.)
+    auto rowsLookedAt = [&](double y) {
+        const int before = looks();
+        scrollTo(y);
+        return looks() - before;
+    };
+    for (double y = 2.5; y <= 140; y += 7.5) {
+        ASSERT_EQ(rowsLookedAt(y), 0) << y;
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+    }
+    for (double y = 135; y >= 0; y -= 9) {
+        ASSERT_EQ(rowsLookedAt(y), 0) << y;
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+    }
+    // A row cut by the list's top edge changes: it is painted where it is.
+    scrollTo(50);
+    rows[1]->setBackgroundColor(UIColor::redColor());
+    marks[1]->setBackgroundColor(UIColor::blueColor());
+    frame();
+    EXPECT_TRUE(matchesAFreshFrame());
+    scrollTo(57.5);
+    EXPECT_TRUE(matchesAFreshFrame());
+    // What a row clips inside it, carried from beyond the list's foot,
+    // comes into view whole.
+    auto box = solid(CGRectMake(40, 26, 30, 10), UIColor::magentaColor());
+    box->setClipsToBounds(true);
+    box->addSubview(solid(CGRectMake(5, 2, 40, 6), UIColor::blackColor()));
+    rows[7]->addSubview(box);
+    root->layoutIfNeeded();
+    scrollTo(0);
+    for (double y = 2.5; y <= 160; y += 7.5) {
+        scrollTo(y);
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+    }
+}
+
 TEST_F(ScrollingFrameTest, AFractionalOffsetDrawsAsTheOffsetRoundedToDevicePixels) {
     // 13.3 points is 26.6 pixels: drawn at 27, as 13.5 points draws.
     auto shown = [&](double y) {
