@@ -8,7 +8,7 @@ namespace DateFormatterCache {
 
 namespace {
 
-// Texts kept per formatter before the oldest go (a few screens of rows).
+// Texts kept per formatter before all are dropped (a few screens of rows).
 constexpr std::size_t kMostTexts = 512;
 
 struct CachedFormatter {

@@ -112,8 +112,10 @@ std::shared_ptr<UILabel> UIButton::titleLabel() {
 
 std::shared_ptr<UIImageView> UIButton::imageView() {
     if (!imageView_) {
+        // The image view is given the image's size, cut to the content
+        // area; a larger image is shrunk into it rather than drawn past the
+        // button's edges.
         imageView_ = UIImageView::create();
-        imageView_->setContentMode(UIViewContentModeCenter);
         if (titleLabel_) insertSubviewBelowSubview(imageView_, titleLabel_);
         else addSubview(imageView_);
         updateContent();

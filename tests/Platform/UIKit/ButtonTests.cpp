@@ -90,6 +90,21 @@ TEST_F(ButtonTest, ImageAndTitleAreLaidOutSideBySideWithInsetsAndAlignment) {
     EXPECT_EQ(button->intrinsicContentSize(), CGSizeMake(38, 24));
 }
 
+TEST_F(ButtonTest, AnImageLargerThanTheButtonIsShrunkIntoIt) {
+    auto holder = UIView::create();
+    holder->setFrame(CGRectMake(0, 0, 60, 60));
+    button->setFrame(CGRectMake(20, 20, 20, 20));
+    button->setImage(square(40), UIControlStateNormal);
+    holder->addSubview(button);
+    holder->layoutIfNeeded();
+    EXPECT_EQ(button->imageView()->frame(), CGRectMake(0, 0, 20, 20));
+    auto image = render(holder);
+    EXPECT_EQ(pixelAt(image, 21, 21), (CGPixel{255, 0, 0, 255})) << "the image fills the button";
+    EXPECT_EQ(pixelAt(image, 39, 39), (CGPixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 18, 30).alpha, 0) << "nothing is drawn beside the button";
+    EXPECT_EQ(pixelAt(image, 30, 41).alpha, 0);
+}
+
 TEST_F(ButtonTest, BackgroundImagesSitBehindAndFillTheButton) {
     button->setFrame(CGRectMake(0, 0, 60, 30));
     button->setTitle("ab", UIControlStateNormal);
