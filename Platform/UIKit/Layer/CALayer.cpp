@@ -265,15 +265,17 @@ void CALayer::renderContentInContext(CGContext& context) {
     // since, paints nothing now: no clip set up for it.
     bool idle = !needsDisplay_ && !model->needsDisplay_ && typeid(*this) == typeid(CALayer) && owner &&
                 owner->drawsNothingIn(*this);
-    bool kept = !idle && owner && owner->layerContentIsCacheable(*this) &&
-                model->backingStore().paint(
-                    context, state_.bounds, displayVersion_, [&](CGContext& store) { drawInContext(store); },
-                    [&](std::uint64_t version, CGRect& rect) { return displayChangedSince(version, rect); });
-    if (!kept && !idle) {
-        context.saveGState();
-        context.clipToRect(state_.bounds);
-        drawInContext(context);
-        context.restoreGState();
+    if (!idle) {
+        bool kept = owner && owner->layerContentIsCacheable(*this) &&
+                    model->backingStore().paint(
+                        context, state_.bounds, displayVersion_, [&](CGContext& store) { drawInContext(store); },
+                        [&](std::uint64_t version, CGRect& rect) { return displayChangedSince(version, rect); });
+        if (!kept) {
+            context.saveGState();
+            context.clipToRect(state_.bounds);
+            drawInContext(context);
+            context.restoreGState();
+        }
     }
     needsDisplay_ = false;
     model->needsDisplay_ = false;

@@ -382,17 +382,19 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
     const CGRect clip = context.clip;  // the subtree's own clips inside it moved along
     const PixelRect clipPixels = PixelRect::enclosing(clip).intersection(screen_);
     const PixelRect coverable = PixelRect::inside(clip).intersection(screen_);
-    const bool mayRecut = !holdsAScrollLayer(last);
+    const bool moved = dx != 0 || dy != 0;
+    // Only a moved subtree is cut again; a still one keeps its pixels.
+    const bool mayRecut = moved && !holdsAScrollLayer(last);
     for (std::size_t i = at; i < visits_.size(); ++i) {
         Visit& kept = visits_[i];
-        const bool recut = mayRecut && cutOnlyByItsSubtreesClip(kept, last.context);
         kept.end = kept.end - from + at;
         kept.changed = false;
         kept.kept = true;
         kept.move = -1;
         kept.moving = kept.context.moving;
         kept.redrawn = PixelRect{};
-        if (dx != 0 || dy != 0) {
+        if (moved) {
+            const bool recut = mayRecut && cutOnlyByItsSubtreesClip(kept, last.context);
             const double x = context.contentOrigin.x - last.context.contentOrigin.x;
             const double y = context.contentOrigin.y - last.context.contentOrigin.y;
             Record& record = kept.record;
