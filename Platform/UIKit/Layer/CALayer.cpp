@@ -118,6 +118,10 @@ void CALayer::releaseBackingStore() {
     backingStore_.reset();
 }
 
+std::size_t CALayer::backingStoreBytes() const {
+    return backingStore_ ? backingStore_->byteSize() : 0;
+}
+
 bool CALayer::hasVisibleShadow() const {
     return state_.shadowOpacity > 0 && isVisibleColor(state_.shadowColor);
 }

@@ -4,6 +4,7 @@
 // bitmap contents, mask) and sublayers. Every view has one; layers may also
 // stand alone (video frames, shapes). Drawing happens when the tree is
 // rendered into a context.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -152,6 +153,8 @@ public:
     LayerBackingStore& backingStore();
     // Gives back the kept drawing's memory (the layer left the screen).
     void releaseBackingStore();
+    // Bytes of pixels the kept drawing holds (0: none).
+    std::size_t backingStoreBytes() const;
 
     // Unique for the process's life; a presentation copy has its own, so ask
     // the model layer for the layer's identity.

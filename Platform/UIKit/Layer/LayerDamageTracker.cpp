@@ -69,6 +69,7 @@ void LayerDamageTracker::reset() {
     childOrder_.clear();
     subtreeAreas_.clear();
     subtreeAreasMade_ = true;
+    leftStores_.releaseAll();
 }
 
 bool LayerDamageTracker::isStill(const std::vector<Root>& roots, PixelRect screen) const {
@@ -98,6 +99,7 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
     std::swap(visits_, lastVisits_);
     if (!(screen == screen_)) lastVisits_.clear();
     screen_ = screen;
+    leftStores_.setBudget(static_cast<std::size_t>(screen.area()) * 4);
     visits_.clear();
     orderChanged_ = false;
     animating_ = false;
@@ -554,9 +556,14 @@ void LayerDamageTracker::addRemoved(Frame& frame) {
         frame.damage.add(it->second.area);
         addMoved(frame.damage, it->second.area);
         if (it->second.backdrop) frame.staleBackdrops.push_back(it->first);
-        if (auto layer = it->second.layer.lock()) layer->releaseBackingStore();
-        childOrder_.erase(it->first);
+        const std::uint64_t id = it->first;
+        auto layer = it->second.layer.lock();
+        childOrder_.erase(id);
         it = records_.erase(it);
+        leftStores_.keep(id, layer, [this](std::uint64_t other) {
+            auto record = records_.find(other);
+            return record != records_.end() && record->second.pass == pass_;
+        });
     }
 }
 

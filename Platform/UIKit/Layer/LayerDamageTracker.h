@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "Geometry.h"
+#include "LeftLayerStores.h"
 #include "PixelRegion.h"
 
 class CALayer;
@@ -76,7 +77,8 @@ public:
     };
 
     // Compares the trees with the last call's. Layers that left the screen
-    // give back their backing stores.
+    // keep their backing stores up to a screen's worth of pixels
+    // (LeftLayerStores); the stores of those that left first go back.
     Frame update(const std::vector<Root>& roots, PixelRect screen);
     // The next update counts everything as new.
     void reset();
@@ -163,6 +165,7 @@ private:
     };
 
     std::unordered_map<std::uint64_t, Record> records_;
+    LeftLayerStores leftStores_;
     // Kept from frame to frame and updated in place: a still tree costs no
     // allocation here.
     std::unordered_map<std::uint64_t, ChildOrder> childOrder_;

@@ -111,6 +111,16 @@ protected:
         return ::testing::AssertionFailure();
     }
 
+    // What drawing every layer afresh paints, using no kept drawing.
+    ::testing::AssertionResult matchesAFreshDrawing() const {
+        releaseStores(*root->layer());
+        return matchesAFreshFrame();
+    }
+    static void releaseStores(CALayer& layer) {
+        layer.releaseBackingStore();
+        for (const auto& sublayer : layer.sublayers()) releaseStores(*sublayer);
+    }
+
     static constexpr int kWidth = 240, kHeight = 400;
     FrameCompositor compositor;
     UIViewPtr root, list, card;
@@ -272,6 +282,71 @@ TEST_F(FrameCompositorTest, ALabelKeepsItsDrawingWhereverItMovesUntilItChanges) 
     title->setFrame(CGRectMake(12.6, 2.5, 90, 16));
     frame();
     EXPECT_EQ(store.drawCount(), draws + 2) << "new size";
+}
+
+// A row that leaves the screen keeps its label's drawing, so that brought
+// back with a new text (as a list reuses its cells) the label is drawn
+// again in it; the screen shows what drawing every layer afresh shows.
+TEST_F(FrameCompositorTest, ALayerThatLeftKeepsItsDrawingForWhenItComesBack) {
+    usePango();
+    auto row = rows[1];
+    auto text = UILabel::create(CGRectMake(30, 22, 85, 14));
+    text->setFont(UIFont::systemFontOfSize(10));
+    text->setText("参与者12 参与3份");
+    row->addSubview(text);
+    compositor.setSize(kWidth, kHeight);
+    frame();
+    const auto draws = text->layer()->backingStore().drawCount();
+    row->removeFromSuperview();
+    frame();
+    EXPECT_GT(text->layer()->backingStoreBytes(), 0u) << "kept after leaving";
+    list->addSubview(row);
+    frame();
+    EXPECT_EQ(text->layer()->backingStore().drawCount(), draws) << "back unchanged: nothing drawn";
+    EXPECT_TRUE(matchesAFreshDrawing()) << "back unchanged";
+
+    frame();
+    for (const char* next : {"参与者13 参与3份", "参与者7 参与12份"}) {
+        row->removeFromSuperview();
+        frame();
+        text->setText(next);
+        list->addSubview(row);
+        frame();
+        EXPECT_TRUE(matchesAFreshDrawing()) << next;
+        frame();
+    }
+}
+
+// The drawings kept for layers that left stay within a screen's worth of
+// pixels: those of the layers that left first go back first, except that
+// a layer back on the screen keeps its own.
+TEST_F(FrameCompositorTest, DrawingsKeptForLayersThatLeftStayWithinAScreensWorth) {
+    compositor.setSize(kWidth, kHeight);  // a screen: 384,000 bytes
+    std::vector<std::shared_ptr<UILabel>> labels;
+    for (int i = 0; i < 4; ++i) {
+        auto label = UILabel::create(CGRectMake(0, i * 50, 120, 100));  // 192,000 bytes kept
+        label->setText("label " + std::to_string(i));
+        root->addSubview(label);
+        labels.push_back(label);
+    }
+    frame();
+    auto kept = [&](int i) { return labels[static_cast<std::size_t>(i)]->layer()->backingStoreBytes() > 0; };
+    auto leave = [&](int i) {
+        labels[static_cast<std::size_t>(i)]->removeFromSuperview();
+        frame();
+    };
+    leave(0);
+    leave(1);
+    EXPECT_TRUE(kept(0) && kept(1)) << "two fit";
+    leave(2);
+    EXPECT_FALSE(kept(0)) << "the first to leave goes first";
+    EXPECT_TRUE(kept(1) && kept(2));
+    root->addSubview(labels[1]);
+    frame();
+    leave(3);
+    EXPECT_TRUE(kept(1)) << "back on the screen";
+    EXPECT_TRUE(kept(2) && kept(3));
+    EXPECT_TRUE(matchesAFreshDrawing());
 }
 
 TEST_F(FrameCompositorTest, ABlurIsDoneAgainOnlyWhenWhatLiesBeneathChanged) {
