@@ -9,13 +9,12 @@
 #include <memory>
 #include <string_view>
 
-#include "App/AppDelegate.h"
 #include "App/Push/ZUVPushMessage.h"
 #include "App/ViedoRegistration.h"
-#include "App/ZUVBaseNavigationController.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
+#include "FuzzAppWindow.h"
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
 #include "JsonParsing.h"
@@ -27,9 +26,7 @@
 #include "UI/Home/ZUVThemeCarouselController.h"
 #include "UI/Player/ZUVPlayController.h"
 #include "UI/SnatchTreasure/ZUVMySnatchTreasureController.h"
-#include "UIApplication.h"
 #include "UIViewController.h"
-#include "UIWindow.h"
 
 namespace {
 
@@ -83,29 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     registerViedoClasses();
     {
-        auto delegate = AppDelegate::create();
-        UIApplication::sharedApplication()->setDelegate(delegate);
-        auto window = UIWindow::create();
-        auto root = UIViewController::create();
-        auto navigation = ZUVBaseNavigationController::createWithRootViewController(root);
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        delegate->setWindow(window);
+        FuzzAppWindow app;
         auto myself = ZUVPersonInfo::create();
         myself->uid = kSignedInUid;
         ZUVPersonInfo::setMyself(myself);
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
 
         // In front first (a winning notice is looked up), then opened.
-        delegate->willPresentNotification(PushNotification{payload, true}, nullptr);
-        delegate->didReceiveNotificationResponse(PushNotification{payload, true}, nullptr);
+        app.delegate->willPresentNotification(PushNotification{payload, true}, nullptr);
+        app.delegate->didReceiveNotificationResponse(PushNotification{payload, true}, nullptr);
         NSRunLoop::mainRunLoop().advance(2);
 
-        const auto& stack = navigation->viewControllers();
-        FUZZ_CHECK(!stack.empty() && stack.front() == root, "the root screen is gone");
+        const auto& stack = app.navigation->viewControllers();
+        FUZZ_CHECK(!stack.empty() && stack.front() == app.root, "the root screen is gone");
         FUZZ_CHECK(stack.size() <= 2, "one message opens more than one screen");
         checkOpened(payload, stack.size() == 2 ? stack.back() : nullptr);
-        delegate->setWindow(nullptr);
     }
     FuzzEnvironment::finishInput();
     return 0;

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "App/AppDelegate.h"
 #include "App/ViedoRegistration.h"
 #include "App/Web/ZUVSiteLinks.h"
 #include "App/Web/ZUVWebViewController.h"
 #include "App/ZUVBaseNavigationController.h"
+#include "FuzzAppWindow.h"
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
 #include "NSRunLoop.h"
@@ -25,7 +25,6 @@
 #include "Settings.h"
 #include "UIApplication.h"
 #include "UIViewController.h"
-#include "UIWindow.h"
 
 namespace {
 
@@ -66,29 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptedWeb::install();
     Settings::sharedSettings()->setOverride(SettingsKey::webSiteBase, kSite);
     {
-        auto delegate = AppDelegate::create();
+        FuzzAppWindow app;
         auto application = UIApplication::sharedApplication();
-        application->setDelegate(delegate);
-        auto window = UIWindow::create();
-        window->makeKeyAndVisible();
-        delegate->setWindow(window);
 
         // While the app is open: the page opens at once.
-        auto navigation = ZUVBaseNavigationController::createWithRootViewController(UIViewController::create());
-        window->setRootViewController(navigation);
-        FUZZ_CHECK(delegate->openURLOptions(*application, *link, {}), "a link refused");
+        FUZZ_CHECK(app.delegate->openURLOptions(*application, *link, {}), "a link refused");
         NSRunLoop::mainRunLoop().advance(2);
-        checkOpened(*link, *navigation);
+        checkOpened(*link, *app.navigation);
 
         // During the launch: the page waits for the main screen.
-        window->setRootViewController(UIViewController::create());
-        FUZZ_CHECK(delegate->openURLSourceApplication(*application, *link, "", Value()), "a link refused");
+        app.window->setRootViewController(UIViewController::create());
+        FUZZ_CHECK(app.delegate->openURLSourceApplication(*application, *link, "", Value()), "a link refused");
         auto later = ZUVBaseNavigationController::createWithRootViewController(UIViewController::create());
-        window->setRootViewController(later);
+        app.window->setRootViewController(later);
         ZUVSiteLinks::shared()->openPendingLink();
         NSRunLoop::mainRunLoop().advance(2);
         checkOpened(*link, *later);
-        delegate->setWindow(nullptr);
     }
     FuzzEnvironment::finishInput();
     return 0;
