@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -21,6 +22,10 @@
 #include "UIScreen.h"
 
 namespace {
+
+// About what the main thread's heap holds once the recommend page is shown
+// (the main screen: half of it).
+constexpr std::size_t kLaunchHeapBytes = 3 << 20;
 
 void report(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -174,6 +179,9 @@ int run(const ShellOptions& options, const ShellConfiguration& configuration) {
 void prepareLaunch() {
     // Frames allocate pictures and text of new content: reuse, not page faults.
     ProcessMemory::keepFreedMemory();
+    // The heap the main thread fills up to the first screen, backed in one
+    // call rather than a fault per page as it grows.
+    ProcessMemory::prefaultHeap(kLaunchHeapBytes);
     TextLayoutEngine::preparePangoInBackground();
     CurlLibrary::loadInBackground();
     Digest::prepareInBackground();

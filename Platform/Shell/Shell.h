@@ -25,9 +25,10 @@ inline constexpr const char* kSoundDriverVariable = "SDL_AUDIODRIVER";
 inline constexpr const char* kSilentSoundDriver = "dummy";
 
 // What a launch starts before anything else: freed memory kept for reuse,
-// and the fonts, libcurl and the signing digests loading on workers while
-// the app opens its storage (its first text and first request wait for
-// them). Main thread, once.
+// the heap of the first screens backed in one call, and the fonts, libcurl
+// and the signing digests loading on workers while the app opens its
+// storage (its first text and first request wait for them). Main thread,
+// once.
 void prepareLaunch();
 
 // The whole start-up for main(): answers the process's exit status.

@@ -1,14 +1,19 @@
 #include "TextLayoutEngine.h"
 
+#include <cstddef>
 #include <mutex>
 #include <thread>
 
 #include "FixedTextEngine.h"
 #include "NSMutableAttributedString.h"
 #include "PangoTextEngine.h"
+#include "ProcessMemory.h"
 #include "TextLayoutCache.h"
 
 namespace {
+
+// What FreeType allocates opening the regular and bold faces.
+constexpr std::size_t kFaceOpeningHeapBytes = 2 << 20;
 
 std::mutex& engineMutex() {
     static std::mutex mutex;
@@ -97,7 +102,12 @@ void TextLayoutEngine::preparePangoInBackground() {
     static Preparation preparation;
     static std::once_flag started;
     std::call_once(started, [] {
-        preparation.thread = std::thread([] { std::static_pointer_cast<PangoTextEngine>(pango())->warmUp(); });
+        preparation.thread = std::thread([] {
+            // Opening the faces fills some 2 MiB of this thread's own heap:
+            // backed in one call rather than a page fault per page.
+            ProcessMemory::prefaultHeap(kFaceOpeningHeapBytes);
+            std::static_pointer_cast<PangoTextEngine>(pango())->warmUp();
+        });
     });
 }
 

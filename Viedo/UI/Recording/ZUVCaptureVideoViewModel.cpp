@@ -1,6 +1,8 @@
 #include "ZUVCaptureVideoViewModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>  // arc4random
 #include <mutex>
 #include <set>
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr const char* kTimeStampFormat = "yyyyMMddHHmmss";
+// A segment's name ends in a number from 500 to 1000.
+constexpr std::uint32_t kSegmentNumbers = 501;
 
 std::string documentsFolder(const std::string& name) {
     return Sandbox::documentsPath() + "/" + name;
@@ -84,7 +88,21 @@ void ZUVCaptureVideoViewModel::createVideoFolderIfNotExist(const std::string& na
 
 std::string ZUVCaptureVideoViewModel::getVideoSaveFilePathString() const {
     std::string stamp = DateFormatterCache::stringFromDate(kTimeStampFormat, NSDate::now());
-    return documentsFolder(kSegmentFolder) + "/" + stamp + std::to_string(arc4random() % 501 + 500) + ".mov";
+    std::string prefix = documentsFolder(kSegmentFolder) + "/" + stamp;
+    auto pathFor = [&](std::uint32_t index) { return prefix + std::to_string(index % kSegmentNumbers + 500) + ".mov"; };
+    // Segments of the same second share the stamp, so the number alone tells
+    // them apart: from a random start, take the first number that names no
+    // file (a kept segment, or one whose removal has not run yet) and no listed
+    // segment. A shared name would overwrite a segment, or let a pending
+    // removal take the new one.
+    const std::uint32_t start = arc4random() % kSegmentNumbers;
+    for (std::uint32_t step = 0; step < kSegmentNumbers; ++step) {
+        std::string path = pathFor(start + step);
+        bool listed = std::any_of(videosArray_.begin(), videosArray_.end(),
+                                  [&](const NSURL& url) { return url.path() == path; });
+        if (!listed && !NSFileManager::fileExistsAtPath(path)) return path;
+    }
+    return pathFor(start);  // every number of this second is taken
 }
 
 MovieWriterPtr ZUVCaptureVideoViewModel::configWriter(const NSURL& url) const {

@@ -332,6 +332,26 @@ TEST_F(CaptureVideoViewModelTest, SegmentsWithoutSound) {
     EXPECT_TRUE(AVAsset::assetWithURL(*merged->url)->firstTrackWithMediaType(AVMediaTypeAudio));
 }
 
+TEST_F(CaptureVideoViewModelTest, SegmentsOfOneSecondNeverShareAFile) {
+    // Every name of this second but two is taken by a file already there.
+    const std::string folder = sandboxHome() + "/Documents/" + Model::kSegmentFolder + "/";
+    const std::string stamp = "20260314092653";
+    for (int n = 500; n <= 1000; ++n)
+        if (n != 612 && n != 987) std::ofstream(folder + stamp + std::to_string(n) + ".mov") << "kept";
+
+    auto source = Source::create();
+    recordPictures(source, grey(480, 640, 60), 4);
+    recordPictures(source, grey(480, 640, 120), 4);
+    std::set<std::string> names;
+    for (const NSURL& url : model->videosArray()) {
+        names.insert(url.path());
+        EXPECT_GT(durationOf(url.path()), 0.1) << url.path();
+    }
+    EXPECT_EQ(names, (std::set<std::string>{folder + stamp + "612.mov", folder + stamp + "987.mov"}));
+    std::ifstream kept(folder + stamp + "500.mov");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+}
+
 TEST_F(CaptureVideoViewModelTest, TheCoverComesFromTheNewFirstSegmentAndAnEmptyMergeSaysItFailed) {
     auto source = Source::create();
     recordPictures(source, grey(480, 640, 60), 8);
