@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case ByteRangeAnswer::Kind::Partial:
             FUZZ_CHECK(answer.length > 0 && answer.first < bodySize && answer.length <= bodySize - answer.first,
-                       "a part outside the body");
+                       "bytes served from outside the body");
             FUZZ_CHECK(written && written->first && static_cast<std::uint64_t>(*written->first) == answer.first &&
                            written->last &&
                            static_cast<std::uint64_t>(*written->last) == answer.first + answer.length - 1 &&
