@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "CairoResample.h"
@@ -34,6 +36,23 @@ std::vector<std::uint8_t> straightRGBA(const CGImage& image) {
         }
     }
     return pixels;
+}
+
+// stb grows its buffer for a PNG's compressed data to the length each of
+// its chunks claims before reading it, so a few dozen bytes that claim a
+// chunk of a gigabyte make it ask for that much. A chunk running past the
+// end of the file could not be read anyway: such a file is refused first.
+bool pngChunksInside(const std::vector<std::uint8_t>& data) {
+    constexpr std::size_t kSignature = 8, kHead = 8, kCrc = 4;
+    std::size_t at = kSignature;
+    while (at + kHead <= data.size()) {
+        const std::size_t length = (std::size_t{data[at]} << 24) | (std::size_t{data[at + 1]} << 16) |
+                                   (std::size_t{data[at + 2]} << 8) | std::size_t{data[at + 3]};
+        if (length > data.size() - at - kHead) return false;
+        if (std::memcmp(&data[at + 4], "IEND", 4) == 0) return true;
+        at += kHead + length + kCrc;
+    }
+    return true;  // cut at a chunk's edge: stb finds nothing to read
 }
 
 bool fitsInInt(const std::vector<std::uint8_t>& data) {
@@ -67,6 +86,7 @@ CGImagePtr decode(const std::vector<std::uint8_t>& data) {
     if (size->width * size->height >= PngRowDecoder::kSmallestPixels) {
         if (auto image = PngRowDecoder::decode(data.data(), data.size())) return image;
     }
+    if (PngRowDecoder::isPng(data.data(), data.size()) && !pngChunksInside(data)) return nullptr;
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4),

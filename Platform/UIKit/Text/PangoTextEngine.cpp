@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "FontConfigSetup.h"
@@ -479,12 +480,22 @@ std::shared_ptr<TextLayout> PangoTextEngine::layout(const NSAttributedString& at
     std::vector<TextLine> lines;
     std::vector<int> lineIndexes;
     double widest = 0, bottom = 0;
+    // Lines come in order, so each one's UTF-16 offsets are counted on from
+    // the line before: a long text costs one pass, not one a line.
+    std::size_t countedBytes = 0, countedUnits = 0;
+    auto unitsBefore = [&](int byteIndex) {
+        const auto bytes = std::min(static_cast<std::size_t>(byteIndex), text.size());
+        if (bytes < countedBytes) countedBytes = countedUnits = 0;
+        countedUnits += UTF16::utf16Offset(std::string_view(text).substr(countedBytes), bytes - countedBytes);
+        countedBytes = bytes;
+        return countedUnits;
+    };
     for (std::size_t k = 0; k < kept; ++k) {
         PangoLayoutLine* line = pango_layout_get_line_readonly(layout, static_cast<int>(k));
         const LineBox& box = boxes[k];
         TextLine result;
-        std::size_t from = UTF16::utf16Offset(text, static_cast<std::size_t>(line->start_index));
-        std::size_t to = UTF16::utf16Offset(text, static_cast<std::size_t>(line->start_index + line->length));
+        std::size_t from = unitsBefore(line->start_index);
+        std::size_t to = unitsBefore(line->start_index + line->length);
         result.range = {from, to - from};
         result.rect = CGRectMake(fromPango(box.logical.x), fromPango(box.logical.y), fromPango(box.logical.width),
                                  fromPango(box.logical.height));

@@ -1,6 +1,9 @@
 #include "UI/Publish/ZUVPublishViewController.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
 
 #include "App/AppDelegate.h"
 #include "Common/Alert/ZUVAlert.h"
@@ -61,6 +64,47 @@ constexpr double kFormHudHideDelay = 1;
 constexpr const char* kBusyUploadText = "已有视频正在上传，请稍后再试";
 
 std::string trimmedDescription(const std::string& text) { return NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(text); }
+
+struct CutDescription {
+    std::string text;
+    std::size_t caret = 0;
+};
+
+// The description cut to `limit`: whole characters go from before the caret
+// (and, once none is left there, from the end) until what is left fits, so
+// a long paste is cut to the limit and an emoji never loses half. The
+// trimmed length only shrinks as more characters go, so the count to remove
+// is found by halving: a long paste costs a few passes over its text rather
+// than one for every character removed.
+CutDescription cutDescription(const std::string& text, std::size_t caret, std::size_t limit) {
+    const auto characters = NSString_ComposedCharacters::composedCharacterRanges(text);
+    caret = std::min(caret, UTF16::length(text));
+    std::size_t before = 0;  // characters wholly before the caret
+    for (const NSRange& character : characters) {
+        if (character.location >= caret) break;
+        caret = std::max(caret, NSMaxRange(character));  // a caret inside a character goes after it
+        ++before;
+    }
+    auto withoutLast = [&](std::size_t removed) -> CutDescription {
+        if (removed <= before) {
+            const std::size_t from = removed == 0 ? caret : characters[before - removed].location;
+            return {UTF16::replacing(text, NSMakeRange(from, caret - from), ""), from};
+        }
+        const std::size_t end = characters[characters.size() - (removed - before)].location;
+        return {UTF16::substring(text, NSMakeRange(caret, end - caret)), end - caret};
+    };
+    auto fits = [&](std::size_t removed) {
+        return UTF16::length(trimmedDescription(withoutLast(removed).text)) <= limit;
+    };
+    std::size_t low = 0;
+    std::size_t high = characters.size();  // all removed: empty, which fits
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (fits(middle)) high = middle;
+        else low = middle + 1;
+    }
+    return withoutLast(low);
+}
 
 }  // namespace
 
@@ -300,17 +344,10 @@ void ZUVPublishViewController::textViewDidChange(const std::shared_ptr<UITextVie
     if (textView->markedTextRange()) return;
     std::string text = textView->text();
     if (UTF16::length(trimmedDescription(text)) > kDescriptionLimit) {
-        // Whole characters go from before the caret until the text fits, so
-        // a long paste is cut to the limit and an emoji never loses half.
-        std::size_t caret = textView->selectedRange().location;
-        while (UTF16::length(trimmedDescription(text)) > kDescriptionLimit) {
-            if (caret == 0) caret = UTF16::length(text);
-            const NSRange character = NSString_ComposedCharacters::rangeOfComposedCharacterSequenceAtIndex(text, caret - 1);
-            text = UTF16::replacing(text, character, "");
-            caret = character.location;
-        }
+        CutDescription cut = cutDescription(text, textView->selectedRange().location, kDescriptionLimit);
+        text = std::move(cut.text);
         textView->setText(text);
-        textView->setSelectedRange(NSMakeRange(caret, 0));
+        textView->setSelectedRange(NSMakeRange(cut.caret, 0));
     }
     if (auto count = characterCountLabel()) count->setText(std::to_string(UTF16::length(trimmedDescription(text))));
 }

@@ -224,6 +224,21 @@ TEST_F(PangoTextTest, MeasurementGrowsWithTheTextAndWrapsAtTheWidth) {
     EXPECT_NEAR(limited->usedSize().height, 2 * one.height, 1);
 }
 
+TEST_F(PangoTextTest, TheLinesOfALongMixedTextCoverItInUTF16Units) {
+    // Thousands of lines with characters of one to four bytes and two
+    // units: each line's range is counted on from the one before.
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "看😀a é字 ";
+    auto layout = layoutText(*NSAttributedString::create(text, fontOfSize(16)), box(60));
+    ASSERT_GT(layout->lines().size(), 1000u);
+    std::size_t covered = 0;
+    for (const auto& line : layout->lines()) {
+        ASSERT_EQ(line.range.location, covered) << "lines follow each other";
+        covered = NSMaxRange(line.range);
+    }
+    EXPECT_EQ(covered, UTF16::length(text));
+}
+
 TEST_F(PangoTextTest, TheCharacterAtAPointWalksAlongTheLine) {
     auto layout = layoutText(*NSAttributedString::create("一二三四", fontOfSize(20)), box(0));
     double em = layout->usedSize().width / 4;

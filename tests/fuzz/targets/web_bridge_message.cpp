@@ -11,13 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "App/AppDelegate.h"
 #include "App/ViedoRegistration.h"
 #include "App/Web/ZUVWebBridge.h"
 #include "App/Web/ZUVWebViewController.h"
-#include "App/ZUVBaseNavigationController.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "FuzzAppWindow.h"
 #include "FuzzCheck.h"
 #include "FuzzEnvironment.h"
 #include "JsonParsing.h"
@@ -25,9 +24,6 @@
 #include "NSRunLoop.h"
 #include "ScriptedWeb.h"
 #include "Settings.h"
-#include "UIApplication.h"
-#include "UIViewController.h"
-#include "UIWindow.h"
 #include "Value.h"
 
 namespace {
@@ -86,13 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     web->addPage(kPage, ScriptedPage::titled("bridge"));
     Settings::sharedSettings()->setOverride(SettingsKey::webSiteBase, kSite);
     {
-        auto delegate = AppDelegate::create();
-        UIApplication::sharedApplication()->setDelegate(delegate);
-        auto window = UIWindow::create();
-        auto navigation = ZUVBaseNavigationController::createWithRootViewController(UIViewController::create());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        delegate->setWindow(window);
+        FuzzAppWindow app;
 
         // The page's person is the signed-in user, with the texts the page sent.
         auto person = ZUVPersonInfo::create();
@@ -105,14 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto page = ZUVWebViewController::create();
         page->setUserInfo(person);
         page->loadUrl(NSURL::URLWithString(kPage));
-        navigation->pushViewController(page, false);
+        app.navigation->pushViewController(page, false);
         // The scripted page loads in steps of the virtual clock.
         NSRunLoop::mainRunLoop().advance(2);
         auto& engine = ScriptedWeb::engineOf(page->wkWebView());
         engine.postMessage(name, Value(body));
         NSRunLoop::mainRunLoop().advance(2);
         for (const auto& script : engine.evaluatedScripts) checkLiteralShape(script);
-        delegate->setWindow(nullptr);
     }
     FuzzEnvironment::finishInput();
     return 0;

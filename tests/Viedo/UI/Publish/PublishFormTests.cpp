@@ -202,8 +202,13 @@ TEST_F(PublishFormTest, TheDescriptionCountsTrimmedCharactersUpTo120AndTheReturn
         std::size_t keptUnits;
     };
     const std::string a118(118, 'a');
+    std::string emojiArticle;
+    for (int i = 0; i < 50000; ++i) emojiArticle += "😀";
     for (const Case& c : std::vector<Case>{{std::string(120, 'x'), "y", 120},    // a 121st character
                                            {"", std::string(200, 'p'), 120},     // a long paste
+                                           // Whole articles, cut in a few passes rather than one a character.
+                                           {"", std::string(300000, 'p'), 120},
+                                           {"ab", emojiArticle, 120},
                                            {a118 + "b", "😀", 119},              // an emoji past the limit goes whole
                                            {a118, "😀", 120}}) {                 // one that fits stays
         comment->setText(c.before);
