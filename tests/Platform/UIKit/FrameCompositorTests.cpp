@@ -349,6 +349,29 @@ TEST_F(FrameCompositorTest, DrawingsKeptForLayersThatLeftStayWithinAScreensWorth
     EXPECT_TRUE(matchesAFreshDrawing());
 }
 
+TEST_F(FrameCompositorTest, ALayerThatLeftTwiceIsCountedOnceAmongTheKeptDrawings) {
+    compositor.setSize(kWidth, kHeight);  // a screen: 384,000 bytes
+    std::vector<std::shared_ptr<UILabel>> labels;
+    for (int i = 0; i < 2; ++i) {
+        auto label = UILabel::create(CGRectMake(0, i * 50, 120, 100));  // 192,000 bytes kept
+        label->setText("label " + std::to_string(i));
+        root->addSubview(label);
+        labels.push_back(label);
+    }
+    frame();
+    labels[0]->removeFromSuperview();
+    frame();
+    root->addSubview(labels[0]);
+    frame();
+    labels[0]->removeFromSuperview();
+    frame();
+    labels[1]->removeFromSuperview();
+    frame();
+    EXPECT_GT(labels[0]->layer()->backingStoreBytes(), 0u) << "two drawings fit a screen";
+    EXPECT_GT(labels[1]->layer()->backingStoreBytes(), 0u);
+    EXPECT_TRUE(matchesAFreshDrawing());
+}
+
 TEST_F(FrameCompositorTest, ABlurIsDoneAgainOnlyWhenWhatLiesBeneathChanged) {
     compositor.setSize(kWidth, kHeight);
     EXPECT_EQ(frame().blurredBackdrops, 1);
