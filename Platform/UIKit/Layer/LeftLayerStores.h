@@ -25,7 +25,6 @@ public:
     void keep(std::uint64_t layerId, const std::shared_ptr<CALayer>& layer, const OnScreen& onScreen);
     // Gives back every store kept (the screen is painted anew).
     void releaseAll();
-    std::size_t keptBytes() const { return bytes_; }
 
 private:
     // At most this many layers are remembered, however small their stores.

@@ -121,6 +121,29 @@ protected:
         for (const auto& sublayer : layer.sublayers()) releaseStores(*sublayer);
     }
 
+    // Labels of 120 x 100 points shown on the whole screen (384,000 bytes):
+    // the drawings of two of them (192,000 bytes each) fit what is kept of
+    // layers that left.
+    std::vector<std::shared_ptr<UILabel>> showLabels(int count) {
+        compositor.setSize(kWidth, kHeight);
+        std::vector<std::shared_ptr<UILabel>> labels;
+        for (int i = 0; i < count; ++i) {
+            auto label = UILabel::create(CGRectMake(0, i * 50, 120, 100));
+            label->setText("label " + std::to_string(i));
+            root->addSubview(label);
+            labels.push_back(label);
+        }
+        frame();
+        return labels;
+    }
+    void leave(const std::shared_ptr<UILabel>& label) {
+        label->removeFromSuperview();
+        frame();
+    }
+    static bool keepsItsDrawing(const std::shared_ptr<UILabel>& label) {
+        return label->layer()->backingStoreBytes() > 0;
+    }
+
     static constexpr int kWidth = 240, kHeight = 400;
     FrameCompositor compositor;
     UIViewPtr root, list, card;
@@ -321,54 +344,30 @@ TEST_F(FrameCompositorTest, ALayerThatLeftKeepsItsDrawingForWhenItComesBack) {
 // pixels: those of the layers that left first go back first, except that
 // a layer back on the screen keeps its own.
 TEST_F(FrameCompositorTest, DrawingsKeptForLayersThatLeftStayWithinAScreensWorth) {
-    compositor.setSize(kWidth, kHeight);  // a screen: 384,000 bytes
-    std::vector<std::shared_ptr<UILabel>> labels;
-    for (int i = 0; i < 4; ++i) {
-        auto label = UILabel::create(CGRectMake(0, i * 50, 120, 100));  // 192,000 bytes kept
-        label->setText("label " + std::to_string(i));
-        root->addSubview(label);
-        labels.push_back(label);
-    }
-    frame();
-    auto kept = [&](int i) { return labels[static_cast<std::size_t>(i)]->layer()->backingStoreBytes() > 0; };
-    auto leave = [&](int i) {
-        labels[static_cast<std::size_t>(i)]->removeFromSuperview();
-        frame();
-    };
-    leave(0);
-    leave(1);
-    EXPECT_TRUE(kept(0) && kept(1)) << "two fit";
-    leave(2);
-    EXPECT_FALSE(kept(0)) << "the first to leave goes first";
-    EXPECT_TRUE(kept(1) && kept(2));
+    auto labels = showLabels(4);
+    leave(labels[0]);
+    leave(labels[1]);
+    EXPECT_TRUE(keepsItsDrawing(labels[0]) && keepsItsDrawing(labels[1])) << "two fit";
+    leave(labels[2]);
+    EXPECT_FALSE(keepsItsDrawing(labels[0])) << "the first to leave goes first";
+    EXPECT_TRUE(keepsItsDrawing(labels[1]) && keepsItsDrawing(labels[2]));
     root->addSubview(labels[1]);
     frame();
-    leave(3);
-    EXPECT_TRUE(kept(1)) << "back on the screen";
-    EXPECT_TRUE(kept(2) && kept(3));
+    leave(labels[3]);
+    EXPECT_TRUE(keepsItsDrawing(labels[1])) << "back on the screen";
+    EXPECT_TRUE(keepsItsDrawing(labels[2]) && keepsItsDrawing(labels[3]));
     EXPECT_TRUE(matchesAFreshDrawing());
 }
 
 TEST_F(FrameCompositorTest, ALayerThatLeftTwiceIsCountedOnceAmongTheKeptDrawings) {
-    compositor.setSize(kWidth, kHeight);  // a screen: 384,000 bytes
-    std::vector<std::shared_ptr<UILabel>> labels;
-    for (int i = 0; i < 2; ++i) {
-        auto label = UILabel::create(CGRectMake(0, i * 50, 120, 100));  // 192,000 bytes kept
-        label->setText("label " + std::to_string(i));
-        root->addSubview(label);
-        labels.push_back(label);
-    }
-    frame();
-    labels[0]->removeFromSuperview();
-    frame();
+    auto labels = showLabels(2);
+    leave(labels[0]);
     root->addSubview(labels[0]);
     frame();
-    labels[0]->removeFromSuperview();
-    frame();
-    labels[1]->removeFromSuperview();
-    frame();
-    EXPECT_GT(labels[0]->layer()->backingStoreBytes(), 0u) << "two drawings fit a screen";
-    EXPECT_GT(labels[1]->layer()->backingStoreBytes(), 0u);
+    leave(labels[0]);
+    leave(labels[1]);
+    EXPECT_TRUE(keepsItsDrawing(labels[0])) << "two drawings fit a screen";
+    EXPECT_TRUE(keepsItsDrawing(labels[1]));
     EXPECT_TRUE(matchesAFreshDrawing());
 }
 
