@@ -13,7 +13,7 @@
 #include "PremultipliedRow.h"
 
 CGImage::~CGImage() {
-    if (surface_) cairo_surface_destroy(surface_);
+    if (auto* surface = surface_.load()) cairo_surface_destroy(surface);
 }
 
 namespace {
@@ -100,18 +100,54 @@ CGImagePtr CGImage::makeBlank(int width, int height) {
     return surface ? adoptSurface(surface, width, height) : nullptr;
 }
 
-CGImagePtr CGImage::adoptSurface(cairo_surface_t* surface, int width, int height) {
+namespace {
+
+std::uint64_t nextImageId() {
     static std::atomic<std::uint64_t> lastId{0};
+    return ++lastId;
+}
+
+}  // namespace
+
+CGImagePtr CGImage::adoptSurface(cairo_surface_t* surface, int width, int height) {
     auto image = createObject<CGImage>();
     if (!image) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    image->id_ = ++lastId;
+    image->id_ = nextImageId();
     image->surface_ = surface;
     image->width_ = width;
     image->height_ = height;
     return image;
+}
+
+CGImagePtr CGImage::createDecodedWhenDrawn(int width, int height, std::function<CGImagePtr()> decode) {
+    if (width <= 0 || height <= 0 || !decode || !bitmapSize(width, height, 0)) return nullptr;
+    auto image = createObject<CGImage>();
+    if (!image) return nullptr;
+    image->id_ = nextImageId();
+    image->width_ = width;
+    image->height_ = height;
+    image->decode_ = std::move(decode);
+    return image;
+}
+
+cairo_surface_t* CGImage::decodeNow() const {
+    std::call_once(decoded_, [this] {
+        auto decoded = decode_ ? decode_() : nullptr;
+        decode_ = nullptr;  // what it held (the encoded bytes) goes now
+        cairo_surface_t* surface = nullptr;
+        if (decoded && decoded->width() == width_ && decoded->height() == height_) {
+            surface = cairo_surface_reference(decoded->surface());
+        } else {
+            // Cleared by Cairo; where memory is short it is Cairo's error
+            // surface, which draws nothing, rather than no surface at all.
+            surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+        }
+        surface_.store(surface, std::memory_order_release);
+    });
+    return surface_.load(std::memory_order_acquire);
 }
 
 CGImagePtr CGImage::createWithSurface(cairo_surface_t* source) {
@@ -168,8 +204,10 @@ CGImagePtr CGImage::createByWriting(int width, int height,
 
 CGPixel CGImage::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
+    cairo_surface_t* pixels = surface();
+    const unsigned char* data = cairo_image_surface_get_data(pixels);
+    if (!data) return {};
+    int stride = cairo_image_surface_get_stride(pixels);
     std::uint32_t value = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
     CGPixel pixel;
     pixel.alpha = value >> 24;
@@ -189,7 +227,9 @@ CGImagePtr CGImage::imageInRect(CGRect pixelRect) const {
     if (CGRectIsNull(part) || CGRectIsEmpty(part)) return nullptr;
     int x = static_cast<int>(part.origin.x), y = static_cast<int>(part.origin.y);
     int width = static_cast<int>(part.size.width), height = static_cast<int>(part.size.height);
-    int stride = cairo_image_surface_get_stride(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    cairo_surface_t* pixels = surface();
+    const unsigned char* data = cairo_image_surface_get_data(pixels);
+    if (!data) return nullptr;
+    int stride = cairo_image_surface_get_stride(pixels);
     return createWithARGB32(width, height, data + y * stride + x * 4, stride);
 }

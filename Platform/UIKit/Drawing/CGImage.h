@@ -3,9 +3,11 @@
 // ARGB32). Immutable once made; shared by images, layers and video frames.
 #include <cairo.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "Geometry.h"
 #include "NSObject.h"
@@ -39,6 +41,14 @@ public:
                                       const std::function<void(std::uint8_t* pixels, int bytesPerRow)>& write,
                                       const std::shared_ptr<PixelMemoryPool>& pool = nullptr);
 
+    // A bitmap of `width` x `height` whose pixels `decode` makes when they
+    // are first needed (drawn, read or cut), once, on whichever thread asks
+    // first: a screen names pictures by the dozen (every state of every
+    // button, controls of views not shown yet) and many are never drawn.
+    // Where `decode` gives nothing, or a bitmap of another size, the pixels
+    // are clear, keeping the size the picture was laid out with.
+    static CGImagePtr createDecodedWhenDrawn(int width, int height, std::function<CGImagePtr()> decode);
+
     // Unique for the process's life (addresses are reused, this is not).
     std::uint64_t imageId() const { return id_; }
     int width() const { return width_; }
@@ -50,15 +60,22 @@ public:
     CGImagePtr imageInRect(CGRect pixelRect) const;
 
     // For drawing; owned by this image, never written.
-    cairo_surface_t* surface() const { return surface_; }
+    cairo_surface_t* surface() const {
+        if (auto* made = surface_.load(std::memory_order_acquire)) return made;
+        return decodeNow();
+    }
 
 private:
-    cairo_surface_t* surface_ = nullptr;
+    // Set when made, or once by decodeNow for a picture decoded when drawn.
+    mutable std::atomic<cairo_surface_t*> surface_{nullptr};
+    mutable std::once_flag decoded_;
+    mutable std::function<CGImagePtr()> decode_;
     std::uint64_t id_ = 0;
     int width_ = 0;
     int height_ = 0;
 
     static CGImagePtr makeBlank(int width, int height);
+    cairo_surface_t* decodeNow() const;
     // An image owning `surface` (destroyed if no image can be made).
     static CGImagePtr adoptSurface(cairo_surface_t* surface, int width, int height);
 };

@@ -95,6 +95,14 @@ CGImagePtr decode(const std::vector<std::uint8_t>& data) {
     return CGImage::createWithRGBA(width, height, pixels.get(), width * 4);
 }
 
+CGImagePtr decodeWhenDrawn(std::vector<std::uint8_t> data) {
+    auto size = pixelSize(data);
+    if (!size || size->width * size->height > kMaximumPixels) return nullptr;
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
+    return CGImage::createDecodedWhenDrawn(static_cast<int>(size->width), static_cast<int>(size->height),
+                                           [bytes] { return decode(*bytes); });
+}
+
 CGSize coveringSize(CGSize source, int width, int height) {
     if (source.width <= 0 || source.height <= 0 || width <= 0 || height <= 0) return source;
     double scale = std::max(width / source.width, height / source.height);

@@ -13,6 +13,10 @@ namespace ImageCodec {
 inline constexpr double kMaximumPixels = 50e6;
 
 CGImagePtr decode(const std::vector<std::uint8_t>& data);
+// The picture with only its header read now and its pixels decoded when
+// first drawn (CGImage::createDecodedWhenDrawn); for pictures of the app's
+// own bundle. Null where the header is unreadable or too large.
+CGImagePtr decodeWhenDrawn(std::vector<std::uint8_t> data);
 // The picture decoded for a place of `width` x `height` pixels: at the
 // smallest size, keeping its shape, that still covers the place (what
 // aspect fill shows; fit and stretch need no more), never larger than the

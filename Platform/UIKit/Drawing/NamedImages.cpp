@@ -102,27 +102,28 @@ std::optional<NamedImages::Found> NamedImages::findLocked(const std::string& nam
     return std::nullopt;
 }
 
-std::shared_ptr<UIImage> NamedImages::read(const std::string& name, double screenScale) {
+std::shared_ptr<UIImage> NamedImages::read(const std::string& name, double screenScale, Decode decode) {
     std::optional<Found> found;
     {
         std::lock_guard lock(mutex_);
         found = findLocked(name, screenScale);
     }
     if (!found) return nullptr;
-    auto image = UIImage::imageWithContentsOfFile(found->path);
+    auto image = UIImage::namedFromFile(found->path, found->scale);
     if (!image) return nullptr;
-    image->scale_ = found->scale;
     image->name_ = name;
+    if (decode == Decode::Now) image->cgImage()->surface();
     return image;
 }
 
-std::shared_ptr<UIImage> NamedImages::collect(Pending& pending, const std::string& name, double screenScale) {
+std::shared_ptr<UIImage> NamedImages::collect(Pending& pending, const std::string& name, double screenScale,
+                                              Decode decode) {
     std::unique_lock lock(pending.mutex);
     if (pending.state == Pending::State::Queued) {
         // The queue has not reached it (or runs on this thread): read it here.
         pending.state = Pending::State::Reading;
         lock.unlock();
-        auto image = read(name, screenScale);
+        auto image = read(name, screenScale, decode);
         lock.lock();
         pending.image = image;
         pending.state = Pending::State::Done;
@@ -151,7 +152,7 @@ void NamedImages::prefetch(const std::string& name, double screenScale) {
     std::weak_ptr<NamedImages> weakSelf = shared_from_this();
     DispatchQueue::global()->async([weakSelf, pending, name, screenScale] {
         auto self = weakSelf.lock();
-        if (self) self->collect(*pending, name, screenScale);
+        if (self) self->collect(*pending, name, screenScale, Decode::Now);  // off the main thread
     });
 }
 
@@ -182,7 +183,8 @@ std::shared_ptr<UIImage> NamedImages::imageNamed(const std::string& name, double
         auto started = pending_.find(name);
         if (started != pending_.end()) pending = started->second;
     }
-    auto image = pending ? collect(*pending, name, screenScale) : read(name, screenScale);
+    auto image = pending ? collect(*pending, name, screenScale, Decode::WhenDrawn)
+                         : read(name, screenScale, Decode::WhenDrawn);
     std::lock_guard lock(mutex_);
     pending_.erase(name);
     if (!image) return nullptr;

@@ -57,8 +57,11 @@ private:
     std::map<std::string, std::shared_ptr<UIImage>> cache_;
 
     std::optional<Found> findLocked(const std::string& name, double screenScale);
-    std::shared_ptr<UIImage> read(const std::string& name, double screenScale);
+    // A prefetch decodes the pixels on its worker; imageNamed leaves them
+    // to the first draw.
+    enum class Decode { Now, WhenDrawn };
+    std::shared_ptr<UIImage> read(const std::string& name, double screenScale, Decode decode);
     // The result of a prefetch of `name`, reading it here if nobody has.
-    std::shared_ptr<UIImage> collect(Pending& pending, const std::string& name, double screenScale);
+    std::shared_ptr<UIImage> collect(Pending& pending, const std::string& name, double screenScale, Decode decode);
     void buildIndexLocked();
 };

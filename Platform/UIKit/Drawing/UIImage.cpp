@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include "ImageCodec.h"
 #include "NamedImages.h"
@@ -23,12 +24,26 @@ void UIImage::imageNamedWhenReady(const std::string& name, std::function<void(co
     NamedImages::shared()->whenRead(name, UIScreen::mainScreen()->scale(), std::move(ready));
 }
 
-UIImagePtr UIImage::imageWithContentsOfFile(const std::string& path) {
+namespace {
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file) return std::nullopt;
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+UIImagePtr UIImage::imageWithContentsOfFile(const std::string& path) {
+    auto data = readFile(path);
+    if (!data) return nullptr;
     std::string base = std::filesystem::path(path).stem().string();
-    return imageWithData(data, imageScaleSuffix(base).value_or(1));
+    return imageWithData(*data, imageScaleSuffix(base).value_or(1));
+}
+
+UIImagePtr UIImage::namedFromFile(const std::string& path, double scale) {
+    auto data = readFile(path);
+    return data ? imageWithCGImage(ImageCodec::decodeWhenDrawn(std::move(*data)), scale) : nullptr;
 }
 
 UIImagePtr UIImage::imageWithData(const std::vector<std::uint8_t>& data, double scale) {

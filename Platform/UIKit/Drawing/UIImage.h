@@ -74,6 +74,9 @@ private:
     std::string name_;
 
     UIImagePtr copyWith(CGImagePtr bitmap) const;
+    // A bundle picture whose pixels are decoded when first drawn; null for
+    // a missing file or one with no readable header.
+    static UIImagePtr namedFromFile(const std::string& path, double scale);
     friend class NamedImages;
 };
 

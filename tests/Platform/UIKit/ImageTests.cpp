@@ -178,6 +178,41 @@ TEST_F(ImageTest, APreloadedImageIsReadOffTheCallerAndTakenByImageNamed) {
     EXPECT_EQ(again, handed) << "read already: at once";
 }
 
+TEST_F(ImageTest, NamedPicturesAreDecodedWhenTheirPixelsAreFirstAskedFor) {
+    auto bytes = UIImagePNGRepresentation(halves(CGSizeMake(12, 6), 2));
+    auto write = [&](const std::string& name, const std::vector<std::uint8_t>& data) {
+        std::ofstream(folder + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    };
+    write("halves@2x.png", bytes);
+    // The signature and the header chunk, then the end: a sound size and no pixels.
+    std::vector<std::uint8_t> headerOnly(bytes.begin(), bytes.begin() + 33);
+    const std::uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    headerOnly.insert(headerOnly.end(), std::begin(end), std::end(end));
+    write("damaged@2x.png", headerOnly);
+
+    auto named = UIImage::imageNamed("halves");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->size(), CGSizeMake(12, 6));
+    auto eager = UIImage::imageWithData(bytes, 2);
+    const auto& pixels = named->cgImage();
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->width(), 24);
+    for (int y = 0; y < pixels->height(); ++y)
+        for (int x = 0; x < pixels->width(); ++x) ASSERT_EQ(pixels->pixelAt(x, y), eager->cgImage()->pixelAt(x, y));
+    auto tinted = named->imageWithRenderingMode(UIImageRenderingModeAlwaysTemplate);
+    EXPECT_EQ(tinted->cgImage(), pixels) << "a copy shares the one decode";
+    EXPECT_EQ(tinted->size(), named->size());
+
+    EXPECT_EQ(UIImage::imageWithData(headerOnly), nullptr) << "bytes from outside are decoded at once";
+    auto damaged = UIImage::imageNamed("damaged");
+    ASSERT_TRUE(damaged) << "a bundle picture is only read as far as its header until drawn";
+    EXPECT_EQ(damaged->size(), CGSizeMake(12, 6));
+    ASSERT_TRUE(damaged->cgImage());
+    EXPECT_EQ(damaged->cgImage()->width(), 24) << "drawn clear, at the size it was laid out with";
+    EXPECT_EQ(damaged->cgImage()->pixelAt(5, 5).alpha, 0);
+}
+
 TEST_F(ImageTest, LayerPicturesLandOnWholePixelsAndAreResampledOnceForTheirSize) {
     auto picture = halves(CGSizeMake(40, 30))->cgImage();
     auto draw = [&](bool keepCopy, CGPoint at) {
