@@ -6,7 +6,6 @@
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
-#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
@@ -26,17 +25,12 @@
 #include "UI/Wallet/ZUVCoinBanlaceController.h"
 #include "UI/Wallet/ZUVRechargeSuccessController.h"
 #include "UIApplication.h"
-#include "UICollectionReusableView.h"
-#include "UICollectionViewFlowLayout.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
 
 namespace Refresh = UIScrollView_ZUVRefresh;
 
 namespace {
-
-constexpr const char* kTradeFooterIdentifier = "ZUVCoinTradeFooter";
-constexpr uint32_t kTradePageColour = 0xF5F5F5;
 
 double tradeScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
@@ -74,18 +68,8 @@ std::string ZUVRevadudJinCoinTradeController::buttonPosition() {
 void ZUVRevadudJinCoinTradeController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
     setTitle(kTitle);
-    auto layout = UICollectionViewFlowLayout::create();
-    layout->setScrollDirection(UICollectionViewScrollDirectionVertical);
-    layout->setMinimumLineSpacing(0.5);
-    layout->setMinimumInteritemSpacing(0.5);
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    collectionView_ = UICollectionView::create(CGRectMake(0, 0, screen.width + 0.5, screen.height - 64), layout);
-    collectionView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kTradePageColour));
+    makeCollectionView(tradeScreenWidth() + 0.5);
     collectionView_->showsVerticalScrollIndicator = false;
-    auto self = sharedSelf();
-    collectionView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
-    collectionView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(
-        std::static_pointer_cast<UICollectionViewDelegateFlowLayout>(self)));
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVBanlaceItemCell>(ZUVBanlaceItemCell::kReuseIdentifier);
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVCoinTradeItemCell>(
         ZUVCoinTradeItemCell::kReuseIdentifier);
@@ -93,10 +77,8 @@ void ZUVRevadudJinCoinTradeController::viewDidLoad() {
         ZUVCoinTradeRuleCell::kReuseIdentifier);
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVCoinTradeActionCell>(
         ZUVCoinTradeActionCell::kReuseIdentifier);
-    collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
-        UICollectionElementKindSectionFooter, kTradeFooterIdentifier);
     view()->addSubview(collectionView_);
-    Refresh::configRefreshHeaderTarget(*collectionView_, self, "refreshHeader");
+    Refresh::configRefreshHeaderTarget(*collectionView_, shared_from_this(), "refreshHeader");
     Refresh::beginHeaderRefresh(*collectionView_);
     checkUserPivraCoinBalance();
     ZUVStatisticData::defaltStat()->trackEvent("e3002", std::nullopt, kPageCode, std::string(kPageCode), nullptr);
@@ -353,13 +335,6 @@ UICollectionViewCellPtr ZUVRevadudJinCoinTradeController::cellForItemAtIndexPath
             return cell;
         }
     }
-}
-
-std::shared_ptr<UICollectionReusableView> ZUVRevadudJinCoinTradeController::viewForSupplementaryElementOfKind(
-    const std::shared_ptr<UICollectionView>& collection, const std::string& kind, NSIndexPath indexPath) {
-    auto gap = collection->dequeueReusableSupplementaryViewOfKind(kind, kTradeFooterIdentifier, indexPath);
-    if (gap) gap->setBackgroundColor(UIColor::clearColor());
-    return gap;
 }
 
 std::optional<CGSize> ZUVRevadudJinCoinTradeController::sizeForItemAtIndexPath(const Collection&, const Layout&,

@@ -20,19 +20,13 @@
 #include <vector>
 
 #include "App/ZUVNavigationPopProtocol.h"
-#include "Common/Base/ZUVBaseViewController.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "Json.h"
-#include "UICollectionView.h"
-#include "UICollectionViewDataSource.h"
-#include "UICollectionViewDelegateFlowLayout.h"
+#include "UI/Wallet/ZUVCoinPageController.h"
 
 class ZUVRevadudCoinTradeInfo;
 
-class ZUVRevadudJinCoinTradeController : public ZUVBaseViewController,
-                                         public UICollectionViewDataSource,
-                                         public UICollectionViewDelegateFlowLayout,
-                                         public ZUVNavigationPopProtocol {
+class ZUVRevadudJinCoinTradeController : public ZUVCoinPageController, public ZUVNavigationPopProtocol {
 public:
     static constexpr const char* kTitle = "兑换金币";
     static constexpr const char* kListApiKey = "YzbExchangeCoinList";
@@ -68,7 +62,6 @@ public:
     bool implementsShouldPopEnabledGestureInNavigationController() const override { return true; }
     bool shouldPopEnabledGestureInNavigationController(ZUVBaseNavigationController&) override { return false; }
 
-    const std::shared_ptr<UICollectionView>& collectionView() const { return collectionView_; }
     std::vector<std::shared_ptr<ZUVRevadudCoinTradeInfo>> tradeGoldCoinLists;
     // The first selected item, or null.
     std::shared_ptr<ZUVRevadudCoinTradeInfo> infoSelected() const;
@@ -90,9 +83,6 @@ public:
     int64_t numberOfItemsInSection(const std::shared_ptr<UICollectionView>& collectionView, int64_t section) override;
     UICollectionViewCellPtr cellForItemAtIndexPath(const std::shared_ptr<UICollectionView>& collectionView,
                                                    NSIndexPath indexPath) override;
-    std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(
-        const std::shared_ptr<UICollectionView>& collectionView, const std::string& kind,
-        NSIndexPath indexPath) override;
     std::optional<CGSize> sizeForItemAtIndexPath(const Collection& collectionView, const Layout& layout,
                                                  NSIndexPath indexPath) override;
     std::optional<CGSize> referenceSizeForFooterInSection(const Collection& collectionView, const Layout& layout,
@@ -111,7 +101,6 @@ private:
     void applyOrderReply(bool success, const std::shared_ptr<ZUVResult>& result);
     void trackButton(const char* event, const std::optional<std::string>& value, const Json& customDim);
 
-    std::shared_ptr<UICollectionView> collectionView_;
     std::optional<uint64_t> exchangeSerial_;
     uint64_t nextExchangeSerial_ = 1;
     std::set<std::string> reportedOrders_;

@@ -4,33 +4,24 @@
 
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
-#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
-#include "DispatchQueue.h"
 #include "UI/Wallet/Views/ZUVBanlaceItemCell.h"
 #include "UI/Wallet/Views/ZUVChargeActionItemCell.h"
 #include "UI/Wallet/Views/ZUVPayItemCell.h"
 #include "UI/Wallet/Views/ZUVPriceListItemCell.h"
-#include "UI/Wallet/Views/ZUVVIPLevelUpView.h"
 #include "UI/Wallet/ZUVChargeRecordController.h"
 #include "UI/Wallet/ZUVPayService.h"
 #include "UI/Wallet/ZUVPayment.h"
 #include "UI/Wallet/ZUVRechargeSuccessController.h"
-#include "UIButton.h"
-#include "UICollectionReusableView.h"
-#include "UICollectionViewFlowLayout.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
 
 namespace Refresh = UIScrollView_ZUVRefresh;
 
 namespace {
-
-constexpr const char* kBalanceFooterIdentifier = "ZUVCoinBanlaceFooter";
-constexpr uint32_t kBalancePageColor = 0xF5F5F5;
 
 double balanceScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
@@ -56,18 +47,8 @@ void ZUVCoinBanlaceController::viewDidLoad() {
     addRightTitle(kRecordsTitle, "rechargeRecord:");
     modelController = ZUVCoinBanlaceControllerModel::create();
 
-    auto layout = UICollectionViewFlowLayout::create();
-    layout->setScrollDirection(UICollectionViewScrollDirectionVertical);
-    layout->setMinimumLineSpacing(0.5);
-    layout->setMinimumInteritemSpacing(0.5);
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    collectionView_ = UICollectionView::create(CGRectMake(0, 0, screen.width + 0.5, screen.height - 64), layout);
-    collectionView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kBalancePageColor));
+    makeCollectionView(balanceScreenWidth() + 0.5);
     collectionView_->showsVerticalScrollIndicator = false;
-    auto self = sharedSelf();
-    collectionView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
-    collectionView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(
-        std::static_pointer_cast<UICollectionViewDelegateFlowLayout>(self)));
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVBanlaceItemCell>(ZUVBanlaceItemCell::kReuseIdentifier);
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVPriceListItemCell>(
         ZUVPriceListItemCell::kReuseIdentifier);
@@ -76,10 +57,8 @@ void ZUVCoinBanlaceController::viewDidLoad() {
         ZUVChargeActionItemCell::kReuseIdentifier);
     collectionView_->registerClassForCellWithReuseIdentifier<UICollectionViewCell>(
         ZUVBaseCollectionCell::cellBaseIdentifier());
-    collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
-        UICollectionElementKindSectionFooter, kBalanceFooterIdentifier);
     view()->addSubview(collectionView_);
-    Refresh::configRefreshHeaderTarget(*collectionView_, self, "refreshHeader");
+    Refresh::configRefreshHeaderTarget(*collectionView_, shared_from_this(), "refreshHeader");
 
     ZUVStatisticData::defaltStat()->trackEvent("e3002", std::nullopt, kPageCode, JoinStatRoute(route, kPageCode),
                                                nullptr);
@@ -149,11 +128,8 @@ int64_t ZUVCoinBanlaceController::numberOfItemsInSection(const std::shared_ptr<U
             return 1;
         case SectionProducts:
             return static_cast<int64_t>(shownProducts().size());
-        case SectionPayWays: {
-            const auto& ways = modelController->payWaysData;
-            const bool onlyAppStore = ways.size() == 1 && ways.front()->paytype == PayWayModel::kAppStorePayType;
-            return onlyAppStore ? 0 : static_cast<int64_t>(ways.size());
-        }
+        case SectionPayWays:
+            return ZUVPayItemCell::numberOfPayWayRows(modelController->payWaysData);
         default:
             return 0;
     }
@@ -183,16 +159,8 @@ UICollectionViewCellPtr ZUVCoinBanlaceController::cellForItemAtIndexPath(
             }
             return cell;
         }
-        case SectionPayWays: {
-            auto cell = std::dynamic_pointer_cast<ZUVPayItemCell>(
-                collection->dequeueReusableCellWithReuseIdentifier(ZUVPayItemCell::kReuseIdentifier, indexPath));
-            const auto& ways = modelController->payWaysData;
-            if (cell && item < ways.size()) {
-                cell->lineViewTop()->setHidden(item == 0);
-                cell->setPayWay(ways[item]);
-            }
-            return cell;
-        }
+        case SectionPayWays:
+            return ZUVPayItemCell::cellForPayWay(*collection, indexPath, modelController->payWaysData);
         case SectionRecharge: {
             auto cell = std::dynamic_pointer_cast<ZUVChargeActionItemCell>(
                 collection->dequeueReusableCellWithReuseIdentifier(ZUVChargeActionItemCell::kReuseIdentifier,
@@ -208,13 +176,6 @@ UICollectionViewCellPtr ZUVCoinBanlaceController::cellForItemAtIndexPath(
             return collection->dequeueReusableCellWithReuseIdentifier(ZUVBaseCollectionCell::cellBaseIdentifier(),
                                                                       indexPath);
     }
-}
-
-std::shared_ptr<UICollectionReusableView> ZUVCoinBanlaceController::viewForSupplementaryElementOfKind(
-    const std::shared_ptr<UICollectionView>& collection, const std::string& kind, NSIndexPath indexPath) {
-    auto gap = collection->dequeueReusableSupplementaryViewOfKind(kind, kBalanceFooterIdentifier, indexPath);
-    if (gap) gap->setBackgroundColor(UIColor::clearColor());
-    return gap;
 }
 
 std::optional<CGSize> ZUVCoinBanlaceController::sizeForItemAtIndexPath(const Collection&, const Layout&,
@@ -272,56 +233,27 @@ std::shared_ptr<ZUVRechargeListInfo> ZUVCoinBanlaceController::infoSelected() co
 }
 
 void ZUVCoinBanlaceController::chargeAction(const NSObjectPtr& sender) {
-    if (auto button = std::dynamic_pointer_cast<UIButton>(sender)) {
-        button->setEnabled(false);
-        DispatchQueue::main()->after(kButtonPause, [button] { button->setEnabled(true); });
-    }
     const int64_t payType = modelController->infoPayWaySelected ? modelController->infoPayWaySelected->paytype : 0;
-    ZUVStatisticData::defaltStat()->trackEvent("e3001", std::nullopt, kButtonPosition,
-                                               JoinStatRoute(route, kButtonPosition), Json{{"s0015", payType}});
+    ZUVPayService::rechargeButtonTapped(sender, kButtonPause, kButtonPosition, route, payType);
     auto product = infoSelected();
     if (!product) {
         ZUVProgressHUD::showErrorMessageWithStatus(kNoProductText);
         return;
     }
-    auto me = ZUVPersonInfo::getMyself();
-    ZUVPayService::defaultPayService()->vipLevelOrginal =
-        me ? me->vipLevelInfo() : ZUVBaseModel::getUserVipLevel(0);
+    ZUVPayService::defaultPayService()->keepVipLevelBeforePurchase();
     if (payType != PayWayModel::kAppStorePayType) return;
-    std::weak_ptr<ZUVCoinBanlaceController> weakSelf = sharedSelf();
-    ZUVPayment::sharedPayment()->payInPurchase(
-        product, [weakSelf](bool success, const std::shared_ptr<ZUVPayResponse>& response) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            if (success) {
-                self->rechargeSuccessAppleId(response);
-            } else {
-                self->rechargeFailAppleId();
-            }
-        });
+    ZUVPayment::sharedPayment()->payInPurchaseForPage(product, sharedSelf());
 }
 
 void ZUVCoinBanlaceController::rechargeSuccessAppleId(const std::shared_ptr<ZUVPayResponse>& response) {
-    double money = 0;
-    int64_t coins = 0;
-    if (response) {
-        money = response->rechargeMoney;
-        coins = response->addCoins;
-    } else if (auto product = infoSelected()) {
-        money = product->money;
-        coins = product->biAmount;
-    }
-    rechargeSuccessMoney(money, coins);
-    auto service = ZUVPayService::defaultPayService();
-    service->position = kButtonPosition;
-    service->rechargeResult("1", money, PayWayModel::kAppStorePayType, route);
+    const auto paid = ZUVPayService::paidAmount(response, infoSelected());
+    rechargeSuccessMoney(paid.money, paid.coins);
+    ZUVPayService::defaultPayService()->appStoreResult(kButtonPosition, true, paid.money, route);
     tellDelegate(true);
 }
 
 void ZUVCoinBanlaceController::rechargeFailAppleId() {
-    auto service = ZUVPayService::defaultPayService();
-    service->position = kButtonPosition;
-    service->rechargeResult("0", 0, PayWayModel::kAppStorePayType, route);
+    ZUVPayService::defaultPayService()->appStoreResult(kButtonPosition, false, 0, route);
     tellDelegate(false);
 }
 
@@ -330,12 +262,8 @@ void ZUVCoinBanlaceController::tellDelegate(bool success) {
 }
 
 void ZUVCoinBanlaceController::rechargeSuccessMoney(double money, int64_t numberAdd) {
-    auto result = ZUVRechargeSuccessController::create();
-    result->rechargeMoney = money;
-    result->newAddPivraCoin = numberAdd;
-    auto navigation = UINavigationController::createWithRootViewController(result);
     std::weak_ptr<ZUVCoinBanlaceController> weakSelf = sharedSelf();
-    presentViewController(navigation, true, [weakSelf] {
+    ZUVRechargeSuccessController::presentRechargeResult(*this, money, numberAdd, [weakSelf] {
         auto self = weakSelf.lock();
         if (!self) return;
         self->collectionView_->reloadData();
@@ -344,10 +272,7 @@ void ZUVCoinBanlaceController::rechargeSuccessMoney(double money, int64_t number
 }
 
 void ZUVCoinBanlaceController::checkVIPLevelChanged() {
-    auto me = ZUVPersonInfo::getMyself();
-    if (!me) return;
-    const ZUVVipLevelInfo now = me->vipLevelInfo();
-    if (now.level > ZUVPayService::defaultPayService()->vipLevelOrginal.level) ZUVVIPLevelUpView::showWithLevel(now);
+    ZUVPayService::defaultPayService()->showVipLevelUpWhenRaised();
 }
 
 void ZUVCoinBanlaceController::rechargeRecord(const NSObjectPtr&) {

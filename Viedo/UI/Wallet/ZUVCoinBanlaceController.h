@@ -11,18 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "Common/Base/ZUVBaseViewController.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "UI/Wallet/Model/ZUVCoinBanlaceControllerModel.h"
 #include "UI/Wallet/ZUVCoinBanlaceControllerDelegate.h"
+#include "UI/Wallet/ZUVCoinPageController.h"
 #include "UI/Wallet/ZUVPayResponse.h"
-#include "UICollectionView.h"
-#include "UICollectionViewDataSource.h"
-#include "UICollectionViewDelegateFlowLayout.h"
 
-class ZUVCoinBanlaceController : public ZUVBaseViewController,
-                                 public UICollectionViewDataSource,
-                                 public UICollectionViewDelegateFlowLayout {
+class ZUVCoinBanlaceController : public ZUVCoinPageController {
 public:
     static constexpr const char* kTitle = "Pivra币";
     static constexpr const char* kRecordsTitle = "充值记录";
@@ -42,7 +37,6 @@ public:
     // The coins the user lacks (0 when nothing is lacking).
     int64_t needBiAmount = 0;
     std::shared_ptr<ZUVCoinBanlaceControllerModel> modelController;
-    const std::shared_ptr<UICollectionView>& collectionView() const { return collectionView_; }
 
     std::shared_ptr<ZUVCoinBanlaceControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ZUVCoinBanlaceControllerDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -70,9 +64,6 @@ public:
     int64_t numberOfItemsInSection(const std::shared_ptr<UICollectionView>& collectionView, int64_t section) override;
     UICollectionViewCellPtr cellForItemAtIndexPath(const std::shared_ptr<UICollectionView>& collectionView,
                                                    NSIndexPath indexPath) override;
-    std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(
-        const std::shared_ptr<UICollectionView>& collectionView, const std::string& kind,
-        NSIndexPath indexPath) override;
     std::optional<CGSize> sizeForItemAtIndexPath(const Collection& collectionView, const Layout& layout,
                                                  NSIndexPath indexPath) override;
     std::optional<CGSize> referenceSizeForFooterInSection(const Collection& collectionView, const Layout& layout,
@@ -87,6 +78,5 @@ private:
     std::shared_ptr<ZUVCoinBanlaceController> sharedSelf();
     void tellDelegate(bool success);
 
-    std::shared_ptr<UICollectionView> collectionView_;
     std::weak_ptr<ZUVCoinBanlaceControllerDelegate> delegate_;
 };

@@ -51,6 +51,21 @@ public:
     // Starts a purchase of `product`; `completion` runs later on the main
     // thread, (true, response) once credited, (false, null) on any failure.
     void payInPurchase(const std::shared_ptr<ZUVRechargeListInfo>& product, Completion completion);
+    // payInPurchase for a recharge page: the outcome goes to its
+    // rechargeSuccessAppleId or rechargeFailAppleId while it is still there.
+    template <class Page>
+    void payInPurchaseForPage(const std::shared_ptr<ZUVRechargeListInfo>& product, const std::shared_ptr<Page>& page) {
+        std::weak_ptr<Page> weakPage = page;
+        payInPurchase(product, [weakPage](bool success, const std::shared_ptr<ZUVPayResponse>& response) {
+            auto held = weakPage.lock();
+            if (!held) return;
+            if (success) {
+                held->rechargeSuccessAppleId(response);
+            } else {
+                held->rechargeFailAppleId();
+            }
+        });
+    }
     // Observes the payment queue from now on (once; the re-sender calls it
     // at launch).
     void startObservingPayments();

@@ -5,22 +5,16 @@
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
-#include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/ZUVStatisticData/ZUVStatisticData.h"
-#include "DispatchQueue.h"
 #include "UI/Wallet/Views/ZUVChargeActionItemCell.h"
 #include "UI/Wallet/Views/ZUVPayItemCell.h"
 #include "UI/Wallet/Views/ZUVPriceListItemCell.h"
 #include "UI/Wallet/Views/ZUVRechargeActionItemCell.h"
 #include "UI/Wallet/Views/ZUVRechargeAmountCell.h"
-#include "UI/Wallet/Views/ZUVVIPLevelUpView.h"
 #include "UI/Wallet/ZUVPayService.h"
 #include "UI/Wallet/ZUVPayment.h"
 #include "UI/Wallet/ZUVRechargeSuccessController.h"
-#include "UIButton.h"
-#include "UICollectionReusableView.h"
-#include "UICollectionViewFlowLayout.h"
 #include "UINavigationController.h"
 #include "UIScreen.h"
 
@@ -28,7 +22,6 @@ namespace Refresh = UIScrollView_ZUVRefresh;
 
 namespace {
 
-constexpr const char* kRechargeFooterIdentifier = "ZUVRechargeFooter";
 constexpr uint32_t kRechargePageColor = 0xF5F5F5;
 
 double rechargeScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
@@ -57,19 +50,9 @@ void ZUVRechargeController::viewDidLoad() {
     view()->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kRechargePageColor));
     modelController = ZUVRechargeControllerModel::create();
 
-    auto layout = UICollectionViewFlowLayout::create();
-    layout->setScrollDirection(UICollectionViewScrollDirectionVertical);
-    layout->setMinimumLineSpacing(0.5);
-    layout->setMinimumInteritemSpacing(0.5);
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    collectionView_ = UICollectionView::create(CGRectMake(0, 0, screen.width, screen.height - 64), layout);
-    collectionView_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(kRechargePageColor));
+    makeCollectionView(rechargeScreenWidth());
     collectionView_->showsHorizontalScrollIndicator = false;
     collectionView_->alwaysBounceVertical = true;
-    auto self = sharedSelf();
-    collectionView_->setDataSource(std::weak_ptr<UICollectionViewDataSource>(self));
-    collectionView_->setDelegate(std::weak_ptr<UICollectionViewDelegate>(
-        std::static_pointer_cast<UICollectionViewDelegateFlowLayout>(self)));
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVRechargeAmountCell>(
         ZUVRechargeAmountCell::kReuseIdentifier);
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVPayItemCell>(ZUVPayItemCell::kReuseIdentifier);
@@ -81,12 +64,10 @@ void ZUVRechargeController::viewDidLoad() {
         ZUVChargeActionItemCell::kReuseIdentifier);
     collectionView_->registerClassForCellWithReuseIdentifier<ZUVBaseCollectionCell>(
         ZUVBaseCollectionCell::cellBaseIdentifier());
-    collectionView_->registerClassForSupplementaryViewOfKind<UICollectionReusableView>(
-        UICollectionElementKindSectionFooter, kRechargeFooterIdentifier);
     view()->addSubview(collectionView_);
     // Without App Store payment there is nothing to ask the server for.
     if (ZUVDataManager::sharedDataManager()->payFromAppstore())
-        Refresh::configRefreshHeaderTarget(*collectionView_, self, "refreshHeader");
+        Refresh::configRefreshHeaderTarget(*collectionView_, shared_from_this(), "refreshHeader");
 
     ZUVStatisticData::defaltStat()->trackEvent("e3002", std::nullopt, kPageCode, JoinStatRoute(route, kPageCode),
                                                nullptr);
@@ -140,11 +121,8 @@ int64_t ZUVRechargeController::numberOfItemsInSection(const std::shared_ptr<UICo
             return modelController->payFromAppstore && appStoreChosen()
                        ? static_cast<int64_t>(modelController->listProduct.size())
                        : 0;
-        case SectionPayWays: {
-            const auto& ways = modelController->payWaysData;
-            const bool onlyAppStore = ways.size() == 1 && ways.front()->paytype == PayWayModel::kAppStorePayType;
-            return onlyAppStore ? 0 : static_cast<int64_t>(ways.size());
-        }
+        case SectionPayWays:
+            return ZUVPayItemCell::numberOfPayWayRows(modelController->payWaysData);
         default:
             return 0;
     }
@@ -176,16 +154,8 @@ UICollectionViewCellPtr ZUVRechargeController::cellForItemAtIndexPath(
             }
             return cell;
         }
-        case SectionPayWays: {
-            auto cell = std::dynamic_pointer_cast<ZUVPayItemCell>(
-                collection->dequeueReusableCellWithReuseIdentifier(ZUVPayItemCell::kReuseIdentifier, indexPath));
-            const auto& ways = modelController->payWaysData;
-            if (cell && item < ways.size()) {
-                cell->lineViewTop()->setHidden(item == 0);
-                cell->setPayWay(ways[item]);
-            }
-            return cell;
-        }
+        case SectionPayWays:
+            return ZUVPayItemCell::cellForPayWay(*collection, indexPath, modelController->payWaysData);
         case SectionPrice: {
             auto cell = std::dynamic_pointer_cast<ZUVRechargeActionItemCell>(
                 collection->dequeueReusableCellWithReuseIdentifier(ZUVRechargeActionItemCell::kReuseIdentifier,
@@ -204,13 +174,6 @@ UICollectionViewCellPtr ZUVRechargeController::cellForItemAtIndexPath(
             return collection->dequeueReusableCellWithReuseIdentifier(ZUVBaseCollectionCell::cellBaseIdentifier(),
                                                                       indexPath);
     }
-}
-
-std::shared_ptr<UICollectionReusableView> ZUVRechargeController::viewForSupplementaryElementOfKind(
-    const std::shared_ptr<UICollectionView>& collection, const std::string& kind, NSIndexPath indexPath) {
-    auto gap = collection->dequeueReusableSupplementaryViewOfKind(kind, kRechargeFooterIdentifier, indexPath);
-    if (gap) gap->setBackgroundColor(UIColor::clearColor());
-    return gap;
 }
 
 std::optional<CGSize> ZUVRechargeController::sizeForItemAtIndexPath(const Collection&, const Layout&,
@@ -270,59 +233,27 @@ void ZUVRechargeController::didSelectItemAtIndexPath(const std::shared_ptr<UICol
 // --- Recharge
 
 void ZUVRechargeController::chargeAction(const NSObjectPtr& sender) {
-    if (auto button = std::dynamic_pointer_cast<UIButton>(sender)) {
-        button->setEnabled(false);
-        DispatchQueue::main()->after(kButtonPause, [button] { button->setEnabled(true); });
-    }
     const int64_t payType = modelController->selectedPayType();
-    ZUVStatisticData::defaltStat()->trackEvent("e3001", std::nullopt, kButtonPosition,
-                                               JoinStatRoute(route, kButtonPosition), Json{{"s0015", payType}});
-    auto me = ZUVPersonInfo::getMyself();
-    ZUVPayService::defaultPayService()->vipLevelOrginal = me ? me->vipLevelInfo() : ZUVBaseModel::getUserVipLevel(0);
+    ZUVPayService::rechargeButtonTapped(sender, kButtonPause, kButtonPosition, route, payType);
+    ZUVPayService::defaultPayService()->keepVipLevelBeforePurchase();
     auto product = modelController->infoProductSelected;
     if (payType != PayWayModel::kAppStorePayType || !product) return;
-    std::weak_ptr<ZUVRechargeController> weakSelf = sharedSelf();
-    ZUVPayment::sharedPayment()->payInPurchase(
-        product, [weakSelf](bool success, const std::shared_ptr<ZUVPayResponse>& response) {
-            auto self = weakSelf.lock();
-            if (!self) return;
-            if (success) {
-                self->rechargeSuccessAppleId(response);
-            } else {
-                self->rechargeFailAppleId();
-            }
-        });
+    ZUVPayment::sharedPayment()->payInPurchaseForPage(product, sharedSelf());
 }
 
 void ZUVRechargeController::rechargeSuccessAppleId(const std::shared_ptr<ZUVPayResponse>& response) {
-    double money = 0;
-    int64_t coins = 0;
-    if (response) {
-        money = response->rechargeMoney;
-        coins = response->addCoins;
-    } else if (auto product = modelController->infoProductSelected) {
-        money = product->money;
-        coins = product->biAmount;
-    }
-    rechargeSuccessMoney(money, coins);
-    auto service = ZUVPayService::defaultPayService();
-    service->position = kButtonPosition;
-    service->rechargeResult("1", money, PayWayModel::kAppStorePayType, route);
+    const auto paid = ZUVPayService::paidAmount(response, modelController->infoProductSelected);
+    rechargeSuccessMoney(paid.money, paid.coins);
+    ZUVPayService::defaultPayService()->appStoreResult(kButtonPosition, true, paid.money, route);
 }
 
 void ZUVRechargeController::rechargeFailAppleId() {
-    auto service = ZUVPayService::defaultPayService();
-    service->position = kButtonPosition;
-    service->rechargeResult("0", 0, PayWayModel::kAppStorePayType, route);
+    ZUVPayService::defaultPayService()->appStoreResult(kButtonPosition, false, 0, route);
 }
 
 void ZUVRechargeController::rechargeSuccessMoney(double money, int64_t numberAdd) {
-    auto result = ZUVRechargeSuccessController::create();
-    result->rechargeMoney = money;
-    result->newAddPivraCoin = numberAdd;
-    auto navigation = UINavigationController::createWithRootViewController(result);
     std::weak_ptr<ZUVRechargeController> weakSelf = sharedSelf();
-    presentViewController(navigation, true, [weakSelf] {
+    ZUVRechargeSuccessController::presentRechargeResult(*this, money, numberAdd, [weakSelf] {
         auto self = weakSelf.lock();
         if (!self) return;
         // Closing the result page returns to the screen that opened this one;
@@ -345,8 +276,5 @@ void ZUVRechargeController::rechargeSuccessMoney(double money, int64_t numberAdd
 }
 
 void ZUVRechargeController::checkVIPLevelChanged() {
-    auto me = ZUVPersonInfo::getMyself();
-    if (!me) return;
-    const ZUVVipLevelInfo now = me->vipLevelInfo();
-    if (now.level > ZUVPayService::defaultPayService()->vipLevelOrginal.level) ZUVVIPLevelUpView::showWithLevel(now);
+    ZUVPayService::defaultPayService()->showVipLevelUpWhenRaised();
 }

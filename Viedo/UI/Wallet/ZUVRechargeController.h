@@ -12,17 +12,12 @@
 #include <optional>
 #include <string>
 
-#include "Common/Base/ZUVBaseViewController.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "UI/Wallet/Model/ZUVRechargeControllerModel.h"
+#include "UI/Wallet/ZUVCoinPageController.h"
 #include "UI/Wallet/ZUVPayResponse.h"
-#include "UICollectionView.h"
-#include "UICollectionViewDataSource.h"
-#include "UICollectionViewDelegateFlowLayout.h"
 
-class ZUVRechargeController : public ZUVBaseViewController,
-                              public UICollectionViewDataSource,
-                              public UICollectionViewDelegateFlowLayout {
+class ZUVRechargeController : public ZUVCoinPageController {
 public:
     static constexpr const char* kTitle = "充值";
     static constexpr const char* kListApiKey = "GetRechargeRankList";
@@ -49,7 +44,6 @@ public:
     // The money missing, in yuan.
     double numberMoneyLess = 0;
     std::shared_ptr<ZUVRechargeControllerModel> modelController;
-    const std::shared_ptr<UICollectionView>& collectionView() const { return collectionView_; }
 
     void refreshHeader();
     void chargeAction(const NSObjectPtr& sender);
@@ -65,9 +59,6 @@ public:
     int64_t numberOfItemsInSection(const std::shared_ptr<UICollectionView>& collectionView, int64_t section) override;
     UICollectionViewCellPtr cellForItemAtIndexPath(const std::shared_ptr<UICollectionView>& collectionView,
                                                    NSIndexPath indexPath) override;
-    std::shared_ptr<UICollectionReusableView> viewForSupplementaryElementOfKind(
-        const std::shared_ptr<UICollectionView>& collectionView, const std::string& kind,
-        NSIndexPath indexPath) override;
     std::optional<CGSize> sizeForItemAtIndexPath(const Collection& collectionView, const Layout& layout,
                                                  NSIndexPath indexPath) override;
     std::optional<CGSize> referenceSizeForFooterInSection(const Collection& collectionView, const Layout& layout,
@@ -81,6 +72,4 @@ protected:
 private:
     std::shared_ptr<ZUVRechargeController> sharedSelf();
     bool appStoreChosen() const;
-
-    std::shared_ptr<UICollectionView> collectionView_;
 };

@@ -49,6 +49,14 @@ double ZUVRechargeSuccessController::iconMargin(double screenWidth, double textW
     return margin >= standard ? standard : std::max(margin, kLeastMargin);
 }
 
+void ZUVRechargeSuccessController::presentRechargeResult(UIViewController& page, double money, int64_t coins,
+                                                         std::function<void()> shown) {
+    auto result = create();
+    result->rechargeMoney = money;
+    result->newAddPivraCoin = coins;
+    page.presentViewController(UINavigationController::createWithRootViewController(result), true, std::move(shown));
+}
+
 void ZUVRechargeSuccessController::viewDidLoad() {
     ZUVBaseViewController::viewDidLoad();
     setTitle(kTitle);

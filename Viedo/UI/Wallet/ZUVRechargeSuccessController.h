@@ -5,6 +5,7 @@
 // controller of its own; "完成" dismisses it. Set the values before the view
 // loads: they are read once.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,12 @@ public:
     }
 
     void viewDidLoad() override;
+
+    // Presents the result of a purchase of `money` yuan that added `coins`
+    // over `page`, in a navigation controller of its own; `shown` runs once
+    // it is up.
+    static void presentRechargeResult(UIViewController& page, double money, int64_t coins,
+                                      std::function<void()> shown);
 
     // "完成": dismisses the presented navigation controller, animated.
     void rechargeFinish(const NSObjectPtr& sender = nullptr);

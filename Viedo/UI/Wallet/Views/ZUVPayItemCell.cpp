@@ -5,6 +5,24 @@
 #include "UIColor.h"
 #include "UIImage.h"
 
+int64_t ZUVPayItemCell::numberOfPayWayRows(const std::vector<std::shared_ptr<PayWayModel>>& ways) {
+    const bool onlyAppStore = ways.size() == 1 && ways.front()->paytype == PayWayModel::kAppStorePayType;
+    return onlyAppStore ? 0 : static_cast<int64_t>(ways.size());
+}
+
+UICollectionViewCellPtr ZUVPayItemCell::cellForPayWay(UICollectionView& collection, NSIndexPath indexPath,
+                                                      const std::vector<std::shared_ptr<PayWayModel>>& ways) {
+    auto cell = std::dynamic_pointer_cast<ZUVPayItemCell>(
+        collection.dequeueReusableCellWithReuseIdentifier(kReuseIdentifier, indexPath));
+    const auto item = static_cast<std::size_t>(indexPath.item());
+    if (cell && item < ways.size()) {
+        // Rows after the first are parted by the line at their top.
+        cell->lineViewTop()->setHidden(item == 0);
+        cell->setPayWay(ways[item]);
+    }
+    return cell;
+}
+
 bool ZUVPayItemCell::initWithFrame(CGRect frame) {
     if (!UICollectionViewCell::initWithFrame(frame)) return false;
     setBackgroundColor(UIColor::whiteColor());

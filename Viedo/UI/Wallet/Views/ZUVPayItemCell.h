@@ -1,8 +1,11 @@
 #pragma once
 // One pay way of a recharge page: its icon and title, and the tick when it
 // is the chosen one. Rows after the first show a line at the top.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "UICollectionView.h"
 #include "UICollectionViewCell.h"
 #include "UIImageView.h"
 #include "UILabel.h"
@@ -16,6 +19,14 @@ public:
         return createObject<ZUVPayItemCell>([&](ZUVPayItemCell& cell) { return cell.initWithFrame(frame); });
     }
     bool initWithFrame(CGRect frame) override;
+
+    // How many pay-way rows a page shows: none when the App Store is the
+    // only way.
+    static int64_t numberOfPayWayRows(const std::vector<std::shared_ptr<PayWayModel>>& ways);
+    // The row of `ways[indexPath.item]` from `collection`.
+    static UICollectionViewCellPtr cellForPayWay(UICollectionView& collection, NSIndexPath indexPath,
+                                                 const std::vector<std::shared_ptr<PayWayModel>>& ways);
+
     void layoutSubviews() override;
 
     const std::shared_ptr<PayWayModel>& payWay() const { return payWay_; }
