@@ -56,11 +56,9 @@ bool dynamicVideoBlacklisted(int64_t vid) {
 }  // namespace
 
 ZUVDynamicController::~ZUVDynamicController() {
-    for (const char* name :
-         {ZUVVideoRowsSync::kCountFavorNotification, ZUVVideoRowsSync::kCountCommentNotification,
-          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification,
-          ZUVLoginService::kLoginSuccessNotification, ZUVLoginToken::kLoginOutNotification,
-          ZUVUploadTask::kUploadNotification, ZUVUploadTask::kTouchLimitNotification})
+    ZUVVideoRowsSync::removeRowObservers(this);
+    for (const char* name : {ZUVLoginService::kLoginSuccessNotification, ZUVLoginToken::kLoginOutNotification,
+                             ZUVUploadTask::kUploadNotification, ZUVUploadTask::kTouchLimitNotification})
         RemoveNotificationObserver(this, name);
 }
 
@@ -150,10 +148,7 @@ void ZUVDynamicController::configView() {
 
 void ZUVDynamicController::addNotifications() {
     auto self = shared_from_this();
-    AddNotificationObserver(self, "changeFavorStatusNumber:", ZUVVideoRowsSync::kCountFavorNotification);
-    AddNotificationObserver(self, "changeDiscussNumber:", ZUVVideoRowsSync::kCountCommentNotification);
-    AddNotificationObserver(self, "changeFollowStatusNotification:", ZUVVideoRowsSync::kFollowUnFollowNotification);
-    AddNotificationObserver(self, "notification_ShareVideoSuccess:", ZUVVideoRowsSync::kShareVideoSuccessNotification);
+    ZUVVideoRowsSync::addRowObservers(self);
     AddNotificationObserver(self, "notificationLoginSuccess:", ZUVLoginService::kLoginSuccessNotification);
     AddNotificationObserver(self, "notificationLoginOut:", ZUVLoginToken::kLoginOutNotification);
 }

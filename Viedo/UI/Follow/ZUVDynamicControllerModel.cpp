@@ -6,12 +6,7 @@
 #include "JsonValue.h"
 #include "UI/Home/Rows/ZUVVideoRowsSync.h"
 
-int64_t ZUVDynamicControllerModel::videoCount() const {
-    int64_t count = 0;
-    for (const Value& row : arrayItems)
-        if (row.objectAs<ZUVViedoInfo>()) ++count;
-    return count;
-}
+int64_t ZUVDynamicControllerModel::videoCount() const { return ZUVVideoRowsSync::videoCount(arrayItems); }
 
 int64_t ZUVDynamicControllerModel::lastVideoTime() const {
     for (auto row = arrayItems.rbegin(); row != arrayItems.rend(); ++row) {

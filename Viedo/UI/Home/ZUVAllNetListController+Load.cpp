@@ -8,17 +8,11 @@
 #include "DataCenter/Network/ZUVResult.h"
 #include "UI/Home/Model/ZUVBangItem.h"
 #include "UI/Home/Rows/ZUVVideoRowsAds.h"
+#include "UI/Home/Rows/ZUVVideoRowsSync.h"
 #include "UI/Home/ZUVAllNetListController.h"
 #include "UI/Player/ZUVPlayerConfig.h"
 
 namespace {
-
-int64_t rankListVideoCount(const Value::List& rows) {
-    int64_t count = 0;
-    for (const Value& row : rows)
-        if (row.objectAs<ZUVViedoInfo>()) ++count;
-    return count;
-}
 
 // A reply whose "data" is there but is no list.
 bool rankListDataNotAList(const ZUVResult& result) {
@@ -45,7 +39,7 @@ void ZUVAllNetListController::refreshFooter() { requestPage(false, false); }
 void ZUVAllNetListController::requestPage(bool firstPage, bool retry) {
     // Ads never shift the offset: only videos count.
     Json parameters = {
-        {"bid", bid()}, {"from", firstPage ? 0 : rankListVideoCount(arrayViedos_)}, {"cnt", kPageCount}};
+        {"bid", bid()}, {"from", firstPage ? 0 : ZUVVideoRowsSync::videoCount(arrayViedos_)}, {"cnt", kPageCount}};
     AddLoginToken(parameters);
     std::weak_ptr<ZUVAllNetListController> weak = sharedSelf();
     const ZUVPageRequests::Ticket ticket = pageRequests_.sent(firstPage);

@@ -33,10 +33,9 @@ bool rankListSystemAbove8() { return JsonValue::doubleFromText(DeviceFacts::shar
 }  // namespace
 
 ZUVAllNetListController::~ZUVAllNetListController() {
+    ZUVVideoRowsSync::removeRowObservers(this);
     for (const char* name :
-         {ZUVVideoRowsSync::kCountFavorNotification, ZUVVideoRowsSync::kCountCommentNotification,
-          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification,
-          ZUVLoginToken::kLoginOutNotification, kGoTopViewListNotification, kAddToBlackListNotification})
+         {ZUVLoginToken::kLoginOutNotification, kGoTopViewListNotification, kAddToBlackListNotification})
         RemoveNotificationObserver(this, name);
 }
 
@@ -103,10 +102,7 @@ void ZUVAllNetListController::buildTable() {
 
 void ZUVAllNetListController::addNotifications() {
     auto self = shared_from_this();
-    AddNotificationObserver(self, "changeFavorStatusNumber:", ZUVVideoRowsSync::kCountFavorNotification);
-    AddNotificationObserver(self, "changeDiscussNumber:", ZUVVideoRowsSync::kCountCommentNotification);
-    AddNotificationObserver(self, "changeFollowStatusNotification:", ZUVVideoRowsSync::kFollowUnFollowNotification);
-    AddNotificationObserver(self, "notification_ShareVideoSuccess:", ZUVVideoRowsSync::kShareVideoSuccessNotification);
+    ZUVVideoRowsSync::addRowObservers(self);
     AddNotificationObserver(self, "notificationLoginOut:", ZUVLoginToken::kLoginOutNotification);
     AddNotificationObserver(self, "notificationGoTopViewList:", kGoTopViewListNotification);
     AddNotificationObserver(self, "handleAddingBlackList:", kAddToBlackListNotification);

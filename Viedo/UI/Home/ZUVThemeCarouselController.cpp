@@ -37,13 +37,6 @@ namespace {
 constexpr double kThemeEndRefreshDelay = 0.2;
 constexpr double kThemeHeaderBaseHeight = 214;
 
-int64_t themeVideoCount(const Value::List& rows) {
-    int64_t count = 0;
-    for (const Value& row : rows)
-        if (row.objectAs<ZUVViedoInfo>()) ++count;
-    return count;
-}
-
 }  // namespace
 
 std::shared_ptr<ZUVThemeCarouselController> ZUVThemeCarouselController::pushTopic(
@@ -60,10 +53,7 @@ std::shared_ptr<ZUVThemeCarouselController> ZUVThemeCarouselController::pushTopi
 }
 
 ZUVThemeCarouselController::~ZUVThemeCarouselController() {
-    for (const char* name :
-         {ZUVVideoRowsSync::kCountFavorNotification, ZUVVideoRowsSync::kCountCommentNotification,
-          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification})
-        RemoveNotificationObserver(this, name);
+    ZUVVideoRowsSync::removeRowObservers(this);
 }
 
 std::shared_ptr<ZUVThemeCarouselController> ZUVThemeCarouselController::sharedSelf() {
@@ -107,11 +97,7 @@ void ZUVThemeCarouselController::viewDidLoad() {
     view()->addSubview(refreshView_);
     refreshView_->beginHeaderRefresh();
 
-    auto self = shared_from_this();
-    AddNotificationObserver(self, "changeFavorStatusNumber:", ZUVVideoRowsSync::kCountFavorNotification);
-    AddNotificationObserver(self, "changeDiscussNumber:", ZUVVideoRowsSync::kCountCommentNotification);
-    AddNotificationObserver(self, "changeFollowStatusNotification:", ZUVVideoRowsSync::kFollowUnFollowNotification);
-    AddNotificationObserver(self, "notification_ShareVideoSuccess:", ZUVVideoRowsSync::kShareVideoSuccessNotification);
+    ZUVVideoRowsSync::addRowObservers(shared_from_this());
 
     const std::string position = themePlayPageCode(tid);
     ZUVStatisticData::defaltStat()->trackEvent("e3002", std::nullopt, position, JoinStatRoute(route, position),
@@ -241,7 +227,7 @@ void ZUVThemeCarouselController::installTopic(const std::shared_ptr<ZUVHomeTopic
 
 void ZUVThemeCarouselController::getViedoListDatasFromIsFirstPage(bool firstPage) {
     if (firstPage && footerAttached_) UIScrollView_ZUVRefresh::stopRefreshFooterResetNoData(*tableView_);
-    const int64_t from = firstPage ? 0 : themeVideoCount(arrayViedos_);
+    const int64_t from = firstPage ? 0 : ZUVVideoRowsSync::videoCount(arrayViedos_);
     Json parameters = {{"tid", infoTopic_ ? infoTopic_->tid : 0}, {"from", from}, {"cnt", kPageCount}};
     AddLoginToken(parameters);
     std::weak_ptr<ZUVThemeCarouselController> weak = sharedSelf();

@@ -25,20 +25,10 @@ constexpr double kTagListTop = 64;
 // The holder leaves room for the bar and the tab bar.
 constexpr double kTagHolderMargin = 64 + 49;
 
-int64_t tagListVideoCount(const Value::List& rows) {
-    int64_t count = 0;
-    for (const Value& row : rows)
-        if (row.objectAs<ZUVViedoInfo>()) ++count;
-    return count;
-}
-
 }  // namespace
 
 ZUVVideoListTagController::~ZUVVideoListTagController() {
-    for (const char* name :
-         {ZUVVideoRowsSync::kCountFavorNotification, ZUVVideoRowsSync::kCountCommentNotification,
-          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification})
-        RemoveNotificationObserver(this, name);
+    ZUVVideoRowsSync::removeRowObservers(this);
 }
 
 std::shared_ptr<ZUVVideoListTagController> ZUVVideoListTagController::sharedSelf() {
@@ -102,13 +92,7 @@ void ZUVVideoListTagController::configNavBar() {
     navigationBar->setTitle("#" + (labelItem_ ? labelItem_->label : std::string()) + "#");
 }
 
-void ZUVVideoListTagController::addNotification() {
-    auto self = shared_from_this();
-    AddNotificationObserver(self, "changeFavorStatusNumber:", ZUVVideoRowsSync::kCountFavorNotification);
-    AddNotificationObserver(self, "changeDiscussNumber:", ZUVVideoRowsSync::kCountCommentNotification);
-    AddNotificationObserver(self, "changeFollowStatusNotification:", ZUVVideoRowsSync::kFollowUnFollowNotification);
-    AddNotificationObserver(self, "notification_ShareVideoSuccess:", ZUVVideoRowsSync::kShareVideoSuccessNotification);
-}
+void ZUVVideoListTagController::addNotification() { ZUVVideoRowsSync::addRowObservers(shared_from_this()); }
 
 void ZUVVideoListTagController::viewWillAppear(bool animated) {
     UIPlayerViewController::viewWillAppear(animated);
@@ -138,7 +122,7 @@ void ZUVVideoListTagController::refreshFooter() { getViedoListDatasFromIsFirstPa
 
 void ZUVVideoListTagController::getViedoListDatasFromIsFirstPage(bool firstPage) {
     if (firstPage) UIScrollView_ZUVRefresh::stopRefreshFooterResetNoData(*tableView_);
-    const int64_t from = firstPage ? 0 : tagListVideoCount(modelController_->arrayItems);
+    const int64_t from = firstPage ? 0 : ZUVVideoRowsSync::videoCount(modelController_->arrayItems);
     Json parameters = {{"from", from},
                        {"cnt", kPageCount},
                        {"label_id", labelItem_ ? labelItem_->label_id : static_cast<uint32_t>(0)}};

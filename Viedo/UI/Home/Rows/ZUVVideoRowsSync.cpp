@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DispatchQueue.h"
 #include "NSRunLoop.h"
@@ -38,6 +39,24 @@ std::optional<bool> rowsSyncFlag(const NSNotification& notification, const std::
 }  // namespace
 
 namespace ZUVVideoRowsSync {
+
+void addRowObservers(const NSObjectPtr& page) {
+    AddNotificationObserver(page, "changeFavorStatusNumber:", kCountFavorNotification);
+    AddNotificationObserver(page, "changeDiscussNumber:", kCountCommentNotification);
+    AddNotificationObserver(page, "changeFollowStatusNotification:", kFollowUnFollowNotification);
+    AddNotificationObserver(page, "notification_ShareVideoSuccess:", kShareVideoSuccessNotification);
+}
+
+void removeRowObservers(const void* page) {
+    for (const char* name : {kCountFavorNotification, kCountCommentNotification, kFollowUnFollowNotification,
+                             kShareVideoSuccessNotification})
+        RemoveNotificationObserver(page, name);
+}
+
+int64_t videoCount(const Value::List& rows) {
+    return std::count_if(rows.begin(), rows.end(),
+                         [](const Value& row) { return row.objectAs<ZUVViedoInfo>() != nullptr; });
+}
 
 void onMainQueue(std::function<void()> block) {
     if (isMainThread())

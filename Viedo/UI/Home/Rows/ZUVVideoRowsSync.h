@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "NSNotificationCenter.h"
+#include "NSObject.h"
 #include "Value.h"
 
 namespace ZUVVideoRowsSync {
@@ -19,6 +20,16 @@ inline constexpr const char* kCountFavorNotification = "KeyNotification_CountFav
 inline constexpr const char* kCountCommentNotification = "KeyNotification_CountComment";
 inline constexpr const char* kFollowUnFollowNotification = "KeyNotification_FollowUnFollow";
 inline constexpr const char* kShareVideoSuccessNotification = "KeyNotification_ShareVideoSuccess";
+
+// Observes the four notifications above for `page`, which answers them as
+// "changeFavorStatusNumber:", "changeDiscussNumber:",
+// "changeFollowStatusNotification:" and "notification_ShareVideoSuccess:".
+void addRowObservers(const NSObjectPtr& page);
+// Ends what addRowObservers began; for the page's destructor.
+void removeRowObservers(const void* page);
+
+// How many of `rows` are videos (ads are not): where the next page starts.
+int64_t videoCount(const Value::List& rows);
 
 // Runs `block` now on the main thread, else queues it there: the
 // notifications may be posted from any thread.
