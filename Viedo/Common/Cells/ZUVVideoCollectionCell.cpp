@@ -1,13 +1,11 @@
 #include "Common/Cells/ZUVVideoCollectionCell.h"
 
-#include "Common/Cells/ZUVGridCardViews.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "ConstraintMaker.h"
 #include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Helpers/NSURL+Encode.h"
-#include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "NSMutableAttributedString.h"
@@ -15,7 +13,6 @@
 #include "NSString+Trimming.h"
 #include "TextAttributes.h"
 #include "UIScreen.h"
-#include "UITapGestureRecognizer.h"
 
 namespace {
 // Two columns and three gaps of 6 points across the screen.
@@ -55,6 +52,13 @@ double ZUVVideoCollectionCell::twoLineDescriptionHeight(const std::string& text)
     return (wrapped > line ? 2 * line + kDescriptionLineSpacing : line) + 0.5;
 }
 
+double ZUVVideoCollectionCell::twoLineDescriptionHeightAt(const std::string& text, double width) {
+    auto font = MakeSystemFont(kDescriptionFontSize);
+    const double line = font->lineHeight();
+    const double wrapped = NSString_Extension::sizeWithFont(text, font, width).height;
+    return wrapped > 1.5 * line ? 2 * line + kDescriptionLineSpacing + 1 : line;
+}
+
 NSAttributedStringPtr ZUVVideoCollectionCell::twoLineDescriptionText(const std::string& text) {
     auto paragraph = NSMutableParagraphStyle::create();
     paragraph->lineSpacing = kDescriptionLineSpacing;
@@ -69,75 +73,10 @@ double ZUVVideoCollectionCell::cardHeight(double pictureHeight, double descripti
 
 void ZUVVideoCollectionCell::buildViews() {
     setBackgroundColor(UIColor::clearColor());
-    auto self = shared_from_this();
-    auto grey = UIColor_Extend::colorWithRGBHex(0x999999);
-
-    auto parts = ZUVGridCardViews::addTo(contentView(), columnWidth());
-    container_ = parts.card;
-    imageView_ = parts.picture;
-    imageViewIcon_ = parts.avatar;
-    imageViewIcon_->setUserInteractionEnabled(true);
-    imageViewIcon_->addGestureRecognizer(UITapGestureRecognizer::create(self, "clickViedoPerson"));
-
-    imageViewPivraBi_ = UIImageView::create();
-    imageViewPivraBi_->setImage(UIImage::imageNamed("icon_pivrabi"));
-    imageViewPivraBi_->setContentMode(UIViewContentModeScaleAspectFill);
-    imageViewPivraBi_->setHidden(true);
-    container_->addSubview(imageViewPivraBi_);
-    imageViewPivraBi_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left.equalTo(container_).offset(2.5);
-        make.top.equalTo(container_).offset(2.5);
-        make.size.equalTo(CGSizeMake(20, 20));
-    });
-
-    imageViewVip_ = UIImageView::create();
-    imageViewVip_->setImage(UIImage::imageNamed("user_vip"));
-    imageViewVip_->setHidden(true);
-    container_->addSubview(imageViewVip_);
-    imageViewVip_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right.equalTo(imageViewIcon_->mas_right());
-        make.bottom.equalTo(imageViewIcon_->mas_bottom());
-        make.size.equalTo(CGSizeMake(12, 12));
-    });
-
     // The row under the cover is placed by frames in layoutSubviews.
-    labelNumberPlay_ = UILabel::create();
-    labelNumberPlay_->setFont(MakeSystemFont(11));
-    labelNumberPlay_->setTextColor(grey);
-    container_->addSubview(labelNumberPlay_);
-
-    imageViewPlay_ = UIImageView::create();
-    imageViewPlay_->setImage(UIImage::imageNamed("icon_playnumber"));
-    imageViewPlay_->setContentMode(UIViewContentModeCenter);
-    container_->addSubview(imageViewPlay_);
-
-    labelTitle_ = UILabel::create();
-    labelTitle_->setFont(MakeSystemFont(11));
-    labelTitle_->setTextColor(grey);
-    labelTitle_->setUserInteractionEnabled(true);
-    labelTitle_->addGestureRecognizer(UITapGestureRecognizer::create(self, "clickViedoPerson"));
-    container_->addSubview(labelTitle_);
-
-    labelDesc_ = UILabel::create();
-    labelDesc_->setFont(MakeSystemFont(kDescriptionFontSize));
-    labelDesc_->setTextColor(UIColor_Extend::colorWithRGBHex(0x333333));
-    labelDesc_->setLineBreakMode(NSLineBreakByTruncatingTail);
-    container_->addSubview(labelDesc_);
-    labelDesc_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left.equalTo(container_).offset(10);
-        make.right.equalTo(container_).offset(-10);
-        make.top.equalTo(imageViewIcon_->mas_bottom()).offset(kDescriptionGap);
-    });
-
-    selectImageView_ = UIImageView::create();
-    selectImageView_->setImage(UIImage::imageNamed("unSelect_image"));
-    selectImageView_->setHidden(true);
-    container_->addSubview(selectImageView_);
-    selectImageView_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left.equalTo(container_).offset(10);
-        make.top.equalTo(container_).offset(10);
-        make.size.equalTo(CGSizeMake(20, 20));
-    });
+    card_ = ZUVVideoCardViews::addTo(contentView(), columnWidth(), shared_from_this(), kDescriptionGap);
+    card_.grid.avatar->setUserInteractionEnabled(true);
+    card_.title->setUserInteractionEnabled(true);
 }
 
 double ZUVVideoCollectionCell::coverHeight() const {
@@ -146,14 +85,7 @@ double ZUVVideoCollectionCell::coverHeight() const {
 
 void ZUVVideoCollectionCell::layoutSubviews() {
     ZUVBaseCollectionCell::layoutSubviews();
-    double top = coverHeight();
-    double width = bounds().size.width;
-    double countWidth = labelNumberPlay_->sizeThatFits(CGSizeMake(1000, kNicknameRowHeight)).width;
-    labelNumberPlay_->setFrame(CGRectMake(width - 5 - countWidth, top, countWidth, kNicknameRowHeight));
-    double iconX = labelNumberPlay_->frame().origin.x - 3 - 7;
-    imageViewPlay_->setFrame(CGRectMake(iconX, top, 7, kNicknameRowHeight));
-    double nicknameX = 40;
-    labelTitle_->setFrame(CGRectMake(nicknameX, top, iconX - 3 - nicknameX, kNicknameRowHeight));
+    card_.layoutRow(coverHeight(), bounds().size.width, kNicknameRowHeight);
 }
 
 void ZUVVideoCollectionCell::setItem(const NSObjectPtr& object) {
@@ -163,32 +95,32 @@ void ZUVVideoCollectionCell::setItem(const NSObjectPtr& object) {
 
     // Avatars change under the same address: the loader asks the server
     // again when its cache rules say so.
-    UIImageView_RetryLoad::loadImageWithURL_Retry(imageViewIcon_, NSURL_Encode::URLWithEncodeString(item->userHead),
+    UIImageView_RetryLoad::loadImageWithURL_Retry(card_.grid.avatar, NSURL_Encode::URLWithEncodeString(item->userHead),
                                                   UIImage::imageNamed("placeholder_person"),
                                                   ImageLoaderOptionRefreshCached);
-    imageViewVip_->setHidden(!item->vipFlag);
+    card_.vip->setHidden(!item->vipFlag);
     // Shown for a video still to be paid and for one already bought.
-    imageViewPivraBi_->setHidden(item->price == 0);
-    labelNumberPlay_->setText(ZUVCommonDefine::stringForPlayCountSimple(item->playCount));
-    labelTitle_->setText(item->userNick);
+    card_.pivraBi->setHidden(item->price == 0);
+    card_.numberPlay->setText(ZUVCommonDefine::stringForPlayCountSimple(item->playCount));
+    card_.title->setText(item->userNick);
 
     configItem(item, isCalculationHeight, showDescOP);
     double cover = item->heightRealForImage;
     // The cover is decoded for the place it fills, known before layout.
-    UIImageView_RetryLoad::loadImageWithURL_RetryShownAt(imageView_, NSURL_Encode::URLWithEncodeString(item->imgUrl),
-                                                         CGSizeMake(columnWidth(), cover),
-                                                         UIImage::imageNamed("placeholder_viedo"));
-    imageView_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(cover); });
+    UIImageView_RetryLoad::loadImageWithURL_RetryShownAt(
+        card_.grid.picture, NSURL_Encode::URLWithEncodeString(item->imgUrl), CGSizeMake(columnWidth(), cover),
+        UIImage::imageNamed("placeholder_viedo"));
+    card_.grid.picture->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(cover); });
 
     std::string text = NSNull_m::replaceNull(item->textShowDesc, "");
     if (isCalculationHeight) {
-        labelDesc_->setNumberOfLines(0);
-        labelDesc_->setAttributedText(twoLineDescriptionText(text));
+        card_.desc->setNumberOfLines(0);
+        card_.desc->setAttributedText(twoLineDescriptionText(text));
         double height = item->heightRealForDesc;
-        labelDesc_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(height); });
+        card_.desc->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(height); });
     } else {
-        labelDesc_->setNumberOfLines(1);
-        labelDesc_->setText(text);
+        card_.desc->setNumberOfLines(1);
+        card_.desc->setText(text);
     }
     setNeedsLayout();
 }
@@ -233,7 +165,7 @@ void ZUVVideoCollectionCell::setSelected(bool selected) {
 }
 
 void ZUVVideoCollectionCell::updateCheckImage() {
-    selectImageView_->setImage(UIImage::imageNamed(isSelected() ? "select_image" : "unSelect_image"));
+    card_.select->setImage(UIImage::imageNamed(isSelected() ? "select_image" : "unSelect_image"));
 }
 
 void ZUVVideoCollectionCell::personTapped(const NSObjectPtr&) { clickViedoPerson(); }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Common/Base/ZUVBaseCollectionCell.h"
+#include "Common/Cells/ZUVVideoCardViews.h"
 #include "NSAttributedString.h"
 #include "UIImageView.h"
 #include "UILabel.h"
@@ -47,6 +48,10 @@ public:
     // The height of a caption of at most two lines across a column (2
     // points between the lines, half a point to spare).
     static double twoLineDescriptionHeight(const std::string& text);
+    // The height of that caption `width` wide by the font's line height:
+    // one line, or two with their spacing and a point to spare (the
+    // square-cover cells).
+    static double twoLineDescriptionHeightAt(const std::string& text, double width);
     // The caption's text as a two-line cell shows it (12 points, lines 2
     // points apart, cut at the end).
     static NSAttributedStringPtr twoLineDescriptionText(const std::string& text);
@@ -76,15 +81,15 @@ public:
     bool isCalculationHeight = false;
     PersonClickBlock blockPersonDidClick;
 
-    const std::shared_ptr<UIImageView>& imageView() const { return imageView_; }
-    const std::shared_ptr<UIImageView>& imageViewIcon() const { return imageViewIcon_; }
-    const std::shared_ptr<UIImageView>& imageViewVip() const { return imageViewVip_; }
-    const std::shared_ptr<UIImageView>& imageViewPivraBi() const { return imageViewPivraBi_; }
-    const std::shared_ptr<UIImageView>& selectImageView() const { return selectImageView_; }
-    const std::shared_ptr<UILabel>& labelTitle() const { return labelTitle_; }
-    const std::shared_ptr<UIImageView>& imageViewPlay() const { return imageViewPlay_; }
-    const std::shared_ptr<UILabel>& labelNumberPlay() const { return labelNumberPlay_; }
-    const std::shared_ptr<UILabel>& labelDesc() const { return labelDesc_; }
+    const std::shared_ptr<UIImageView>& imageView() const { return card_.grid.picture; }
+    const std::shared_ptr<UIImageView>& imageViewIcon() const { return card_.grid.avatar; }
+    const std::shared_ptr<UIImageView>& imageViewVip() const { return card_.vip; }
+    const std::shared_ptr<UIImageView>& imageViewPivraBi() const { return card_.pivraBi; }
+    const std::shared_ptr<UIImageView>& selectImageView() const { return card_.select; }
+    const std::shared_ptr<UILabel>& labelTitle() const { return card_.title; }
+    const std::shared_ptr<UIImageView>& imageViewPlay() const { return card_.play; }
+    const std::shared_ptr<UILabel>& labelNumberPlay() const { return card_.numberPlay; }
+    const std::shared_ptr<UILabel>& labelDesc() const { return card_.desc; }
 
     void layoutSubviews() override;
 
@@ -93,16 +98,7 @@ protected:
 
 private:
     std::shared_ptr<ZUVViedoInfo> item_;
-    UIViewPtr container_;
-    std::shared_ptr<UIImageView> imageView_;
-    std::shared_ptr<UIImageView> imageViewIcon_;
-    std::shared_ptr<UIImageView> imageViewVip_;
-    std::shared_ptr<UIImageView> imageViewPivraBi_;
-    std::shared_ptr<UIImageView> selectImageView_;
-    std::shared_ptr<UILabel> labelTitle_;
-    std::shared_ptr<UIImageView> imageViewPlay_;
-    std::shared_ptr<UILabel> labelNumberPlay_;
-    std::shared_ptr<UILabel> labelDesc_;
+    ZUVVideoCardViews card_;
 
     void buildViews();
     void personTapped(const NSObjectPtr& sender);

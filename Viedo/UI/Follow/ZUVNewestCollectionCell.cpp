@@ -1,12 +1,11 @@
 #include "UI/Follow/ZUVNewestCollectionCell.h"
 
+#include "Common/Cells/ZUVPlayCountBadge.h"
 #include "Common/Cells/ZUVVideoCollectionCell.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "ConstraintMaker.h"
-#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSDate+Utilities.h"
 #include "DataCenter/Helpers/NSNull+m.h"
-#include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Helpers/NSURL+Encode.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
@@ -50,25 +49,9 @@ void ZUVNewestCollectionCell::buildViews() {
     imageViewMask_->setImage(UIImage::imageNamed("play_number_mask"));
     imageViewVideo_->addSubview(imageViewMask_);
 
-    labelNumberPlay_ = UILabel::create();
-    labelNumberPlay_->setFont(MakeSystemFont(kCountFontSize));
-    labelNumberPlay_->setTextColor(UIColor::whiteColor());
-    imageViewVideo_->addSubview(labelNumberPlay_);
-    labelNumberPlay_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right.equalTo(imageViewVideo_).offset(-5);
-        make.bottom.equalTo(imageViewVideo_);
-        make.height.equalTo(20);
-        make.width.equalTo(0);
-    });
-
-    imageViewPlayNumber_ = UIImageView::create();
-    imageViewPlayNumber_->setImage(UIImage::imageNamed("play_number"));
-    imageViewVideo_->addSubview(imageViewPlayNumber_);
-    imageViewPlayNumber_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right.equalTo(labelNumberPlay_->mas_left()).offset(-3);
-        make.centerY.equalTo(labelNumberPlay_);
-        make.size.equalTo(CGSizeMake(7, 8));
-    });
+    auto badge = ZUVPlayCountBadge::addTo(imageViewVideo_, imageViewVideo_);
+    labelNumberPlay_ = badge.count;
+    imageViewPlayNumber_ = badge.icon;
     auto icon = imageViewPlayNumber_;
     imageViewMask_->mas_makeConstraints([&](ConstraintMaker& make) {
         (make.right | make.bottom).equalTo(imageViewVideo_);
@@ -100,10 +83,7 @@ void ZUVNewestCollectionCell::buildViews() {
 }
 
 double ZUVNewestCollectionCell::descriptionHeight(const std::string& text) {
-    auto font = MakeSystemFont(kDescriptionFontSize);
-    const double line = font->lineHeight();
-    const double wrapped = NSString_Extension::sizeWithFont(text, font, itemWidth()).height;
-    return wrapped > 1.5 * line ? 2 * line + kDescriptionLineSpacing + 1 : line;
+    return ZUVVideoCollectionCell::twoLineDescriptionHeightAt(text, itemWidth());
 }
 
 void ZUVNewestCollectionCell::setDescText(const std::string& text) {
@@ -122,10 +102,7 @@ void ZUVNewestCollectionCell::setInfo(const NSObjectPtr& object) {
         UIImage::imageNamed("placeholder_viedo"));
     imageViewPlay_->setImage(UIImage::imageNamed(info->price != 0 ? "icon_pivrabi_recommend" : "newest_cellplay"));
 
-    const std::string count = ZUVCommonDefine::stringForPlayCountSimple(info->playCount);
-    labelNumberPlay_->setText(count);
-    const double countWidth = NSString_Extension::sizeWithFont(count, MakeSystemFont(kCountFontSize)).width + 1;
-    labelNumberPlay_->mas_updateConstraints([&](ConstraintMaker& make) { make.width.equalTo(countWidth); });
+    ZUVPlayCountBadge::setPlayCount(*labelNumberPlay_, info->playCount);
 
     const bool today = info->time() && NSDate_Utilities::isEqualToDateIgnoringTime(
                                            NSDate::dateWithTimeIntervalSince1970(ZUVLoginToken::getServeTime()),

@@ -2,21 +2,17 @@
 
 #include <string>
 
+#include "Common/Cells/ZUVPlayCountBadge.h"
 #include "Common/Cells/ZUVVideoCollectionCell.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "ConstraintMaker.h"
-#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
-#include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Helpers/NSURL+Encode.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
-#include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "UI/Player/ZUVPlayRelatedRecommendCell.h"
 
 namespace {
-constexpr double kDescriptionFontSize = 12;
-constexpr double kCountFontSize = 11;
 constexpr double kDescriptionInset = 5;
 }  // namespace
 
@@ -69,25 +65,9 @@ void ZUVPlayRelatedRecommendCollectionCell::buildViews() {
         make.height.equalTo(36);
     });
 
-    labelNumberPlay_ = UILabel::create();
-    labelNumberPlay_->setFont(MakeSystemFont(kCountFontSize));
-    labelNumberPlay_->setTextColor(UIColor::whiteColor());
-    box_->addSubview(labelNumberPlay_);
-    labelNumberPlay_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right.equalTo(imageViewVideo_).offset(-5);
-        make.bottom.equalTo(imageViewVideo_);
-        make.height.equalTo(20);
-        make.width.equalTo(0);
-    });
-
-    imageViewPlayNumber_ = UIImageView::create();
-    imageViewPlayNumber_->setImage(UIImage::imageNamed("play_number"));
-    box_->addSubview(imageViewPlayNumber_);
-    imageViewPlayNumber_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right.equalTo(labelNumberPlay_->mas_left()).offset(-3);
-        make.centerY.equalTo(labelNumberPlay_);
-        make.size.equalTo(CGSizeMake(7, 8));
-    });
+    auto badge = ZUVPlayCountBadge::addTo(box_, imageViewVideo_);
+    labelNumberPlay_ = badge.count;
+    imageViewPlayNumber_ = badge.icon;
 
     labelDesc_ = UILabel::create();
     labelDesc_->setTextColor(UIColor_Extend::colorWithRGBHex(0x333333));
@@ -103,10 +83,7 @@ void ZUVPlayRelatedRecommendCollectionCell::buildViews() {
 }
 
 double ZUVPlayRelatedRecommendCollectionCell::descriptionHeight(const std::string& text, double width) {
-    auto font = MakeSystemFont(kDescriptionFontSize);
-    double line = font->lineHeight();
-    double measured = NSString_Extension::sizeWithFont(text, font, width).height;
-    return measured > 1.5 * line ? 2 * line + 2 + 1 : line;
+    return ZUVVideoCollectionCell::twoLineDescriptionHeightAt(text, width);
 }
 
 void ZUVPlayRelatedRecommendCollectionCell::setInfo(const NSObjectPtr& object) {
@@ -124,9 +101,6 @@ void ZUVPlayRelatedRecommendCollectionCell::setInfo(const NSObjectPtr& object) {
     double height = descriptionHeight(text, ZUVPlayRelatedRecommendCell::itemWidth() - 2 * kDescriptionInset);
     labelDesc_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(height); });
 
-    std::string count = ZUVCommonDefine::stringForPlayCountSimple(info->playCount);
-    labelNumberPlay_->setText(count);
-    double countWidth = NSString_Extension::sizeWithFont(count, MakeSystemFont(kCountFontSize)).width + 1;
-    labelNumberPlay_->mas_updateConstraints([&](ConstraintMaker& make) { make.width.equalTo(countWidth); });
+    ZUVPlayCountBadge::setPlayCount(*labelNumberPlay_, info->playCount);
     setNeedsLayout();
 }

@@ -1,23 +1,16 @@
 #include "UI/PersonalCenter/Views/ZUVPlayHistoryCollectionCell.h"
 
-#include "Common/Cells/ZUVGridCardViews.h"
 #include "Common/Cells/ZUVVideoCollectionCell.h"
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "ConstraintMaker.h"
 #include "DataCenter/DB/ZUVLiveHistory.h"
-#include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/NSURL+Encode.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
-#include "UITapGestureRecognizer.h"
 #include "UI/Live/Model/ZUVLiveInfo.h"
 #include "UI/Live/Views/ZUVLiveFollowBadge.h"
-
-namespace {
-constexpr double kDescriptionFontSize = 12;
-}  // namespace
 
 std::shared_ptr<ZUVPlayHistoryCollectionCell> ZUVPlayHistoryCollectionCell::create(CGRect frame) {
     return createObject<ZUVPlayHistoryCollectionCell>(
@@ -39,67 +32,12 @@ bool ZUVPlayHistoryCollectionCell::lookupAction(const std::string& name, ActionH
 
 void ZUVPlayHistoryCollectionCell::buildViews() {
     setBackgroundColor(UIColor::clearColor());
-    auto self = shared_from_this();
-    auto grey = UIColor_Extend::colorWithRGBHex(0x999999);
-
-    auto parts = ZUVGridCardViews::addTo(contentView(), ZUVVideoCollectionCell::columnWidth());
-    container_ = parts.card;
-    imageView_ = parts.picture;
-    imageViewIcon_ = parts.avatar;
-    imageViewIcon_->addGestureRecognizer(UITapGestureRecognizer::create(self, "clickViedoPerson"));
-
-    imageViewPivraBi_ = UIImageView::create();
-    imageViewPivraBi_->setImage(UIImage::imageNamed("icon_pivrabi"));
-    imageViewPivraBi_->setContentMode(UIViewContentModeScaleAspectFill);
-    imageViewPivraBi_->setHidden(true);
-    container_->addSubview(imageViewPivraBi_);
-    imageViewPivraBi_->setFrame(CGRectMake(2.5, 2.5, 20, 20));
-
-    imageViewVip_ = UIImageView::create();
-    imageViewVip_->setImage(UIImage::imageNamed("user_vip"));
-    imageViewVip_->setHidden(true);
-    container_->addSubview(imageViewVip_);
-    imageViewVip_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right.equalTo(imageViewIcon_->mas_right());
-        make.bottom.equalTo(imageViewIcon_->mas_bottom());
-        make.size.equalTo(CGSizeMake(12, 12));
-    });
-
-    // The row under the cover is placed by frames in layoutSubviews.
-    labelNumberPlay_ = UILabel::create();
-    labelNumberPlay_->setFont(MakeSystemFont(11));
-    labelNumberPlay_->setTextColor(grey);
-    container_->addSubview(labelNumberPlay_);
-
-    imageViewPlay_ = UIImageView::create();
-    imageViewPlay_->setImage(UIImage::imageNamed("icon_playnumber"));
-    imageViewPlay_->setContentMode(UIViewContentModeCenter);
-    container_->addSubview(imageViewPlay_);
-
-    labelTitle_ = UILabel::create();
-    labelTitle_->setFont(MakeSystemFont(11));
-    labelTitle_->setTextColor(grey);
-    labelTitle_->addGestureRecognizer(UITapGestureRecognizer::create(self, "clickViedoPerson"));
-    container_->addSubview(labelTitle_);
-
-    labelDesc_ = UILabel::create();
-    labelDesc_->setFont(MakeSystemFont(kDescriptionFontSize));
-    labelDesc_->setTextColor(UIColor_Extend::colorWithRGBHex(0x333333));
-    labelDesc_->setLineBreakMode(NSLineBreakByTruncatingTail);
-    labelDesc_->setNumberOfLines(0);
-    container_->addSubview(labelDesc_);
-    labelDesc_->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left.equalTo(container_).offset(10);
-        make.right.equalTo(container_).offset(-10);
-        make.top.equalTo(imageViewIcon_->mas_bottom()).offset(ZUVVideoCollectionCell::kDescriptionGap);
-        make.height.equalTo(0);
-    });
-
-    selectImageView_ = UIImageView::create();
-    selectImageView_->setImage(UIImage::imageNamed("unSelect_image"));
-    selectImageView_->setHidden(true);
-    container_->addSubview(selectImageView_);
-    selectImageView_->setFrame(CGRectMake(10, 10, 20, 20));
+    // The row under the cover is placed by frames in layoutSubviews; the
+    // nickname and the avatar take touches for videos only.
+    card_ = ZUVVideoCardViews::addTo(contentView(), ZUVVideoCollectionCell::columnWidth(), shared_from_this(),
+                                     ZUVVideoCollectionCell::kDescriptionGap);
+    card_.desc->setNumberOfLines(0);
+    card_.desc->mas_makeConstraints([&](ConstraintMaker& make) { make.height.equalTo(0); });
 }
 
 void ZUVPlayHistoryCollectionCell::addLiveFollowView() {
@@ -114,15 +52,8 @@ void ZUVPlayHistoryCollectionCell::addLiveFollowView() {
 
 void ZUVPlayHistoryCollectionCell::layoutSubviews() {
     ZUVBaseCollectionCell::layoutSubviews();
-    double top = infoHistory_ ? infoHistory_->heightRealForImage : ZUVVideoCollectionCell::columnWidth();
-    double width = bounds().size.width;
-    double rowHeight = ZUVVideoCollectionCell::kNicknameRowHeight;
-    double countWidth = labelNumberPlay_->sizeThatFits(CGSizeMake(1000, rowHeight)).width;
-    labelNumberPlay_->setFrame(CGRectMake(width - 5 - countWidth, top, countWidth, rowHeight));
-    double iconX = labelNumberPlay_->frame().origin.x - 3 - 7;
-    imageViewPlay_->setFrame(CGRectMake(iconX, top, 7, rowHeight));
-    double nicknameX = 40;
-    labelTitle_->setFrame(CGRectMake(nicknameX, top, iconX - 3 - nicknameX, rowHeight));
+    const double top = infoHistory_ ? infoHistory_->heightRealForImage : ZUVVideoCollectionCell::columnWidth();
+    card_.layoutRow(top, bounds().size.width, ZUVVideoCollectionCell::kNicknameRowHeight);
 }
 
 // --- Showing an entry
@@ -142,41 +73,41 @@ void ZUVPlayHistoryCollectionCell::setInfoHistory(const NSObjectPtr& object) {
 
 void ZUVPlayHistoryCollectionCell::configVideoInfo(const std::shared_ptr<ZUVViedoInfo>& video) {
     if (!video) return;
-    imageViewIcon_->setUserInteractionEnabled(true);
-    labelTitle_->setUserInteractionEnabled(true);
+    card_.grid.avatar->setUserInteractionEnabled(true);
+    card_.title->setUserInteractionEnabled(true);
     UIImageView_RetryLoad::loadImageWithURL_RetryShownAt(
-        imageView_, NSURL_Encode::URLWithEncodeString(video->imgUrl),
+        card_.grid.picture, NSURL_Encode::URLWithEncodeString(video->imgUrl),
         CGSizeMake(ZUVVideoCollectionCell::columnWidth(), infoHistory_->heightRealForImage),
         UIImage::imageNamed("placeholder_viedo"));
     // Avatars change under the same address: the loader asks the server again.
-    UIImageView_RetryLoad::loadImageWithURL_Retry(imageViewIcon_, NSURL_Encode::URLWithEncodeString(video->userHead),
+    UIImageView_RetryLoad::loadImageWithURL_Retry(card_.grid.avatar, NSURL_Encode::URLWithEncodeString(video->userHead),
                                                   UIImage::imageNamed("placeholder_person"),
                                                   ImageLoaderOptionRefreshCached);
-    imageViewVip_->setHidden(!video->vipFlag);
+    card_.vip->setHidden(!video->vipFlag);
     // Shown for a video still to be paid and for one already bought.
-    imageViewPivraBi_->setHidden(video->price == 0);
-    imageViewPlay_->setImage(UIImage::imageNamed("icon_playnumber"));
-    labelNumberPlay_->setText(ZUVCommonDefine::stringForPlayCountSimple(video->playCount));
-    labelTitle_->setText(video->userNick);
+    card_.pivraBi->setHidden(video->price == 0);
+    card_.play->setImage(UIImage::imageNamed("icon_playnumber"));
+    card_.numberPlay->setText(ZUVCommonDefine::stringForPlayCountSimple(video->playCount));
+    card_.title->setText(video->userNick);
     setCellLabelDesc();
 }
 
 void ZUVPlayHistoryCollectionCell::configShowLiveInfo() {
     const auto& entry = infoHistory_;
-    imageViewIcon_->setUserInteractionEnabled(false);
-    labelTitle_->setUserInteractionEnabled(false);
+    card_.grid.avatar->setUserInteractionEnabled(false);
+    card_.title->setUserInteractionEnabled(false);
     UIImageView_RetryLoad::loadImageWithURL_RetryShownAt(
-        imageView_, NSURL_Encode::URLWithEncodeString(NSNull_m::replaceNull(entry->imageCover(), "")),
+        card_.grid.picture, NSURL_Encode::URLWithEncodeString(NSNull_m::replaceNull(entry->imageCover(), "")),
         CGSizeMake(ZUVVideoCollectionCell::columnWidth(), entry->heightRealForImage),
         UIImage::imageNamed("placeholder_viedo"));
     UIImageView_RetryLoad::loadImageWithURL_Retry(
-        imageViewIcon_, NSURL_Encode::URLWithEncodeString(NSNull_m::replaceNull(entry->avatar(), "")),
+        card_.grid.avatar, NSURL_Encode::URLWithEncodeString(NSNull_m::replaceNull(entry->avatar(), "")),
         UIImage::imageNamed("placeholder_person"));
-    imageViewVip_->setHidden(true);
-    imageViewPivraBi_->setHidden(true);
-    imageViewPlay_->setImage(UIImage::imageNamed("live_userIcon"));
-    labelNumberPlay_->setText(ZUVCommonDefine::stringForPlayCountSimple(static_cast<int64_t>(entry->online)));
-    labelTitle_->setText(NSNull_m::replaceNull(entry->nickname(), ""));
+    card_.vip->setHidden(true);
+    card_.pivraBi->setHidden(true);
+    card_.play->setImage(UIImage::imageNamed("live_userIcon"));
+    card_.numberPlay->setText(ZUVCommonDefine::stringForPlayCountSimple(static_cast<int64_t>(entry->online)));
+    card_.title->setText(NSNull_m::replaceNull(entry->nickname(), ""));
     setCellLabelDesc();
     const bool onAir = entry->infoLive && entry->infoLive->status == ZUVLiveStatusOnAir;
     labelLive_->setBackgroundColor(UIColor_Extend::colorWithRGBHex(onAir ? kLiveColour : kReplayColour));
@@ -186,18 +117,18 @@ void ZUVPlayHistoryCollectionCell::configShowLiveInfo() {
 void ZUVPlayHistoryCollectionCell::setCellLabelDesc() {
     const auto& entry = infoHistory_;
     const double cover = entry->heightRealForImage;
-    imageView_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(cover); });
-    labelDesc_->setAttributedText(
+    card_.grid.picture->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(cover); });
+    card_.desc->setAttributedText(
         ZUVVideoCollectionCell::twoLineDescriptionText(NSNull_m::replaceNull(entry->textShowDesc, "")));
     const double description = entry->heightRealForDesc;
-    labelDesc_->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(description); });
+    card_.desc->mas_updateConstraints([&](ConstraintMaker& make) { make.height.equalTo(description); });
 }
 
 // --- Edit mode and the live bar
 
 void ZUVPlayHistoryCollectionCell::updateLiveTopStatusWithEdit(bool edit) {
     const bool live = !edit && infoHistory_ && infoHistory_->type == ZUVLiveHistoryTypeLive;
-    selectImageView_->setHidden(!edit);
+    card_.select->setHidden(!edit);
     for (const UIViewPtr& view : std::initializer_list<UIViewPtr>{buttonFollow_, labelLive_, bgViewLiveFollow_})
         view->setHidden(!live);
     if (live) {
@@ -230,7 +161,7 @@ void ZUVPlayHistoryCollectionCell::setSelected(bool selected) {
 }
 
 void ZUVPlayHistoryCollectionCell::updateCheckImage() {
-    selectImageView_->setImage(UIImage::imageNamed(isSelected() ? "select_image" : "unSelect_image"));
+    card_.select->setImage(UIImage::imageNamed(isSelected() ? "select_image" : "unSelect_image"));
 }
 
 void ZUVPlayHistoryCollectionCell::personTapped(const NSObjectPtr&) { clickViedoPerson(); }

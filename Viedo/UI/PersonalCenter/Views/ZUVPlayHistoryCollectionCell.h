@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Common/Base/ZUVBaseCollectionCell.h"
+#include "Common/Cells/ZUVVideoCardViews.h"
 #include "UIButton.h"
 #include "UIImageView.h"
 #include "UILabel.h"
@@ -72,15 +73,15 @@ public:
     PersonClickBlock blockPersonDidClick;
     std::function<void()> blockChangeFollowStatus;
 
-    const std::shared_ptr<UIImageView>& imageView() const { return imageView_; }
-    const std::shared_ptr<UIImageView>& imageViewPivraBi() const { return imageViewPivraBi_; }
-    const std::shared_ptr<UIImageView>& imageViewIcon() const { return imageViewIcon_; }
-    const std::shared_ptr<UIImageView>& imageViewVip() const { return imageViewVip_; }
-    const std::shared_ptr<UILabel>& labelTitle() const { return labelTitle_; }
-    const std::shared_ptr<UIImageView>& imageViewPlay() const { return imageViewPlay_; }
-    const std::shared_ptr<UILabel>& labelNumberPlay() const { return labelNumberPlay_; }
-    const std::shared_ptr<UILabel>& labelDesc() const { return labelDesc_; }
-    const std::shared_ptr<UIImageView>& selectImageView() const { return selectImageView_; }
+    const std::shared_ptr<UIImageView>& imageView() const { return card_.grid.picture; }
+    const std::shared_ptr<UIImageView>& imageViewPivraBi() const { return card_.pivraBi; }
+    const std::shared_ptr<UIImageView>& imageViewIcon() const { return card_.grid.avatar; }
+    const std::shared_ptr<UIImageView>& imageViewVip() const { return card_.vip; }
+    const std::shared_ptr<UILabel>& labelTitle() const { return card_.title; }
+    const std::shared_ptr<UIImageView>& imageViewPlay() const { return card_.play; }
+    const std::shared_ptr<UILabel>& labelNumberPlay() const { return card_.numberPlay; }
+    const std::shared_ptr<UILabel>& labelDesc() const { return card_.desc; }
+    const std::shared_ptr<UIImageView>& selectImageView() const { return card_.select; }
     const UIViewPtr& bgViewLiveFollow() const { return bgViewLiveFollow_; }
     const std::shared_ptr<UILabel>& labelLive() const { return labelLive_; }
     const std::shared_ptr<UIImageView>& imageViewLiveFollow() const { return imageViewLiveFollow_; }
@@ -95,16 +96,7 @@ protected:
 
 private:
     std::shared_ptr<ZUVLiveHistory> infoHistory_;
-    UIViewPtr container_;
-    std::shared_ptr<UIImageView> imageView_;
-    std::shared_ptr<UIImageView> imageViewPivraBi_;
-    std::shared_ptr<UIImageView> imageViewIcon_;
-    std::shared_ptr<UIImageView> imageViewVip_;
-    std::shared_ptr<UILabel> labelTitle_;
-    std::shared_ptr<UIImageView> imageViewPlay_;
-    std::shared_ptr<UILabel> labelNumberPlay_;
-    std::shared_ptr<UILabel> labelDesc_;
-    std::shared_ptr<UIImageView> selectImageView_;
+    ZUVVideoCardViews card_;
     UIViewPtr bgViewLiveFollow_;
     std::shared_ptr<UILabel> labelLive_;
     std::shared_ptr<UIImageView> imageViewLiveFollow_;
