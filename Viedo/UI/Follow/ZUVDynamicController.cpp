@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "App/Ads/ZUVAdInfo.h"
-#include "App/ZUVBaseNavigationController.h"
 #include "Common/Base/ZUVHolderView.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "ConstraintMaker.h"
@@ -374,19 +373,11 @@ void ZUVDynamicController::openVideo(NSIndexPath, const std::shared_ptr<ZUVViedo
     if (!navigation || !video) return;
     auto play = ZUVPlayController::create();
     play->setInfoViedo(video);
-    auto player = playerView();
-    if (player->state() == ZUVPlayerStatePlaying)
-        player->pause();
-    else
-        player->stop();
     std::weak_ptr<ZUVDynamicController> weak = sharedSelf();
     play->DeleteVideoCompletion = [weak](int64_t vid) {
         if (auto self = weak.lock()) self->deleteVideoByVid(vid);
     };
-    if (auto base = std::dynamic_pointer_cast<ZUVBaseNavigationController>(navigation))
-        base->pushViewControllerAnimatedStopPlay(play, true, false);
-    else
-        navigation->pushViewController(play, true);
+    pushPlayScreen(navigation, play);
 }
 
 void ZUVDynamicController::deleteVideoByVid(int64_t vid) {

@@ -1,6 +1,5 @@
 #include "UI/Follow/ZUVUserVideoViewController.h"
 
-#include "App/ZUVBaseNavigationController.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -124,15 +123,7 @@ void ZUVUserVideoViewController::openVideo(const std::shared_ptr<ZUVViedoInfo>& 
     play->DeleteVideoCompletion = [](int64_t vid) {
         PostNotification(kDeleteVideoNotification, {{"vid", Value(Json(vid))}});
     };
-    auto player = playerView();
-    if (player->state() == ZUVPlayerStatePlaying)
-        player->pause();
-    else
-        player->stop();
-    if (auto base = std::dynamic_pointer_cast<ZUVBaseNavigationController>(navigation))
-        base->pushViewControllerAnimatedStopPlay(play, true, false);
-    else
-        navigation->pushViewController(play, true);
+    pushPlayScreen(navigation, play);
 }
 
 // --- Counts changed elsewhere

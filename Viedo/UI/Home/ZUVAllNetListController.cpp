@@ -2,7 +2,6 @@
 
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVFollowVideoAdinfoCell.h"
-#include "App/ZUVBaseNavigationController.h"
 #include "Common/Base/ZUVLoadFailedView.h"
 #include "Common/Base/ZUVLoadNothingView.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
@@ -184,16 +183,7 @@ void ZUVAllNetListController::openVideo(NSIndexPath indexPath, const std::shared
     if (!navigation) return;
     auto play = ZUVPlayController::create();
     play->setInfoViedo(video);
-    auto player = playerView();
-    if (player->state() == ZUVPlayerStatePlaying)
-        player->pause();
-    else
-        player->stop();
-    // The pause above stands: the play screen takes the player over.
-    if (auto base = std::dynamic_pointer_cast<ZUVBaseNavigationController>(navigation))
-        base->pushViewControllerAnimatedStopPlay(play, true, false);
-    else
-        navigation->pushViewController(play, true);
+    pushPlayScreen(navigation, play);
     play->setSource(sharedSelf());
     selectedIndexPath_ = indexPath;
     selectedVideo_ = video;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AVPlayerLayer.h"
+#include "App/ZUVBaseNavigationController.h"
 #include "Reachability.h"
 #include "SingletonRegistry.h"
 #include "Common/Alert/ZUVAlert.h"
@@ -76,6 +77,19 @@ void UIPlayerViewController::playUrl(const std::optional<NSURL>& url, const UIVi
         return;
     }
     playVideoFromNetChange();
+}
+
+void UIPlayerViewController::pushPlayScreen(const std::shared_ptr<UINavigationController>& navigation,
+                                            const std::shared_ptr<UIViewController>& play) {
+    auto player = playerView();
+    if (player->state() == ZUVPlayerStatePlaying)
+        player->pause();
+    else
+        player->stop();
+    if (auto base = std::dynamic_pointer_cast<ZUVBaseNavigationController>(navigation))
+        base->pushViewControllerAnimatedStopPlay(play, true, false);
+    else
+        navigation->pushViewController(play, true);
 }
 
 void UIPlayerViewController::goonPlayDependView(const UIViewPtr& dependView, CGRect frame, double ignoreHight,

@@ -27,6 +27,7 @@
 #include "DataCenter/Model/ZUVBaseModel.h"
 #include "UI/Player/ZUVPlayerTypes.h"
 
+class UINavigationController;
 class ZUVAlert;
 class ZUVFollowViedoCell;
 class ZUVPlayerView;
@@ -119,6 +120,11 @@ public:
 
     // Always the process-wide player view.
     std::shared_ptr<ZUVPlayerView> playerView() const;
+    // Pushes a play screen on `navigation` from this list: a playing video
+    // pauses (the play screen takes the player over), anything else stops;
+    // the app's navigation controller pushes without stopping it again.
+    void pushPlayScreen(const std::shared_ptr<UINavigationController>& navigation,
+                        const std::shared_ptr<UIViewController>& play);
 
     std::shared_ptr<ZUVBaseModel> currentPlayVideoInfo() const { return currentPlayVideoInfo_.lock(); }
     void setCurrentPlayVideoInfo(const std::shared_ptr<ZUVBaseModel>& info) { currentPlayVideoInfo_ = info; }

@@ -1,6 +1,5 @@
 #include "UI/PersonalCenter/Controllers/ZUVUserVideoController.h"
 
-#include "App/ZUVBaseNavigationController.h"
 #include "Common/Base/TableFootView.h"
 #include "Common/Base/ZUVNavigationBar.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
@@ -148,15 +147,7 @@ void ZUVUserVideoController::openVideo(const std::shared_ptr<ZUVViedoInfo>& vide
     play->DeleteVideoCompletion = [weak](int64_t vid) {
         if (auto screen = weak.lock()) screen->deleteVideoByVid(vid);
     };
-    auto player = playerView();
-    if (player->state() == ZUVPlayerStatePlaying)
-        player->pause();
-    else
-        player->stop();
-    if (auto base = std::dynamic_pointer_cast<ZUVBaseNavigationController>(navigation))
-        base->pushViewControllerAnimatedStopPlay(play, true, false);
-    else
-        navigation->pushViewController(play, true);
+    pushPlayScreen(navigation, play);
 }
 
 void ZUVUserVideoController::deleteVideoByVid(int64_t vid) {
