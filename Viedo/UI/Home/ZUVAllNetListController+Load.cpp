@@ -87,13 +87,8 @@ void ZUVAllNetListController::applyReply(const std::shared_ptr<ZUVResult>& resul
         finishFirstPage();
         return;
     }
-    Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
-    std::weak_ptr<ZUVAllNetListController> weak = sharedSelf();
-    ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaRankList,
-                                   [weak, firstPage, ticket](Value::List rows, bool replyHadVideos) {
-                                       if (auto self = weak.lock())
-                                           self->installPage(std::move(rows), firstPage, replyHadVideos, ticket);
-                                   });
+    ZUVVideoRowsAds::mixAdsIntoPage(result, ZUVAdAreaRankList, std::weak_ptr(sharedSelf()),
+                                    &ZUVAllNetListController::installPage, firstPage, ticket);
 }
 
 void ZUVAllNetListController::installPage(Value::List rows, bool firstPage, bool replyHadVideos,

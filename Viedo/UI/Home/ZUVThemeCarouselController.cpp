@@ -265,13 +265,8 @@ void ZUVThemeCarouselController::getPageTopicList(const std::shared_ptr<ZUVResul
         endLoading(firstPage);
         return;
     }
-    Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
-    std::weak_ptr<ZUVThemeCarouselController> weak = sharedSelf();
-    ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaTopic,
-                                   [weak, firstPage, ticket](Value::List entries, bool replyHadVideos) {
-                                       if (auto self = weak.lock())
-                                           self->installPage(std::move(entries), firstPage, replyHadVideos, ticket);
-                                   });
+    ZUVVideoRowsAds::mixAdsIntoPage(result, ZUVAdAreaTopic, std::weak_ptr(sharedSelf()),
+                                    &ZUVThemeCarouselController::installPage, firstPage, ticket);
 }
 
 void ZUVThemeCarouselController::installPage(Value::List entries, bool firstPage, bool replyHadVideos,

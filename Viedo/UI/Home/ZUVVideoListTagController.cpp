@@ -161,13 +161,8 @@ void ZUVVideoListTagController::getVideoList(const std::shared_ptr<ZUVResult>& r
         endLoading(firstPage);
         return;
     }
-    Value::List videos = result->data.isList() ? result->data.list() : Value::List{};
-    std::weak_ptr<ZUVVideoListTagController> weak = sharedSelf();
-    ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaFollowVideos,
-                                   [weak, firstPage, ticket](Value::List entries, bool replyHadVideos) {
-                                       if (auto self = weak.lock())
-                                           self->installPage(std::move(entries), firstPage, replyHadVideos, ticket);
-                                   });
+    ZUVVideoRowsAds::mixAdsIntoPage(result, ZUVAdAreaFollowVideos, std::weak_ptr(sharedSelf()),
+                                    &ZUVVideoListTagController::installPage, firstPage, ticket);
 }
 
 void ZUVVideoListTagController::installPage(Value::List entries, bool firstPage, bool replyHadVideos,
