@@ -389,19 +389,17 @@ void ZUVDynamicController::deleteVideoByVid(int64_t vid) {
 // --- Notifications
 
 void ZUVDynamicController::changeFavorStatusNumber(const NSObjectPtr& notification) {
-    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
-        ZUVVideoRowsSync::onMainQueue([model = modelController_, note] { model->changeFavorStatusNumber(*note); });
+    ZUVVideoRowsSync::forwardToModel(notification, modelController_,
+                                     &ZUVDynamicControllerModel::changeFavorStatusNumber);
 }
 
 void ZUVDynamicController::changeDiscussNumber(const NSObjectPtr& notification) {
-    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
-        ZUVVideoRowsSync::onMainQueue([model = modelController_, note] { model->changeDiscussNumber(*note); });
+    ZUVVideoRowsSync::forwardToModel(notification, modelController_, &ZUVDynamicControllerModel::changeDiscussNumber);
 }
 
 void ZUVDynamicController::changeFollowStatusNotification(const NSObjectPtr& notification) {
-    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
-        ZUVVideoRowsSync::onMainQueue(
-            [model = modelController_, note] { model->changeFollowStatusNotification(*note); });
+    ZUVVideoRowsSync::forwardToModel(notification, modelController_,
+                                     &ZUVDynamicControllerModel::changeFollowStatusNotification);
 }
 
 void ZUVDynamicController::notification_ShareVideoSuccess(const NSObjectPtr& notification) {

@@ -310,15 +310,13 @@ void ZUVNewestController::closePlayController() {
 // --- Notifications
 
 void ZUVNewestController::changeFollowStatusNotification(const NSObjectPtr& notification) {
-    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
-        ZUVVideoRowsSync::onMainQueue(
-            [model = modelController_, note] { model->changeFollowStatusNotification(*note); });
+    ZUVVideoRowsSync::forwardToModel(notification, modelController_,
+                                     &ZUVNewestControllerModel::changeFollowStatusNotification);
 }
 
 void ZUVNewestController::notification_ShareVideoSuccess(const NSObjectPtr& notification) {
-    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
-        ZUVVideoRowsSync::onMainQueue(
-            [model = modelController_, note] { model->notification_ShareVideoSuccess(*note); });
+    ZUVVideoRowsSync::forwardToModel(notification, modelController_,
+                                     &ZUVNewestControllerModel::notification_ShareVideoSuccess);
 }
 
 void ZUVNewestController::notification_loginsuccess(const NSObjectPtr&) {

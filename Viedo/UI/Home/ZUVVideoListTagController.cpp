@@ -241,18 +241,18 @@ void ZUVVideoListTagController::gotoPlayViedoIndexPath(NSIndexPath indexPath, bo
 // --- Notifications
 
 void ZUVVideoListTagController::changeFavorStatusNumber(const NSObjectPtr& notification) {
-    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
-        ZUVVideoRowsSync::onMainQueue([model = modelController_, note] { model->changeFavorStatusNumber(*note); });
+    ZUVVideoRowsSync::forwardToModel(notification, modelController_,
+                                     &ZUVVideoListTagControllerModel::changeFavorStatusNumber);
 }
 
 void ZUVVideoListTagController::changeDiscussNumber(const NSObjectPtr& notification) {
-    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
-        ZUVVideoRowsSync::onMainQueue([model = modelController_, note] { model->changeDiscussNumber(*note); });
+    ZUVVideoRowsSync::forwardToModel(notification, modelController_,
+                                     &ZUVVideoListTagControllerModel::changeDiscussNumber);
 }
 
 void ZUVVideoListTagController::changeFollowStatusNotification(const NSObjectPtr& notification) {
-    if (auto note = std::dynamic_pointer_cast<NSNotification>(notification))
-        ZUVVideoRowsSync::onMainQueue([model = modelController_, note] { model->changeFollowStatusNotification(*note); });
+    ZUVVideoRowsSync::forwardToModel(notification, modelController_,
+                                     &ZUVVideoListTagControllerModel::changeFollowStatusNotification);
 }
 
 void ZUVVideoListTagController::notification_ShareVideoSuccess(const NSObjectPtr& notification) {

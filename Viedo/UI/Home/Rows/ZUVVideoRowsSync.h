@@ -8,6 +8,7 @@
 // these on the main queue, where every other change of the lists happens.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "NSNotificationCenter.h"
@@ -34,6 +35,15 @@ int64_t videoCount(const Value::List& rows);
 // Runs `block` now on the main thread, else queues it there: the
 // notifications may be posted from any thread.
 void onMainQueue(std::function<void()> block);
+
+// Hands a page's notification to `change` of its list's `model` on the
+// main queue; a sender that is no notification changes nothing.
+template <class Model>
+void forwardToModel(const NSObjectPtr& sender, const std::shared_ptr<Model>& model,
+                    void (Model::*change)(const NSNotification& notification)) {
+    if (auto note = std::dynamic_pointer_cast<NSNotification>(sender))
+        onMainQueue([model, note, change] { ((*model).*change)(*note); });
+}
 
 // "KeyInfo_Vid", "KeyInfo_IsFavor": favour on an unfavoured video adds one,
 // favour off a favoured one takes one away (never below 0).
