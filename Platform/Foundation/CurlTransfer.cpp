@@ -213,12 +213,18 @@ void CurlTransfer::configureMethodAndBody() {
     // Each method option replaces what an earlier one chose.
     bool plainGet = isPlainGet();
     bool wasPlainGet = std::exchange(state_->plainGet, plainGet);
+    // A plain GET sends nothing, so its counts are the body bytes onBody
+    // sees: libcurl's progress meter, with its calls on every turn, is off
+    // for it and on for everything that sends a body.
+    countsFromBody_ = plainGet;
     if (plainGet) {
         if (wasPlainGet) return;
         curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 1L);
         return;
     }
+    if (wasPlainGet) curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
     if (method == "HEAD") {
         curl_easy_setopt(handle_, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(handle_, CURLOPT_CUSTOMREQUEST, nullptr);
@@ -304,6 +310,7 @@ size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
         transfer.report_.data.append(data, length);
         break;
     }
+    if (transfer.countsFromBody_) transfer.noteCounts(transfer.lastSent_, transfer.lastReceived_ + int64_t(length));
     return length;
 }
 
@@ -324,11 +331,15 @@ int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin) {
 int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
     auto& transfer = *static_cast<HandleState*>(self)->transfer;
     if (downloaded == transfer.lastReceived_ && uploaded == transfer.lastSent_) return 0;
-    transfer.lastReceived_ = downloaded;
-    transfer.lastSent_ = uploaded;
-    transfer.moved_ = true;
-    transfer.report_.progress = TransferCounts{uploaded, transfer.bodyLength_, downloaded, transfer.expectedLength_};
+    transfer.noteCounts(uploaded, downloaded);
     return 0;
+}
+
+void CurlTransfer::noteCounts(int64_t sent, int64_t received) {
+    lastReceived_ = received;
+    lastSent_ = sent;
+    moved_ = true;
+    report_.progress = TransferCounts{sent, bodyLength_, received, expectedLength_};
 }
 
 TransferReport CurlTransfer::takeReport() {

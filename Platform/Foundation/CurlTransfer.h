@@ -83,6 +83,8 @@ private:
     static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                           curl_off_t uploaded);
 
+    // The byte counts moved on: kept and reported.
+    void noteCounts(int64_t sent, int64_t received);
     void configureLimits(std::optional<double> totalLimit, double idleLimit);
     void configureMethodAndBody();
     void configureHeaders();
@@ -113,5 +115,6 @@ private:
     // "0 and 0" is no news (no report, no main-queue hop for a slow reply).
     int64_t lastSent_ = 0;
     int64_t lastReceived_ = 0;
+    bool countsFromBody_ = false;  // a plain GET: onBody counts, not libcurl's meter
     std::atomic<bool> moved_{false};
 };

@@ -24,12 +24,15 @@ protected:
     }
 
     // Runs one transfer on a handle of `pool` on this thread.
-    TransferOutcome perform(URLRequest request, std::optional<URLResponse>* response = nullptr) {
+    TransferOutcome perform(URLRequest request, std::optional<URLResponse>* response = nullptr,
+                            std::optional<TransferCounts>* counts = nullptr) {
         CurlTransfer transfer(std::make_shared<const URLRequest>(std::move(request)), ReplyBodyDestination::Memory, {},
                               &pool);
         if (auto error = transfer.prepare(10.0, 0)) return TransferOutcome{error, {}};
         TransferOutcome outcome = transfer.perform();
-        if (response) *response = transfer.takeReport().response;
+        TransferReport report = transfer.takeReport();
+        if (response) *response = report.response;
+        if (counts) *counts = report.progress;
         return outcome;
     }
 
@@ -70,6 +73,33 @@ TEST_F(CurlTransferTest, AHandleFromThePoolCarriesNothingOfItsLastRequest) {
         EXPECT_FALSE(requests[i].headers.contains("Content-Type")) << i;
         EXPECT_FALSE(requests[i].headers.contains("Expect")) << i;
         EXPECT_EQ(requests[i].headers.contains("X-Trace"), i == 1) << i;
+    }
+}
+
+TEST_F(CurlTransferTest, CountsComeRightWhetherTheHandlesLastRequestSentABodyOrNot) {
+    // A GET counts the body bytes it took in; a request with a body also
+    // counts what it sent. One handle carries them all, in turn.
+    const std::string reply(70000, 'r');
+    const std::string sent(50000, 's');
+    LoopbackServer::Reply big;
+    big.body = reply;
+    server.reply("GET", "/big", big);
+    server.reply("POST", "/big", big);
+    struct Case {
+        const char* method;
+        std::string body;
+    };
+    const std::vector<Case> cases = {{"GET", ""}, {"POST", sent}, {"GET", ""}, {"POST", sent}};
+    for (const auto& c : cases) {
+        std::optional<TransferCounts> counts;
+        TransferOutcome outcome = perform(request(c.method, "/big", c.body), nullptr, &counts);
+        EXPECT_FALSE(outcome.error) << c.method;
+        EXPECT_EQ(outcome.body.size(), reply.size()) << c.method;
+        ASSERT_TRUE(counts) << c.method;
+        EXPECT_EQ(counts->received, int64_t(reply.size())) << c.method;
+        EXPECT_EQ(counts->toReceive, int64_t(reply.size())) << c.method;
+        EXPECT_EQ(counts->sent, int64_t(c.body.size())) << c.method;
+        EXPECT_EQ(counts->toSend, int64_t(c.body.size())) << c.method;
     }
 }
 
