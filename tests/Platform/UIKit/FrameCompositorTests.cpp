@@ -672,6 +672,25 @@ TEST_F(ScrollingFrameTest, AScrollMovesTheDrawnPixelsAndPaintsOnlyWhatItUncovers
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
+// A list across the whole screen moves its rows in one block; a narrower
+// one moves them a row at a time. Either way, up and down, the moved
+// pixels are those a fresh frame draws.
+TEST_F(ScrollingFrameTest, ListsAsWideAsTheScreenOrNarrowerMoveTheirPixelsBothWays) {
+    card->removeFromSuperview();  // its shadow would lie over the list
+    bar->removeFromSuperview();
+    for (double width : {120.0, 90.0}) {
+        scroller->setFrame(CGRectMake(120 - width, 20, width, 180));
+        root->layoutIfNeeded();
+        scrollTo(0);
+        frame();
+        for (double y : {6.0, 12.5, 40.0, 52.0, 45.5, 20.0, 3.0}) {
+            auto step = scrollTo(y);
+            ASSERT_TRUE(matchesAFreshFrame()) << width << " wide, at " << y;
+            EXPECT_GT(step.movedPixels, 0) << width << " wide, at " << y;
+        }
+    }
+}
+
 // Opaque bars across the list's top and bottom (a page's navigation and
 // button bars) keep their pixels: the content moves between them, and a
 // frame paints only the strip it uncovers there.
