@@ -38,10 +38,19 @@ bool outsideClip(const CALayer& layer, cairo_t* cr) {
     return !CGRectIntersectsRect(layer.paintedRect(), CGRectMake(x0, y0, x1 - x0, y1 - y0));
 }
 
+// Whether a layer with no sublayers paints nothing at all: no background,
+// border, shadow or contents, and a drawing that painted nothing last time
+// and is not asked to display since (an image view showing no image). Its
+// clip to its rounded bounds would be set up for nothing.
+bool emptyLeaf(CALayer& layer) {
+    return layer.sublayers().empty() && !layer.needsDisplay() && !layer.modelLayer()->needsDisplay() &&
+           layer.paintsNothingOfItsOwn();
+}
+
 // Whether a layer paints nothing, or nothing of the frame's damage, which
 // needs no place set up to tell.
 bool passedOverUnplaced(CALayer& layer) {
-    return layer.isHidden() || layer.opacity() <= 0 || (skipping && skipping->skips(layer));
+    return layer.isHidden() || layer.opacity() <= 0 || (skipping && skipping->skips(layer)) || emptyLeaf(layer);
 }
 
 void renderSublayers(CALayer& layer, CGContext& context) {

@@ -383,6 +383,61 @@ TEST_F(FrameCompositorTest, ABlurIsDoneAgainOnlyWhenWhatLiesBeneathChanged) {
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
+// Paints its bounds red once asked to; until then its drawing is the
+// base one, which paints nothing.
+class SometimesPaintingView : public UIView {
+public:
+    static std::shared_ptr<SometimesPaintingView> create(CGRect frame) {
+        return createObject<SometimesPaintingView>([&](SometimesPaintingView& v) { return v.initWithFrame(frame); });
+    }
+    void drawRect(CGRect rect) override {
+        if (!paints) return UIView::drawRect(rect);
+        UIGraphicsGetCurrentContext()->setFillColor(UIColor::redColor());
+        UIGraphicsGetCurrentContext()->fillRect(rect);
+    }
+    bool paints = false;
+};
+
+// Leaves that paint nothing (an image view with no image, a view whose
+// drawing paints nothing) are passed over; what they gain to paint shows.
+TEST_F(FrameCompositorTest, ALeafThatPaintsNothingShowsWhatItGainsToPaint) {
+    auto avatar = UIImageView::create();
+    avatar->setFrame(CGRectMake(4, 4, 30, 30));
+    avatar->layer()->setCornerRadius(15);
+    avatar->setClipsToBounds(true);
+    rows[0]->addSubview(avatar);
+    auto drawn = SometimesPaintingView::create(CGRectMake(60, 4, 30, 30));
+    rows[1]->addSubview(drawn);
+    auto plain = CALayer::layer();
+    plain->setFrame(CGRectMake(40, 4, 12, 12));
+    rows[0]->layer()->addSublayer(plain);
+    compositor.setSize(kWidth, kHeight);
+    root->layoutIfNeeded();
+    frame();
+    ASSERT_TRUE(matchesAFreshFrame());
+    const std::vector<std::pair<std::string, std::function<void()>>> gains = {
+        {"an image", [&] { avatar->setImage(UIImage::imageWithCGImage(stripes(30, 30))); }},
+        {"a drawing it was asked for",
+         [&] {
+             drawn->paints = true;
+             drawn->setNeedsDisplay();
+         }},
+        {"a border",
+         [&] {
+             plain->setBorderWidth(2);
+             plain->setBorderColor(UIColor::blueColor());
+         }},
+    };
+    for (const auto& [gain, change] : gains) {
+        auto before = bytesOf(compositor.surface());
+        change();
+        root->layoutIfNeeded();
+        frame();
+        EXPECT_TRUE(matchesAFreshFrame()) << gain;
+        EXPECT_NE(bytesOf(compositor.surface()), before) << gain << " shows";
+    }
+}
+
 TEST_F(FrameCompositorTest, NewContentsRepaintOnlyTheirLayer) {
     auto video = CALayer::layer();
     video->setFrame(CGRectMake(10, 30, 64, 36));
