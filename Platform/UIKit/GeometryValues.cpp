@@ -1,5 +1,8 @@
 #include "GeometryValues.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 double numberAt(const Value& value, const char* key) {
@@ -9,22 +12,33 @@ double numberAt(const Value& value, const char* key) {
     return it != json.end() && it->is_number() ? it->get<double>() : 0;
 }
 
+// An object of named numbers, built field by field: a braced list would
+// build an array of pairs first and then turn it into the object (a scroll
+// view makes two of these a step for its offset's observers).
+Json namedNumbers(std::initializer_list<std::pair<const char*, double>> fields) {
+    Json object = Json::object();
+    for (const auto& [name, number] : fields) object.emplace(name, number);
+    return object;
+}
+
 }  // namespace
 
 Value valueWithCGPoint(CGPoint point) {
-    return Json{{"x", point.x}, {"y", point.y}};
+    return namedNumbers({{"x", point.x}, {"y", point.y}});
 }
 
 Value valueWithCGSize(CGSize size) {
-    return Json{{"width", size.width}, {"height", size.height}};
+    return namedNumbers({{"width", size.width}, {"height", size.height}});
 }
 
 Value valueWithCGRect(CGRect rect) {
-    return Json{{"x", rect.origin.x}, {"y", rect.origin.y}, {"width", rect.size.width}, {"height", rect.size.height}};
+    return namedNumbers(
+        {{"x", rect.origin.x}, {"y", rect.origin.y}, {"width", rect.size.width}, {"height", rect.size.height}});
 }
 
 Value valueWithUIEdgeInsets(UIEdgeInsets insets) {
-    return Json{{"top", insets.top}, {"left", insets.left}, {"bottom", insets.bottom}, {"right", insets.right}};
+    return namedNumbers(
+        {{"top", insets.top}, {"left", insets.left}, {"bottom", insets.bottom}, {"right", insets.right}});
 }
 
 CGPoint CGPointValue(const Value& value) {
