@@ -83,13 +83,10 @@ void FrameCompositor::movePixels(const LayerDamageTracker::Move& move) {
     int stride = cairo_image_surface_get_stride(surface_);
     std::size_t rowBytes = static_cast<std::size_t>(to.x1 - to.x0) * 4;
     auto row = [&](int y, int x) { return data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4; };
-    if (move.dx == 0 && static_cast<std::ptrdiff_t>(rowBytes) == stride) {
-        // Whole rows of the surface lie one after the other: one move takes
-        // them all (memmove minds the overlap), in fewer instructions than
-        // a move a row.
-        std::memmove(row(to.y0, 0), row(to.y0 - move.dy, 0), rowBytes * static_cast<std::size_t>(to.y1 - to.y0));
-    } else if (move.dy > 0) {
-        // Rows in the order that never reads a row already written.
+    // Rows in the order that never reads a row already written. A move a
+    // row even where the rows lie one after the other: one block move of a
+    // whole list is fewer instructions but measured slower on the clock.
+    if (move.dy > 0) {
         for (int y = to.y1 - 1; y >= to.y0; --y) std::memmove(row(y, to.x0), row(y - move.dy, to.x0 - move.dx), rowBytes);
     } else {
         for (int y = to.y0; y < to.y1; ++y) std::memmove(row(y, to.x0), row(y - move.dy, to.x0 - move.dx), rowBytes);
