@@ -15,9 +15,6 @@ class ZUVViedoInfo;
 class ZUVNewestCollectionCell : public ZUVBaseCollectionCell {
 public:
     static constexpr double kDescriptionGap = 10;
-    static constexpr double kDescriptionFontSize = 12;
-    static constexpr double kDescriptionLineSpacing = 2;
-    static constexpr double kCountFontSize = 11;
 
     static std::shared_ptr<ZUVNewestCollectionCell> create(CGRect frame = CGRectZero) {
         return createObject<ZUVNewestCollectionCell>(

@@ -71,11 +71,8 @@ std::optional<SearchContents> contentsOfReply(const std::shared_ptr<ZUVResult>& 
 }  // namespace
 
 ZUVHomeSearchController::~ZUVHomeSearchController() {
-    for (const char* name :
-         {ZUVVideoRowsSync::kCountFavorNotification, ZUVVideoRowsSync::kCountCommentNotification,
-          ZUVVideoRowsSync::kFollowUnFollowNotification, ZUVVideoRowsSync::kShareVideoSuccessNotification,
-          ZUVLiveFollowRequest::kFollowChangedNotification})
-        RemoveNotificationObserver(this, name);
+    ZUVVideoRowsSync::removeRowObservers(this);
+    RemoveNotificationObserver(this, ZUVLiveFollowRequest::kFollowChangedNotification);
     removeKeyboard();
 }
 
@@ -425,10 +422,7 @@ void ZUVHomeSearchController::getDataEndResult(const std::shared_ptr<ZUVResult>&
 
 void ZUVHomeSearchController::addNotifications() {
     auto self = shared_from_this();
-    AddNotificationObserver(self, "changeFavorStatusNumber:", ZUVVideoRowsSync::kCountFavorNotification);
-    AddNotificationObserver(self, "changeDiscussNumber:", ZUVVideoRowsSync::kCountCommentNotification);
-    AddNotificationObserver(self, "changeFollowStatusNotification:", ZUVVideoRowsSync::kFollowUnFollowNotification);
-    AddNotificationObserver(self, "notification_ShareVideoSuccess:", ZUVVideoRowsSync::kShareVideoSuccessNotification);
+    ZUVVideoRowsSync::addRowObservers(self);
     AddNotificationObserver(self, "changeLiveFollowStatusNotification:", ZUVLiveFollowRequest::kFollowChangedNotification);
 }
 

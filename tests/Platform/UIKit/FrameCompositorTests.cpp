@@ -727,9 +727,9 @@ TEST_F(ScrollingFrameTest, AScrollMovesTheDrawnPixelsAndPaintsOnlyWhatItUncovers
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
-// A list across the whole screen moves its rows in one block; a narrower
-// one moves them a row at a time. Either way, up and down, the moved
-// pixels are those a fresh frame draws.
+// A list across the whole screen, whose rows lie one after the other in
+// the frame, and a narrower one: either way, up and down, the moved pixels
+// are those a fresh frame draws.
 TEST_F(ScrollingFrameTest, ListsAsWideAsTheScreenOrNarrowerMoveTheirPixelsBothWays) {
     card->removeFromSuperview();  // its shadow would lie over the list
     bar->removeFromSuperview();
