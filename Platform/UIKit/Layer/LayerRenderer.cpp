@@ -17,8 +17,49 @@ thread_local std::uint64_t startingLayer = 0;
 // The layers painting skips (LayerRenderer::SkippingOutside); null: none.
 thread_local const LayerRenderer::SkippingOutside* skipping = nullptr;
 
-CGPath boundsShape(const CALayer& layer) {
-    return CGPath::pathWithRoundedRect(layer.bounds(), layer.cornerRadius());
+bool onWholePixels(double value) {
+    return std::isfinite(value) && std::fabs(value - std::round(value)) < 1e-9;
+}
+
+// Whether Cairo puts a coordinate on a whole pixel: it keeps them in 24.8
+// fixed point, so a place the scroll offsets' sums leave a hair off one
+// lands on it exactly.
+bool onWholeFixedPixels(double value) {
+    return std::isfinite(value) && std::fabs(value - std::round(value)) < 1.0 / 1024;
+}
+
+// Whether `rect` may be drawn as a plain rectangle in place of one with
+// corners of `radius`, the same pixels either way: its edges land on whole
+// device pixels (each pixel along them is covered wholly or not at all,
+// curve or no curve), and the clip lets nothing through within a device
+// pixel of a corner, where alone the two shapes differ. Cairo clips, fills
+// and strokes a rectangle on whole pixels in one step; a curved shape goes
+// through coverage computed a row at a time. A list scrolling by paints a
+// strip across each rounded item, which mostly misses the corners.
+bool roundingOutsideClip(cairo_t* cr, CGRect rect, double radius) {
+    if (radius <= 0) return true;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0) return false;
+    const double minX = CGRectGetMinX(rect), maxX = CGRectGetMaxX(rect);
+    const double minY = CGRectGetMinY(rect), maxY = CGRectGetMaxY(rect);
+    for (double x : {minX, maxX})
+        if (!onWholeFixedPixels(m.xx * x + m.x0)) return false;
+    for (double y : {minY, maxY})
+        if (!onWholeFixedPixels(m.yy * y + m.y0)) return false;
+    const double reachX = radius + 1 / std::fabs(m.xx), reachY = radius + 1 / std::fabs(m.yy);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    // The clip's extents lie between the corners, across or along.
+    return (x0 >= minX + reachX && x1 <= maxX - reachX) || (y0 >= minY + reachY && y1 <= maxY - reachY);
+}
+
+// The layer's bounds with their rounded corners, or the plain rectangle
+// where that paints the same within the clip.
+CGPath boundsShape(const CALayer& layer, cairo_t* cr) {
+    double radius = layer.cornerRadius();
+    if (roundingOutsideClip(cr, layer.bounds(), radius)) radius = 0;
+    return CGPath::pathWithRoundedRect(layer.bounds(), radius);
 }
 
 void fillShape(cairo_t* cr, const CGPath& shape, const UIColor& color) {
@@ -72,7 +113,7 @@ void renderBody(CALayer& layer, CGContext& context) {
     // Only a layer that fills or clips to its bounds needs their shape.
     const bool filled = isVisibleColor(layer.backgroundColor());
     std::optional<CGPath> shape;
-    if (filled || layer.masksToBounds()) shape = boundsShape(layer);
+    if (filled || layer.masksToBounds()) shape = boundsShape(layer, cr);
     if (filled) fillShape(cr, *shape, *layer.backgroundColor());
 
     context.saveGState();
@@ -96,9 +137,14 @@ void renderBody(CALayer& layer, CGContext& context) {
     if (width > 0 && isVisibleColor(layer.borderColor())) {
         // The border lies inside the bounds, following the rounded corners.
         CGRect inner = CGRectInset(layer.bounds(), width / 2, width / 2);
+        double radius = std::max(0.0, layer.cornerRadius() - width / 2);
+        // The stroke's own edges: the bounds, and the bounds inset by its width.
+        if (roundingOutsideClip(cr, layer.bounds(), layer.cornerRadius()) &&
+            roundingOutsideClip(cr, CGRectInset(layer.bounds(), width, width), radius))
+            radius = 0;
         cairo_save(cr);
         cairo_new_path(cr);
-        appendPathToCairo(cr, CGPath::pathWithRoundedRect(inner, std::max(0.0, layer.cornerRadius() - width / 2)));
+        appendPathToCairo(cr, CGPath::pathWithRoundedRect(inner, radius));
         setCairoSource(cr, *layer.borderColor());
         cairo_set_line_width(cr, width);
         cairo_stroke(cr);
@@ -192,10 +238,6 @@ void clipToPaintedArea(CALayer& layer, cairo_t* cr) {
     cairo_set_matrix(cr, &matrix);
 }
 
-bool onWholePixels(double value) {
-    return std::isfinite(value) && std::fabs(value - std::round(value)) < 1e-9;
-}
-
 // Whether the context's clip is rectangles on whole device pixels (no
 // edge of it blends): painting through it gives a pixel its full value or
 // nothing.
@@ -282,7 +324,7 @@ void passOver(CALayer& layer, CGContext& context) {
     context.saveGState();
     if (layer.masksToBounds()) {
         cairo_new_path(context.cairo());
-        appendPathToCairo(context.cairo(), boundsShape(layer));
+        appendPathToCairo(context.cairo(), boundsShape(layer, context.cairo()));
         cairo_clip(context.cairo());
     }
     renderSublayers(layer, context);

@@ -864,6 +864,33 @@ TEST_F(SeeThroughScrollingTest, ItsPagesMoveOverThePlainColourBeneath) {
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
+// Pages with rounded corners and a border, clipping their pictures: the
+// strip a step uncovers crosses them between their corners, where they are
+// painted as plain rectangles, and the pixels stay those of a fresh frame,
+// on whole pixels or off them.
+TEST_F(SeeThroughScrollingTest, RoundedPagesCrossedBetweenTheirCornersPaintAsFreshFramesDo) {
+    for (double top : {0.0, 0.25}) {
+        int page = 0;
+        for (const auto& picture : carousel->subviews()) {
+            picture->setFrame(CGRectMake(page++ * 80 + 4, top, 72, 49.5));
+            picture->layer()->setCornerRadius(2.5);
+            picture->layer()->setBorderWidth(0.5);
+            picture->layer()->setBorderColor(UIColor::redColor());
+            auto shade = UIImageView::create(CGRectMake(0, 20, 72, 29.5));
+            shade->setImage(UIImage::imageWithCGImage(stripes(20, 40)));
+            shade->setAlpha(0.5);
+            picture->addSubview(shade);
+        }
+        root->layoutIfNeeded();
+        scrollTo(0);
+        ASSERT_TRUE(matchesAFreshFrame()) << top;
+        for (double x : {3.0, 7.5, 8.5, 30.0, 79.5, 161.0, 150.0, 12.0}) {
+            scrollTo(x);
+            ASSERT_TRUE(matchesAFreshFrame()) << "pages at " << top << ", scrolled to " << x;
+        }
+    }
+}
+
 TEST_F(SeeThroughScrollingTest, WhatIsNotOnePlainColourBeneathIsPaintedAgainInstead) {
     auto label = UILabel::create(CGRectMake(0, 20, 120, 20));
     label->setText("beneath the pages");
