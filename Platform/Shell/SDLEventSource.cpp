@@ -1,6 +1,7 @@
 #include "SDLEventSource.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -45,6 +46,23 @@ struct SDLEventSource::Shared {
         std::weak_ptr<Shared> weak = shared;
         NSRunLoop::mainRunLoop().enqueue([weak] {
             if (auto alive = weak.lock()) alive->drain();
+        });
+    }
+
+    // A drain for display input seen when `pumps` drains had been done: one
+    // done since (the one after drawing, mostly) has read it already. Should
+    // that one have pumped just before the input came, the watcher, which
+    // looks again after every drain, finds it still waiting and asks anew.
+    static void queueDrainUnlessPumped(const std::shared_ptr<Shared>& shared, std::uint64_t pumps) {
+        std::weak_ptr<Shared> weak = shared;
+        NSRunLoop::mainRunLoop().enqueue([weak, pumps] {
+            auto alive = weak.lock();
+            if (!alive) return;
+            {
+                std::lock_guard lock(alive->mutex);
+                if (alive->pumpCount != pumps) return;
+            }
+            alive->drain();
         });
     }
 };
@@ -105,11 +123,18 @@ void SDLEventSource::watchDisplay(int socket) {
         if (watched[1].revents != 0) return;
         if (watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;  // the display went away
         if (!(watched[0].revents & POLLIN)) continue;
+        // The reply to a request the main thread waits on while it draws
+        // wakes this poll too; that thread reads it, and what came with it,
+        // and drains right after. Input it has taken already needs no drain.
+        char next = 0;
+        if (recv(socket, &next, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
+            (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
 
         std::unique_lock lock(shared->mutex);
         std::uint64_t seen = shared->pumpCount;
         lock.unlock();
-        Shared::queueDrain(shared);
+        Shared::queueDrainUnlessPumped(shared, seen);
         lock.lock();
         shared->pumped.wait(lock, [&] { return shared->stopping || shared->pumpCount != seen; });
         if (shared->stopping) return;
