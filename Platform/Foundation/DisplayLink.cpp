@@ -1,9 +1,17 @@
 #include "DisplayLink.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Clock.h"
-#include "NSTimer.h"
+
+std::int64_t DisplayLink::refreshAt(double seconds) {
+    return static_cast<std::int64_t>(std::floor(seconds / kFrameDuration + 1e-6));
+}
+
+double DisplayLink::refreshTime(std::int64_t refresh) {
+    return static_cast<double>(refresh) * kFrameDuration;
+}
 
 std::shared_ptr<DisplayLink> DisplayLink::create(Callback callback) {
     auto link = createObject<DisplayLink>();
@@ -11,40 +19,56 @@ std::shared_ptr<DisplayLink> DisplayLink::create(Callback callback) {
     return link;
 }
 
+DisplayLink::~DisplayLink() {
+    NSRunLoop::mainRunLoop().cancel(next_);
+}
+
 void DisplayLink::addToRunLoop(RunLoopMode mode) {
     mode_ = mode;
     added_ = true;
-    setPaused(paused_);
+    restart();
 }
 
 void DisplayLink::setFrameInterval(int interval) {
     frameInterval_ = std::max(1, interval);
-    if (timer_) setPaused(paused_);
+    if (next_) restart();
 }
 
 void DisplayLink::setPaused(bool paused) {
     paused_ = paused;
-    if (timer_) {
-        timer_->invalidate();
-        timer_ = nullptr;
-    }
-    if (paused_ || !added_) return;
-    std::weak_ptr<DisplayLink> weakSelf = std::static_pointer_cast<DisplayLink>(shared_from_this());
-    timer_ = NSTimer::timerWithTimeInterval(
-        kFrameDuration * frameInterval_,
-        [weakSelf](const std::shared_ptr<NSTimer>&) {
-            if (auto self = weakSelf.lock()) {
-                self->timestamp_ = Clock::monotonicTime();
-                if (self->callback_) self->callback_(*self);
-            }
-        },
-        true);
-    timer_->addToRunLoop(mode_);
+    restart();
 }
 
 void DisplayLink::invalidate() {
     added_ = false;
-    if (timer_) timer_->invalidate();
-    timer_ = nullptr;
+    NSRunLoop::mainRunLoop().cancel(next_);
+    next_ = nullptr;
     callback_ = nullptr;
+}
+
+void DisplayLink::restart() {
+    NSRunLoop::mainRunLoop().cancel(next_);
+    next_ = nullptr;
+    if (paused_ || !added_) return;
+    scheduleRefresh(refreshAt(Clock::monotonicTime()) + frameInterval_);
+}
+
+void DisplayLink::scheduleRefresh(std::int64_t refresh) {
+    nextRefresh_ = refresh;
+    std::weak_ptr<DisplayLink> weakSelf = std::static_pointer_cast<DisplayLink>(shared_from_this());
+    next_ = NSRunLoop::mainRunLoop().schedule(refreshTime(refresh), mode_, [weakSelf] {
+        if (auto self = weakSelf.lock()) self->fired();
+    });
+}
+
+void DisplayLink::fired() {
+    timestamp_ = Clock::monotonicTime();
+    // A link that fell behind skips the refreshes it missed, keeping to
+    // every Nth one.
+    std::int64_t missed = std::max<std::int64_t>(0, refreshAt(timestamp_) - nextRefresh_);
+    scheduleRefresh(nextRefresh_ + (missed / frameInterval_ + 1) * frameInterval_);
+    if (callback_) {
+        auto callback = callback_;  // the callback may invalidate the link and drop its copy
+        callback(*this);
+    }
 }

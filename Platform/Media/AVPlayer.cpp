@@ -238,7 +238,8 @@ void AVPlayer::scheduleObserver(const std::shared_ptr<TimeObserver>& observer) {
     double interval = observer->intervalSeconds;
     double next = (std::floor(item_->currentSeconds() / interval + 1e-9) + 1) * interval;
     double duration = CMTimeGetSeconds(item_->duration());
-    if (duration > 0 && next > duration + 1e-9) return;
+    // The end is told when playing stops there, once.
+    if (duration > 0 && next >= duration - 1e-9) return;
     std::optional<double> due = item_->monotonicTimeAt(next);
     if (!due) return;
     std::weak_ptr<AVPlayer> weakSelf = std::static_pointer_cast<AVPlayer>(shared_from_this());

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "Clock.h"
 #include "DisplayLink.h"
@@ -98,18 +97,8 @@ void DesktopWindow::handle(const SDL_Event& event) {
     }
 }
 
-namespace {
-
-// The display frame a moment falls in (a wake-up at a frame's start, by a
-// timer set for it, counts in that frame despite rounding).
-std::int64_t displayFrameAt(double seconds) {
-    return static_cast<std::int64_t>(std::floor(seconds / DisplayLink::kFrameDuration + 1e-6));
-}
-
-}  // namespace
-
 void DesktopWindow::displayIfNeeded() {
-    std::int64_t frame = displayFrameAt(Clock::monotonicTime());
+    std::int64_t frame = DisplayLink::refreshAt(Clock::monotonicTime());
     if (frame <= shownFrameIndex_) {
         // Drawn in this display frame already: what changed since is drawn
         // at the start of the next.
@@ -125,7 +114,7 @@ void DesktopWindow::wakeForFrame(std::int64_t index) {
     if (nextFrame_ && nextFrame_->pending && nextFrameIndex_ <= index) return;
     NSRunLoop::mainRunLoop().cancel(nextFrame_);
     nextFrameIndex_ = index;
-    nextFrame_ = NSRunLoop::mainRunLoop().schedule(static_cast<double>(index) * DisplayLink::kFrameDuration,
+    nextFrame_ = NSRunLoop::mainRunLoop().schedule(DisplayLink::refreshTime(index),
                                                    RunLoopMode::Common, [] {});
 }
 

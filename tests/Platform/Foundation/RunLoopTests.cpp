@@ -196,6 +196,46 @@ TEST_F(RunLoopTest, DisplayLinkWithAFrameIntervalCallsOnEveryNthRefreshInItsMode
     link->invalidate();
 }
 
+// A link started between refreshes calls back at the start of each one,
+// where the window presents: what it changes is drawn in the same turn
+// rather than at the next refresh. One that falls behind skips the
+// refreshes it missed, keeping to its interval.
+TEST_F(RunLoopTest, DisplayLinkCallsBackAtTheStartOfEachRefresh) {
+    const double frame = DisplayLink::kFrameDuration;
+    advance(frame * 0.4);
+    const std::int64_t first = DisplayLink::refreshAt(Clock::monotonicTime()) + 1;
+    std::vector<double> stamps;
+    bool stall = false;
+    auto link = DisplayLink::create([&](DisplayLink& self) {
+        stamps.push_back(self.timestamp());
+        if (stall) Clock::advanceVirtual(frame * 3.5);  // a long frame
+        stall = false;
+    });
+    link->addToRunLoop(RunLoopMode::Common);
+    advance(frame * 3);
+    ASSERT_EQ(stamps.size(), 3u);
+    for (std::size_t i = 0; i < stamps.size(); ++i)
+        EXPECT_NEAR(stamps[i], DisplayLink::refreshTime(first + static_cast<std::int64_t>(i)), 1e-9) << i;
+
+    stamps.clear();
+    stall = true;
+    advance(frame * 6);
+    ASSERT_GE(stamps.size(), 3u);
+    EXPECT_NEAR(stamps[1] - stamps[0], frame * 3.5, 1e-9) << "the one refresh due is called back late, once";
+    EXPECT_NEAR(stamps[2] - stamps[0], frame * 4, 1e-9) << "the refreshes the long frame took are skipped";
+
+    stamps.clear();
+    link->setFrameInterval(2);
+    advance(frame * 6.5);
+    ASSERT_EQ(stamps.size(), 3u);
+    for (double stamp : stamps) {
+        std::int64_t refresh = DisplayLink::refreshAt(stamp);
+        EXPECT_NEAR(stamp, DisplayLink::refreshTime(refresh), 1e-9);
+    }
+    EXPECT_NEAR(stamps[1] - stamps[0], frame * 2, 1e-9);
+    link->invalidate();
+}
+
 TEST_F(RunLoopTest, BeforeWaitingObserversRunOncePerTurnAfterTheWork) {
     auto& loop = NSRunLoop::mainRunLoop();
     std::vector<std::string> events;
