@@ -157,6 +157,9 @@ void NetworkThread::run() {
         }
         ended.clear();
         wait = std::min(wait, accountActivity(now));
+        // With nothing running, only a hand-over (which wakes the poll) or
+        // libcurl's own timers (its connection cache) call for a round.
+        if (running_.empty()) wait = kIdleWaitMs;
         long curlWait = -1;
         curl_multi_timeout(multi_, &curlWait);
         if (curlWait >= 0) wait = std::min(wait, curlWait);

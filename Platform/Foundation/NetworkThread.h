@@ -41,6 +41,7 @@ public:
     // The shortest gap between two reports of one transfer: a display
     // frame, as nothing on screen can show progress faster.
     static constexpr double kReportInterval = 1.0 / 60.0;  // seconds of real time
+    static constexpr long kIdleWaitMs = 60'000;  // a round with nothing running
 
     NetworkThread();
     ~NetworkThread();  // drops every transfer without completing it
