@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Clock.h"
+#include "DisplayConnection.h"
 #include "DisplayLink.h"
 #include "SDLVideoLibrary.h"
 #include "ScreenImage.h"
@@ -159,7 +160,7 @@ bool DesktopWindow::present() {
     ++frameCount_;
     if (stats_) writeStats(frame, startCpu);
     // Drawing talks to the display, which may have read events meanwhile.
-    events_->drain();
+    if (displayHoldsReadEvents(window_)) events_->drain();
     return frame.animating;
 }
 

@@ -19,6 +19,13 @@ LazyLibrary& waylandClient() {
     return *library;
 }
 
+// The X11 client library, already loaded by SDL when it reports an X11
+// window.
+LazyLibrary& x11Client() {
+    static auto* library = new LazyLibrary({"libX11.so.6"}, "the X11 client library");
+    return *library;
+}
+
 }  // namespace
 
 int displayConnectionSocket(SDL_Window* window) {
@@ -33,4 +40,13 @@ int displayConnectionSocket(SDL_Window* window) {
         default:
             return -1;
     }
+}
+
+bool displayHoldsReadEvents(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info)) return true;
+    if (info.subsystem != SDL_SYSWM_X11) return true;
+    // Counts what is queued already, reading nothing from the socket.
+    return QUAVEL_LAZY_FUNCTION(x11Client(), XEventsQueued)(info.info.x11.display, QueuedAlready) > 0;
 }

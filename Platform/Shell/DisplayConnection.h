@@ -8,3 +8,9 @@
 struct SDL_Window;
 
 int displayConnectionSocket(SDL_Window* window);
+
+// Whether events read off that socket wait in the connection's own queue,
+// not yet taken by SDL: a call that reads a reply (drawing the window
+// syncs with the server) reads the events before it too, and nothing is
+// left on the socket to tell of them. True where this cannot be told.
+bool displayHoldsReadEvents(SDL_Window* window);
