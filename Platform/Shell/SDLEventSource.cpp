@@ -48,23 +48,6 @@ struct SDLEventSource::Shared {
             if (auto alive = weak.lock()) alive->drain();
         });
     }
-
-    // A drain for display input seen when `pumps` drains had been done: one
-    // done since (the one after drawing, mostly) has read it already. Should
-    // that one have pumped just before the input came, the watcher, which
-    // looks again after every drain, finds it still waiting and asks anew.
-    static void queueDrainUnlessPumped(const std::shared_ptr<Shared>& shared, std::uint64_t pumps) {
-        std::weak_ptr<Shared> weak = shared;
-        NSRunLoop::mainRunLoop().enqueue([weak, pumps] {
-            auto alive = weak.lock();
-            if (!alive) return;
-            {
-                std::lock_guard lock(alive->mutex);
-                if (alive->pumpCount != pumps) return;
-            }
-            alive->drain();
-        });
-    }
 };
 
 SDLEventSource::SDLEventSource(SDL_Window* window, Handler handler) : shared_(std::make_shared<Shared>()) {
@@ -124,8 +107,8 @@ void SDLEventSource::watchDisplay(int socket) {
         if (watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;  // the display went away
         if (!(watched[0].revents & POLLIN)) continue;
         // The reply to a request the main thread waits on while it draws
-        // wakes this poll too; that thread reads it, and what came with it,
-        // and drains right after. Input it has taken already needs no drain.
+        // wakes this poll too; that thread reads it, and whatever came with
+        // it, and drains what it read. Input it has taken needs no drain.
         char next = 0;
         if (recv(socket, &next, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
             (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
@@ -134,7 +117,7 @@ void SDLEventSource::watchDisplay(int socket) {
         std::unique_lock lock(shared->mutex);
         std::uint64_t seen = shared->pumpCount;
         lock.unlock();
-        Shared::queueDrainUnlessPumped(shared, seen);
+        Shared::queueDrain(shared);
         lock.lock();
         shared->pumped.wait(lock, [&] { return shared->stopping || shared->pumpCount != seen; });
         if (shared->stopping) return;
