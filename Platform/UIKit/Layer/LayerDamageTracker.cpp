@@ -202,8 +202,9 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     auto model = shown.modelLayer();
     const std::uint64_t id = model->layerId();
     auto [slot, added] = records_.try_emplace(id);
-    Record& stored = slot->second;
-    if (!added && keepStill(*model, stored, context)) return;
+    Stored& stored = slot->second;
+    if (added) stored.layer = model;  // a layer's id is never given to another
+    else if (keepStill(*model, stored, context)) return;
     if (model->hasAnimations()) animating_ = true;
     const CGAffineTransform& toDevice = context.toDevice;
     // Where a scroll layer's content may show: within its bounds when it
@@ -263,7 +264,6 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     if (visit.shadow) record.effect = record.effect.united(devicePixels(shown.shadowArea(), toDevice).intersection(clip));
     record.parent = context.parent;
     record.pass = pass_;
-    record.layer = model;
     record.mover = mover;
     record.visit = visits_.size();
     visit.context = context;

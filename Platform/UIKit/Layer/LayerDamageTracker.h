@@ -106,8 +106,14 @@ private:
         // 1024ths of a pixel, from the content of the scroll layer it lies in).
         bool mover = false;
         long contentX = 0, contentY = 0;
-        std::weak_ptr<CALayer> layer;
         std::size_t visit = 0;  // its index in that pass's visits
+    };
+    // A layer's record as kept between updates, with the layer itself (its
+    // backing store is handed on when it leaves). The layer stays out of
+    // the record: visits copy records every frame, and a weak pointer's
+    // copy is two atomic operations.
+    struct Stored : Record {
+        std::weak_ptr<CALayer> layer;
     };
     struct ChildOrder;
     struct Context {
@@ -150,7 +156,7 @@ private:
         // an unchanged subtree looks the same.
         bool selfContained = false;
         bool kept = false;  // taken over from the last update
-        Record* stored = nullptr;      // its entry in records_
+        Record* stored = nullptr;      // its entry in records_ (assigned as a Record only)
         ChildOrder* order = nullptr;   // its sublayers' order, if it has any
         bool moving = false;  // its pixels move with scrolled content this frame
         // Changed only in part of its own drawing (setNeedsDisplayInRect):
@@ -164,7 +170,7 @@ private:
         std::uint64_t pass = 0;
     };
 
-    std::unordered_map<std::uint64_t, Record> records_;
+    std::unordered_map<std::uint64_t, Stored> records_;
     LeftLayerStores leftStores_;
     // Kept from frame to frame and updated in place: a still tree costs no
     // allocation here.
