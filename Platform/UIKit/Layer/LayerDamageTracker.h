@@ -110,8 +110,8 @@ private:
     };
     // A layer's record as kept between updates, with the layer itself (its
     // backing store is handed on when it leaves). The layer stays out of
-    // the record: visits copy records every frame, and a weak pointer's
-    // copy is two atomic operations.
+    // the record: visits copy records every frame, and each copy of a weak
+    // pointer, and each destruction, is an atomic operation.
     struct Stored : Record {
         std::weak_ptr<CALayer> layer;
     };
