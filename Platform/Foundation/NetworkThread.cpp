@@ -157,9 +157,6 @@ void NetworkThread::run() {
         }
         ended.clear();
         wait = std::min(wait, accountActivity(now));
-        // With nothing running, only a hand-over (which wakes the poll) or
-        // libcurl's own timers (its connection cache) call for a round.
-        if (running_.empty()) wait = kIdleWaitMs;
         long curlWait = -1;
         curl_multi_timeout(multi_, &curlWait);
         if (curlWait >= 0) wait = std::min(wait, curlWait);
@@ -234,11 +231,11 @@ long NetworkThread::takeReports(Steady::time_point now, Deliveries& deliveries) 
         nextReports_ = now + realSeconds(kReportInterval);
         if (nextDue != Steady::time_point::max()) nextDue = std::max(nextDue, nextReports_);
     }
-    return nextDue == Steady::time_point::max() ? 1000 : millisecondsUntil(now, nextDue);
+    return nextDue == Steady::time_point::max() ? kLongestWaitMs : millisecondsUntil(now, nextDue);
 }
 
 long NetworkThread::accountActivity(Steady::time_point now) {
-    long wait = 1000;
+    long wait = kLongestWaitMs;
     for (auto& [id, running] : running_) {
         // Only waiting for the server's reply can go quiet; connecting, the
         // TLS handshake and sending the request are ours to finish.

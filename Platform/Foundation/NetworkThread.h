@@ -41,7 +41,10 @@ public:
     // The shortest gap between two reports of one transfer: a display
     // frame, as nothing on screen can show progress faster.
     static constexpr double kReportInterval = 1.0 / 60.0;  // seconds of real time
-    static constexpr long kIdleWaitMs = 60'000;  // a round with nothing running
+    // A round's wait when no report or quiet period is due: only a hand-over
+    // (which wakes the poll), the sockets or libcurl's own timers call for
+    // the next one.
+    static constexpr long kLongestWaitMs = 60'000;
 
     NetworkThread();
     ~NetworkThread();  // drops every transfer without completing it
