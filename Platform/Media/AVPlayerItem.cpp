@@ -67,6 +67,9 @@ struct ItemPlayback {
         AVPlayerItem::SeekCompletion completion;
     };
     std::optional<Seek> seek;
+    // Counts cancelPendingSeeks calls. Shared with the completions on their
+    // way to the main queue, which may outlive the item.
+    std::shared_ptr<std::uint64_t> seekCancels = std::make_shared<std::uint64_t>(0);
     bool refreshing = false;
     bool refreshAgain = false;
 };
@@ -173,6 +176,7 @@ void AVPlayerItem::seekToTimeToleranceBefore(CMTime time, CMTime toleranceBefore
 
 void AVPlayerItem::cancelPendingSeeks() {
     auto& p = *playback_;
+    ++*p.seekCancels;
     if (!p.seek || !p.seek->completion) return;
     DispatchQueue::main()->async([completion = std::move(p.seek->completion)] { completion(false); });
     p.seek->completion = nullptr;
@@ -183,7 +187,13 @@ void AVPlayerItem::finishSeek(bool finished) {
     if (!p.seek) return;
     auto completion = std::move(p.seek->completion);
     p.seek.reset();
-    if (completion) DispatchQueue::main()->async([completion, finished] { completion(finished); });
+    if (!completion) return;
+    // A seek is pending until its completion runs: one that landed on the
+    // decoding thread just before a cancel, still on its way, is cut as
+    // well, so the outcome follows the order of the calls alone.
+    DispatchQueue::main()->async([completion, finished, cancels = p.seekCancels, seen = *p.seekCancels] {
+        completion(finished && *cancels == seen);
+    });
 }
 
 // The player's side.

@@ -82,7 +82,8 @@ public:
     // cheaper), else exactly.
     void seekToTimeToleranceBefore(CMTime time, CMTime toleranceBefore, CMTime toleranceAfter,
                                    SeekCompletion completion = nullptr);
-    // Pending seeks complete at once, not finished (the position stays).
+    // Pending seeks complete at once, not finished (the position stays). A
+    // seek is pending until its completion has run.
     void cancelPendingSeeks();
 
     Value valueForKey(const std::string& key) const override;

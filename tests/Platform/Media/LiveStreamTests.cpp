@@ -89,8 +89,10 @@ TEST_F(LiveStreamTest, AGrowingStreamPlaysStallsWhenDryAndFailsWhenItStops) {
     advance(1);
     EXPECT_EQ(seconds(playback.player->currentTime()), stalled);
 
-    // More comes: it plays on from where it stood.
+    // More comes: it plays on from where it stood. The clock waits for the
+    // bytes to arrive, as a request left without them times out.
     body->append(bytes.substr(firstPart));
+    ASSERT_TRUE(runUntil([&] { return !playback.item->isPlaybackBufferEmpty(); }));
     ASSERT_TRUE(runUntil([&] {
         advance(0.1);
         return shownFrame(*playback.layer) > stalledFrame + 10;
