@@ -81,6 +81,9 @@ TEST_F(CloudStorageClientTest, PutsTheFileWithItsFieldsAndReportsOnTheMainQueue)
 
     client->putObject(put);
     EXPECT_TRUE(reports.completions.empty()) << "reports come on the main queue, not during the call";
+    // Waited for by its outcome: a loaded machine may take the server past
+    // the network thread's quiet period on 3 MiB, which ends an idle wait.
+    ASSERT_TRUE(runUntil([&] { return !reports.completions.empty(); }));
     runUntilIdle();
 
     ASSERT_EQ(reports.completions.size(), 1u);
