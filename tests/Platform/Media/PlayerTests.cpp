@@ -124,6 +124,32 @@ TEST_F(PlayerTest, SeeksLandExactlyOnWholeSecondsOrOnAKeyFrame) {
     EXPECT_EQ(shownFrame(*playback.layer), 30);
 }
 
+TEST_F(PlayerTest, ACancelCutsASeekThatLandedBeforeItsCompletionRan) {
+    SampleMediaOptions options = portraitClip();
+    auto playback = playbackOf(AVPlayerItem::playerItemWithURL(serve("/v/clip.mp4", sample(options))));
+    runUntilIdle();
+    ASSERT_EQ(playback.item->status(), AVPlayerItemStatusReadyToPlay);
+    ASSERT_EQ(shownFrame(*playback.layer), 0);
+
+    // The loaded range starts again where a seek lands, and is told of
+    // synchronously: the cancel below comes after the landing, while the
+    // completion is still on its way to the main queue.
+    const std::int64_t landingFrame = SampleMedia::frameNumberAt(options, 2.0);
+    bool cancelledAfterLanding = false;
+    auto observation = playback.item->observeValueForKeyPath(
+        "loadedTimeRanges", NSKeyValueObservingOptionNew, [&](const KeyValueChange&) {
+            if (cancelledAfterLanding || shownFrame(*playback.layer) != landingFrame) return;
+            cancelledAfterLanding = true;
+            playback.item->cancelPendingSeeks();
+        });
+    std::vector<bool> completions;
+    playback.player->seekToTime(CMTimeMake(2, 1), [&](bool finished) { completions.push_back(finished); });
+    runUntilIdle();
+    ASSERT_TRUE(cancelledAfterLanding);
+    EXPECT_EQ(completions, std::vector<bool>{false});
+    EXPECT_NEAR(CMTimeGetSeconds(playback.player->currentTime()), 2.0, 1e-3) << "the position stays";
+}
+
 TEST_F(PlayerTest, MissingCorruptAndHostileFilesFailTheItemWithAnError) {
     auto clip = readBytes(sample(portraitClip()));
     ASSERT_GT(clip.size(), 1000u);
