@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "BackdropCache.h"
 #include "BoxBlur.h"
 #include "CairoColor.h"
 #include "CairoPath.h"
+#include "HalfScalePixels.h"
 #include "LayerDigest.h"
 #include "LayerRenderer.h"
 
@@ -38,44 +40,63 @@ void paintPixels(cairo_t* cr, cairo_surface_t* pixels, int x, int y, int scale, 
     cairo_restore(cr);
 }
 
-// The average of four 32-bit pixels, each of their bytes rounded, two
-// bytes at a time in 16-bit lanes.
-inline std::uint32_t averageOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-    constexpr std::uint32_t kLanes = 0x00FF00FF;
-    std::uint32_t low = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes) + 0x00020002;
-    std::uint32_t high = ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) + ((d >> 8) & kLanes) + 0x00020002;
-    return ((low >> 2) & kLanes) | (((high >> 2) & kLanes) << 8);
+// The colour as compositing lays it: premultiplied ARGB32 bytes.
+std::uint32_t premultipliedPixel(const UIColorPtr& color) {
+    if (!color) return 0;
+    auto c = color->components();
+    auto byte = [](double value) {
+        return static_cast<std::uint32_t>(std::clamp(value, 0.0, 1.0) * 65535 + 0.5) >> 8;
+    };
+    return byte(c.alpha) << 24 | byte(c.red * c.alpha) << 16 | byte(c.green * c.alpha) << 8 | byte(c.blue * c.alpha);
 }
 
-// Copies `width` x `height` pixels from `from` into `to`, each 2 x 2 block
-// averaged into one pixel when `scale` is 2 (an odd last row or column
-// counts twice).
+// Lays a blur over the shape: `pixels` with their corner at device pixel
+// (box.x0, box.y0), each `scale` device pixels wide. A blur at half
+// resolution is scaled up with the tint laid over it in one pass; true
+// when the tint went with it.
+bool layBlur(cairo_t* cr, cairo_surface_t* pixels, PixelRect box, int scale, const CGPath& shape,
+             const UIColorPtr& tint) {
+    if (scale != 2 || (tint && tint->model() == UIColor::Model::Pattern)) {
+        paintPixels(cr, pixels, box.x0, box.y0, scale, shape);
+        return false;
+    }
+    int width = box.x1 - box.x0, height = box.y1 - box.y0;
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    // Kept between frames: a blur laid again each frame allocates nothing.
+    thread_local std::vector<unsigned char> scaled;
+    scaled.resize(static_cast<std::size_t>(stride) * height);
+    cairo_surface_flush(pixels);
+    HalfScalePixels::doubleUnderTint(cairo_image_surface_get_data(pixels), cairo_image_surface_get_stride(pixels),
+                                     cairo_image_surface_get_width(pixels), cairo_image_surface_get_height(pixels),
+                                     scaled.data(), stride, width, height, premultipliedPixel(tint));
+    cairo_surface_t* full = cairo_image_surface_create_for_data(scaled.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
+    paintPixels(cr, full, box.x0, box.y0, 1, shape);
+    cairo_surface_destroy(full);
+    return true;
+}
+
+// Copies `width` x `height` pixels from `from` into `to`, halved when
+// `scale` is 2.
 void copyPixels(const unsigned char* from, int fromStride, int width, int height, int scale, cairo_surface_t* to) {
     unsigned char* target = cairo_image_surface_get_data(to);
     int toStride = cairo_image_surface_get_stride(to);
     if (scale == 1) {
         for (int y = 0; y < height; ++y) std::memcpy(target + y * toStride, from + y * fromStride, width * 4);
     } else {
-        int halfWidth = cairo_image_surface_get_width(to), halfHeight = cairo_image_surface_get_height(to);
-        int pairs = width / 2;
-        for (int y = 0; y < halfHeight; ++y) {
-            const auto* top = reinterpret_cast<const std::uint32_t*>(from + 2 * y * fromStride);
-            const auto* bottom = reinterpret_cast<const std::uint32_t*>(from + std::min(2 * y + 1, height - 1) * fromStride);
-            auto* out = reinterpret_cast<std::uint32_t*>(target + y * toStride);
-            for (int x = 0; x < pairs; ++x) out[x] = averageOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
-            if (pairs < halfWidth) out[pairs] = averageOfFour(top[width - 1], top[width - 1], bottom[width - 1], bottom[width - 1]);
-        }
+        HalfScalePixels::halve(from, fromStride, width, height, target, toStride);
     }
     cairo_surface_mark_dirty(to);
 }
 
 // Blurs the target's pixels under `rect` (user space) in place, or lays
 // the blur kept from an earlier frame there when the backdrop is unchanged.
-void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInPixels, std::uint64_t layerId) {
+// True when the tint was laid with it.
+bool blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInPixels, std::uint64_t layerId,
+                 const UIColorPtr& tint) {
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
-        return;
+        return false;
     }
     double xs[4] = {CGRectGetMinX(rect), CGRectGetMaxX(rect), CGRectGetMaxX(rect), CGRectGetMinX(rect)};
     double ys[4] = {CGRectGetMinY(rect), CGRectGetMinY(rect), CGRectGetMaxY(rect), CGRectGetMaxY(rect)};
@@ -92,12 +113,12 @@ void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInP
     int y0 = std::clamp(static_cast<int>(std::floor(minY + offsetY)), 0, height);
     int x1 = std::clamp(static_cast<int>(std::ceil(maxX + offsetX)), 0, width);
     int y1 = std::clamp(static_cast<int>(std::ceil(maxY + offsetY)), 0, height);
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return false;
     // Painting that shows none of it blurs nothing: what it would read
     // there may not be painted yet.
     double clipX0, clipY0, clipX1, clipY1;
     cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
-    if (!CGRectIntersectsRect(rect, CGRectMake(clipX0, clipY0, clipX1 - clipX0, clipY1 - clipY0))) return;
+    if (!CGRectIntersectsRect(rect, CGRectMake(clipX0, clipY0, clipX1 - clipX0, clipY1 - clipY0))) return false;
 
     // The same pixels in the device space every group of the painting shares.
     int shiftX = static_cast<int>(std::lround(offsetX)), shiftY = static_cast<int>(std::lround(offsetY));
@@ -106,8 +127,7 @@ void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInP
     BackdropCache* cache = BackdropCache::inUse();
     // A smaller box here only means a smaller group around this painting.
     if (const auto* kept = cache ? cache->find(layerId) : nullptr; kept && kept->box.contains(box)) {
-        paintPixels(cr, kept->pixels, kept->box.x0, kept->box.y0, kept->scale, shape);
-        return;
+        return layBlur(cr, kept->pixels, kept->box, kept->scale, shape, tint);
     }
 
     cairo_surface_flush(target);
@@ -118,9 +138,10 @@ void blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInP
     const unsigned char* from = cairo_image_surface_get_data(target) + y0 * fromStride + x0 * 4;
     copyPixels(from, fromStride, x1 - x0, y1 - y0, scale, region);
     BoxBlur::blurSurface(region, radiusInPixels / scale);
-    paintPixels(cr, region, box.x0, box.y0, scale, shape);
+    bool tinted = layBlur(cr, region, box, scale, shape, tint);
     if (cache) cache->keep(layerId, box, region, scale);
     cairo_surface_destroy(region);
+    return tinted;
 }
 
 }  // namespace
@@ -146,8 +167,9 @@ CALayerPtr BlurBackdropLayer::makeCopy() const {
 void BlurBackdropLayer::renderContentInContext(CGContext& context) {
     cairo_t* cr = context.cairo();
     CGPath shape = CGPath::pathWithRoundedRect(bounds(), cornerRadius());
-    blurBeneath(cr, bounds(), shape, blurRadius_ * LayerRenderer::pixelScale(context), modelLayer()->layerId());
-    if (tintColor_) {
+    bool tinted = blurBeneath(cr, bounds(), shape, blurRadius_ * LayerRenderer::pixelScale(context),
+                              modelLayer()->layerId(), tintColor_);
+    if (tintColor_ && !tinted) {
         cairo_save(cr);
         cairo_new_path(cr);
         appendPathToCairo(cr, shape);
