@@ -115,7 +115,7 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
         context.contentClip = screenRect;
         visit(*shown, context);
     }
-    keepCoveredBandsInPlace();
+    leaveCoveredBandsOutOfMoves();
     Frame frame;
     frame.animating = animating_;
     frame.moves = moves_;
@@ -644,7 +644,7 @@ void LayerDamageTracker::addMoves(Frame& frame) {
     }
 }
 
-void LayerDamageTracker::keepCoveredBandsInPlace() {
+void LayerDamageTracker::leaveCoveredBandsOutOfMoves() {
     for (const Visit& scroller : visits_) {
         if (scroller.move < 0) continue;
         Move& move = moves_[static_cast<std::size_t>(scroller.move)];
@@ -654,8 +654,11 @@ void LayerDamageTracker::keepCoveredBandsInPlace() {
             cut = false;
             for (std::size_t above = scroller.end; above < visits_.size() && !move.rect.isEmpty(); ++above) {
                 const Visit& bar = visits_[above];
-                if (bar.changed || bar.moving || bar.opaque.isEmpty() || !(bar.oldArea == bar.record.area)) continue;
-                const PixelRect& covered = bar.opaque;
+                if (bar.changed || bar.moving || !(bar.oldArea == bar.record.area)) continue;
+                // A blur reaching over the moving content sees its backdrop
+                // changed, so all of what it reads is damaged (addChanges).
+                const PixelRect& covered = bar.record.backdrop ? bar.record.effect : bar.opaque;
+                if (covered.isEmpty()) continue;
                 PixelRect& rect = move.rect;
                 if (covered.x0 > rect.x0 || covered.x1 < rect.x1) continue;
                 if (covered.y0 <= rect.y0 && covered.y1 > rect.y0) {

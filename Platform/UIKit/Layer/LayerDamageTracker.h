@@ -234,7 +234,11 @@ private:
     // took them.
     void addMoved(PixelRegion& damage, PixelRect old) const;
     void addMoves(Frame& frame);
-    void keepCoveredBandsInPlace();
+    // Cuts from a move along the rows the bands at its ends that a bar
+    // above it covers across its width: an opaque bar hides them, and a
+    // blur over the moving content is painted anew there with what lies
+    // beneath it, so moving their pixels first is wasted work.
+    void leaveCoveredBandsOutOfMoves();
     // Marks a record as seen by this update.
     void stamp(Record& record);
     bool childOrderChanged(std::uint64_t parent, const std::vector<std::uint64_t>& children, ChildOrder*& kept);

@@ -782,6 +782,27 @@ TEST_F(ScrollingFrameTest, OpaqueBarsAcrossTheListStayWhereTheyAre) {
     EXPECT_TRUE(matchesAFreshFrame());
 }
 
+// The frosted bar across the list's bottom blurs the content scrolling
+// beneath it: it is painted anew each step, and the rows under it are not
+// moved first.
+TEST_F(ScrollingFrameTest, RowsUnderAFrostedBarAreBlurredAnewNotMoved) {
+    card->removeFromSuperview();  // its shadow would lie over the list
+    frame();
+    const PixelRect outsideTheBar{0, 40, kWidth, 340};  // the list, down to the bar at 340
+    for (double y : {5.0, 12.5, 40.0, 36.0}) {
+        auto step = scrollTo(y);
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+        EXPECT_EQ(step.movedPixels, outsideTheBar.area()) << y;
+        EXPECT_EQ(step.blurredBackdrops, 1) << y;
+    }
+    // Half across the list it covers no whole band: the rows move beneath it.
+    bar->setFrame(CGRectMake(0, 170, 60, 30));
+    frame();
+    auto step = scrollTo(20);
+    EXPECT_TRUE(matchesAFreshFrame());
+    EXPECT_EQ(step.movedPixels, PixelRect({0, 40, kWidth, 400}).area());
+}
+
 TEST_F(ScrollingFrameTest, AListThatShowsWhatLiesBeneathIsPaintedAgainInstead) {
     scroller->setBackgroundColor(UIColor::colorWithWhite(1, 0.5));
     frame();
