@@ -31,19 +31,21 @@ inline unsigned multiplyBytes(unsigned a, unsigned b) {
     return ((t >> 8) + t) >> 8;
 }
 
+std::uint32_t tinted(std::uint32_t pixel, std::uint32_t tint) {
+    unsigned keep = 255 - (tint >> 24);
+    std::uint32_t out = 0;
+    for (int c = 0; c < 32; c += 8) out |= (((tint >> c) & 0xFF) + multiplyBytes((pixel >> c) & 0xFF, keep)) << c;
+    return out;
+}
+
 // One pixel of the doubled row: sixteenths summed from the row's vertical
-// sums `sums` (16-bit, four per pixel, one repeated edge pixel each side),
-// then the tint laid over.
-std::uint32_t doubledPixel(const std::uint16_t* sums, int x, std::uint32_t tint) {
+// sums `sums` (16-bit, four per pixel, one repeated edge pixel each side).
+std::uint32_t doubledPixel(const std::uint16_t* sums, int x) {
     int i = x / 2;
     const std::uint16_t* centre = sums + (i + 1) * 4;
     const std::uint16_t* side = x % 2 == 0 ? centre - 4 : centre + 4;
-    unsigned keep = 255 - (tint >> 24);
     std::uint32_t pixel = 0;
-    for (int c = 0; c < 4; ++c) {
-        unsigned value = (3u * centre[c] + side[c] + 8) >> 4;
-        pixel |= (((tint >> (8 * c)) & 0xFF) + multiplyBytes(value, keep)) << (8 * c);
-    }
+    for (int c = 0; c < 4; ++c) pixel |= ((3u * centre[c] + side[c] + 8) >> 4) << (8 * c);
     return pixel;
 }
 
@@ -91,35 +93,33 @@ void verticalSums(const std::uint8_t* nearer, const std::uint8_t* farther, int w
     std::memcpy(sums + (width + 1) * 4, sums + width * 4, 4 * sizeof(std::uint16_t));
 }
 
-// One doubled row from its vertical sums, under the tint.
-void doubledRow(const std::uint16_t* sums, int width, std::uint32_t tint, std::uint8_t* out) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i eight = _mm_set1_epi16(8), half = _mm_set1_epi16(128);
-    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - (tint >> 24)));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tintLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
-    auto underTint = [&](__m128i sixteenths) {
-        __m128i value = _mm_srli_epi16(_mm_add_epi16(sixteenths, eight), 4);
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(value, keep), half);
-        return _mm_add_epi16(tintLanes, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+// Columns x0 up to x1 of one doubled row, from its vertical sums; `out`
+// takes column x0.
+void doubledRow(const std::uint16_t* sums, int x0, int x1, std::uint8_t* out) {
+    int x = x0;
+    auto one = [&] {
+        std::uint32_t pixel = doubledPixel(sums, x);
+        std::memcpy(out + (x - x0) * 4, &pixel, 4);
+        ++x;
     };
-    // Four pixels out from two sums in: the even ones lean left, the odd
-    // ones right.
-    for (; x + 4 <= width; x += 4) {
+#if defined(__SSE2__)
+    if (x % 2 != 0 && x < x1) one();
+    const __m128i eight = _mm_set1_epi16(8);
+    // Four pixels out from two sums in (x even): the even ones lean left,
+    // the odd ones right.
+    for (; x + 4 <= x1; x += 4) {
         const std::uint16_t* centre = sums + (x / 2 + 1) * 4;
         __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre));
-        __m128i thrice = _mm_add_epi16(_mm_slli_epi16(c, 1), c);
-        __m128i even = underTint(_mm_add_epi16(thrice, _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre - 4))));
-        __m128i odd = underTint(_mm_add_epi16(thrice, _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 4))));
+        __m128i thrice = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(c, 1), c), eight);
+        __m128i even = _mm_add_epi16(thrice, _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre - 4)));
+        __m128i odd = _mm_add_epi16(thrice, _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 4)));
+        even = _mm_srli_epi16(even, 4);
+        odd = _mm_srli_epi16(odd, 4);
         __m128i bytes = _mm_packus_epi16(_mm_unpacklo_epi64(even, odd), _mm_unpackhi_epi64(even, odd));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), bytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0) * 4), bytes);
     }
 #endif
-    for (; x < width; ++x) {
-        std::uint32_t pixel = doubledPixel(sums, x, tint);
-        std::memcpy(out + x * 4, &pixel, 4);
-    }
+    while (x < x1) one();
 }
 
 }  // namespace
@@ -152,20 +152,48 @@ void halve(const std::uint8_t* from, int fromStride, int width, int height, std:
     }
 }
 
-void doubleUnderTint(const std::uint8_t* from, int fromStride, int fromWidth, int fromHeight, std::uint8_t* to,
-                     int toStride, int width, int height, std::uint32_t tint) {
-    if (fromWidth <= 0 || fromHeight <= 0 || width <= 0 || height <= 0) return;
-    width = std::min(width, 2 * fromWidth);
-    height = std::min(height, 2 * fromHeight);
+void layTint(std::uint8_t* pixels, int stride, int width, int height, std::uint32_t tint) {
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+        const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - (tint >> 24)));
+        const __m128i tintLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
+        auto under = [&](__m128i lanes) {
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(lanes, keep), half);
+            return _mm_add_epi16(tintLanes, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+        };
+        for (; x + 4 <= width; x += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + x * 4);
+            __m128i four = _mm_loadu_si128(at);
+            __m128i low = under(_mm_unpacklo_epi8(four, zero)), high = under(_mm_unpackhi_epi8(four, zero));
+            _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; x < width; ++x) {
+            std::uint32_t pixel = tinted(pixelAt(row, x), tint);
+            std::memcpy(row + x * 4, &pixel, 4);
+        }
+    }
+}
+
+void doubleUp(const std::uint8_t* from, int fromStride, int fromWidth, int fromHeight, Window window, std::uint8_t* to,
+              int toStride) {
+    if (fromWidth <= 0 || fromHeight <= 0) return;
+    int x0 = std::max(window.x0, 0), x1 = std::min(window.x1, 2 * fromWidth);
+    int y0 = std::max(window.y0, 0), y1 = std::min(window.y1, 2 * fromHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    to += static_cast<std::ptrdiff_t>(y0 - window.y0) * toStride + static_cast<std::ptrdiff_t>(x0 - window.x0) * 4;
     // Kept between calls: a blur laid again each frame allocates nothing.
     thread_local std::vector<std::uint16_t> sums;
     sums.resize(static_cast<std::size_t>(fromWidth + 2) * 4 + 8);
     auto row = [&](int y) { return from + static_cast<std::ptrdiff_t>(std::clamp(y, 0, fromHeight - 1)) * fromStride; };
-    for (int y = 0; y < height; ++y) {
+    for (int y = y0; y < y1; ++y) {
         int nearer = y / 2;
         int farther = y % 2 == 0 ? nearer - 1 : nearer + 1;
         verticalSums(row(nearer), row(farther), fromWidth, sums.data());
-        doubledRow(sums.data(), width, tint, to + static_cast<std::ptrdiff_t>(y) * toStride);
+        doubledRow(sums.data(), x0, x1, to + static_cast<std::ptrdiff_t>(y - y0) * toStride);
     }
 }
 

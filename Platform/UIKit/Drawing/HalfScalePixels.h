@@ -1,8 +1,8 @@
 #pragma once
-// The two steps around a blur done at half resolution, on ARGB32
-// premultiplied pixels: halving a block of pixels (each 2 x 2 averaged) and
-// laying the blurred half back at full size under a tint, in one pass.
-// Eight 16-bit lanes at a time where SSE2 is there, the same bytes without.
+// The steps around a blur done at half resolution, on ARGB32 premultiplied
+// pixels: halving a block of pixels (each 2 x 2 averaged), tinting the
+// blurred half, and doubling it back to full size. Eight 16-bit lanes at a
+// time where SSE2 is there, the same bytes without.
 #include <cstdint>
 
 namespace HalfScalePixels {
@@ -12,11 +12,19 @@ namespace HalfScalePixels {
 // counts twice).
 void halve(const std::uint8_t* from, int fromStride, int width, int height, std::uint8_t* to, int toStride);
 
-// Writes `width` x `height` pixels to `to` (width up to twice `fromWidth`,
-// height up to twice `fromHeight`): `from` scaled up twice with bilinear
-// weights (pixel centres, edges repeated), then `tint` (premultiplied
-// ARGB) laid over it.
-void doubleUnderTint(const std::uint8_t* from, int fromStride, int fromWidth, int fromHeight, std::uint8_t* to,
-                     int toStride, int width, int height, std::uint32_t tint);
+// A window of pixels of the doubled picture: columns x0 up to x1, rows y0
+// up to y1 (within twice the half's size).
+struct Window {
+    int x0, y0, x1, y1;
+};
+
+// Lays `tint` (premultiplied ARGB) over the pixels, in place.
+void layTint(std::uint8_t* pixels, int stride, int width, int height, std::uint32_t tint);
+
+// Writes the window's pixels to `to` (pixel (x0, y0) first): `from`, of
+// `fromWidth` x `fromHeight` pixels, scaled up twice with bilinear weights
+// (pixel centres, edges repeated).
+void doubleUp(const std::uint8_t* from, int fromStride, int fromWidth, int fromHeight, Window window, std::uint8_t* to,
+              int toStride);
 
 }  // namespace HalfScalePixels

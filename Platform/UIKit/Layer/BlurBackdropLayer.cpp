@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "BackdropCache.h"
@@ -50,29 +51,73 @@ std::uint32_t premultipliedPixel(const UIColorPtr& color) {
     return byte(c.alpha) << 24 | byte(c.red * c.alpha) << 16 | byte(c.green * c.alpha) << 8 | byte(c.blue * c.alpha);
 }
 
-// Lays a blur over the shape: `pixels` with their corner at device pixel
-// (box.x0, box.y0), each `scale` device pixels wide. A blur at half
-// resolution is scaled up with the tint laid over it in one pass; true
-// when the tint went with it.
-bool layBlur(cairo_t* cr, cairo_surface_t* pixels, PixelRect box, int scale, const CGPath& shape,
-             const UIColorPtr& tint) {
-    if (scale != 2 || (tint && tint->model() == UIColor::Model::Pattern)) {
-        paintPixels(cr, pixels, box.x0, box.y0, scale, shape);
-        return false;
+// The device rectangle of `rect` (user space) where the transform only
+// scales and moves, with its edges on whole device pixels; nothing else.
+std::optional<PixelRect> wholeDevicePixels(const cairo_matrix_t& toDevice, double x0, double y0, double x1, double y1) {
+    if (toDevice.xy != 0 || toDevice.yx != 0 || !(toDevice.xx > 0) || !(toDevice.yy > 0)) return std::nullopt;
+    CGRect device = CGRectMake(toDevice.xx * x0 + toDevice.x0, toDevice.yy * y0 + toDevice.y0, toDevice.xx * (x1 - x0),
+                               toDevice.yy * (y1 - y0));
+    PixelRect inside = PixelRect::inside(device);
+    if (!(inside == PixelRect::enclosing(device))) return std::nullopt;
+    return inside;
+}
+
+// The device pixels of the shape that the clip leaves, when the blur may
+// be written straight into them: a rectangle on whole pixels, clipped to
+// rectangles. False where Cairo must lay it (rounded corners, a clip of
+// another shape, a turned transform).
+bool rectanglesToWrite(cairo_t* cr, CGRect shapeRect, bool rounded, std::vector<PixelRect>& rects) {
+    rects.clear();
+    if (rounded) return false;
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    auto shape = wholeDevicePixels(toDevice, CGRectGetMinX(shapeRect), CGRectGetMinY(shapeRect),
+                                   CGRectGetMaxX(shapeRect), CGRectGetMaxY(shapeRect));
+    if (!shape) return false;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    bool representable = clip->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; representable && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clip->rectangles[i];
+        auto pixels = wholeDevicePixels(toDevice, r.x, r.y, r.x + r.width, r.y + r.height);
+        if (!pixels) representable = false;
+        else if (PixelRect part = pixels->intersection(*shape); !part.isEmpty()) rects.push_back(part);
     }
-    int width = box.x1 - box.x0, height = box.y1 - box.y0;
-    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    // Kept between frames: a blur laid again each frame allocates nothing.
-    thread_local std::vector<unsigned char> scaled;
-    scaled.resize(static_cast<std::size_t>(stride) * height);
+    cairo_rectangle_list_destroy(clip);
+    return representable;
+}
+
+// Lays a blur over the rectangle `rect` (user space) with rounded corners
+// of `cornerRadius`: `pixels` with their corner at device pixel (box.x0,
+// box.y0), each `scale` device pixels wide. A blur at half resolution is
+// scaled up straight into the target's pixels where it can be.
+void layBlur(cairo_t* cr, cairo_surface_t* pixels, PixelRect box, int scale, CGRect rect, double cornerRadius) {
+    thread_local std::vector<PixelRect> rects;
+    if (scale != 2 || !rectanglesToWrite(cr, rect, cornerRadius > 0, rects)) {
+        paintPixels(cr, pixels, box.x0, box.y0, scale, CGPath::pathWithRoundedRect(rect, cornerRadius));
+        return;
+    }
     cairo_surface_flush(pixels);
-    HalfScalePixels::doubleUnderTint(cairo_image_surface_get_data(pixels), cairo_image_surface_get_stride(pixels),
-                                     cairo_image_surface_get_width(pixels), cairo_image_surface_get_height(pixels),
-                                     scaled.data(), stride, width, height, premultipliedPixel(tint));
-    cairo_surface_t* full = cairo_image_surface_create_for_data(scaled.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
-    paintPixels(cr, full, box.x0, box.y0, 1, shape);
-    cairo_surface_destroy(full);
-    return true;
+    const std::uint8_t* half = cairo_image_surface_get_data(pixels);
+    int halfStride = cairo_image_surface_get_stride(pixels);
+    int halfWidth = cairo_image_surface_get_width(pixels), halfHeight = cairo_image_surface_get_height(pixels);
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    int shiftX = static_cast<int>(std::lround(offsetX)), shiftY = static_cast<int>(std::lround(offsetY));
+    PixelRect surface{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    PixelRect laid = box.translated(shiftX, shiftY).intersection(surface);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    int stride = cairo_image_surface_get_stride(target);
+    for (const PixelRect& shown : rects) {
+        PixelRect part = shown.translated(shiftX, shiftY).intersection(laid);
+        if (part.isEmpty()) continue;
+        HalfScalePixels::Window window{part.x0 - box.x0 - shiftX, part.y0 - box.y0 - shiftY, part.x1 - box.x0 - shiftX,
+                                       part.y1 - box.y0 - shiftY};
+        HalfScalePixels::doubleUp(half, halfStride, halfWidth, halfHeight, window,
+                                  data + static_cast<std::ptrdiff_t>(part.y0) * stride + part.x0 * 4, stride);
+        cairo_surface_mark_dirty_rectangle(target, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+    }
 }
 
 // Copies `width` x `height` pixels from `from` into `to`, halved when
@@ -90,8 +135,9 @@ void copyPixels(const unsigned char* from, int fromStride, int width, int height
 
 // Blurs the target's pixels under `rect` (user space) in place, or lays
 // the blur kept from an earlier frame there when the backdrop is unchanged.
-// True when the tint was laid with it.
-bool blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInPixels, std::uint64_t layerId,
+// A blur at half resolution takes the tint before it is scaled up (and is
+// kept with it); true when the tint was laid so.
+bool blurBeneath(cairo_t* cr, CGRect rect, double cornerRadius, double radiusInPixels, std::uint64_t layerId,
                  const UIColorPtr& tint) {
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -124,10 +170,12 @@ bool blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInP
     int shiftX = static_cast<int>(std::lround(offsetX)), shiftY = static_cast<int>(std::lround(offsetY));
     PixelRect box{x0 - shiftX, y0 - shiftY, x1 - shiftX, y1 - shiftY};
     int scale = radiusInPixels >= kHalvedFromRadius ? 2 : 1;
+    bool tintsTheHalf = scale == 2 && !(tint && tint->model() == UIColor::Model::Pattern);
     BackdropCache* cache = BackdropCache::inUse();
     // A smaller box here only means a smaller group around this painting.
     if (const auto* kept = cache ? cache->find(layerId) : nullptr; kept && kept->box.contains(box)) {
-        return layBlur(cr, kept->pixels, kept->box, kept->scale, shape, tint);
+        layBlur(cr, kept->pixels, kept->box, kept->scale, rect, cornerRadius);
+        return kept->scale == 2 && tintsTheHalf;
     }
 
     cairo_surface_flush(target);
@@ -138,10 +186,15 @@ bool blurBeneath(cairo_t* cr, CGRect rect, const CGPath& shape, double radiusInP
     const unsigned char* from = cairo_image_surface_get_data(target) + y0 * fromStride + x0 * 4;
     copyPixels(from, fromStride, x1 - x0, y1 - y0, scale, region);
     BoxBlur::blurSurface(region, radiusInPixels / scale);
-    bool tinted = layBlur(cr, region, box, scale, shape, tint);
+    if (tintsTheHalf) {
+        HalfScalePixels::layTint(cairo_image_surface_get_data(region), cairo_image_surface_get_stride(region), blurWidth,
+                                 blurHeight, premultipliedPixel(tint));
+        cairo_surface_mark_dirty(region);
+    }
+    layBlur(cr, region, box, scale, rect, cornerRadius);
     if (cache) cache->keep(layerId, box, region, scale);
     cairo_surface_destroy(region);
-    return tinted;
+    return tintsTheHalf;
 }
 
 }  // namespace
@@ -166,13 +219,12 @@ CALayerPtr BlurBackdropLayer::makeCopy() const {
 
 void BlurBackdropLayer::renderContentInContext(CGContext& context) {
     cairo_t* cr = context.cairo();
-    CGPath shape = CGPath::pathWithRoundedRect(bounds(), cornerRadius());
-    bool tinted = blurBeneath(cr, bounds(), shape, blurRadius_ * LayerRenderer::pixelScale(context),
+    bool tinted = blurBeneath(cr, bounds(), cornerRadius(), blurRadius_ * LayerRenderer::pixelScale(context),
                               modelLayer()->layerId(), tintColor_);
     if (tintColor_ && !tinted) {
         cairo_save(cr);
         cairo_new_path(cr);
-        appendPathToCairo(cr, shape);
+        appendPathToCairo(cr, CGPath::pathWithRoundedRect(bounds(), cornerRadius()));
         setCairoSource(cr, *tintColor_);
         cairo_fill(cr);
         cairo_restore(cr);

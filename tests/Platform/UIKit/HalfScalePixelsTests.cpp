@@ -64,48 +64,83 @@ TEST(HalfScalePixelsTest, HalvingAveragesEachBlockAndRepeatsAnOddEdge) {
     }
 }
 
-// Doubling under a tint lays the same pixels as Cairo scaling the half up
-// smoothly and filling the tint over it, the two steps it stands for.
-TEST(HalfScalePixelsTest, DoublingUnderATintMatchesASmoothScaleWithTheTintFilledOver) {
+// Cairo's drawing of the steps the half-resolution blur stands for.
+cairo_surface_t* smoothlyScaledUpTwice(cairo_surface_t* half, int width, int height) {
+    cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(scaled);
+    cairo_scale(cr, 2, 2);
+    cairo_set_source_surface(cr, half, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(scaled);
+    return scaled;
+}
+
+void fillOver(cairo_surface_t* surface, double white, double alpha) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, white, white, white, alpha);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
+// Doubling lays the pixels Cairo's smooth scale lays; a window of it,
+// starting on an odd column and row, the same pixels there and nothing
+// beyond.
+TEST(HalfScalePixelsTest, DoublingMatchesASmoothScaleAndAWindowOfItMatchesThatPart) {
+    for (Size size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width);
+        auto half = randomPixels(size.width, size.height, stride, size.width * 7 + size.height);
+        // An odd box: a pixel short of twice the half.
+        int width = 2 * size.width - (size.width % 2), height = 2 * size.height - 1;
+        cairo_surface_t* source =
+            cairo_image_surface_create_for_data(half.data(), CAIRO_FORMAT_ARGB32, size.width, size.height, stride);
+        cairo_surface_t* expected = smoothlyScaledUpTwice(source, width, height);
+        std::vector<std::uint8_t> doubled(static_cast<std::size_t>(width) * height * 4);
+        HalfScalePixels::doubleUp(half.data(), stride, size.width, size.height, {0, 0, width, height}, doubled.data(),
+                                  width * 4);
+        EXPECT_LE(largestDifference(doubled.data(), cairo_image_surface_get_data(expected), width, height, width * 4,
+                                    cairo_image_surface_get_stride(expected)),
+                  1);
+        if (width > 2 && height > 2) {
+            HalfScalePixels::Window window{1, 1, width - 1, height};
+            int windowWidth = window.x1 - window.x0;
+            std::vector<std::uint8_t> part(static_cast<std::size_t>(windowWidth + 1) * height * 4, 0xAB);
+            HalfScalePixels::doubleUp(half.data(), stride, size.width, size.height, window, part.data(),
+                                      (windowWidth + 1) * 4);
+            EXPECT_EQ(largestDifference(part.data(), doubled.data() + width * 4 + 4, windowWidth, height - 1,
+                                        (windowWidth + 1) * 4, width * 4),
+                      0);
+            for (int y = 0; y < height; ++y) EXPECT_EQ(part[(y * (windowWidth + 1) + windowWidth) * 4], 0xAB);
+        }
+        cairo_surface_destroy(expected);
+        cairo_surface_destroy(source);
+    }
+}
+
+// The tint lays the pixels Cairo's fill of the colour over them lays.
+TEST(HalfScalePixelsTest, ATintMatchesTheColourFilledOver) {
     struct Tint {
         double white, alpha;
     };
     for (Tint tint : {Tint{0, 0}, Tint{0.97, 0.82}, Tint{0.11, 0.73}, Tint{1, 1}}) {
-        for (Size size : kSizes) {
-            SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", tint " << tint.white << " at "
-                                            << tint.alpha);
-            int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width);
-            auto half = randomPixels(size.width, size.height, stride, size.width * 7 + size.height);
-            // An odd box: one pixel short of twice the half.
-            int width = 2 * size.width - (size.width % 2), height = 2 * size.height - 1;
-            cairo_surface_t* source =
-                cairo_image_surface_create_for_data(half.data(), CAIRO_FORMAT_ARGB32, size.width, size.height, stride);
-            cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-            cairo_t* cr = cairo_create(expected);
-            cairo_scale(cr, 2, 2);
-            cairo_set_source_surface(cr, source, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-            cairo_set_source_rgba(cr, tint.white, tint.white, tint.white, tint.alpha);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_flush(expected);
-
-            auto byte = [](double value) { return static_cast<std::uint32_t>(std::lround(value * 255)); };
-            std::uint32_t gray = byte(tint.white * tint.alpha);
-            std::uint32_t premultiplied = byte(tint.alpha) << 24 | gray << 16 | gray << 8 | gray;
-            std::vector<std::uint8_t> doubled(static_cast<std::size_t>(width) * height * 4);
-            HalfScalePixels::doubleUnderTint(half.data(), stride, size.width, size.height, doubled.data(), width * 4,
-                                             width, height, premultiplied);
-            EXPECT_LE(largestDifference(doubled.data(), cairo_image_surface_get_data(expected), width, height,
-                                        width * 4, cairo_image_surface_get_stride(expected)),
-                      2);
-            cairo_surface_destroy(expected);
-            cairo_surface_destroy(source);
-        }
+        SCOPED_TRACE(testing::Message() << "white " << tint.white << " at " << tint.alpha);
+        const int width = 37, height = 5;
+        int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+        auto pixels = randomPixels(width, height, stride, 5);
+        auto filled = pixels;
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(filled.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
+        fillOver(surface, tint.white, tint.alpha);
+        cairo_surface_destroy(surface);
+        auto byte = [](double value) { return static_cast<std::uint32_t>(std::lround(value * 255)); };
+        std::uint32_t gray = byte(tint.white * tint.alpha);
+        HalfScalePixels::layTint(pixels.data(), stride, width, height, byte(tint.alpha) << 24 | gray << 16 | gray << 8 | gray);
+        EXPECT_LE(largestDifference(pixels.data(), filled.data(), width, height, stride, stride), 1);
     }
 }
 
