@@ -1,8 +1,19 @@
 #include "BoxBlurLanes.h"
+#include "BoxBlurWideLanes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+namespace BoxBlurLanes {
+
+void padRow(const std::uint8_t* line, int width, int half, std::uint8_t* padded) {
+    for (int i = 0; i < half; ++i) std::memcpy(padded + i * 4, line, 4);
+    std::memcpy(padded + half * 4, line, static_cast<std::size_t>(width) * 4);
+    for (int i = 0; i <= half; ++i) std::memcpy(padded + (half + width + i) * 4, line + (width - 1) * 4, 4);
+}
+
+}  // namespace BoxBlurLanes
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -40,14 +51,6 @@ __m128i twoPixels(const std::uint8_t* first, const std::uint8_t* second) {
     return _mm_unpacklo_epi8(_mm_set_epi32(0, 0, b, a), _mm_setzero_si128());
 }
 
-// A row with `half` copies of its first pixel before it and `half + 1` of
-// its last after it (the last read once the window has passed the end).
-void padRow(const std::uint8_t* line, int width, int half, std::uint8_t* padded) {
-    for (int i = 0; i < half; ++i) std::memcpy(padded + i * 4, line, 4);
-    std::memcpy(padded + half * 4, line, static_cast<std::size_t>(width) * 4);
-    for (int i = 0; i <= half; ++i) std::memcpy(padded + (half + width + i) * 4, line + (width - 1) * 4, 4);
-}
-
 // One box pass along the rows, two rows at a time (one per half of the lanes).
 void rowsPass(std::uint8_t* data, int width, int height, int stride, int size, std::vector<std::uint8_t>& pads) {
     const int half = size / 2;
@@ -59,8 +62,8 @@ void rowsPass(std::uint8_t* data, int width, int height, int stride, int size, s
     for (int y = 0; y < height; y += 2) {
         std::uint8_t* line = data + static_cast<std::ptrdiff_t>(y) * stride;
         std::uint8_t* next = y + 1 < height ? line + stride : nullptr;
-        padRow(line, width, half, first);
-        padRow(next ? next : line, width, half, second);
+        BoxBlurLanes::padRow(line, width, half, first);
+        BoxBlurLanes::padRow(next ? next : line, width, half, second);
         __m128i sums = _mm_setzero_si128();
         for (int i = 0; i < size; ++i) sums = _mm_add_epi16(sums, twoPixels(first + i * 4, second + i * 4));
         for (int x = 0; x < width; ++x) {
@@ -125,8 +128,12 @@ void columnsPass(std::uint8_t* data, int rowBytes, int height, int stride, int s
 
 namespace BoxBlurLanes {
 
-bool blurThreeTimes(std::uint8_t* data, int width, int height, int stride, int size) {
+bool blurThreeTimes(std::uint8_t* data, int width, int height, int stride, int size, Lanes lanes) {
     if (size > kLargestBox || size < 2) return false;  // a box of one: its reciprocal needs 17 bits
+    if (lanes == Lanes::Widest && BoxBlurWideLanes::available()) {
+        BoxBlurWideLanes::blurThreeTimes(data, width, height, stride, size);
+        return true;
+    }
     // Kept between blurs: a frame that blurs again reuses the memory.
     thread_local std::vector<std::uint8_t> scratch;
     thread_local std::vector<std::uint16_t> sums;
@@ -143,7 +150,7 @@ bool blurThreeTimes(std::uint8_t* data, int width, int height, int stride, int s
 
 namespace BoxBlurLanes {
 
-bool blurThreeTimes(std::uint8_t*, int, int, int, int) {
+bool blurThreeTimes(std::uint8_t*, int, int, int, int, Lanes) {
     return false;
 }
 

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "BoxBlur.h"
+#include "BoxBlurLanes.h"
+#include "BoxBlurWideLanes.h"
 
 namespace {
 
@@ -65,6 +68,31 @@ TEST(BoxBlurTest, GivesExactlyTheBytesOfThePlainBoxBlur) {
                 << blur.width << " x " << blur.height << " radius " << blur.radius << ", row " << y;
         }
         cairo_surface_destroy(surface);
+    }
+}
+
+// Both widths of lanes give the plain blur's bytes, whichever the surface
+// takes: heights that leave one to three rows over after groups of four,
+// widths that leave bytes over after whole vectors.
+TEST(BoxBlurTest, EachWidthOfLanesGivesThePlainBoxBlursBytes) {
+    std::vector<BoxBlurLanes::Lanes> widths = {BoxBlurLanes::Lanes::Eight};
+    if (BoxBlurWideLanes::available()) widths.push_back(BoxBlurLanes::Lanes::Widest);
+    std::mt19937 random(11);
+    for (auto lanes : widths) {
+        for (auto [width, height, size] : {std::tuple{37, 23, 7}, std::tuple{5, 42, 23}, std::tuple{64, 3, 57},
+                                           std::tuple{9, 1, 3}, std::tuple{130, 6, 255}}) {
+            int stride = width * 4 + 12;
+            std::vector<std::uint8_t> data(static_cast<std::size_t>(stride) * height);
+            for (auto& byte : data) byte = static_cast<std::uint8_t>(random());
+            auto expected = data;
+            referenceBlur(expected, width, height, stride, 4, size);
+            ASSERT_TRUE(BoxBlurLanes::blurThreeTimes(data.data(), width, height, stride, size, lanes));
+            for (int y = 0; y < height; ++y) {
+                ASSERT_EQ(std::memcmp(data.data() + y * stride, expected.data() + y * stride, width * 4), 0)
+                    << (lanes == BoxBlurLanes::Lanes::Eight ? "eight" : "widest") << " lanes, " << width << " x "
+                    << height << " box " << size << ", row " << y;
+            }
+        }
     }
 }
 
