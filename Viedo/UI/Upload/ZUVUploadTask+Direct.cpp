@@ -9,7 +9,6 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
-#include "DispatchQueue.h"
 #include "UI/Upload/ZUVUploadTask.h"
 
 namespace {
@@ -71,15 +70,16 @@ void ZUVUploadTask::sendDirect(const std::string& path, const std::shared_ptr<ZU
             if (result && result->errcode == kDailyLimitErrcode) PostNotification(kTouchLimitNotification);
             task->callbackFinalUploaded(draft, false, result);
         },
+        // Progress arrives on the main queue, each report before the reply
+        // it precedes: told at once, the last one is never overtaken by
+        // the outcome.
         [weakSelf](const TransferProgress& progress) {
             if (progress.totalUnitCount <= 0) return;
             const double fraction = static_cast<double>(progress.completedUnitCount) /
                                     static_cast<double>(progress.totalUnitCount);
-            DispatchQueue::main()->async([weakSelf, fraction] {
-                auto task = weakSelf.lock();
-                if (!task || !task->uploading()) return;
-                PostNotification(kBeginNotification);
-                task->reportProgress(fraction);
-            });
+            auto task = weakSelf.lock();
+            if (!task || !task->uploading()) return;
+            PostNotification(kBeginNotification);
+            task->reportProgress(fraction);
         });
 }
