@@ -13,6 +13,16 @@ void padRow(const std::uint8_t* line, int width, int half, std::uint8_t* padded)
     for (int i = 0; i <= half; ++i) std::memcpy(padded + (half + width + i) * 4, line + (width - 1) * 4, 4);
 }
 
+void copyRowsPadded(const std::uint8_t* data, int rowBytes, int height, int stride, int paddedBytes,
+                    std::vector<std::uint8_t>& rows) {
+    rows.resize(static_cast<std::size_t>(paddedBytes) * height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* copy = rows.data() + static_cast<std::size_t>(y) * paddedBytes;
+        std::memcpy(copy, data + static_cast<std::ptrdiff_t>(y) * stride, rowBytes);
+        std::memset(copy + rowBytes, 0, paddedBytes - rowBytes);
+    }
+}
+
 }  // namespace BoxBlurLanes
 
 #if defined(__SSE2__)
@@ -85,12 +95,7 @@ void columnsPass(std::uint8_t* data, int rowBytes, int height, int stride, int s
     const int half = size / 2;
     const LaneAverage average(size);
     const int lanesBytes = (rowBytes + 15) / 16 * 16;  // rows padded to whole vectors
-    input.resize(static_cast<std::size_t>(lanesBytes) * height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* copy = input.data() + static_cast<std::size_t>(y) * lanesBytes;
-        std::memcpy(copy, data + static_cast<std::ptrdiff_t>(y) * stride, rowBytes);
-        std::memset(copy + rowBytes, 0, lanesBytes - rowBytes);
-    }
+    BoxBlurLanes::copyRowsPadded(data, rowBytes, height, stride, lanesBytes, input);
     auto row = [&](int y) { return input.data() + static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * lanesBytes; };
     sums.assign(lanesBytes, 0);
     const __m128i zero = _mm_setzero_si128();

@@ -3,6 +3,7 @@
 // (SSE2): the same arithmetic, the same bytes, several times faster. For
 // boxes of up to 255 samples, whose sums fit 16 bits.
 #include <cstdint>
+#include <vector>
 
 namespace BoxBlurLanes {
 
@@ -12,6 +13,12 @@ inline constexpr int kLargestBox = 255;
 // first pixel before it and `half + 1` of its last after it (the last read
 // once a sliding window has passed the end).
 void padRow(const std::uint8_t* line, int width, int half, std::uint8_t* padded);
+
+// Copies `height` rows of `rowBytes` bytes into `rows`, each padded with
+// zeros to `paddedBytes` (whole vectors): the input a pass down the columns
+// reads while it writes the surface.
+void copyRowsPadded(const std::uint8_t* data, int rowBytes, int height, int stride, int paddedBytes,
+                    std::vector<std::uint8_t>& rows);
 
 // Eight lanes, or sixteen where the processor has them (BoxBlurWideLanes).
 enum class Lanes { Eight, Widest };

@@ -143,12 +143,7 @@ WIDE void columnsPass(std::uint8_t* data, int rowBytes, int height, int stride, 
     const int half = size / 2;
     const Divisor divisor = divisorFor(size);
     const int lanesBytes = (rowBytes + 31) / 32 * 32;  // rows padded to whole vectors
-    input.resize(static_cast<std::size_t>(lanesBytes) * height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* copy = input.data() + static_cast<std::size_t>(y) * lanesBytes;
-        std::memcpy(copy, data + static_cast<std::ptrdiff_t>(y) * stride, rowBytes);
-        std::memset(copy + rowBytes, 0, lanesBytes - rowBytes);
-    }
+    BoxBlurLanes::copyRowsPadded(data, rowBytes, height, stride, lanesBytes, input);
     auto row = [&](int y) { return input.data() + static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * lanesBytes; };
     sums.assign(lanesBytes, 0);
     for (int y = -half; y <= half; ++y) addRow(sums.data(), row(y), nullptr, lanesBytes);
