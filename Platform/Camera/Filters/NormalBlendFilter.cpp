@@ -4,25 +4,9 @@
 #include <cstring>
 
 #include "FramePixels.h"
+#include "PremultipliedOver.h"
 
 namespace {
-
-// One premultiplied BGRA pixel over another: each byte c = o + b x (255 -
-// a) / 255, rounded (the division by 255 done exactly with the usual
-// add-and-shift).
-inline std::uint32_t over(std::uint32_t overlay, std::uint32_t base) {
-    std::uint32_t inverse = 255 - (overlay >> 24);
-    auto scale = [inverse](std::uint32_t channel) {
-        std::uint32_t product = channel * inverse + 128;
-        return (product + (product >> 8)) >> 8;
-    };
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::uint32_t channel = ((overlay >> shift) & 0xFF) + scale((base >> shift) & 0xFF);
-        result |= (channel > 255 ? 255 : channel) << shift;
-    }
-    return result;
-}
 
 // The overlay's columns [left, right) and rows [top, bottom) that hold
 // every pixel that is not clear; empty when there is none.
@@ -78,7 +62,7 @@ CGImagePtr NormalBlendFilter::renderFrame(const std::vector<CGImagePtr>& inputs)
                 std::uint32_t pixel = top[columnMap_[x]];
                 std::uint32_t alpha = pixel >> 24;
                 if (alpha == 0) continue;
-                out[x] = alpha == 255 ? pixel : over(pixel, under[x]);
+                out[x] = alpha == 255 ? pixel : premultipliedOver(pixel, under[x]);
             }
         }
     });

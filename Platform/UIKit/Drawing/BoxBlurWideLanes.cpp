@@ -39,8 +39,8 @@ WIDE inline __m256i widened(const std::uint8_t* from) {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
 }
 
-// A 4 x 4 block of 32-bit pixels turned over: the four pixels of `in[i]`
-// become pixel i of each `out[j]`.
+// A 4 x 4 block of 32-bit pixels turned over: pixel j of `in[i]` becomes
+// pixel i of `out[j]`.
 inline void turnBlock(const std::uint8_t* const in[4], std::uint8_t* const out[4]) {
     auto load = [&](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[i])); };
     __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);

@@ -1,4 +1,5 @@
 #include "HalfScalePixels.h"
+#include "PremultipliedOver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,19 +24,6 @@ std::uint32_t pixelAt(const std::uint8_t* row, int x) {
     std::uint32_t pixel;
     std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
     return pixel;
-}
-
-// a * b / 255 for bytes, rounded as compositing rounds it.
-inline unsigned multiplyBytes(unsigned a, unsigned b) {
-    unsigned t = a * b + 128;
-    return ((t >> 8) + t) >> 8;
-}
-
-std::uint32_t tinted(std::uint32_t pixel, std::uint32_t tint) {
-    unsigned keep = 255 - (tint >> 24);
-    std::uint32_t out = 0;
-    for (int c = 0; c < 32; c += 8) out |= (((tint >> c) & 0xFF) + multiplyBytes((pixel >> c) & 0xFF, keep)) << c;
-    return out;
 }
 
 // One pixel of the doubled row: sixteenths summed from the row's vertical
@@ -172,7 +160,7 @@ void layTint(std::uint8_t* pixels, int stride, int width, int height, std::uint3
         }
 #endif
         for (; x < width; ++x) {
-            std::uint32_t pixel = tinted(pixelAt(row, x), tint);
+            std::uint32_t pixel = premultipliedOver(tint, pixelAt(row, x));
             std::memcpy(row + x * 4, &pixel, 4);
         }
     }

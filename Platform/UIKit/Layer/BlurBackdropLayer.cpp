@@ -86,11 +86,19 @@ bool rectanglesToWrite(cairo_t* cr, CGRect shapeRect, bool rounded, std::vector<
     return representable;
 }
 
+// Whether a blur done at `scale` takes the tint on its half-resolution
+// pixels, before they are scaled up (a pattern is filled over it instead).
+bool tintsTheHalf(int scale, const UIColorPtr& tint) {
+    return scale == 2 && !(tint && tint->model() == UIColor::Model::Pattern);
+}
+
 // Lays a blur over the rectangle `rect` (user space) with rounded corners
 // of `cornerRadius`: `pixels` with their corner at device pixel (box.x0,
-// box.y0), each `scale` device pixels wide. A blur at half resolution is
+// box.y0), each `scale` device pixels wide; device pixel (x, y) is the
+// target's pixel (x + shiftX, y + shiftY). A blur at half resolution is
 // scaled up straight into the target's pixels where it can be.
-void layBlur(cairo_t* cr, cairo_surface_t* pixels, PixelRect box, int scale, CGRect rect, double cornerRadius) {
+void layBlur(cairo_t* cr, cairo_surface_t* pixels, PixelRect box, int scale, int shiftX, int shiftY, CGRect rect,
+             double cornerRadius) {
     thread_local std::vector<PixelRect> rects;
     if (scale != 2 || !rectanglesToWrite(cr, rect, cornerRadius > 0, rects)) {
         paintPixels(cr, pixels, box.x0, box.y0, scale, CGPath::pathWithRoundedRect(rect, cornerRadius));
@@ -101,9 +109,6 @@ void layBlur(cairo_t* cr, cairo_surface_t* pixels, PixelRect box, int scale, CGR
     int halfStride = cairo_image_surface_get_stride(pixels);
     int halfWidth = cairo_image_surface_get_width(pixels), halfHeight = cairo_image_surface_get_height(pixels);
     cairo_surface_t* target = cairo_get_group_target(cr);
-    double offsetX = 0, offsetY = 0;
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    int shiftX = static_cast<int>(std::lround(offsetX)), shiftY = static_cast<int>(std::lround(offsetY));
     PixelRect surface{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
     PixelRect laid = box.translated(shiftX, shiftY).intersection(surface);
     cairo_surface_flush(target);
@@ -170,12 +175,11 @@ bool blurBeneath(cairo_t* cr, CGRect rect, double cornerRadius, double radiusInP
     int shiftX = static_cast<int>(std::lround(offsetX)), shiftY = static_cast<int>(std::lround(offsetY));
     PixelRect box{x0 - shiftX, y0 - shiftY, x1 - shiftX, y1 - shiftY};
     int scale = radiusInPixels >= kHalvedFromRadius ? 2 : 1;
-    bool tintsTheHalf = scale == 2 && !(tint && tint->model() == UIColor::Model::Pattern);
     BackdropCache* cache = BackdropCache::inUse();
     // A smaller box here only means a smaller group around this painting.
     if (const auto* kept = cache ? cache->find(layerId) : nullptr; kept && kept->box.contains(box)) {
-        layBlur(cr, kept->pixels, kept->box, kept->scale, rect, cornerRadius);
-        return kept->scale == 2 && tintsTheHalf;
+        layBlur(cr, kept->pixels, kept->box, kept->scale, shiftX, shiftY, rect, cornerRadius);
+        return tintsTheHalf(kept->scale, tint);
     }
 
     cairo_surface_flush(target);
@@ -186,15 +190,16 @@ bool blurBeneath(cairo_t* cr, CGRect rect, double cornerRadius, double radiusInP
     const unsigned char* from = cairo_image_surface_get_data(target) + y0 * fromStride + x0 * 4;
     copyPixels(from, fromStride, x1 - x0, y1 - y0, scale, region);
     BoxBlur::blurSurface(region, radiusInPixels / scale);
-    if (tintsTheHalf) {
+    bool tinted = tintsTheHalf(scale, tint);
+    if (tinted) {
         HalfScalePixels::layTint(cairo_image_surface_get_data(region), cairo_image_surface_get_stride(region), blurWidth,
                                  blurHeight, premultipliedPixel(tint));
         cairo_surface_mark_dirty(region);
     }
-    layBlur(cr, region, box, scale, rect, cornerRadius);
+    layBlur(cr, region, box, scale, shiftX, shiftY, rect, cornerRadius);
     if (cache) cache->keep(layerId, box, region, scale);
     cairo_surface_destroy(region);
-    return tintsTheHalf;
+    return tinted;
 }
 
 }  // namespace
