@@ -45,6 +45,7 @@
 #include "PictureMemoryUse.h"
 #include "PixelMemoryPool.h"
 #include "PlaybackPipeline.h"
+#include "ProcessMemory.h"
 #include "SampleMedia.h"
 
 namespace {
@@ -306,6 +307,7 @@ double memoryWhilePlaying(double seconds) {
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ProcessMemory::keepFreedMemory();  // as the app does
     benchmark::Initialize(&argc, argv);
     if (playedClip().empty() || silentClip().empty()) return 1;
     RatioReporter reporter;
