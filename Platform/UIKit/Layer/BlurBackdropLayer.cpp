@@ -87,9 +87,10 @@ bool rectanglesToWrite(cairo_t* cr, CGRect shapeRect, bool rounded, std::vector<
 }
 
 // Whether a blur done at `scale` takes the tint on its half-resolution
-// pixels, before they are scaled up (a pattern is filled over it instead).
+// pixels, before they are scaled up (a pattern is filled over it instead;
+// no tint, nothing to lay).
 bool tintsTheHalf(int scale, const UIColorPtr& tint) {
-    return scale == 2 && !(tint && tint->model() == UIColor::Model::Pattern);
+    return scale == 2 && tint && tint->model() != UIColor::Model::Pattern;
 }
 
 // Lays a blur over the rectangle `rect` (user space) with rounded corners
