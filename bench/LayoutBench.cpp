@@ -4,26 +4,30 @@
 // figures are the layout's own cost; the Pango variants measure with the
 // app's engine, each new row with texts of its own (as a feed's rows are),
 // beside the raw Pango work of laying those texts out once. Two figures are
-// judged (FIGURE lines for bench/run.sh):
+// judged (FIGURE lines for bench/run.sh), each the median over interleaved
+// rounds of the main thread's CPU, on one core (bench/run.sh pins it):
 //
 //   a reused row given new texts and laid out again: goal <= 30 us beyond
 //     the raw Pango layout of those texts
 //   a new row's first layout: goal <= 1.3 x the raw Pango work of its texts
 //
-//   bench_LayoutBench   (time per iteration = time per layout)
+//   bench_LayoutBench [--rounds=N] [Google Benchmark flags]
+//     (time per iteration = time per layout)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ConstraintMaker.h"
+#include "Median.h"
 #include "NSAttributedString.h"
 #include "ProcessMemory.h"
-#include "RatioReporter.h"
 #include "TextLayoutEngine.h"
+#include "ThreadCpuTime.h"
 #include "UIButton.h"
 #include "UILabel.h"
 
@@ -188,22 +192,6 @@ BENCHMARK(BM_RowFirstLayout)
     ->UseRealTime()
     ->MeasureProcessCPUTime();  // CPU of every thread
 
-// With Pango: a new row of new texts, made and constrained (not timed),
-// then laid out for the first time (timed).
-void BM_RowFirstLayoutPango(benchmark::State& state) {
-    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
-    makeRow(375)->layoutIfNeeded();  // the fonts loaded
-    int serial = 0;
-    UIViewPtr row;
-    for (auto _ : state) {
-        state.PauseTiming();
-        row = makeRow(375, RowTexts(++serial));  // the last row goes here, untimed too
-        state.ResumeTiming();
-        row->layoutIfNeeded();
-    }
-}
-BENCHMARK(BM_RowFirstLayoutPango)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-
 // With Pango: the row resized between two widths and laid out again.
 void BM_RowRelayoutPango(benchmark::State& state) {
     TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
@@ -218,26 +206,6 @@ void BM_RowRelayoutPango(benchmark::State& state) {
 }
 BENCHMARK(BM_RowRelayoutPango)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-// With Pango: a row reused for another video, as a list's cell is: its
-// texts that differ from row to row (nickname, plays, description) set
-// anew, then laid out again (both timed).
-void BM_RowNewTextsRelayoutPango(benchmark::State& state) {
-    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
-    auto row = makeRow(375);
-    row->layoutIfNeeded();
-    auto text = [&](std::size_t index) { return std::static_pointer_cast<UILabel>(row->subviews()[index]); };
-    auto nick = text(1), plays = text(3), description = text(8);
-    int serial = 0;
-    for (auto _ : state) {
-        RowTexts texts(++serial);
-        nick->setText(texts.nick);
-        plays->setText(texts.plays);
-        description->setText(texts.description);
-        row->layoutIfNeeded();
-    }
-}
-BENCHMARK(BM_RowNewTextsRelayoutPango)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-
 // Lays each one-line text out once with Pango, and the description wrapped
 // at the row's width, keeping nothing.
 void layOutOnceWithPango(const std::vector<std::pair<std::string, double>>& lines, const std::string& description) {
@@ -251,29 +219,92 @@ void layOutOnceWithPango(const std::vector<std::pair<std::string, double>>& line
     benchmark::DoNotOptimize(engine->layout(*NSAttributedString::create(description, font(15)), wrapped));
 }
 
-// The raw work of those new texts.
-void BM_RawPangoNewTexts(benchmark::State& state) {
-    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
-    int serial = 0;
-    for (auto _ : state) {
-        RowTexts texts(++serial);
-        layOutOnceWithPango({{texts.nick, 14}, {texts.plays, 11}}, texts.description);
-    }
+// Microseconds of this thread's CPU that `work` takes.
+template <class Work>
+double cpuMicroseconds(Work&& work) {
+    const double start = threadCpuMs();
+    work();
+    return (threadCpuMs() - start) * 1e3;
 }
-BENCHMARK(BM_RawPangoNewTexts)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-// The raw work in a new row: each of its texts.
-void BM_RawPangoRowTexts(benchmark::State& state) {
-    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
-    int serial = 0;
-    for (auto _ : state) {
-        RowTexts texts(++serial);
-        layOutOnceWithPango({{texts.nick, 14}, {texts.time, 11}, {texts.plays, 11}, {texts.duration, 11},
-                             {"follow", 15}, {"like 1024", 15}},
-                            texts.description);
+// The judged steps with Pango, one row's worth each, every one with texts
+// no step had before (as a feed's rows have).
+class PangoRowSteps {
+public:
+    PangoRowSteps() {
+        TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+        makeRow(375)->layoutIfNeeded();  // the fonts loaded
+        reused_->layoutIfNeeded();
     }
+
+    // A row reused for another video, as a list's cell is: its texts that
+    // differ from row to row (nickname, plays, description) set anew, then
+    // laid out again.
+    double reusedRowGivenNewTexts() {
+        RowTexts texts(++serial_);
+        return cpuMicroseconds([&] {
+            label(1).setText(texts.nick);
+            label(3).setText(texts.plays);
+            label(8).setText(texts.description);
+            reused_->layoutIfNeeded();
+        });
+    }
+    // The raw work of those new texts.
+    double rawPangoOfNewTexts() {
+        RowTexts texts(++serial_);
+        return cpuMicroseconds([&] { layOutOnceWithPango({{texts.nick, 14}, {texts.plays, 11}}, texts.description); });
+    }
+    // A new row of new texts, made and constrained (not timed), then laid
+    // out for the first time.
+    double newRowFirstLayout() {
+        UIViewPtr row = makeRow(375, RowTexts(++serial_));
+        return cpuMicroseconds([&] { row->layoutIfNeeded(); });
+    }
+    // The raw work in a new row: each of its texts.
+    double rawPangoOfRowTexts() {
+        RowTexts texts(++serial_);
+        return cpuMicroseconds([&] {
+            layOutOnceWithPango({{texts.nick, 14}, {texts.time, 11}, {texts.plays, 11}, {texts.duration, 11},
+                                 {"follow", 15}, {"like 1024", 15}},
+                                texts.description);
+        });
+    }
+
+private:
+    UIViewPtr reused_ = makeRow(375);
+    int serial_ = 0;
+
+    UILabel& label(std::size_t index) { return static_cast<UILabel&>(*reused_->subviews()[index]); }
+};
+
+// Per-step microseconds of two steps timed in interleaved rounds (the
+// measured step first in even rounds, the baseline first in odd ones), so
+// that a change in the machine's load touches both alike.
+struct RoundTimes {
+    std::vector<double> measured, baseline;
+};
+
+template <class Measured, class Baseline>
+RoundTimes interleavedRounds(int rounds, int stepsPerRound, Measured&& measured, Baseline&& baseline) {
+    auto perStep = [&](auto& step) {
+        double total = 0;
+        for (int i = 0; i < stepsPerRound; ++i) total += step();
+        return total / stepsPerRound;
+    };
+    perStep(measured);  // warm-up, not kept
+    perStep(baseline);
+    RoundTimes times;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            times.measured.push_back(perStep(measured));
+            times.baseline.push_back(perStep(baseline));
+        } else {
+            times.baseline.push_back(perStep(baseline));
+            times.measured.push_back(perStep(measured));
+        }
+    }
+    return times;
 }
-BENCHMARK(BM_RawPangoRowTexts)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // A figure against its goal, and its FIGURE line for bench/run.sh.
 void printFigure(const char* figure, const char* measure, double value, double goal) {
@@ -285,22 +316,36 @@ void printFigure(const char* figure, const char* measure, double value, double g
 
 int main(int argc, char** argv) {
     ProcessMemory::keepFreedMemory();  // as the app does
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    int rounds = 15;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
+        else rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    auto& ms = reporter.milliseconds;
-    auto has = [&](std::initializer_list<const char*> names) {
-        return std::all_of(names.begin(), names.end(), [&](const char* name) { return ms.count(name) > 0; });
-    };
-    // The times are per iteration in the benchmarks' unit (microseconds).
-    if (has({"BM_RowNewTextsRelayoutPango", "BM_RawPangoNewTexts"})) {
-        printFigure("reused row given new texts, beyond their raw Pango layout", "us",
-                    ms["BM_RowNewTextsRelayoutPango"] - ms["BM_RawPangoNewTexts"], 30);
+
+    // The judged figures: medians over interleaved rounds of 100 rows a side.
+    constexpr int kRowsPerRound = 100;
+    PangoRowSteps steps;
+    RoundTimes reused = interleavedRounds(
+        rounds, kRowsPerRound, [&] { return steps.reusedRowGivenNewTexts(); },
+        [&] { return steps.rawPangoOfNewTexts(); });
+    RoundTimes first = interleavedRounds(
+        rounds, kRowsPerRound, [&] { return steps.newRowFirstLayout(); }, [&] { return steps.rawPangoOfRowTexts(); });
+    std::vector<double> beyond, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        beyond.push_back(reused.measured[round] - reused.baseline[round]);
+        ratios.push_back(first.measured[round] / first.baseline[round]);
     }
-    if (has({"BM_RowFirstLayoutPango", "BM_RawPangoRowTexts"})) {
-        printFigure("first layout of a new row / raw Pango of its texts", "ratio",
-                    ms["BM_RowFirstLayoutPango"] / ms["BM_RawPangoRowTexts"], 1.3);
-    }
+    std::printf("median of %d interleaved rounds of %d rows a side, this thread's CPU:\n", rounds, kRowsPerRound);
+    std::printf("  reused row given new texts %.1f us, raw Pango of those texts %.1f us\n", median(reused.measured),
+                median(reused.baseline));
+    std::printf("  new row's first layout %.1f us, raw Pango of its texts %.1f us\n", median(first.measured),
+                median(first.baseline));
+    printFigure("reused row given new texts, beyond their raw Pango layout", "us", median(beyond), 30);
+    printFigure("first layout of a new row / raw Pango of its texts", "ratio", median(ratios), 1.3);
     return 0;
 }
