@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "SQLiteResultSet.h"
 #include "SQLiteStatement.h"
 
@@ -75,7 +77,7 @@ size_t SQLiteDatabase::cachedStatementCount() const {
     return count;
 }
 
-std::shared_ptr<SQLiteStatement> SQLiteDatabase::prepare(const std::string& sql) {
+std::shared_ptr<SQLiteStatement> SQLiteDatabase::prepare(std::string_view sql) {
     wrapperError_.clear();
     if (!connection_) {
         setWrapperError("database is closed");
@@ -92,26 +94,26 @@ std::shared_ptr<SQLiteStatement> SQLiteDatabase::prepare(const std::string& sql)
         }
     }
     sqlite3_stmt* handle = nullptr;
-    if (sqlite3_prepare_v2(connection_, sql.c_str(), static_cast<int>(sql.size() + 1), &handle, nullptr) !=
-        SQLITE_OK) {
+    if (sql.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &handle, nullptr) != SQLITE_OK) {
         sqlite3_finalize(handle);
         return nullptr;
     }
     if (!handle) {
-        setWrapperError("empty statement: " + sql);
+        setWrapperError("empty statement: " + std::string(sql));
         return nullptr;
     }
-    auto statement = std::make_shared<SQLiteStatement>(handle, sql);
-    if (shouldCacheStatements_) cachedStatements_[sql].push_back(statement);
+    auto statement = std::make_shared<SQLiteStatement>(handle, std::string(sql));
+    if (shouldCacheStatements_) cachedStatements_[statement->sql()].push_back(statement);
     return statement;
 }
 
-std::shared_ptr<SQLiteStatement> SQLiteDatabase::prepareBound(const std::string& sql, const SQLiteValues& values) {
+std::shared_ptr<SQLiteStatement> SQLiteDatabase::prepareBound(std::string_view sql, std::span<const SQLiteValue> values) {
     auto statement = prepare(sql);
     if (!statement) return nullptr;
     if (statement->parameterCount() != static_cast<int>(values.size())) {
         setWrapperError("statement has " + std::to_string(statement->parameterCount()) + " parameters, " +
-                        std::to_string(values.size()) + " values given: " + sql);
+                        std::to_string(values.size()) + " values given: " + std::string(sql));
         return nullptr;
     }
     if (statement->bind(values) != SQLITE_OK) {
@@ -121,7 +123,7 @@ std::shared_ptr<SQLiteStatement> SQLiteDatabase::prepareBound(const std::string&
     return statement;
 }
 
-bool SQLiteDatabase::executeUpdate(const std::string& sql, const SQLiteValues& values) {
+bool SQLiteDatabase::runUpdate(std::string_view sql, std::span<const SQLiteValue> values) {
     auto statement = prepareBound(sql, values);
     if (!statement) return false;
     int result = SQLITE_ROW;
@@ -131,7 +133,20 @@ bool SQLiteDatabase::executeUpdate(const std::string& sql, const SQLiteValues& v
     return result == SQLITE_DONE;
 }
 
-std::shared_ptr<SQLiteResultSet> SQLiteDatabase::executeQuery(const std::string& sql, const SQLiteValues& values) {
+bool SQLiteDatabase::executeUpdate(std::string_view sql, std::initializer_list<SQLiteValue> values) {
+    return runUpdate(sql, {values.begin(), values.size()});
+}
+
+bool SQLiteDatabase::executeUpdate(std::string_view sql, const SQLiteValues& values) {
+    return runUpdate(sql, values);
+}
+
+std::shared_ptr<SQLiteResultSet> SQLiteDatabase::executeQuery(std::string_view sql,
+                                                              std::initializer_list<SQLiteValue> values) {
+    return SQLiteResultSet::create(prepareBound(sql, {values.begin(), values.size()}));
+}
+
+std::shared_ptr<SQLiteResultSet> SQLiteDatabase::executeQuery(std::string_view sql, const SQLiteValues& values) {
     return SQLiteResultSet::create(prepareBound(sql, values));
 }
 

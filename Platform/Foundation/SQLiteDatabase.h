@@ -6,8 +6,11 @@
 // (SQLiteValue); a statement whose parameter count differs from the values
 // given fails without running.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,11 +36,14 @@ public:
     void close();
 
     // Runs a statement that answers no rows (rows it does answer are
-    // stepped over); true when it ran to the end.
-    bool executeUpdate(const std::string& sql, const SQLiteValues& values = {});
+    // stepped over); true when it ran to the end. Values written in braces
+    // at the call are bound where they stand, with no list made of them.
+    bool executeUpdate(std::string_view sql, std::initializer_list<SQLiteValue> values);
+    bool executeUpdate(std::string_view sql, const SQLiteValues& values = {});
     // Prepares a query and answers its cursor, before the first row; null
     // when the statement cannot be prepared or bound.
-    std::shared_ptr<SQLiteResultSet> executeQuery(const std::string& sql, const SQLiteValues& values = {});
+    std::shared_ptr<SQLiteResultSet> executeQuery(std::string_view sql, std::initializer_list<SQLiteValue> values);
+    std::shared_ptr<SQLiteResultSet> executeQuery(std::string_view sql, const SQLiteValues& values = {});
 
     bool beginTransaction();
     bool commit();
@@ -60,14 +66,22 @@ public:
 private:
     // A statement ready to bind: from the cache when one is free, else newly
     // prepared (and cached when caching is on). Null on failure.
-    std::shared_ptr<SQLiteStatement> prepare(const std::string& sql);
-    std::shared_ptr<SQLiteStatement> prepareBound(const std::string& sql, const SQLiteValues& values);
+    std::shared_ptr<SQLiteStatement> prepare(std::string_view sql);
+    std::shared_ptr<SQLiteStatement> prepareBound(std::string_view sql, std::span<const SQLiteValue> values);
+    bool runUpdate(std::string_view sql, std::span<const SQLiteValue> values);
     void setWrapperError(std::string message);
 
     std::string path_;
     sqlite3* connection_ = nullptr;
     bool shouldCacheStatements_ = false;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<SQLiteStatement>>> cachedStatements_;
+    // Found by the caller's text as it stands: a statement run row after
+    // row is looked up without a copy of its SQL.
+    struct SQLHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+    };
+    std::unordered_map<std::string, std::vector<std::shared_ptr<SQLiteStatement>>, SQLHash, std::equal_to<>>
+        cachedStatements_;
     // Errors the wrapper finds itself (closed connection, wrong parameter
     // count); empty when the connection's own error applies.
     std::string wrapperError_;

@@ -13,7 +13,7 @@ int SQLiteStatement::parameterCount() const {
     return sqlite3_bind_parameter_count(statement_);
 }
 
-int SQLiteStatement::bind(const SQLiteValues& values) {
+int SQLiteStatement::bind(std::span<const SQLiteValue> values) {
     int index = 0;
     for (const auto& value : values) {
         ++index;

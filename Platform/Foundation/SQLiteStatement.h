@@ -4,6 +4,7 @@
 // while it walks the rows, so a second query with the same SQL prepares a
 // statement of its own instead of resetting the first one under it.
 #include <atomic>
+#include <span>
 #include <string>
 
 #include "SQLiteValue.h"
@@ -24,7 +25,7 @@ public:
     int parameterCount() const;
     // Binds the values to the positional parameters, first value to the
     // first `?`. Answers an SQLite result code.
-    int bind(const SQLiteValues& values);
+    int bind(std::span<const SQLiteValue> values);
     // Makes the statement ready to run again; its next use binds every
     // parameter (the database checks the count).
     void reset();

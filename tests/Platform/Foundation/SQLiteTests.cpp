@@ -1,6 +1,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -213,6 +214,22 @@ TEST_F(SQLiteTest, CachedStatementsAreReusedWithFreshBindings) {
         EXPECT_TRUE(db.executeUpdate(insert, {9}));
         EXPECT_EQ(db.cachedStatementCount(), 0u);
     });
+}
+
+TEST_F(SQLiteTest, SQLGivenAsAPartOfALongerTextRunsThatPartOnly) {
+    // The caller's text ends where the view ends, not at a terminating zero.
+    const std::string text = "INSERT INTO t (v) VALUES (?); DROP TABLE t";
+    const std::string_view insert = std::string_view(text).substr(0, text.find(';'));
+    queue->inDatabase([&](SQLiteDatabase& db) {
+        db.setShouldCacheStatements(true);
+        ASSERT_TRUE(db.executeUpdate("CREATE TABLE t (v INTEGER)"));
+        ASSERT_TRUE(db.executeUpdate(insert, {1}));
+        ASSERT_TRUE(db.executeUpdate(std::string(insert), SQLiteValues{2}));
+        ASSERT_TRUE(db.executeUpdate("INSERT INTO t (v) VALUES (?)", {3}));
+        EXPECT_EQ(db.cachedStatementCount(), 2u) << "one insert, however its text was given";
+    });
+    auto count = firstText("SELECT count(*) FROM t");
+    EXPECT_EQ(count, "3") << "the table is still there, with every row";
 }
 
 TEST_F(SQLiteTest, FailingStatementsAnswerFalseWithTheReason) {
