@@ -152,7 +152,7 @@ public:
     void empty() { sqlite3_exec(db_, kEmpty, nullptr, nullptr, nullptr); }
 
     bool insert() {
-        bool allRan = sqlite3_exec(db_, "BEGIN EXCLUSIVE TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK;
+        bool allRan = sqlite3_exec(db_, "BEGIN DEFERRED TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (int vid = 1; vid <= kRows; ++vid) {
             sqlite3_bind_int64(insert_, 1, vid);
             sqlite3_bind_double(insert_, 2, kFirstTime + vid);

@@ -151,7 +151,11 @@ std::shared_ptr<SQLiteResultSet> SQLiteDatabase::executeQuery(std::string_view s
 }
 
 bool SQLiteDatabase::beginTransaction() {
-    return executeUpdate("BEGIN EXCLUSIVE TRANSACTION");
+    // Locks are taken as the statements need them: a transaction that only
+    // reads (most of the app's lookups) takes the read lock alone, not the
+    // file's write locks and their system calls. Only one connection of the
+    // app opens each file, so no other writer can come between.
+    return executeUpdate("BEGIN DEFERRED TRANSACTION");
 }
 
 bool SQLiteDatabase::commit() {

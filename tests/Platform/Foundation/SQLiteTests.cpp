@@ -178,6 +178,16 @@ TEST_F(SQLiteTest, TransactionsCommitOnReturnAndRollBackOnRequest) {
     }));
     EXPECT_EQ(firstText("SELECT group_concat(v) FROM (SELECT v FROM t ORDER BY v)"), "1,2,5");
     queue->inDatabase([](SQLiteDatabase& db) { EXPECT_FALSE(db.isInTransaction()); });
+
+    // A transaction that only reads locks the file for reading alone.
+    auto reader = SQLiteDatabase::create(path);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(queue->inTransaction([&](SQLiteDatabase& db, bool&) {
+        ASSERT_TRUE(db.executeQuery("SELECT count(*) FROM t")->next());
+        auto rows = reader->executeQuery("SELECT count(*) FROM t");
+        ASSERT_TRUE(rows && rows->next()) << reader->lastErrorMessage();
+        EXPECT_EQ(rows->int32ForColumnIndex(0), 3);
+    }));
 }
 
 TEST_F(SQLiteTest, CachedStatementsAreReusedWithFreshBindings) {
