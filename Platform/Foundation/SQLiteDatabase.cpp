@@ -93,9 +93,12 @@ std::shared_ptr<SQLiteStatement> SQLiteDatabase::prepare(std::string_view sql) {
             }
         }
     }
+    if (sql.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        setWrapperError("statement too long");
+        return nullptr;
+    }
     sqlite3_stmt* handle = nullptr;
-    if (sql.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
-        sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &handle, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(connection_, sql.data(), static_cast<int>(sql.size()), &handle, nullptr) != SQLITE_OK) {
         sqlite3_finalize(handle);
         return nullptr;
     }
