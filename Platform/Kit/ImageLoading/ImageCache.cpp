@@ -112,17 +112,34 @@ void ImageCache::queryCacheForKey(const std::string& key, CGSize displayPixelSiz
         done(image, ImageCacheTypeMemory);
         return;
     }
+    std::string readKey = memoryKey(key, displayPixelSize);
+    {
+        std::lock_guard lock(readsMutex_);
+        auto [waiting, first] = reads_.try_emplace(readKey);
+        waiting->second.push_back(std::move(done));
+        if (!first) return;  // that read answers this query too
+    }
     auto self = std::static_pointer_cast<ImageCache>(shared_from_this());
     auto found = std::make_shared<UIImagePtr>();
     dispatchToGlobalThenMain([self, key, displayPixelSize, found] {
                                  *found = self->imageFromDiskCacheForKey(key, displayPixelSize);
                              },
-                             [self, key, displayPixelSize, found, done = std::move(done)] {
-                                 if (*found) return done(*found, ImageCacheTypeDisk);
-                                 // Another load may have stored the picture while the
-                                 // disk was read; its copy spares a second download.
-                                 auto stored = self->imageFromMemoryCacheForKey(key, displayPixelSize);
-                                 done(stored, stored ? ImageCacheTypeMemory : ImageCacheTypeNone);
+                             [self, key, displayPixelSize, found, readKey = std::move(readKey)] {
+                                 std::vector<QueryCompletion> waiting;
+                                 {
+                                     std::lock_guard lock(self->readsMutex_);
+                                     waiting = std::move(self->reads_[readKey]);
+                                     self->reads_.erase(readKey);
+                                 }
+                                 UIImagePtr image = *found;
+                                 ImageCacheType type = ImageCacheTypeDisk;
+                                 if (!image) {
+                                     // Another load may have stored the picture while the
+                                     // disk was read; its copy spares a second download.
+                                     image = self->imageFromMemoryCacheForKey(key, displayPixelSize);
+                                     type = image ? ImageCacheTypeMemory : ImageCacheTypeNone;
+                                 }
+                                 for (const auto& done : waiting) done(image, type);
                              });
 }
 

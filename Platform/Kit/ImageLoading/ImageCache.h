@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DiskCache.h"
@@ -67,6 +69,9 @@ public:
     // (and, when the disk has nothing, memory again, where a load that
     // ended meanwhile put its picture); `done` runs on the main queue (at
     // once for a memory hit) with the image or null and where it came from.
+    // A query for a picture (and display size) whose disk read has not come
+    // back yet waits for that read, so views showing one picture decode it
+    // once.
     using QueryCompletion = std::function<void(const UIImagePtr& image, ImageCacheType type)>;
     void queryCacheForKey(const std::string& key, QueryCompletion done);
     void queryCacheForKey(const std::string& key, CGSize displayPixelSize, QueryCompletion done);
@@ -106,4 +111,7 @@ private:
     MemoryCache<UIImagePtr> memory_;
     std::shared_ptr<DiskCache> disk_;  // shared with pending writes
     std::shared_ptr<DispatchQueue> io_;
+    // The queries waiting for each disk read in flight, by memory key.
+    std::mutex readsMutex_;
+    std::unordered_map<std::string, std::vector<QueryCompletion>> reads_;
 };

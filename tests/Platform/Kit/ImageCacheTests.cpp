@@ -83,6 +83,42 @@ TEST_F(ImageCacheTest, AQueryFindsWhatWasStoredWhileTheDiskWasRead) {
     EXPECT_EQ(queriedType, ImageCacheTypeMemory);
 }
 
+TEST_F(ImageCacheTest, QueriesForAPictureWhoseDiskReadIsUnderWayShareThatRead) {
+    const std::string key = "http://127.0.0.1:1/covers/shared.png";
+    auto cache = ImageCache::sharedImageCache();
+    cache->storeImage(UIImage::imageFilledWithColor(UIColor::redColor(), CGSizeMake(8, 8)), png(8, 8), key, true);
+    runUntilIdle();  // the disk write
+    cache->clearMemory();
+
+    std::vector<UIImagePtr> whole, small;
+    auto into = [](std::vector<UIImagePtr>& answers) {
+        return [&answers](const UIImagePtr& found, ImageCacheType type) {
+            EXPECT_EQ(type, ImageCacheTypeDisk);
+            answers.push_back(found);
+        };
+    };
+    for (int view = 0; view < 3; ++view) cache->queryCacheForKey(key, into(whole));
+    cache->queryCacheForKey(key, CGSizeMake(4, 4), into(small));
+    runUntilIdle();
+    ASSERT_EQ(whole.size(), 3u) << "every query is answered";
+    ASSERT_TRUE(whole[0]);
+    EXPECT_EQ(whole[1], whole[0]) << "one read and decode for the three";
+    EXPECT_EQ(whole[2], whole[0]);
+    ASSERT_EQ(small.size(), 1u);
+    ASSERT_TRUE(small[0]);
+    EXPECT_NE(small[0], whole[0]) << "another display size is a picture of its own";
+    EXPECT_EQ(cache->imageFromMemoryCacheForKey(key), whole[0]);
+
+    // Once the read came back, a query starts afresh (here: from memory).
+    int answers = 0;
+    cache->queryCacheForKey(key, [&](const UIImagePtr& found, ImageCacheType type) {
+        EXPECT_EQ(found, whole[0]);
+        EXPECT_EQ(type, ImageCacheTypeMemory);
+        ++answers;
+    });
+    EXPECT_EQ(answers, 1);
+}
+
 TEST_F(ImageCacheTest, StoresWithoutBytesAsPngAndForgetsUndecodableFiles) {
     auto cache = ImageCache::sharedImageCache();
     auto image = UIImage::imageFilledWithColor(UIColor::blueColor(), CGSizeMake(3, 3));
