@@ -128,8 +128,7 @@ void ImageCache::queryCacheForKey(const std::string& key, CGSize displayPixelSiz
                                  std::vector<QueryCompletion> waiting;
                                  {
                                      std::lock_guard lock(self->readsMutex_);
-                                     waiting = std::move(self->reads_[readKey]);
-                                     self->reads_.erase(readKey);
+                                     waiting = std::move(self->reads_.extract(readKey).mapped());
                                  }
                                  UIImagePtr image = *found;
                                  ImageCacheType type = ImageCacheTypeDisk;

@@ -1,5 +1,4 @@
 #include "HalfScalePixels.h"
-#include "PremultipliedOver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +7,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "PremultipliedOver.h"
 
 namespace {
 
