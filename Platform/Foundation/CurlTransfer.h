@@ -49,6 +49,8 @@ public:
     // loop's own time-out. An error when the request cannot start.
     std::shared_ptr<NSError> prepare(std::optional<double> totalLimit, double idleLimit);
     CURL* handle() const { return handle_; }
+    // Whether the reply's bytes go to a reader as they come (a stream).
+    bool forwardsBody() const { return destination_ == ReplyBodyDestination::Forward; }
 
     // Runs the whole transfer on the calling thread.
     TransferOutcome perform();

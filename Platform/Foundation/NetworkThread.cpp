@@ -111,8 +111,8 @@ void NetworkThread::add(uint64_t id, std::unique_ptr<CurlTransfer> transfer, std
     // Counted from now, so an idle check right after the hand-over waits.
     NSRunLoop::mainRunLoop().beginActivity();
     auto now = Steady::now();
-    Running running{std::move(transfer), std::move(listener), now,
-                    now + realSeconds(kReportInterval), true};
+    bool stream = transfer->forwardsBody();
+    Running running{std::move(transfer), std::move(listener), now, now + realSeconds(kReportInterval), true, stream};
     {
         std::lock_guard lock(mutex_);
         handedOver_.emplace_back(id, std::move(running));
@@ -220,12 +220,14 @@ long NetworkThread::takeReports(Steady::time_point now, Deliveries& deliveries) 
     for (auto& [id, running] : running_) {
         if (!running.transfer->hasReport()) continue;
         auto dueAt = std::max(nextReports_, running.reportsFrom);
-        if (now < dueAt) {
+        if (now < dueAt && !running.awaitingFirstBytes) {
             nextDue = std::min(nextDue, dueAt);
             continue;
         }
         took = true;
-        deliveries.push_back({nullptr, running.listener, running.transfer->takeReport(), std::nullopt});
+        TransferReport report = running.transfer->takeReport();
+        if (!report.data.empty()) running.awaitingFirstBytes = false;
+        deliveries.push_back({nullptr, running.listener, std::move(report), std::nullopt});
     }
     if (took) {
         nextReports_ = now + realSeconds(kReportInterval);

@@ -6,7 +6,9 @@
 // in a single main-queue block for all of them: while they run, at most once
 // per display frame; when they end, at once, each end with whatever it had
 // not reported yet. A small request thus costs the main queue one hop, and
-// dozens of pictures loading at once one hop per frame.
+// dozens of pictures loading at once one hop per frame. A stream reports at
+// once until its first bytes are out: its reader (a player about to show a
+// first picture) is waiting for them.
 //
 // In-flight work: the main run loop's idle checks (runUntilIdle, advance)
 // wait for a transfer while it is genuinely working, so a test waits for a
@@ -72,6 +74,7 @@ private:
         // reports only with its end.
         Steady::time_point reportsFrom;
         bool counted = true;  // counted as in-flight work on the main run loop
+        bool awaitingFirstBytes = false;  // a stream whose reader has had no bytes yet: not paced
     };
     // What goes to one listener on the main queue: a report, or the end
     // with its outcome. A batch of these is one main-queue block.

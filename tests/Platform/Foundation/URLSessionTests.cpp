@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "LoopbackServer.h"
+#include "NetworkThread.h"
 #include "QuavelTest.h"
 #include "RequestStubs.h"
 #include "Sandbox.h"
@@ -268,6 +269,44 @@ TEST_F(URLSessionTest, PiecesAndProgressReachTheMainQueueAtMostOncePerFrame) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end(), [](const auto& a, const auto& b) {
         return a.completedUnitCount < b.completedUnitCount;
     }));
+}
+
+TEST_F(URLSessionTest, AStreamsFirstBytesReachItsReaderWithoutWaitingForTheNextFrame) {
+    // A player waits on a stream's first bytes for its first picture. The
+    // server has them the moment the stream's head reaches the main queue;
+    // they go out as they come, not a frame after that report. Timed from
+    // there to the moment the reader gets them, the quickest of three
+    // streams (a loaded machine can delay any one).
+    using Steady = std::chrono::steady_clock;
+    Steady::duration quickest = Steady::duration::max();
+    for (int stream = 0; stream < 3; ++stream) {
+        auto body = std::make_shared<LoopbackServer::GrowingBody>();
+        LoopbackServer::Reply reply;
+        reply.headers.set("Content-Type", "video/mp2t");
+        reply.growing = body;
+        std::string path = "/live/" + std::to_string(stream) + ".ts";
+        server.reply("GET", path, reply);
+
+        std::string received;
+        Steady::time_point sent, arrived;
+        URLStreamingHandlers handlers;
+        handlers.response = [&](const URLResponse&) {
+            sent = Steady::now();
+            body->append("the first packets");
+        };
+        handlers.data = [&](const std::string& piece) {
+            if (received.empty()) arrived = Steady::now();
+            received += piece;
+        };
+        auto task = session->startStreamingRequest(requestFor(server.url(path)), handlers);
+        ASSERT_TRUE(runUntil([&] { return !received.empty(); }));
+        EXPECT_EQ(received, "the first packets");
+        quickest = std::min(quickest, arrived - sent);
+        task->cancel();
+        body->end();
+        runUntilIdle();
+    }
+    EXPECT_LT(std::chrono::duration<double>(quickest).count(), 0.75 * NetworkThread::kReportInterval);
 }
 
 TEST_F(URLSessionTest, ASynchronousPostRunsOnTheCallersThreadWithARealTimeLimit) {
