@@ -1,5 +1,6 @@
 #include "NSString+Transform.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,16 @@ TransliteratorCache& cache() {
     static TransliteratorCache c;
     return c;
 }
+
+// ASCII letters, digits and blanks, which both transforms of
+// latinWithoutDiacritics leave as they are (they change Chinese, marks and
+// the spacing after some punctuation). What a person types into a search
+// field is mostly this, and ICU takes tens of microseconds on each.
+bool isTypedLatin(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
 }  // namespace
 
 namespace NSString_Transform {
@@ -56,6 +67,7 @@ std::optional<std::string> stringByApplyingTransform(std::string_view text, std:
 }
 
 std::string latinWithoutDiacritics(std::string_view text) {
+    if (isTypedLatin(text)) return std::string(text);
     std::string latin = stringByApplyingTransform(text, kMandarinToLatin).value_or(std::string(text));
     return stringByApplyingTransform(latin, kStripDiacritics).value_or(latin);
 }

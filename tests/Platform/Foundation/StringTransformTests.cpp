@@ -27,6 +27,20 @@ TEST(StringTransform, LatinWithoutDiacriticsForSearching) {
     }
 }
 
+TEST(StringTransform, TypedLatinComesOutAsTheTransformsWouldGiveIt) {
+    // Letters, digits and blanks come through unchanged; punctuation next
+    // to a letter gets a blank from the Mandarin transform, so text with
+    // any goes through the transforms in full.
+    std::string alphabet = " 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<std::string> texts = {"ni hao", "EL", "  m4 ", alphabet, "ni!hao", "a[b]", "x,y", "Cat猫", "e\u0301"};
+    for (char c : alphabet) texts.emplace_back(std::string("a") + c + "Z");
+    for (const auto& text : texts) {
+        std::string full = *stringByApplyingTransform(*stringByApplyingTransform(text, kMandarinToLatin), kStripDiacritics);
+        EXPECT_EQ(latinWithoutDiacritics(text), full) << text;
+    }
+    EXPECT_EQ(latinWithoutDiacritics("ni!hao"), "ni! hao");
+}
+
 TEST(StringTransform, NamedTransformsAndUnknownOnes) {
     EXPECT_EQ(stringByApplyingTransform("猫咪", kMandarinToLatin), "māo mī");
     EXPECT_EQ(stringByApplyingTransform("ひらがな", kToLatin), "hiragana");
