@@ -13,8 +13,9 @@ bool isWhitespaceOrNewline(UChar32 c) {
     return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
+// The bytes of the blanks the text begins with.
 template <class IsBlank>
-std::string trimmed(std::string_view text, IsBlank isBlank) {
+int32_t leadingBlankBytes(std::string_view text, IsBlank isBlank) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t start = 0;
@@ -25,6 +26,14 @@ std::string trimmed(std::string_view text, IsBlank isBlank) {
         if (c < 0 || !isBlank(c)) break;
         start = next;
     }
+    return start;
+}
+
+template <class IsBlank>
+std::string trimmed(std::string_view text, IsBlank isBlank) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    const int32_t start = leadingBlankBytes(text, isBlank);
     int32_t end = length;
     while (end > start) {
         int32_t previous = end;
@@ -40,6 +49,10 @@ std::string trimmed(std::string_view text, IsBlank isBlank) {
 namespace NSString_Trimming {
 
 std::string stringByTrimmingWhitespace(std::string_view text) { return trimmed(text, isWhitespace); }
+
+bool isAllWhitespace(std::string_view text) {
+    return static_cast<std::size_t>(leadingBlankBytes(text, isWhitespace)) == text.size();
+}
 
 std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text) {
     return trimmed(text, isWhitespaceOrNewline);

@@ -1,5 +1,7 @@
 #include "DataCenter/DB/ZUVDbSearchHistory.h"
 
+#include <utility>
+
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "NSString+Transform.h"
 #include "SQLiteDatabase.h"
@@ -23,7 +25,7 @@ std::vector<std::string> ZUVDbSearchHistory::searchHistory(const std::optional<s
                                          {"%" + transliteration(*keyword) + "%"});
         while (rows && rows->next()) {
             auto text = rows->textForColumnIndex(0);
-            if (!NSNull_m::isNull(text)) texts.push_back(*text);
+            if (!NSNull_m::isNull(text)) texts.push_back(std::move(*text));
         }
     });
     return texts;

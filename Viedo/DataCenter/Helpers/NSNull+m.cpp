@@ -7,7 +7,7 @@
 
 namespace {
 bool isNullText(std::string_view text) {
-    return text == "<null>" || NSString_Trimming::stringByTrimmingWhitespace(text).empty();
+    return text == "<null>" || NSString_Trimming::isAllWhitespace(text);
 }
 }  // namespace
 
