@@ -15,7 +15,9 @@ bool SQLiteDatabase::initWithPath(const std::string& path) {
     if (!init()) return false;
     path_ = path;
     sqlite3* connection = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // No lock of SQLite's own around every call: a connection is used by
+    // one thread at a time, its queue's (SQLiteDatabaseQueue).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(connection);
         return false;

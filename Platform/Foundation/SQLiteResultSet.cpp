@@ -66,9 +66,9 @@ bool SQLiteResultSet::columnIsNull(int index) const {
 }
 
 std::optional<std::string> SQLiteResultSet::textForColumnIndex(int index) const {
-    if (!hasValue(index)) return std::nullopt;
+    if (!onRow_ || index < 0 || index >= columnCount()) return std::nullopt;
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_->handle(), index));
-    if (!text) return std::nullopt;  // out of memory
+    if (!text) return std::nullopt;  // NULL (any other value has a text, "" at least), or out of memory
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_->handle(), index)));
 }
 

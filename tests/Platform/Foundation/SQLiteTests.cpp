@@ -108,6 +108,7 @@ TEST_F(SQLiteTest, ValuesBindByTheNumberTextDateNullRule) {
         {"whole double", 3.0, "real", "3.0"},
         {"text", "猫 cat", "text", "猫 cat"},
         {"numeric text", std::string("12"), "text", "12"},
+        {"empty text", std::string(), "text", ""},
         {"date", SQLiteValue::date(1465963200.5), "real", "1465963200.5"},
         {"null", nullptr, "null", nullptr},
         {"null text pointer", static_cast<const char*>(nullptr), "null", nullptr},
