@@ -23,6 +23,7 @@
 
 #include "App/ViedoRegistration.h"
 #include "BenchRatio.h"
+#include "CannedReplies.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "Json.h"
 #include "Median.h"
@@ -72,12 +73,9 @@ const std::string& replyBytes() {
     return bytes;
 }
 
+// A reply's bytes made into suggested people as the data centre makes them.
 std::shared_ptr<ZUVResult> resultOf(const std::string& bytes) {
-    auto result = ZUVResult::create();
-    result->setDataOriginal(Json::parse(bytes)["data"]);
-    result->selectorAnalysis = "changeRecommendFollowListData";
-    result->runTransform();
-    return result;
+    return CannedReplies::resultOf(bytes, "changeRecommendFollowListData");
 }
 
 bool parseIntoRecords() {
