@@ -61,9 +61,10 @@ bool fitsICU(int64_t value) {
 
 // Building an ICU calendar reads the zone and locale data, which costs far
 // more than the sums done with it; each thread keeps the calendars it built
-// for the last few settings and hands out copies.
-std::unique_ptr<icu::Calendar> makeCalendar(const NSTimeZone& zone, const NSLocale& locale, int64_t firstWeekday,
-                                            int64_t minimumDays) {
+// for the last few settings. The kept one is this thread's to use until it
+// builds another.
+icu::Calendar& keptCalendar(const NSTimeZone& zone, const NSLocale& locale, int64_t firstWeekday,
+                            int64_t minimumDays) {
     struct Built {
         NSTimeZone zone;
         NSLocale locale;
@@ -75,7 +76,7 @@ std::unique_ptr<icu::Calendar> makeCalendar(const NSTimeZone& zone, const NSLoca
     thread_local std::deque<Built> built;
     for (const auto& b : built) {
         if (b.zone == zone && b.locale == locale && b.firstWeekday == firstWeekday && b.minimumDays == minimumDays)
-            return std::unique_ptr<icu::Calendar>(b.calendar->clone());
+            return *b.calendar;
     }
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(ICUSupport::timeZone(zone).release(),
@@ -83,8 +84,8 @@ std::unique_ptr<icu::Calendar> makeCalendar(const NSTimeZone& zone, const NSLoca
     calendar->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(firstWeekday));
     calendar->setMinimalDaysInFirstWeek(static_cast<uint8_t>(minimumDays));
     if (built.size() == kKept) built.pop_front();
-    built.push_back({zone, locale, firstWeekday, minimumDays, std::unique_ptr<icu::Calendar>(calendar->clone())});
-    return calendar;
+    built.push_back({zone, locale, firstWeekday, minimumDays, std::move(calendar)});
+    return *built.back().calendar;
 }
 
 struct WeekRules {
@@ -134,9 +135,13 @@ NSCalendar::Settings NSCalendar::settings() const {
     return settings_;
 }
 
-std::unique_ptr<icu::Calendar> NSCalendar::icuCalendar() const {
+icu::Calendar& NSCalendar::keptICUCalendar() const {
     Settings s = settings();
-    return makeCalendar(s.timeZone, s.locale, s.firstWeekday, s.minimumDaysInFirstWeek);
+    return keptCalendar(s.timeZone, s.locale, s.firstWeekday, s.minimumDaysInFirstWeek);
+}
+
+std::unique_ptr<icu::Calendar> NSCalendar::icuCalendar() const {
+    return std::unique_ptr<icu::Calendar>(keptICUCalendar().clone());
 }
 
 NSTimeZone NSCalendar::timeZone() const { return settings().timeZone; }
@@ -172,12 +177,15 @@ void NSCalendar::setMinimumDaysInFirstWeek(int64_t days) {
 }
 
 NSDateComponents NSCalendar::componentsFromDate(NSCalendarUnit units, NSDate date) const {
-    auto calendar = calendarAt(icuCalendar(), date);
+    // Read from the kept calendar itself: nothing here builds another.
+    icu::Calendar& calendar = keptICUCalendar();
+    UErrorCode timeStatus = U_ZERO_ERROR;
+    calendar.setTime(ICUSupport::udate(date), timeStatus);
     NSDateComponents components;
     for (const auto& [unit, field] : kUnitFields) {
         if (!(units & unit)) continue;
         UErrorCode status = U_ZERO_ERROR;
-        int32_t value = calendar->get(field, status);
+        int32_t value = calendar.get(field, status);
         if (U_SUCCESS(status)) *components.field(unit) = value + valueOffset(field);
     }
     return components;

@@ -77,6 +77,9 @@ private:
         int64_t minimumDaysInFirstWeek = 1;
     };
     Settings settings() const;
+    // This thread's calendar for the settings, used in place (no copy), and
+    // a copy of it to change.
+    icu::Calendar& keptICUCalendar() const;
     std::unique_ptr<icu::Calendar> icuCalendar() const;
 
     mutable std::mutex mutex_;

@@ -174,7 +174,10 @@ bool isThisWeek(NSDate date) { return isSameWeekAsDate(date, NSDate::now()); }
 bool isNextWeek(NSDate date) { return isSameWeekAsDate(date, NSDate::dateWithTimeIntervalSinceNow(kWeek)); }
 bool isLastWeek(NSDate date) { return isSameWeekAsDate(date, NSDate::dateWithTimeIntervalSinceNow(-kWeek)); }
 
-bool isSameYearAsDate(NSDate date, NSDate other) { return year(date) == year(other); }
+bool isSameYearAsDate(NSDate date, NSDate other) {
+    auto calendar = NSCalendar::currentCalendar();  // one calendar for both years
+    return calendar->component(NSCalendarUnitYear, date) == calendar->component(NSCalendarUnitYear, other);
+}
 bool isThisYear(NSDate date) { return isSameYearAsDate(date, NSDate::now()); }
 bool isNextYear(NSDate date) { return year(date) == year(NSDate::now()) + 1; }
 bool isLastYear(NSDate date) { return year(date) == year(NSDate::now()) - 1; }
