@@ -33,12 +33,22 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+// Read in large blocks into room for the size the file had when opened
+// (it may still grow or shrink while being read).
+template <class Bytes>
+std::optional<Bytes> readWholeFile(const std::string& path) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes bytes;
+    auto size = fs::file_size(path, error);
+    if (!error) bytes.reserve(static_cast<std::size_t>(size));
+    char block[1 << 16];
+    do {
+        in.read(block, sizeof block);
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    } while (in);
     if (in.bad()) return std::nullopt;
     return bytes;
 }
@@ -177,11 +187,9 @@ std::size_t NSFileManager::removeStaleTemporaryFiles(const std::string& folder) 
 }
 
 std::optional<std::vector<uint8_t>> NSFileManager::contentsAtPath(const std::string& path) {
-    auto bytes = readWholeFile(path);
-    if (!bytes) return std::nullopt;
-    return std::vector<uint8_t>(bytes->begin(), bytes->end());
+    return readWholeFile<std::vector<uint8_t>>(path);
 }
 
 std::optional<std::string> NSFileManager::stringContentsAtPath(const std::string& path) {
-    return readWholeFile(path);
+    return readWholeFile<std::string>(path);
 }

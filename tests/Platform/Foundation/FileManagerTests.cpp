@@ -75,6 +75,15 @@ TEST_F(FileManagerTest, AtomicWritesReplaceTheWholeFileAndLeaveNothingBehind) {
     EXPECT_EQ(NSFileManager::contentsAtPath(at("shared")), bytes);
     EXPECT_EQ(filePermissions(at("shared")), 0644u);
 
+    // Read whole past the reader's blocks, and with an empty file.
+    std::string large(200'001, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
+    ASSERT_TRUE(NSFileManager::writeAtomically(at("large"), std::string_view(large)));
+    EXPECT_TRUE(NSFileManager::stringContentsAtPath(at("large")) == large);
+    EXPECT_EQ(NSFileManager::contentsAtPath(at("large"))->size(), large.size());
+    ASSERT_TRUE(NSFileManager::writeAtomically(at("empty"), std::string_view()));
+    EXPECT_EQ(NSFileManager::stringContentsAtPath(at("empty")), "");
+
     EXPECT_FALSE(NSFileManager::writeAtomically(at("no/folder/file"), std::string_view("x")));
     EXPECT_FALSE(NSFileManager::contentsAtPath(at("nothing")));
     EXPECT_FALSE(NSFileManager::stringContentsAtPath(root()));  // a folder is not a file
