@@ -98,8 +98,7 @@ std::optional<std::string> removePercentEscapes(std::string_view text) {
         decoded += static_cast<char>(high * 16 + low);
         i += 2;
     }
-    // Invalid UTF-8 does not survive the round trip (it becomes U+FFFD).
-    if (UTF16::toUTF8(UTF16::fromUTF8(decoded)) != decoded) return std::nullopt;
+    if (!UTF16::isValidUTF8(decoded)) return std::nullopt;
     return decoded;
 }
 

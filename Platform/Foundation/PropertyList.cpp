@@ -26,17 +26,14 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-// Text as JSON may hold it. libplist passes on any bytes (a binary list's
-// ASCII strings may hold bytes above 0x7F), and a JSON value holding text
-// that is not UTF-8 throws wherever it is written out; such bytes become
-// U+FFFD, as elsewhere for text from outside.
-std::string validText(std::string_view text) {
-    return UTF16::toUTF8(UTF16::fromUTF8(text));
-}
+// Texts are made valid UTF-8 as JSON must hold them: libplist passes on
+// any bytes (a binary list's ASCII strings may hold bytes above 0x7F), and a
+// JSON value holding text that is not UTF-8 throws wherever it is written
+// out; such bytes become U+FFFD, as elsewhere for text from outside.
 
 // Strings handed out by libplist are released with free().
 std::string takeString(char* text) {
-    std::string result = validText(text ? text : "");
+    std::string result = UTF16::validUTF8(text ? text : "");
     std::free(text);
     return result;
 }
@@ -73,7 +70,7 @@ Json toJson(plist_t node) {
         // whose length and terminator disagree.
         uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        return text ? validText(std::string_view(text, length)) : std::string();
+        return text ? UTF16::validUTF8(std::string_view(text, length)) : std::string();
     }
     case PLIST_BOOLEAN: {
         uint8_t value = 0;

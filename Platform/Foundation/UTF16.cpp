@@ -72,6 +72,23 @@ std::u16string fromUTF8(std::string_view text) {
     return out;
 }
 
+bool isValidUTF8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        // A replacement is only right where U+FFFD itself stands.
+        if (decode(text, i) == kReplacement && text.substr(start, i - start) != "\xEF\xBF\xBD") return false;
+    }
+    return true;
+}
+
+std::string validUTF8(std::string_view text) {
+    return isValidUTF8(text) ? std::string(text) : toUTF8(fromUTF8(text));
+}
+
 std::string toUTF8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size() * 3);

@@ -24,6 +24,13 @@ std::u16string fromUTF8(std::string_view text);
 // Unpaired surrogates become U+FFFD on the way out.
 std::string toUTF8(std::u16string_view text);
 
+// Whether the text is well-formed UTF-8 (no stray bytes, overlong forms,
+// encoded surrogates or code points past U+10FFFF): what the trip through
+// UTF-16 above leaves as it is.
+bool isValidUTF8(std::string_view text);
+// The text as that trip makes it, without the trip when it is well-formed.
+std::string validUTF8(std::string_view text);
+
 // The phone's `length` of a text: its count of UTF-16 code units.
 std::size_t length(std::string_view text);
 

@@ -36,11 +36,6 @@ std::vector<std::string_view> words(std::string_view text) {
     return found;
 }
 
-bool isValidUTF8(std::string_view text) {
-    // Invalid bytes come back as U+FFFD, so only valid text survives the trip.
-    return UTF16::toUTF8(UTF16::fromUTF8(text)) == text;
-}
-
 // Reads the values of one step, setting `error` at the first bad one.
 class StepReader {
 public:
@@ -173,7 +168,7 @@ std::optional<ScriptStep> parseLine(std::string_view line, int lineNumber, CGSiz
         // The text is the rest of the line after one blank, spaces and all.
         std::string_view text = rest.empty() ? rest : rest.substr(1);
         if (text.empty()) return failed(error, "type takes the TEXT to type");
-        if (!isValidUTF8(text)) return failed(error, "type: the text is not valid UTF-8");
+        if (!UTF16::isValidUTF8(text)) return failed(error, "type: the text is not valid UTF-8");
         step.text = std::string(text);
         return step;
     }

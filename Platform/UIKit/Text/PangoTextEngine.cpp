@@ -368,7 +368,7 @@ std::shared_ptr<TextLayout> PangoTextEngine::layout(const NSAttributedString& at
                                                     const TextLayoutOptions& options) {
     // Pango needs valid UTF-8; invalid bytes become U+FFFD, one UTF-16 unit
     // each, as the offsets count them.
-    std::string text = UTF16::toUTF8(UTF16::fromUTF8(attributed.string()));
+    std::string text = UTF16::validUTF8(attributed.string());
     auto keepAlive = attributed.attributedSubstringFromRange({0, attributed.length()});
     auto style = TextAttributes::paragraphStyle(attributed.attributesAtIndex(0));
     if (!style) style = NSParagraphStyle::defaultParagraphStyle();
@@ -380,7 +380,7 @@ std::shared_ptr<TextLayout> PangoTextEngine::layout(const NSAttributedString& at
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
 
     PangoAttrList* list = pango_attr_list_new();
-    const std::u16string units = UTF16::fromUTF8(attributed.string());
+    std::u16string units;  // made for the first attachment
     double firstLineHeight = 0;
     attributed.enumerateAttributesInRange({0, attributed.length()}, [&](const NSAttributes& attributes, NSRange range) {
         auto start = static_cast<guint>(UTF16::utf8Offset(text, range.location));
@@ -417,6 +417,7 @@ std::shared_ptr<TextLayout> PangoTextEngine::layout(const NSAttributedString& at
             // Pango measures y downwards from the baseline.
             PangoRectangle rect{0, toPango(-(bounds.origin.y + bounds.size.height)), toPango(bounds.size.width),
                                 toPango(bounds.size.height)};
+            if (units.empty()) units = UTF16::fromUTF8(attributed.string());
             for (std::size_t i = range.location; i < NSMaxRange(range) && i < units.size(); ++i) {
                 if (units[i] != NSAttachmentCharacter) continue;
                 auto at = static_cast<guint>(UTF16::utf8Offset(text, i));
