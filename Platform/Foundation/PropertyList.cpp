@@ -26,12 +26,11 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-// Texts are made valid UTF-8 as JSON must hold them: libplist passes on
-// any bytes (a binary list's ASCII strings may hold bytes above 0x7F), and a
-// JSON value holding text that is not UTF-8 throws wherever it is written
-// out; such bytes become U+FFFD, as elsewhere for text from outside.
-
-// Strings handed out by libplist are released with free().
+// Strings handed out by libplist are released with free(). Like every text
+// taken from a list, they are made valid UTF-8: libplist passes on any bytes
+// (a binary list's ASCII strings may hold bytes above 0x7F), and a JSON value
+// holding text that is not UTF-8 throws wherever it is written out; such
+// bytes become U+FFFD, as elsewhere for text from outside.
 std::string takeString(char* text) {
     std::string result = UTF16::validUTF8(text ? text : "");
     std::free(text);
