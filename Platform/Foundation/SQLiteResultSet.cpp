@@ -56,9 +56,12 @@ int SQLiteResultSet::columnIndexForName(const std::string& name) const {
     return it == columnIndexes_.end() ? -1 : it->second;
 }
 
+bool SQLiteResultSet::isReadableColumn(int index) const {
+    return onRow_ && index >= 0 && index < columnCount();
+}
+
 bool SQLiteResultSet::hasValue(int index) const {
-    return onRow_ && index >= 0 && index < columnCount() &&
-           sqlite3_column_type(statement_->handle(), index) != SQLITE_NULL;
+    return isReadableColumn(index) && sqlite3_column_type(statement_->handle(), index) != SQLITE_NULL;
 }
 
 bool SQLiteResultSet::columnIsNull(int index) const {
@@ -66,7 +69,7 @@ bool SQLiteResultSet::columnIsNull(int index) const {
 }
 
 std::optional<std::string> SQLiteResultSet::textForColumnIndex(int index) const {
-    if (!onRow_ || index < 0 || index >= columnCount()) return std::nullopt;
+    if (!isReadableColumn(index)) return std::nullopt;
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_->handle(), index));
     if (!text) return std::nullopt;  // NULL (any other value has a text, "" at least), or out of memory
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_->handle(), index)));

@@ -49,6 +49,8 @@ public:
     std::optional<std::vector<uint8_t>> bytesForColumn(const std::string& name) const;
 
 private:
+    // Whether `index` names a column of the current row.
+    bool isReadableColumn(int index) const;
     // Whether `index` names a non-NULL column of the current row.
     bool hasValue(int index) const;
 
