@@ -10,6 +10,11 @@ void GaussianBlurFilter::setBlurRadiusInPixels(double radius) {
     radius_ = std::isfinite(radius) && radius > 0 ? radius : 0;
 }
 
+CGSize GaussianBlurFilter::usefulInputSize(CGSize offered, int) const {
+    double radius = radius_.load();
+    return radius <= 0 || BoxBlur::boxSizeForRadius(radius) <= 1 ? usefulSizeForTargets(offered) : offered;
+}
+
 CGImagePtr GaussianBlurFilter::renderFrame(const std::vector<CGImagePtr>& inputs) {
     const CGImagePtr& input = inputs.front();
     double radius = radius_.load();

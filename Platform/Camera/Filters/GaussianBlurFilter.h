@@ -15,6 +15,10 @@ public:
     // Negative and non-finite radii count as 0.
     void setBlurRadiusInPixels(double radius);
 
+    // Without a blur the picture's size does not matter; a blur's radius is
+    // in the picture's own pixels, so it wants the picture as it comes.
+    CGSize usefulInputSize(CGSize offered, int index) const override;
+
 protected:
     CGImagePtr renderFrame(const std::vector<CGImagePtr>& inputs) override;
 

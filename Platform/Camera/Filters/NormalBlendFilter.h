@@ -16,6 +16,11 @@ public:
     static std::shared_ptr<NormalBlendFilter> create() { return createObject<NormalBlendFilter>(); }
 
     int numberOfInputs() const override { return 2; }
+    // The overlay is stretched to the base, so the base serves the targets
+    // at any size.
+    CGSize usefulInputSize(CGSize offered, int index) const override {
+        return index == 0 ? usefulSizeForTargets(offered) : offered;
+    }
 
 protected:
     CGImagePtr renderFrame(const std::vector<CGImagePtr>& inputs) override;

@@ -9,6 +9,8 @@ class PassThroughFilter : public FrameFilter {
 public:
     static std::shared_ptr<PassThroughFilter> create() { return createObject<PassThroughFilter>(); }
 
+    CGSize usefulInputSize(CGSize offered, int) const override { return usefulSizeForTargets(offered); }
+
 protected:
     CGImagePtr renderFrame(const std::vector<CGImagePtr>& inputs) override { return inputs.front(); }
 };

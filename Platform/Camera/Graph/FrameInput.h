@@ -15,6 +15,15 @@ public:
         (void)size;
         (void)index;
     }
+    // The smallest picture of `offered`'s shape that serves input `index` as
+    // well as `offered` does: an input that shrinks what it gets (a writer
+    // of a smaller movie), or hands it on unchanged to such inputs, needs
+    // no more, so a source may make its pictures that small. Never larger
+    // than `offered`.
+    virtual CGSize usefulInputSize(CGSize offered, int index) const {
+        (void)index;
+        return offered;
+    }
     // The source feeding `index` has no more pictures (a movie reached its end).
     virtual void endProcessing(int index) { (void)index; }
 

@@ -87,3 +87,16 @@ void FrameOutput::deliverEnd() {
     std::vector<Target> targets = targets_;
     for (const Target& target : targets) target.input->endProcessing(target.index);
 }
+
+CGSize FrameOutput::usefulSizeForTargets(CGSize offered) const {
+    if (targets_.empty()) return offered;
+    // The answers share `offered`'s shape, so the largest in each direction
+    // is the largest answer.
+    CGSize useful = CGSizeZero;
+    for (const Target& target : targets_) {
+        CGSize wanted = target.input->usefulInputSize(offered, target.index);
+        useful.width = std::max(useful.width, wanted.width);
+        useful.height = std::max(useful.height, wanted.height);
+    }
+    return CGSizeMake(std::min(useful.width, offered.width), std::min(useful.height, offered.height));
+}

@@ -40,6 +40,10 @@ protected:
     void deliverFrame(const VideoFrame& frame);
     // On the processing queue: tells every target this output has ended.
     void deliverEnd();
+    // On the processing queue: the smallest picture of `offered`'s shape
+    // that serves every target as well as `offered` (usefulInputSize);
+    // `offered` itself while there is no target.
+    CGSize usefulSizeForTargets(CGSize offered) const;
 
 private:
     struct Target {

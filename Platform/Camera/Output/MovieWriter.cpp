@@ -1,5 +1,6 @@
 #include "MovieWriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AVError.h"
@@ -138,6 +139,13 @@ void MovieWriter::setReadyForMoreFramesHandler(std::function<void()> handler) {
 std::shared_ptr<NSError> MovieWriter::error() const {
     std::lock_guard lock(mutex_);
     return error_;
+}
+
+CGSize MovieWriter::usefulInputSize(CGSize offered, int) const {
+    if (offered.width <= 0 || offered.height <= 0) return offered;
+    double scale = std::max(settings_.width / offered.width, settings_.height / offered.height);
+    if (!(scale < 1)) return offered;
+    return CGSizeMake(std::max(1.0, std::round(offered.width * scale)), std::max(1.0, std::round(offered.height * scale)));
 }
 
 void MovieWriter::newFrameReady(const VideoFrame& frame, int) {

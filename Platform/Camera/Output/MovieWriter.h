@@ -94,6 +94,9 @@ public:
 
     void newFrameReady(const VideoFrame& frame, int index) override;
     void endProcessing(int index) override;
+    // Pictures are scaled to the movie's size, so a larger one serves no
+    // better than one just covering that size.
+    CGSize usefulInputSize(CGSize offered, int index) const override;
 
     const NSURL& url() const { return url_; }
     const MovieEncoderSettings& encoderSettings() const { return settings_; }

@@ -70,8 +70,6 @@ bool MovieFrameReader::pullPicture(std::shared_ptr<NSError>* error) {
     while (pictures_.empty() && videoSegment_ < timeline_.video.size()) {
         const MovieTrackSegment& segment = timeline_.video[videoSegment_];
         auto nextSegment = [&] {
-            if (heldPicture_) pictures_.push_back(std::move(*heldPicture_));
-            heldPicture_.reset();
             videoReader_.reset();
             segmentReached_ = 0;
             ++videoSegment_;
@@ -94,30 +92,42 @@ bool MovieFrameReader::pullPicture(std::shared_ptr<NSError>* error) {
                 if (error) *error = endsEarly(segment, segmentReached_);
                 return false;
             }
+            if (!releaseHeldPicture(segment.targetStart, error)) return false;
             nextSegment();
             continue;
         }
         double frameRate = videoReader_->track().nominalFrameRate;
         segmentReached_ = std::max(segmentReached_, seconds + (frameRate > 0 ? 1 / frameRate : 0));
         if (!segment.wholeTrack && seconds >= end - kFrameTimeSlack) {
+            if (!releaseHeldPicture(segment.targetStart, error)) return false;
             nextSegment();
             continue;
         }
-        auto image = converter_.imageFromFrame(*frame, 0, CGSizeZero, error);
-        if (!image) return false;
-        double time = segment.targetStart + (seconds - segment.sourceStart);
         if (!segment.wholeTrack && seconds <= segment.sourceStart + kFrameTimeSlack) {
             // Before the cut: the last such picture is what shows at the start.
-            heldPicture_ = std::make_unique<VideoFrame>(VideoFrame{std::move(image), segment.targetStart});
+            heldPicture_ = std::move(frame);
             continue;
         }
-        if (heldPicture_) {
-            pictures_.push_back(std::move(*heldPicture_));
-            heldPicture_.reset();
-        }
-        pictures_.push_back({std::move(image), time});
+        if (!releaseHeldPicture(segment.targetStart, error)) return false;
+        auto image = convertPicture(*frame, error);
+        if (!image) return false;
+        pictures_.push_back({std::move(image), segment.targetStart + (seconds - segment.sourceStart)});
     }
     if (pictures_.empty() && videoSegment_ >= timeline_.video.size()) videoEnded_ = true;
+    return true;
+}
+
+CGImagePtr MovieFrameReader::convertPicture(const AVFrame& frame, std::shared_ptr<NSError>* error) {
+    CGSize stored = CGSizeMake(frame.width, frame.height);
+    return converter_.imageFromFrame(frame, 0, pictureSizing_ ? pictureSizing_(stored) : CGSizeZero, error);
+}
+
+bool MovieFrameReader::releaseHeldPicture(double time, std::shared_ptr<NSError>* error) {
+    if (!heldPicture_) return true;
+    auto image = convertPicture(*heldPicture_, error);
+    heldPicture_.reset();
+    if (!image) return false;
+    pictures_.push_back({std::move(image), time});
     return true;
 }
 

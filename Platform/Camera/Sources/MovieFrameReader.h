@@ -6,6 +6,7 @@
 // silence. A file whose pictures or sound stop well before the length it
 // declares (cut short) fails the reading. One thread at a time.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
 
     const MovieTimeline& timeline() const { return timeline_; }
 
+    // Given a picture's stored size, the largest size it is wanted at (its
+    // shape kept); pictures are made smaller to fit it. Stored sizes when
+    // unset.
+    using PictureSizing = std::function<CGSize(CGSize stored)>;
+    void setPictureSizing(PictureSizing sizing) { pictureSizing_ = std::move(sizing); }
+
 private:
     // Opens the reader of a segment; false with the error.
     std::unique_ptr<MediaTrackReader> openSegment(const MovieTrackSegment& segment, MediaKind kind,
@@ -41,6 +48,9 @@ private:
     // Fill the look-ahead of each kind; false on failure.
     bool pullPicture(std::shared_ptr<NSError>* error);
     bool pullSound(std::shared_ptr<NSError>* error);
+    CGImagePtr convertPicture(const AVFrame& frame, std::shared_ptr<NSError>* error);
+    // Queues the picture held for a cut segment's start, at `time`.
+    bool releaseHeldPicture(double time, std::shared_ptr<NSError>* error);
 
     MovieTimeline timeline_;
     MediaLimits limits_;
@@ -49,10 +59,13 @@ private:
     std::size_t videoSegment_ = 0;
     std::unique_ptr<MediaTrackReader> videoReader_;
     double segmentReached_ = 0;  // where the segment's pictures have come to
-    std::unique_ptr<VideoFrame> heldPicture_;  // the picture shown at a cut segment's start
+    // The picture shown at a cut segment's start, converted only once it is
+    // known to be the last before the cut.
+    FFmpeg::FramePtr heldPicture_;
     std::deque<VideoFrame> pictures_;
     bool videoEnded_ = false;
     VideoFrameConverter converter_;
+    PictureSizing pictureSizing_;
 
     std::size_t audioSegment_ = 0;
     std::unique_ptr<MediaTrackReader> audioReader_;

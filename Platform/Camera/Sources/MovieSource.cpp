@@ -81,6 +81,11 @@ void MovieSource::open() {
     auto timeline = MovieTimeline::ofAsset(*asset_, &error);
     if (!timeline) return fail(error);
     reader_ = std::make_unique<MovieFrameReader>(std::move(*timeline), asset_->mediaLimits(), audioTarget_ != nullptr);
+    // Pictures no larger than the targets can use: a movie exported at a
+    // third of its size is converted at that size, not converted whole and
+    // shrunk by the writer. The reader reads on this queue, where the
+    // targets are kept.
+    reader_->setPictureSizing([this](CGSize stored) { return usefulSizeForTargets(stored); });
     startMonotonic_ = Clock::monotonicTime();
     if (syncWriter_) {
         std::weak_ptr<MovieSource> weak = std::static_pointer_cast<MovieSource>(shared_from_this());

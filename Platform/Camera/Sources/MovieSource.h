@@ -1,6 +1,7 @@
 #pragma once
 // A source that plays a movie (an asset: a file, or an edited composition)
-// into the graph: its pictures as stored, each with its time on the
+// into the graph: its pictures as stored (or smaller, when every target
+// would shrink them: FrameInput::usefulInputSize), each with its time on the
 // movie's timeline, and its sound to an audio target.
 //
 // Paced three ways: with synchronised encoding it reads as fast as the

@@ -5,6 +5,7 @@
 #include "MovieSource.h"
 #include "MovieWriter.h"
 #include "NormalBlendFilter.h"
+#include "PassThroughFilter.h"
 #include "UIElementSource.h"
 #include "UIImage.h"
 #include "UIImageView.h"
@@ -78,6 +79,73 @@ TEST_F(MovieSourceTest, SynchronisedEncodingWritesEveryPictureWithTheWatermarkAn
     EXPECT_EQ(sound->codecName, "pcm_s16le");
     EXPECT_EQ(sound->channels, 2);
     EXPECT_NEAR(sound->durationSeconds, 2.0, 0.05);
+}
+
+// A target that, like a writer of a movie of `size`, shrinks what it gets.
+class ShrinkingSink : public TestSink {
+public:
+    explicit ShrinkingSink(CGSize size) : size_(size) {}
+    CGSize usefulInputSize(CGSize offered, int) const override {
+        double scale = std::min(1.0, std::max(size_.width / offered.width, size_.height / offered.height));
+        return CGSizeMake(offered.width * scale, offered.height * scale);
+    }
+
+private:
+    CGSize size_;
+};
+
+TEST_F(MovieSourceTest, PicturesAreMadeNoLargerThanEveryTargetCanUse) {
+    // The clip is 320 x 240; each graph ends in a sink that shrinks to 160 x 120.
+    struct Case {
+        const char* graph;
+        std::function<void(MovieSource&, const std::shared_ptr<TestSink>&)> connect;
+        CGSize expected;
+    };
+    auto half = CGSizeMake(160, 120), whole = CGSizeMake(320, 240);
+    auto throughBlur = [](double radius) {
+        return [radius](MovieSource& source, const std::shared_ptr<TestSink>& sink) {
+            auto blur = GaussianBlurFilter::create();
+            blur->setBlurRadiusInPixels(radius);
+            auto blend = NormalBlendFilter::create();
+            auto overlay = UIElementSource::createWithView(UIView::create(CGRectMake(0, 0, 320, 240)));
+            source.addTarget(blur);
+            blur->addTarget(blend);
+            overlay->addTarget(blend);
+            blend->addTarget(sink);
+            blur->setFrameProcessingCompletionBlock(
+                [overlay](FrameOutput&, double time) { overlay->updateWithTimestamp(time); });
+        };
+    };
+    std::vector<Case> cases = {
+        {"straight to the sink", [](MovieSource& source, const auto& sink) { source.addTarget(sink); }, half},
+        {"through a pass-through filter",
+         [](MovieSource& source, const auto& sink) {
+             auto filter = PassThroughFilter::create();
+             source.addTarget(filter);
+             filter->addTarget(sink);
+         },
+         half},
+        {"through no blur and a blend", throughBlur(0), half},
+        {"through a blur, whose radius is in the picture's pixels", throughBlur(3), whole},
+        {"beside a target that takes the picture as it is",
+         [](MovieSource& source, const auto& sink) {
+             source.addTarget(sink);
+             source.addTarget(std::make_shared<TestSink>());
+         },
+         whole},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.graph);
+        auto source = MovieSource::createWithURL(NSURL::fileURLWithPath(sample(shortClip())));
+        auto sink = std::make_shared<ShrinkingSink>(half);
+        test.connect(*source, sink);
+        source->startProcessing();
+        runUntilIdle();
+        auto sizes = sink->sizes();
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(sizes.front(), test.expected);
+        EXPECT_EQ(sizes.back(), test.expected);
+    }
 }
 
 TEST_F(MovieSourceTest, AtActualSpeedPicturesComeAtTheMoviesOwnPace) {

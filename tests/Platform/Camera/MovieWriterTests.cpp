@@ -126,6 +126,22 @@ TEST_F(MovieWriterTest, TheTransformIsStoredAsTheTracksDisplayMatrix) {
     }
 }
 
+TEST_F(MovieWriterTest, ALargerPictureThanJustCoversTheMovieIsOfNoUse) {
+    auto writer = MovieWriter::createWithMovieURL(NSURL::fileURLWithPath(pathInSandbox("small.mov")), CGSizeMake(640, 360));
+    struct Case {
+        CGSize offered, useful;
+    };
+    for (const Case& test : std::vector<Case>{
+             {CGSizeMake(1920, 1080), CGSizeMake(640, 360)},
+             {CGSizeMake(1440, 1080), CGSizeMake(640, 480)},  // shape kept: the width still covers 640
+             {CGSizeMake(1080, 1920), CGSizeMake(640, 1138)},
+             {CGSizeMake(320, 240), CGSizeMake(320, 240)},  // never enlarged
+         }) {
+        EXPECT_EQ(writer->usefulInputSize(test.offered, 0), test.useful)
+            << test.offered.width << " x " << test.offered.height;
+    }
+}
+
 TEST_F(MovieWriterTest, AnMPEG4FileTakesTheSoundAsAAC) {
     std::string path = pathInSandbox("movie.mp4");
     auto writer = MovieWriter::createWithMovieURLFileType(NSURL::fileURLWithPath(path), CGSizeMake(48, 64),
