@@ -178,7 +178,28 @@ bool isSameYearAsDate(NSDate date, NSDate other) {
     auto calendar = NSCalendar::currentCalendar();  // one calendar for both years
     return calendar->component(NSCalendarUnitYear, date) == calendar->component(NSCalendarUnitYear, other);
 }
-bool isThisYear(NSDate date) { return isSameYearAsDate(date, NSDate::now()); }
+bool isThisYear(NSDate date) {
+    // Every video's publish time asks, so the bounds of the current year
+    // are kept while the clock stays within them and the zone is the same.
+    struct YearBounds {
+        NSTimeZone zone = NSTimeZone::GMT();
+        NSDate start, end;
+        bool made = false;
+    };
+    thread_local YearBounds kept;
+    NSDate now = NSDate::now();
+    NSTimeZone zone = NSTimeZone::defaultTimeZone();
+    if (!kept.made || !(kept.zone == zone) || now < kept.start || !(now < kept.end)) {
+        int64_t thisYear = year(now);
+        kept = {zone, dateOnDay(thisYear, 1, 1, now), dateOnDay(thisYear + 1, 1, 1, now), true};
+        // A year no calendar can hold: asked afresh each time.
+        if (!(kept.start <= now && now < kept.end)) {
+            kept.made = false;
+            return isSameYearAsDate(date, now);
+        }
+    }
+    return kept.start <= date && date < kept.end;
+}
 bool isNextYear(NSDate date) { return year(date) == year(NSDate::now()) + 1; }
 bool isLastYear(NSDate date) { return year(date) == year(NSDate::now()) - 1; }
 

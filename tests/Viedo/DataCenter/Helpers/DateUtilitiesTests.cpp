@@ -110,6 +110,18 @@ TEST_F(DateUtilitiesTest, WeeksRunFromMondayToSunday) {
     EXPECT_EQ(weekday(dateAt(2016, 6, 19)), 1);
 }
 
+TEST_F(DateUtilitiesTest, ThisYearFollowsTheClockAcrossNewYearAndTheTimeZone) {
+    EXPECT_FALSE(isThisYear(dateAt(2017, 1, 1)));
+    setWallDate(dateAt(2016, 12, 31, 23, 59, 59).timeIntervalSince1970());
+    EXPECT_TRUE(isThisYear(dateAt(2016, 1, 1)));
+    setWallDate(dateAt(2017, 1, 1).timeIntervalSince1970());
+    EXPECT_FALSE(isThisYear(dateAt(2016, 12, 31, 23, 59, 59)));
+    EXPECT_TRUE(isThisYear(dateAt(2017, 1, 1)));
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::GMT());  // there, New Year 2017 is eight hours away
+    EXPECT_TRUE(isThisYear(dateAt(2016, 12, 31, 23, 59, 59)));
+    EXPECT_FALSE(isThisYear(dateAt(2017, 1, 1, 8)));
+}
+
 TEST_F(DateUtilitiesTest, YearsAndMonths) {
     EXPECT_TRUE(isThisYear(dateAt(2016, 1, 1)));
     EXPECT_FALSE(isThisYear(dateAt(2015, 12, 31, 23, 59, 59)));
