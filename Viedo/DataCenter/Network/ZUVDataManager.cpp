@@ -1,6 +1,7 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Helpers/NSNull+m.h"
@@ -43,7 +44,10 @@ bool ZUVDataManager::init() {
     if (!NSObject::init()) return false;
     requestConfig_ = RequestConfigTable::take(requestConfigPath());
     auto blackList = PropertyList::readFile(ZUVFileService::getDocumentPathWithFileName(kVideoBlackListFileName));
-    if (blackList && blackList->is_array()) videoBlackList_ = *blackList;
+    if (blackList && blackList->is_array()) {
+        videoBlackList_ = *blackList;
+        for (const Json& entry : videoBlackList_) noteBlockedVideo(entry);
+    }
     blackListSave_ = std::make_unique<DebouncedAction>(kSaveDelay, [weak = weakSelf()] {
         if (auto self = weak.lock()) self->saveVideoBlackList();
     });
@@ -151,16 +155,28 @@ Json ZUVDataManager::videoBlackList() const {
 }
 
 bool ZUVDataManager::isVideoInBlackList(int64_t vid) const {
-    const Json id(vid);
     std::lock_guard lock(mutex_);
-    return std::any_of(videoBlackList_.begin(), videoBlackList_.end(),
-                       [&id](const Json& blocked) { return blocked.is_number() && blocked == id; });
+    return blockedVideoIds_.count(vid) > 0;
+}
+
+void ZUVDataManager::noteBlockedVideo(const Json& entry) {
+    // The ids a number in the stored list equals as JSON compares numbers.
+    if (entry.is_number_unsigned()) {
+        blockedVideoIds_.insert(static_cast<int64_t>(entry.get<uint64_t>()));
+    } else if (entry.is_number_integer()) {
+        blockedVideoIds_.insert(entry.get<int64_t>());
+    } else if (entry.is_number_float()) {
+        double value = entry.get<double>();
+        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
+            blockedVideoIds_.insert(static_cast<int64_t>(value));
+    }
 }
 
 void ZUVDataManager::addVideoBlackList(int64_t vid) {
     {
         std::lock_guard lock(mutex_);
         videoBlackList_.push_back(vid);
+        blockedVideoIds_.insert(vid);
     }
     blackListSave_->schedule();
 }

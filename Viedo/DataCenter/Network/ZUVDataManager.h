@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "DataCenter/Network/RequestConfigEntry.h"
@@ -286,6 +287,8 @@ private:
     // After an applied configuration: push set-up, crash and usage reports.
     void reportAfterConfiguration();
     void takeOutReportedCounts(const Json& reported);
+    // Under mutex_: adds the id a stored black-list entry stands for.
+    void noteBlockedVideo(const Json& entry);
     std::weak_ptr<ZUVDataManager> weakSelf();
 
     static std::string requestConfigPath();
@@ -295,6 +298,9 @@ private:
 
     mutable std::mutex mutex_;
     Json videoBlackList_ = Json::array();
+    // The numbers of videoBlackList_ as ids, for lookups without comparing
+    // JSON values one by one (every video of every reply is looked up).
+    std::unordered_set<int64_t> blockedVideoIds_;
     std::optional<Json> apiFailedInfo_;
     Json versionInfo_;
     bool cosUpload_ = false;

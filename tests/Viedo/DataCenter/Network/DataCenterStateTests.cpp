@@ -27,8 +27,14 @@ using DataCenterStateTest = ApiClientTest;
 TEST_F(DataCenterStateTest, TheVideoBlackListComesFromTheBlistFile) {
     EXPECT_EQ(ZUVDataManager::sharedDataManager()->videoBlackList(), Json::array());
     SingletonRegistry::reset();
-    ASSERT_TRUE(PropertyList::writeFile(ZUVFileService::getDocumentPathWithFileName("blist"), Json{3, 5}));
-    EXPECT_EQ(ZUVDataManager::sharedDataManager()->videoBlackList(), Json({3, 5}));
+    ASSERT_TRUE(PropertyList::writeFile(ZUVFileService::getDocumentPathWithFileName("blist"), Json{3, 5.0, "7", 9.5}));
+    auto manager = ZUVDataManager::sharedDataManager();
+    EXPECT_EQ(manager->videoBlackList(), Json({3, 5.0, "7", 9.5}));
+    // Numbers block the video they equal; other entries block nothing.
+    for (auto [vid, blocked] : std::vector<std::pair<int64_t, bool>>{{3, true}, {5, true}, {7, false}, {9, false}, {4, false}})
+        EXPECT_EQ(manager->isVideoInBlackList(vid), blocked) << vid;
+    manager->addVideoBlackList(4);
+    EXPECT_TRUE(manager->isVideoInBlackList(4));
 }
 
 TEST_F(DataCenterStateTest, BlocksAndCountersAreSavedSoonAfterAChangeOncePerBurst) {
