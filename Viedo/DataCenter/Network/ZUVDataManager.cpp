@@ -1,6 +1,5 @@
 #include "DataCenter/Network/ZUVDataManager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "DataCenter/FileService/ZUVFileService.h"

@@ -287,7 +287,8 @@ private:
     // After an applied configuration: push set-up, crash and usage reports.
     void reportAfterConfiguration();
     void takeOutReportedCounts(const Json& reported);
-    // Under mutex_: adds the id a stored black-list entry stands for.
+    // Adds the id a stored black-list entry stands for; under mutex_ once
+    // the manager is shared.
     void noteBlockedVideo(const Json& entry);
     std::weak_ptr<ZUVDataManager> weakSelf();
 
