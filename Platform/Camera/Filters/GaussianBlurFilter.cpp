@@ -10,15 +10,23 @@ void GaussianBlurFilter::setBlurRadiusInPixels(double radius) {
     radius_ = std::isfinite(radius) && radius > 0 ? radius : 0;
 }
 
+namespace {
+
+// Whether a blur of `radius` changes a picture: a box of one pixel does not.
+bool blurs(double radius) {
+    return radius > 0 && BoxBlur::boxSizeForRadius(radius) > 1;
+}
+
+}  // namespace
+
 CGSize GaussianBlurFilter::usefulInputSize(CGSize offered, int) const {
-    double radius = radius_.load();
-    return radius <= 0 || BoxBlur::boxSizeForRadius(radius) <= 1 ? usefulSizeForTargets(offered) : offered;
+    return blurs(radius_.load()) ? offered : usefulSizeForTargets(offered);
 }
 
 CGImagePtr GaussianBlurFilter::renderFrame(const std::vector<CGImagePtr>& inputs) {
     const CGImagePtr& input = inputs.front();
     double radius = radius_.load();
-    if (radius <= 0 || BoxBlur::boxSizeForRadius(radius) <= 1) return input;
+    if (!blurs(radius)) return input;
     FramePixels source = pixelsOf(*input);
     return makeFrameImage(source.width, source.height, [&](std::uint8_t* pixels, int bytesPerRow) {
         for (int y = 0; y < source.height; ++y) {
