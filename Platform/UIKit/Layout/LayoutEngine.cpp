@@ -188,8 +188,12 @@ void LayoutEngine::setNeedsUpdate() {
 void LayoutEngine::intrinsicSizeChanged(const UIView& view) {
     auto it = views_.find(&view);
     if (it == views_.end()) return;
-    it->second->intrinsicValid = false;
-    setNeedsUpdate();
+    ViewEntry& entry = *it->second;
+    // Only the view's own size constraints change: the next layout sets them
+    // again without reading the whole tree, unless it reads it anyway.
+    if (entry.intrinsicValid && !needsUpdate_) changedIntrinsics_.push_back(&view);
+    entry.intrinsicValid = false;
+    root_.markLayoutPath();
 }
 
 // Solver access -------------------------------------------------------------------
@@ -370,15 +374,43 @@ void LayoutEngine::setSize(ViewEntry& entry, int axis, double value) {
     }
 }
 
+void LayoutEngine::readIntrinsicKind(ViewEntry& entry) {
+    if (entry.intrinsicValid) return;
+    entry.widthDependent = entry.raw->intrinsicHeightDependsOnWidth();
+    entry.measuredWidth = -1;
+    entry.intrinsicMeasured = false;
+    entry.intrinsicValid = true;
+}
+
 void LayoutEngine::syncIntrinsicConstraints(ViewEntry& entry, const std::vector<NSLayoutConstraintPtr>& usable) {
-    UIView& view = *entry.raw;
-    if (!entry.intrinsicValid) {
-        entry.widthDependent = view.intrinsicHeightDependsOnWidth();
-        entry.measuredWidth = -1;
-        entry.intrinsicMeasured = false;
-        entry.intrinsicValid = true;
+    readIntrinsicKind(entry);
+    entry.widthPinned = entry.widthDependent && widthFixedByRequired(*entry.raw, usable, 0);
+    applyIntrinsicSize(entry);
+}
+
+bool LayoutEngine::syncChangedIntrinsicSizes() {
+    if (changedIntrinsics_.empty()) return false;
+    std::vector<const UIView*> changed;
+    changed.swap(changedIntrinsics_);
+    for (const UIView* view : changed) {
+        auto it = views_.find(view);
+        if (it == views_.end() || it->second->fixed || it->second->intrinsicValid) continue;
+        ViewEntry& entry = *it->second;
+        // Whether required constraints pin a wrapping text's width was read
+        // with the tree, which a text that starts or stops wrapping needs
+        // read again.
+        if (entry.raw->intrinsicHeightDependsOnWidth() != entry.widthDependent) {
+            update();
+            return true;
+        }
+        readIntrinsicKind(entry);
+        applyIntrinsicSize(entry);
     }
-    entry.widthPinned = entry.widthDependent && widthFixedByRequired(view, usable, 0);
+    return true;
+}
+
+void LayoutEngine::applyIntrinsicSize(ViewEntry& entry) {
+    UIView& view = *entry.raw;
     if (!entry.widthPinned) measureIntrinsicSize(entry);
     for (int axis = 0; axis < 2; ++axis) {
         auto direction = static_cast<UILayoutConstraintAxis>(axis);
@@ -522,6 +554,7 @@ void LayoutEngine::reserveForFreshTree() {
 
 void LayoutEngine::update() {
     needsUpdate_ = false;
+    changedIntrinsics_.clear();  // every intrinsic size is synced below
     if (views_.empty()) reserveForFreshTree();
     for (auto& [view, entry] : views_) entry->seen = false;
     for (auto& [constraint, entry] : constraints_) entry.seen = false;
@@ -686,8 +719,12 @@ void LayoutEngine::layout() {
     // picks that up; layoutSubviews may change constraints for the next pass.
     for (int round = 0; round < 3; ++round) {
         bool changed = true;
-        if (needsUpdate_) update();
-        else changed = refreshFixedFrames();
+        if (needsUpdate_) {
+            update();
+        } else {
+            bool sizesChanged = syncChangedIntrinsicSizes();
+            changed = refreshFixedFrames() || sizesChanged;
+        }
         if (!changed && round > 0) break;
         if (changed) solve();
         applyFrames();

@@ -49,7 +49,9 @@ public:
     // Constraints, the tree or the autoresizing choice of a view changed:
     // the next layout reads the tree again.
     void setNeedsUpdate();
-    bool needsUpdate() const { return needsUpdate_; }
+    // Whether the next layout has changes to take in: the tree's, or only
+    // some intrinsic sizes.
+    bool needsUpdate() const { return needsUpdate_ || !changedIntrinsics_.empty(); }
     // The view whose tree it lays out.
     const UIView& root() const { return root_; }
     // A view's intrinsic size changed (its text, its image).
@@ -93,6 +95,9 @@ private:
     std::unordered_map<const NSLayoutConstraint*, ConstraintEntry> constraints_;
     std::vector<ViewEntry*> order_;  // parents before children
     bool needsUpdate_ = true;
+    // Views whose intrinsic size changed since the tree was last read, while
+    // nothing else did (each once).
+    std::vector<const UIView*> changedIntrinsics_;
     bool fitting_ = false;
     CGSize fittingTarget_;
     UILayoutPriority fittingPriority_[2] = {UILayoutPriorityFittingSizeLevel, UILayoutPriorityFittingSizeLevel};
@@ -107,6 +112,15 @@ private:
     void includeWithAncestors(UIView& view);
     void syncFixedConstraints(ViewEntry& entry);
     void syncIntrinsicConstraints(ViewEntry& entry, const std::vector<std::shared_ptr<NSLayoutConstraint>>& usable);
+    // An entry whose intrinsic size went stale: whether its height follows
+    // its width, asked again, and its sizes to be measured anew.
+    void readIntrinsicKind(ViewEntry& entry);
+    // The entry's hugging and compression constraints set to its intrinsic
+    // size (a pinned width: left to the solve).
+    void applyIntrinsicSize(ViewEntry& entry);
+    // Sets the size constraints of the views in changedIntrinsics_ again,
+    // the rest of the tree as it was read. False when there were none.
+    bool syncChangedIntrinsicSizes();
     void measureIntrinsicSize(ViewEntry& entry);
     // Whether required constraints fix `view`'s width whatever its content.
     bool widthFixedByRequired(UIView& view, const std::vector<std::shared_ptr<NSLayoutConstraint>>& usable,

@@ -299,6 +299,84 @@ TEST_F(FeedRowTest, ADescriptionPinnedOnBothSidesIsMeasuredOnlyAtItsWidth) {
     EXPECT_EQ(engine->widths.front(), 0);
 }
 
+// A row whose texts and their settings change after it was laid out lays
+// out as a row made with them at once would: a name and a tag sharing the
+// width above a description pinned on both sides, and a footer below it.
+TEST_F(LayoutConstraintTest, ARowGivenNewTextsLaysOutAsAFreshOneWould) {
+    struct Texts {
+        std::string name, tag, description;
+        int64_t descriptionLines = 0;
+        UILayoutPriority nameHugging = 251;
+    };
+    struct Row {
+        UIViewPtr content, footer;
+        std::shared_ptr<UILabel> name, tag, description;
+
+        void show(const Texts& texts) {
+            name->setText(texts.name);
+            tag->setText(texts.tag);
+            description->setText(texts.description);
+            description->setNumberOfLines(texts.descriptionLines);
+            name->setContentHuggingPriority(texts.nameHugging, UILayoutConstraintAxisHorizontal);
+        }
+        std::vector<CGRect> frames() const {
+            std::vector<CGRect> all;
+            for (const auto& view : content->subviews()) all.push_back(view->frame());
+            return all;
+        }
+    };
+    auto makeRow = [](const Texts& texts) {
+        Row row;
+        row.content = UIView::create(CGRectMake(0, 0, 375, 300));
+        row.name = makeLabel("");
+        row.tag = makeLabel("");
+        row.description = makeLabel("", 15);
+        row.footer = UIView::create();
+        for (const UIViewPtr& view : std::vector<UIViewPtr>{row.name, row.tag, row.description, row.footer})
+            row.content->addSubview(view);
+        row.name->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.left.equalTo(row.content).offset(10);
+            make.top.equalTo(row.content).offset(10);
+        });
+        row.tag->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.left.equalTo(row.name->mas_right()).offset(8);
+            make.right.equalTo(row.content).offset(-10);
+            make.centerY.equalTo(row.name);
+        });
+        row.description->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.left.equalTo(row.content).offset(10);
+            make.right.equalTo(row.content).offset(-10);
+            make.top.equalTo(row.name->mas_bottom()).offset(10);
+        });
+        row.footer->mas_makeConstraints([&](ConstraintMaker& make) {
+            (make.left | make.right).equalTo(row.content);
+            make.top.equalTo(row.description->mas_bottom()).offset(10);
+            make.height.equalTo(40);
+        });
+        row.show(texts);
+        row.content->layoutIfNeeded();
+        return row;
+    };
+
+    const std::vector<Texts> steps = {
+        {"abcd", "tag", words(3)},
+        {"abcdefghijkl", "tag", words(3)},         // a longer name pushes the tag
+        {"abcdefghijkl", "tag", words(10)},        // a wrapping text of more lines moves the footer
+        {"ab", "a longer tag", words(10), 1},      // the description stops wrapping
+        {"ab", "a longer tag", words(12), 0},      // and wraps again
+        {"ab", "a longer tag", words(12), 0, 200}, // the name gives way for the width instead of the tag
+        {"", "", ""},
+    };
+    Row reused = makeRow(steps.front());
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        reused.show(steps[i]);
+        reused.content->layoutIfNeeded();
+        EXPECT_EQ(reused.frames(), makeRow(steps[i]).frames()) << "step " << i;
+    }
+    EXPECT_EQ(reused.description->frame().size.height, 0);
+    EXPECT_EQ(reused.footer->frame().origin.y, 30) << "10 + 10 + 10 under the empty name and description";
+}
+
 TEST_F(LayoutConstraintTest, AViewAskedForItsFittingSizeAgainAnswersAsAFreshOneWould) {
     // A card: a title over a wrapping body, a badge beside the title.
     struct Card {
