@@ -397,9 +397,10 @@ bool LayoutEngine::syncChangedIntrinsicSizes() {
         if (it == views_.end() || it->second->fixed || it->second->intrinsicValid) continue;
         ViewEntry& entry = *it->second;
         // Whether required constraints pin a wrapping text's width was read
-        // with the tree, which a text that starts or stops wrapping needs
-        // read again.
-        if (entry.raw->intrinsicHeightDependsOnWidth() != entry.widthDependent) {
+        // with the tree, and a text that starts or stops wrapping, or a
+        // view whose priorities changed (its own or those of a view whose
+        // width it follows), needs that read again.
+        if (entry.raw->intrinsicHeightDependsOnWidth() != entry.widthDependent || prioritiesChanged(entry)) {
             update();
             return true;
         }
@@ -407,6 +408,16 @@ bool LayoutEngine::syncChangedIntrinsicSizes() {
         applyIntrinsicSize(entry);
     }
     return true;
+}
+
+bool LayoutEngine::prioritiesChanged(const ViewEntry& entry) const {
+    for (int axis = 0; axis < 2; ++axis) {
+        auto direction = static_cast<UILayoutConstraintAxis>(axis);
+        if (entry.raw->contentHuggingPriorityForAxis(direction) != entry.hugging[axis] ||
+            entry.raw->contentCompressionResistancePriorityForAxis(direction) != entry.compression[axis])
+            return true;
+    }
+    return false;
 }
 
 void LayoutEngine::applyIntrinsicSize(ViewEntry& entry) {

@@ -307,6 +307,7 @@ TEST_F(LayoutConstraintTest, ARowGivenNewTextsLaysOutAsAFreshOneWould) {
         std::string name, tag, description;
         int64_t descriptionLines = 0;
         UILayoutPriority nameHugging = 251;
+        UILayoutPriority descriptionCompression = UILayoutPriorityDefaultHigh;
     };
     struct Row {
         UIViewPtr content, footer;
@@ -318,6 +319,8 @@ TEST_F(LayoutConstraintTest, ARowGivenNewTextsLaysOutAsAFreshOneWould) {
             description->setText(texts.description);
             description->setNumberOfLines(texts.descriptionLines);
             name->setContentHuggingPriority(texts.nameHugging, UILayoutConstraintAxisHorizontal);
+            description->setContentCompressionResistancePriority(texts.descriptionCompression,
+                                                                  UILayoutConstraintAxisHorizontal);
         }
         std::vector<CGRect> frames() const {
             std::vector<CGRect> all;
@@ -365,6 +368,8 @@ TEST_F(LayoutConstraintTest, ARowGivenNewTextsLaysOutAsAFreshOneWould) {
         {"ab", "a longer tag", words(10), 1},      // the description stops wrapping
         {"ab", "a longer tag", words(12), 0},      // and wraps again
         {"ab", "a longer tag", words(12), 0, 200}, // the name gives way for the width instead of the tag
+        // the description's compression resistance made required
+        {"ab", "a longer tag", words(12), 0, 200, UILayoutPriorityRequired},
         {"", "", ""},
     };
     Row reused = makeRow(steps.front());
