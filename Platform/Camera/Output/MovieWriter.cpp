@@ -1,9 +1,9 @@
 #include "MovieWriter.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "AVError.h"
+#include "ImageCodec.h"
 #include "AVMediaFormat.h"
 #include "AVVideoSettings.h"
 #include "Log.h"
@@ -142,10 +142,7 @@ std::shared_ptr<NSError> MovieWriter::error() const {
 }
 
 CGSize MovieWriter::usefulInputSize(CGSize offered, int) const {
-    if (offered.width <= 0 || offered.height <= 0 || settings_.width <= 0 || settings_.height <= 0) return offered;
-    double scale = std::max(settings_.width / offered.width, settings_.height / offered.height);
-    if (!(scale < 1)) return offered;
-    return CGSizeMake(std::max(1.0, std::round(offered.width * scale)), std::max(1.0, std::round(offered.height * scale)));
+    return ImageCodec::coveringSize(offered, settings_.width, settings_.height);
 }
 
 void MovieWriter::newFrameReady(const VideoFrame& frame, int) {

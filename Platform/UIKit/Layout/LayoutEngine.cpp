@@ -400,7 +400,8 @@ bool LayoutEngine::syncChangedIntrinsicSizes() {
         // with the tree, and a text that starts or stops wrapping, or a
         // view whose priorities changed (its own or those of a view whose
         // width it follows), needs that read again.
-        if (entry.raw->intrinsicHeightDependsOnWidth() != entry.widthDependent || prioritiesChanged(entry)) {
+        if (entry.raw->intrinsicHeightDependsOnWidth() != entry.widthDependent || prioritiesChanged(entry, 0) ||
+            prioritiesChanged(entry, 1)) {
             update();
             return true;
         }
@@ -410,29 +411,22 @@ bool LayoutEngine::syncChangedIntrinsicSizes() {
     return true;
 }
 
-bool LayoutEngine::prioritiesChanged(const ViewEntry& entry) const {
-    for (int axis = 0; axis < 2; ++axis) {
-        auto direction = static_cast<UILayoutConstraintAxis>(axis);
-        if (entry.raw->contentHuggingPriorityForAxis(direction) != entry.hugging[axis] ||
-            entry.raw->contentCompressionResistancePriorityForAxis(direction) != entry.compression[axis])
-            return true;
-    }
-    return false;
+bool LayoutEngine::prioritiesChanged(const ViewEntry& entry, int axis) const {
+    auto direction = static_cast<UILayoutConstraintAxis>(axis);
+    return entry.raw->contentHuggingPriorityForAxis(direction) != entry.hugging[axis] ||
+           entry.raw->contentCompressionResistancePriorityForAxis(direction) != entry.compression[axis];
 }
 
 void LayoutEngine::applyIntrinsicSize(ViewEntry& entry) {
-    UIView& view = *entry.raw;
     if (!entry.widthPinned) measureIntrinsicSize(entry);
     for (int axis = 0; axis < 2; ++axis) {
-        auto direction = static_cast<UILayoutConstraintAxis>(axis);
-        UILayoutPriority hugging = view.contentHuggingPriorityForAxis(direction);
-        UILayoutPriority compression = view.contentCompressionResistancePriorityForAxis(direction);
-        if (hugging != entry.hugging[axis] || compression != entry.compression[axis]) {
+        if (prioritiesChanged(entry, axis)) {
+            auto direction = static_cast<UILayoutConstraintAxis>(axis);
             removeConstraint(entry.huggingIds[axis]);
             removeConstraint(entry.compressionIds[axis]);
             entry.sizeInUse[axis] = UIViewNoIntrinsicMetric;
-            entry.hugging[axis] = hugging;
-            entry.compression[axis] = compression;
+            entry.hugging[axis] = entry.raw->contentHuggingPriorityForAxis(direction);
+            entry.compression[axis] = entry.raw->contentCompressionResistancePriorityForAxis(direction);
         }
         // A pinned entry's sizes are those measured at its solved width.
         if (!entry.widthPinned) setSize(entry, axis, entry.intrinsic[axis]);

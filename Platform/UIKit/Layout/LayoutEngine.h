@@ -118,9 +118,9 @@ private:
     // The entry's hugging and compression constraints set to its intrinsic
     // size (a pinned width: left to the solve).
     void applyIntrinsicSize(ViewEntry& entry);
-    // Whether the view's hugging or compression priorities differ from
-    // those its constraints were made with.
-    bool prioritiesChanged(const ViewEntry& entry) const;
+    // Whether the view's hugging or compression priority on `axis` (0:
+    // horizontal) differs from those its size constraints were made with.
+    bool prioritiesChanged(const ViewEntry& entry, int axis) const;
     // Sets the size constraints of the views in changedIntrinsics_ again,
     // the rest of the tree as it was read. False when there were none.
     bool syncChangedIntrinsicSizes();

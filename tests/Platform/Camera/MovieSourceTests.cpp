@@ -2,6 +2,7 @@
 #include "AVMutableComposition.h"
 #include "CameraTest.h"
 #include "GaussianBlurFilter.h"
+#include "ImageCodec.h"
 #include "MovieSource.h"
 #include "MovieWriter.h"
 #include "NormalBlendFilter.h"
@@ -84,14 +85,13 @@ TEST_F(MovieSourceTest, SynchronisedEncodingWritesEveryPictureWithTheWatermarkAn
 // A target that, like a writer of a movie of `size`, shrinks what it gets.
 class ShrinkingSink : public TestSink {
 public:
-    explicit ShrinkingSink(CGSize size) : size_(size) {}
+    ShrinkingSink(int width, int height) : width_(width), height_(height) {}
     CGSize usefulInputSize(CGSize offered, int) const override {
-        double scale = std::min(1.0, std::max(size_.width / offered.width, size_.height / offered.height));
-        return CGSizeMake(offered.width * scale, offered.height * scale);
+        return ImageCodec::coveringSize(offered, width_, height_);
     }
 
 private:
-    CGSize size_;
+    int width_, height_;
 };
 
 TEST_F(MovieSourceTest, PicturesAreMadeNoLargerThanEveryTargetCanUse) {
@@ -137,7 +137,7 @@ TEST_F(MovieSourceTest, PicturesAreMadeNoLargerThanEveryTargetCanUse) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.graph);
         auto source = MovieSource::createWithURL(NSURL::fileURLWithPath(sample(shortClip())));
-        auto sink = std::make_shared<ShrinkingSink>(half);
+        auto sink = std::make_shared<ShrinkingSink>(160, 120);
         test.connect(*source, sink);
         source->startProcessing();
         runUntilIdle();
