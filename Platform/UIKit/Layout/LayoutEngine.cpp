@@ -138,8 +138,10 @@ void LayoutEngine::viewWillMove(UIView& view) {
 void LayoutEngine::viewDidMove(UIView& view) {
     if (view.laysOutSubtreeAlone()) {
         parentTreeNeedsUpdate(view);
-        if (view.layoutEngine_) view.layoutEngine_->setNeedsUpdate();
-        else if (subtreeHasConstraints(view)) engineForTreeOf(view).setNeedsUpdate();
+        // An engine of its own heard every change inside it wherever it was,
+        // and what it reads lies inside it: moving changes none of that (a
+        // reused cell comes back to its list as it was laid out).
+        if (!view.layoutEngine_ && subtreeHasConstraints(view)) engineForTreeOf(view).setNeedsUpdate();
         return;
     }
     if (auto* engine = existingEngineForTreeOf(view)) {

@@ -606,6 +606,22 @@ TEST_F(LayoutConstraintTest, ACellsConstraintsAreSolvedApartFromTheTreeAroundIt)
     layOut();
     EXPECT_EQ(below->frame(), CGRectMake(10, 264, 10, 12));
 
+    // Given a new text, a new label and a new place while out, with no
+    // layout before it is back.
+    cell->removeFromSuperview();
+    count->setText("1234");
+    auto name = makeLabel("abc");
+    cell->contentView()->addSubview(name);
+    name->mas_makeConstraints([&](ConstraintMaker& make) { (make.left | make.top).equalTo(cell->contentView()); });
+    cell->setFrame(CGRectMake(0, 300, 200, 40));
+    root->insertSubviewAtIndex(cell, 0);
+    layOut();
+    EXPECT_EQ(count->frame(), CGRectMake(180, 28, 20, 12));
+    EXPECT_EQ(name->frame(), CGRectMake(0, 0, 15, 12));
+    EXPECT_EQ(below->frame(), CGRectMake(10, 344, 10, 12));
+    name->removeFromSuperview();
+    count->setText("1");
+
     // Placed by constraints instead, it joins the tree around it.
     cell->mas_makeConstraints([&](ConstraintMaker& make) {
         (make.left | make.top).equalTo(root);
