@@ -12,13 +12,19 @@ void ZUVDbAdCloseInfo::insertOrUpdateCloseAdinfo(uint64_t adid) {
 }
 
 bool ZUVDbAdCloseInfo::isExistCloseAdinfoFromAdid(uint64_t adid) {
+    return closedAmong({adid}).count(adid) > 0;
+}
+
+std::unordered_set<uint64_t> ZUVDbAdCloseInfo::closedAmong(const std::vector<uint64_t>& adids) {
+    std::unordered_set<uint64_t> closed;
     auto queue = databaseQueue();
-    if (!queue) return false;
+    if (!queue || adids.empty()) return closed;
     uint64_t uid = ZUVDataManager::sharedDataManager()->userId();
-    bool closed = false;
     queue->inTransaction([&](SQLiteDatabase& database, bool&) {
-        closed = countIsAboveZero(database, "select count(*) from ZUVDbAdCloseInfo where adid = ? and uid = ?",
-                                  {adid, uid});
+        for (uint64_t adid : adids)
+            if (countIsAboveZero(database, "select count(*) from ZUVDbAdCloseInfo where adid = ? and uid = ?",
+                                 {adid, uid}))
+                closed.insert(adid);
     });
     return closed;
 }

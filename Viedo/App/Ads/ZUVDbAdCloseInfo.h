@@ -2,12 +2,14 @@
 // The feed ads each user closed: table ZUVDbAdCloseInfo of the app's
 // database, one row per ad id and user id (0 for a close made while nobody
 // was signed in). Rows are never deleted, so a close lasts as long as the
-// installation. Both operations run synchronously on the database queue,
+// installation. Every operation runs synchronously on the database queue,
 // each in a transaction of its own, and may be called from any thread;
 // while the database cannot be opened nothing is stored and nothing counts
 // as closed.
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "DataCenter/DB/ZUVBaseDAO.h"
 
@@ -20,4 +22,7 @@ public:
     static void insertOrUpdateCloseAdinfo(uint64_t adid);
     // Whether the signed-in user (or nobody) closed the ad.
     bool isExistCloseAdinfoFromAdid(uint64_t adid);
+    // The ones among `adids` the signed-in user (or nobody) closed, asked
+    // in one transaction: a feed reply's ads cost one read, not one each.
+    std::unordered_set<uint64_t> closedAmong(const std::vector<uint64_t>& adids);
 };

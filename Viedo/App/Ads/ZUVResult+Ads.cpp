@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVDbAdCloseInfo.h"
@@ -34,6 +36,30 @@ std::shared_ptr<ZUVAdInfo> takeAnchoredAd(Value::List& pool, uint64_t area, int6
     return nullptr;
 }
 
+// Decides, for every ad of the area anchored to one of `videos` whose closed
+// state is not known yet, whether its user closed it: all in one read of the
+// closed-ad table, instead of one read per ad as the walk meets it.
+void markClosedAnchoredAds(const Value::List& pool, uint64_t area, const Value::List& videos) {
+    std::unordered_set<int64_t> anchors;
+    for (const Value& entry : videos)
+        if (auto video = entry.objectAs<ZUVViedoInfo>()) anchors.insert(video->vid);
+    std::vector<std::shared_ptr<ZUVAdInfo>> unknown;
+    std::vector<uint64_t> adids;
+    for (const Value& entry : pool) {
+        auto ad = entry.objectAs<ZUVAdInfo>();
+        if (!ad || ad->area != area || ad->hasSearchSqlCloseAdinfo || !anchors.count(ad->y)) continue;
+        unknown.push_back(ad);
+        adids.push_back(ad->adid);
+    }
+    if (unknown.empty()) return;
+    auto closes = ZUVDbAdCloseInfo::create();
+    auto closed = closes ? closes->closedAmong(adids) : std::unordered_set<uint64_t>();
+    for (auto& ad : unknown) {
+        ad->hasCloseAdinfo = closed.count(ad->adid) > 0;
+        ad->hasSearchSqlCloseAdinfo = true;
+    }
+}
+
 void setDataFrom(ZUVResult& result, std::optional<Value::List> records) {
     if (records) result.data = Value(std::move(*records));
 }
@@ -58,18 +84,10 @@ std::optional<Value::List> getDataForAdinfo_fromData(const ZUVResult& result) {
 
 Value::List getDataForAdinfoFromListSource(const Value::List& videos, uint64_t area, const Value::List& source) {
     Value::List pool = source;
+    markClosedAnchoredAds(pool, area, videos);
     Value::List mixed;
     mixed.reserve(videos.size() + pool.size());
-    // One look-up object for the call, made at the first ad that matches.
-    std::shared_ptr<ZUVDbAdCloseInfo> closes;
-    auto notClosed = [&closes](ZUVAdInfo& ad) {
-        if (!ad.hasSearchSqlCloseAdinfo) {
-            if (!closes) closes = ZUVDbAdCloseInfo::create();
-            ad.hasCloseAdinfo = closes && closes->isExistCloseAdinfoFromAdid(ad.adid);
-            ad.hasSearchSqlCloseAdinfo = true;
-        }
-        return !ad.hasCloseAdinfo;
-    };
+    auto notClosed = [](const ZUVAdInfo& ad) { return !ad.hasCloseAdinfo; };
     for (const Value& entry : videos) {
         mixed.push_back(entry);
         auto video = entry.objectAs<ZUVViedoInfo>();

@@ -64,6 +64,17 @@ TEST_F(FeedAdMixingTest, RowsPlaceTheFirstOpenAdOfTheAreaAfterItsVideo) {
     getDataForAdinfoFromListSource(videos, kRankList, {asked});
     EXPECT_TRUE(asked->hasSearchSqlCloseAdinfo);
     EXPECT_TRUE(asked->hasCloseAdinfo);
+
+    // Every ad of the area anchored to a video of the page is asked, even
+    // one behind an ad that was taken; the others are not.
+    auto closedOne = ad(11, kRankList, 2), openOne = ad(12, kRankList, 2), behind = ad(15, kRankList, 2);
+    auto elsewhere = ad(13, kRankList, 4), otherArea = ad(14, ZUVAdAreaTopic, 1);
+    const Value::List mixedPool = {closedOne, openOne, behind, elsewhere, otherArea};
+    EXPECT_EQ(names(getDataForAdinfoFromListSource(videos, kRankList, mixedPool)), (Names{"v1", "v2", "ad12", "v3"}));
+    for (const auto& record : {closedOne, openOne, behind}) EXPECT_TRUE(record->hasSearchSqlCloseAdinfo);
+    EXPECT_TRUE(closedOne->hasCloseAdinfo);
+    EXPECT_FALSE(openOne->hasCloseAdinfo || behind->hasCloseAdinfo);
+    EXPECT_FALSE(elsewhere->hasSearchSqlCloseAdinfo || otherArea->hasSearchSqlCloseAdinfo);
 }
 
 TEST_F(FeedAdMixingTest, ClosesArePerUserAndSignedOutClosesBelongToUserZero) {
@@ -83,6 +94,8 @@ TEST_F(FeedAdMixingTest, ClosesArePerUserAndSignedOutClosesBelongToUserZero) {
     EXPECT_TRUE(lookup->isExistCloseAdinfoFromAdid(21));
     EXPECT_FALSE(lookup->isExistCloseAdinfoFromAdid(0));
     EXPECT_FALSE(lookup->isExistCloseAdinfoFromAdid(22));
+    EXPECT_EQ(lookup->closedAmong({22, 21, 0, 21}), (std::unordered_set<uint64_t>{21}));
+    EXPECT_TRUE(lookup->closedAmong({}).empty());
 }
 
 TEST_F(FeedAdMixingTest, RowsCanBeMixedOffTheMainThread) {
