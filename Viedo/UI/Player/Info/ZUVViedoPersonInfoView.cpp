@@ -77,6 +77,10 @@ void ZUVViedoPersonInfoView::buildViews() {
     labelNumberPlay_ = UILabel::create();
     labelNumberPlay_->setFont(MakeSystemFont(11));
     labelNumberPlay_->setTextColor(grey);
+    // The count keeps its text's width and the time takes what is left:
+    // with equal hugging either label could stretch, and which one did
+    // would change as reused rows are laid out again.
+    labelNumberPlay_->setContentHuggingPriority(UILayoutPriorityDefaultLow + 1, UILayoutConstraintAxisHorizontal);
     addSubview(labelNumberPlay_);
     labelNumberPlay_->mas_makeConstraints(
         [&](ConstraintMaker& make) { make.right.equalTo(viewCollection_->mas_left()).priority(500); });

@@ -127,4 +127,26 @@ TEST_F(FollowViedoTableTest, ControlsCarryTheirRowsIndexPath) {
               Json({{"section", 0}, {"row", 2}}));
 }
 
+TEST_F(FollowViedoTableTest, ReusedRowsKeepThePlayCountAtItsTextsWidthBesideTheToggle) {
+    for (std::size_t i = 0; i < videos.size(); ++i) videos[i]->playCount = 86700 - static_cast<int64_t>(i) * 1000;
+    table->tableView()->setFrame(CGRectMake(0, 0, 375, 667));
+    table->setVideos(videos);
+    // Scrolled away and back, each row is laid out again in a reused cell.
+    for (double offset : {0.0, 500.0, 0.0, 900.0, 0.0}) {
+        table->tableView()->setContentOffset(CGPointMake(0, offset));
+        window->layoutIfNeeded();
+        window->layoutIfNeeded();
+        for (int64_t index = 0; index < 3; ++index) {
+            auto row = rowAt(index);
+            if (!row) continue;
+            auto strip = row->infoPersonView();
+            CGRect count = strip->labelNumberPlay()->frame();
+            EXPECT_DOUBLE_EQ(count.size.width, strip->labelNumberPlay()->intrinsicContentSize().width)
+                << "at " << offset << ", row " << index;
+            EXPECT_DOUBLE_EQ(CGRectGetMaxX(count), strip->viewCollection()->frame().origin.x);
+            EXPECT_DOUBLE_EQ(CGRectGetMaxX(strip->labelTime()->frame()), count.origin.x - 10);
+        }
+    }
+}
+
 }  // namespace
