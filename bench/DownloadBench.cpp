@@ -20,6 +20,7 @@
 #include "BenchRatio.h"
 #include "LoopbackServer.h"
 #include "NSRunLoop.h"
+#include "ProcessMemory.h"
 #include "Sandbox.h"
 #include "ServerProcess.h"
 #include "UI/Share/WWWDownloader.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     videoURL = "http://127.0.0.1:" + std::to_string(server.port()) + kPath;
+    ProcessMemory::keepFreedMemory();  // as the app does
     const std::string home = Sandbox::makeTemporaryHome();
     Sandbox::setHome(home);
     curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -43,12 +43,12 @@
 #include "CGImage.h"
 #include "CloudStorageClient.h"
 #include "CloudStoragePutRequest.h"
-#include "DataCenter/Network/RequestFunctions.h"
-#include "DataCenter/Network/ZUVBaseClient.h"
-#include "DataCenter/Network/ZUVCookieFileRequestBuilder.h"
 #include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/Network/RequestFunctions.h"
+#include "DataCenter/Network/ZUVBaseClient.h"
+#include "DataCenter/Network/ZUVCookieFileRequestBuilder.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVUploadFile.h"
 #include "DevServer.h"
@@ -57,6 +57,7 @@
 #include "NSNotificationCenter.h"
 #include "NSRunLoop.h"
 #include "ObjectStorage.h"
+#include "ProcessMemory.h"
 #include "PropertyList.h"
 #include "SampleMedia.h"
 #include "Sandbox.h"
@@ -345,6 +346,7 @@ bool throughTheUploadTask(bool cloud) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::keepFreedMemory();  // as the app does
     const std::string home = Sandbox::makeTemporaryHome();
     Sandbox::setHome(home);
     if (!makeFiles()) {
