@@ -32,6 +32,7 @@
 #include "LiveStreamLoop.h"
 #include "LoopbackServer.h"
 #include "NSRunLoop.h"
+#include "ProcessMemory.h"
 #include "SampleMedia.h"
 
 namespace {
@@ -236,6 +237,7 @@ bool plainFirstPicture() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessMemory::keepFreedMemory();  // as the app does
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (clipPath().empty() || burstBytes().empty()) return 1;
     auto live = std::make_shared<LiveFirstPicture>();
