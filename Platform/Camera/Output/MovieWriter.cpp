@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "AVError.h"
-#include "ImageCodec.h"
 #include "AVMediaFormat.h"
 #include "AVVideoSettings.h"
+#include "ImageCodec.h"
 #include "Log.h"
 
 namespace {
