@@ -3,6 +3,7 @@
 #include "CatalogueJson.h"
 #include "DeliveryAddressReplies.h"
 #include "JsonValue.h"
+#include "RewardHistoryReplies.h"
 
 namespace AccountProfiles {
 
@@ -45,6 +46,7 @@ Json answered(Json data, Catalogue& catalogue, const MediaLinks& links) {
     profile["type"] = signedInBy.is_null() ? account->type : JsonValue::integerValue(signedInBy);
     profile["phone"] = account->phone;
     profile["biAmount"] = catalogue.coins(uid);
+    profile["rewardPrice"] = RewardHistoryReplies::coinsTippedBy(catalogue, uid);
     DeliveryAddressReplies::addTo(profile, catalogue, uid);
     data.update(profile);
     return data;

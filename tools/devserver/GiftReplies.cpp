@@ -57,6 +57,13 @@ const Gift* gift(int64_t giftid) {
     return nullptr;
 }
 
+const Gift* giftOfGoods(int64_t goodsid) {
+    if (goodsid == 0) return nullptr;
+    for (const Gift& candidate : gifts())
+        if (candidate.goodsid == goodsid) return &candidate;
+    return nullptr;
+}
+
 std::string pictureUrl(const MediaLinks& links, int64_t giftid) {
     return links.base() + "/media/gift/" + std::to_string(giftid) + ".png";
 }

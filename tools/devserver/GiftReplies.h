@@ -32,6 +32,8 @@ struct Gift {
 const std::vector<Gift>& gifts();
 // Null for an id the catalogue lacks.
 const Gift* gift(int64_t giftid);
+// The gift that joins the goods' lottery; null when none does.
+const Gift* giftOfGoods(int64_t goodsid);
 std::string pictureUrl(const MediaLinks& links, int64_t giftid);
 
 void registerReplies(ReplyTable& table);

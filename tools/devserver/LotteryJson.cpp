@@ -4,10 +4,10 @@
 
 namespace LotteryJson {
 
-int64_t developmentUid(const ReplyContext& context) {
-    const std::string& phone = context.catalogue.lottery().developmentPhone();
+int64_t developmentUid(const Catalogue& catalogue) {
+    const std::string& phone = catalogue.lottery().developmentPhone();
     if (phone.empty()) return 0;
-    for (const auto& [uid, account] : context.catalogue.accounts())
+    for (const auto& [uid, account] : catalogue.accounts())
         if (account.phone == phone) return uid;
     return 0;
 }

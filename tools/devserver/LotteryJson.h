@@ -13,7 +13,8 @@ namespace LotteryJson {
 
 // Who the development account's copies belong to: the account of the
 // development phone, once it has signed in; 0 otherwise.
-int64_t developmentUid(const ReplyContext& context);
+int64_t developmentUid(const Catalogue& catalogue);
+inline int64_t developmentUid(const ReplyContext& context) { return developmentUid(context.catalogue); }
 // Whose a copy is, with `development` standing for the development account.
 inline int64_t ownerOf(const LotteryCopy& copy, int64_t development) {
     return copy.developmentAccount ? development : copy.buyer;

@@ -7,6 +7,7 @@
 
 #include "DevServerReplies.h"
 #include "GiftReplies.h"
+#include "LotteryJson.h"
 #include "PlayScreenReplies.h"
 #include "ReplyParameters.h"
 #include "ServiceCalendar.h"
@@ -57,6 +58,38 @@ Json rewardHistory(const ReplyContext& context) {
     return DevServerReplies::success({{"list", std::move(list)}});
 }
 
+using RewardHistoryReplies::GivenReward;
+
+// The lottery copies `giver` holds that no booked tip paid for (those the
+// lottery was made with): one tip per purchase, the copies one person bought
+// at one time for one person, at the goods' gift's price each. A copy
+// bought since came with a booked tip of the same giver, person and second,
+// which the history lists already.
+std::vector<GivenReward> unbookedLotteryTips(const Catalogue& catalogue, int64_t giver) {
+    std::vector<GivenReward> tips;
+    const int64_t development = LotteryJson::developmentUid(catalogue);
+    auto booked = [&](int64_t tipped, int64_t time) {
+        return std::any_of(catalogue.rewards().begin(), catalogue.rewards().end(), [&](const CatalogueReward& reward) {
+            return reward.giver == giver && reward.vid == 0 && reward.uid == tipped && reward.time == time;
+        });
+    };
+    for (const LotteryIssue& issue : catalogue.lottery().issues()) {
+        const GiftReplies::Gift* gift = GiftReplies::giftOfGoods(issue.goodsid);
+        if (!gift) continue;
+        const LotteryCopy* last = nullptr;
+        for (const LotteryCopy& copy : issue.copies) {
+            const bool samePurchase = last && last->developmentAccount == copy.developmentAccount &&
+                                      last->buyer == copy.buyer && last->tipped == copy.tipped && last->time == copy.time;
+            const bool givers = LotteryJson::ownerOf(copy, development) == giver;
+            last = &copy;
+            if (!givers || booked(copy.tipped, copy.time)) continue;
+            if (samePurchase && !tips.empty()) tips.back().price += gift->price;
+            else tips.push_back({0, copy.tipped, gift->price, copy.time});
+        }
+    }
+    return tips;
+}
+
 }  // namespace
 
 namespace RewardHistoryReplies {
@@ -81,8 +114,15 @@ std::vector<GivenReward> rewardsGivenBy(const Catalogue& catalogue, int64_t give
         const CatalogueVideo* video = booked.vid != 0 ? catalogue.video(booked.vid) : nullptr;
         given.push_back({video ? booked.vid : 0, video ? video->uploader : booked.uid, booked.price, booked.time});
     }
+    for (const GivenReward& purchase : unbookedLotteryTips(catalogue, giver)) given.push_back(purchase);
     std::stable_sort(given.begin(), given.end(), [](const auto& a, const auto& b) { return a.time > b.time; });
     return given;
+}
+
+int64_t coinsTippedBy(const Catalogue& catalogue, int64_t giver) {
+    int64_t coins = 0;
+    for (const GivenReward& reward : rewardsGivenBy(catalogue, giver)) coins += reward.price;
+    return coins;
 }
 
 void registerReplies(ReplyTable& table) { table.add("GetUserRewardHistory", rewardHistory); }

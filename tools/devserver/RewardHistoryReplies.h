@@ -2,7 +2,8 @@
 // A person's reward history, "GetUserRewardHistory" {uid, page, limit}:
 // every tip the person gave, newest first: the fixed rewards of the
 // catalogue's videos (PlayScreenReplies), a fixed pair of tips from each
-// catalogue person to two others, and the tips booked since (RewardReplies).
+// catalogue person to two others, the lottery copies the person was made
+// holding (one tip per purchase) and the tips booked since (RewardReplies).
 // A tip to a video carries the uploader's person fields and the "video"; a
 // tip to a person carries that person's fields. Both give the coins as
 // "biAmount" and the time, China's, as "yyyy-MM-dd HH:mm" in "time" (and
@@ -28,6 +29,8 @@ struct GivenReward {
 // Everything `giver` tipped, newest first; the same on every start until
 // a new tip is booked.
 std::vector<GivenReward> rewardsGivenBy(const Catalogue& catalogue, int64_t giver);
+// The coins of all of them: the "rewardPrice" of the person's profile.
+int64_t coinsTippedBy(const Catalogue& catalogue, int64_t giver);
 
 void registerReplies(ReplyTable& table);
 

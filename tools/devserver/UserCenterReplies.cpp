@@ -3,6 +3,7 @@
 #include "DeliveryAddressReplies.h"
 #include "DevServerReplies.h"
 #include "ReplyParameters.h"
+#include "RewardHistoryReplies.h"
 
 namespace UserCenterReplies {
 
@@ -11,11 +12,10 @@ Json userDetailInfo(const ReplyContext& context) {
     const CataloguePerson* person = context.catalogue.person(uid);
     if (uid == 0 || !person) return {{"errcode", kUnknownUser}, {"errmsg", "用户不存在"}, {"data", nullptr}};
     Json data = context.json().person(*person);
+    data["rewardPrice"] = RewardHistoryReplies::coinsTippedBy(context.catalogue, uid);
     if (context.viewer != 0 && context.viewer == uid) {
         data["type"] = person->type;
         data["biAmount"] = context.catalogue.coins(uid);
-        data["rewardPrice"] = 0;
-        data["winMoney"] = 0;
         DeliveryAddressReplies::addTo(data, context.catalogue, uid);
     }
     return DevServerReplies::success(std::move(data));

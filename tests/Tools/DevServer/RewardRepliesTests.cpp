@@ -5,6 +5,7 @@
 // banned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "App/ViedoRegistration.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DevServerTest.h"
+#include "Digest.h"
 #include "GiftReplies.h"
 #include "PlayScreenReplies.h"
 #include "RewardReplies.h"
@@ -160,12 +162,26 @@ TEST_F(RewardRepliesTest, APersonsHistoryPagesTheirTipsNewestFirstWithTheirVideo
     EXPECT_EQ(own[1]->biAmount, GiftReplies::gift(3)->price);
     EXPECT_EQ(own[1]->rewardTime().size(), 16u) << own[1]->rewardTime();
 
-    // A catalogue person's: their fixed tips to videos and to two people, newest first,
-    // paged by the rows held; each video tip is one the video's rewarders list.
-    auto all = history(person, 1, 50);
-    ASSERT_GT(all.size(), 2u);
-    int people = 0;
+    // A catalogue person's: their fixed tips to videos, to two people and for each lottery
+    // copy they hold, newest first, paged by the rows held; each video tip is one the
+    // video's rewarders list, and together they are the person's "rewardPrice".
+    std::vector<std::shared_ptr<ZUVRewardRecordModel>> all = history(person, 1, 50);
+    ASSERT_EQ(all.size(), 50u) << "more than one page";
+    for (auto page = history(person, 50, 50); !page.empty(); page = history(person, static_cast<int64_t>(all.size()), 50))
+        all.insert(all.end(), page.begin(), page.end());
+    const std::size_t copiesHeld = server->withCatalogue([&](Catalogue& catalogue) {
+        std::size_t held = 0;
+        for (const auto& issue : catalogue.lottery().issues())
+            held += std::count_if(issue.copies.begin(), issue.copies.end(), [&](const LotteryCopy& copy) {
+                return !copy.developmentAccount && copy.buyer == person;
+            });
+        return held;
+    });
+    ASSERT_GT(copiesHeld, 0u);
+    std::size_t people = 0;
+    int64_t total = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
+        total += all[i]->biAmount;
         if (i > 0) {
             EXPECT_GE(all[i - 1]->rewardTime(), all[i]->rewardTime());
         }
@@ -175,17 +191,68 @@ TEST_F(RewardRepliesTest, APersonsHistoryPagesTheirTipsNewestFirstWithTheirVideo
         }
         EXPECT_EQ(listedPrice(all[i]->video->vid, person), all[i]->biAmount);
     }
-    EXPECT_EQ(people, 2);
+    EXPECT_EQ(people, 2 + copiesHeld) << "each copy the lottery was made with is a purchase of its own";
+    EXPECT_EQ(callKey("GetUserDetailInfo", {{"uid", person}}).result->dataOriginal()["rewardPrice"], total);
     auto rest = history(person, 2, 50);
-    ASSERT_EQ(rest.size(), all.size() - 2);
+    ASSERT_FALSE(rest.empty());
     EXPECT_EQ(rest.front()->rewardTime(), all[2]->rewardTime());
     EXPECT_EQ(history(person, 1, 1).size(), 1u);
-    EXPECT_TRUE(history(person, static_cast<int64_t>(all.size()), 20).empty());
     EXPECT_TRUE(history(999999999, 1, 20).empty());
 
     // The history outlives a restart.
     startServer(true);
     EXPECT_EQ(history(account, 1, 20).size(), 2u);
+}
+
+// The development account holds lottery copies from the start: its history
+// shows what they cost, a join since adds its own booked tip and nothing
+// more, and the centre and the sign-in tell the same total, over a restart.
+TEST_F(RewardRepliesTest, TheCoinsAPersonTippedAreTheSumOfTheirHistory) {
+    auto signIn = callKey("LoginByPhone", {{"phone", kDevPhone}, {"pwd", Digest::md5Hex(kDevPassword)}});
+    ASSERT_TRUE(signIn.result->success) << signIn.result->dataResponse().dump();
+    const int64_t account = signIn.result->dataOriginal().value("uid", int64_t{0});
+    ZUVLoginToken::setLoginToken(signIn.result->dataOriginal().value("token", ""), account);
+    ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
+    const GiftReplies::Gift* goodsGift = nullptr;
+    for (const auto& gift : GiftReplies::gifts())
+        if (gift.goodsid > 0) goodsGift = &gift;
+    ASSERT_TRUE(goodsGift);
+    const int64_t person = server->withCatalogue([](Catalogue& catalogue) { return catalogue.people().front().uid; });
+
+    auto historyTotal = [&] {
+        int64_t total = 0;
+        std::size_t rows = 0;
+        for (int64_t page = 1;; page = static_cast<int64_t>(rows)) {
+            auto call = callKey("GetUserRewardHistory", {{"token", token()}, {"uid", account}, {"page", page}, {"limit", 50}});
+            if (!call.result->data.isList() || call.result->data.list().empty()) break;
+            for (const Value& entry : call.result->data.list()) total += entry.objectAs<ZUVRewardRecordModel>()->biAmount;
+            rows += call.result->data.list().size();
+            if (rows < 2) break;
+        }
+        return std::make_pair(total, rows);
+    };
+    auto told = [&] {
+        auto detail = callKey("GetUserDetailInfo", {{"token", token()}, {"uid", account}});
+        auto login = callKey("LoginByToken", {{"token", token()}});
+        EXPECT_EQ(login.result->dataOriginal()["rewardPrice"], detail.result->dataOriginal()["rewardPrice"]);
+        return detail.result->dataOriginal().value("rewardPrice", int64_t{-1});
+    };
+
+    const auto [before, rowsBefore] = historyTotal();
+    EXPECT_GT(before, 0) << "the copies the account was made holding";
+    EXPECT_EQ(told(), before);
+
+    server->withCatalogue([&](Catalogue& catalogue) { catalogue.setCoins(account, goodsGift->price * 2); });
+    auto joined = callKey("RewardUser", {{"token", token()}, {"giftid", goodsGift->giftid}, {"uid", person}, {"count", 2}});
+    ASSERT_TRUE(joined.result->success) << joined.result->dataResponse().dump();
+    const auto [after, rowsAfter] = historyTotal();
+    EXPECT_EQ(after, before + goodsGift->price * 2);
+    EXPECT_EQ(rowsAfter, rowsBefore + 1) << "the join is one tip";
+    EXPECT_EQ(told(), after);
+
+    startServer(true);
+    EXPECT_EQ(historyTotal().first, after);
+    EXPECT_EQ(told(), after);
 }
 
 TEST_F(RewardRepliesTest, OneCataloguePersonIsMarkedBannedAmongTheRewarders) {
