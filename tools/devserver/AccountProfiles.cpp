@@ -3,6 +3,7 @@
 #include "CatalogueJson.h"
 #include "DeliveryAddressReplies.h"
 #include "JsonValue.h"
+#include "LotteryJson.h"
 #include "RewardHistoryReplies.h"
 
 namespace AccountProfiles {
@@ -47,6 +48,7 @@ Json answered(Json data, Catalogue& catalogue, const MediaLinks& links) {
     profile["phone"] = account->phone;
     profile["biAmount"] = catalogue.coins(uid);
     profile["rewardPrice"] = RewardHistoryReplies::coinsTippedBy(catalogue, uid);
+    profile["winMoney"] = LotteryJson::prizeMoneyWonBy(catalogue, uid);
     DeliveryAddressReplies::addTo(profile, catalogue, uid);
     data.update(profile);
     return data;

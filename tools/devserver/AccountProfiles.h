@@ -22,7 +22,8 @@ inline constexpr const char* kPhoneAccountNick = "用户";
 // `data`: the account data of a sign-in or token-login reply, with its
 // "uid" (0: nobody, left as it is). Answers it with the account's profile
 // laid over: uid, type, nick, gender, head, sign, phone, VIP, counts and
-// the coins ("biAmount") and those tipped ("rewardPrice").
+// the coins ("biAmount"), those tipped ("rewardPrice") and the prize money
+// won ("winMoney").
 Json answered(Json data, Catalogue& catalogue, const MediaLinks& links);
 
 // The profile an account opened by `data` starts with.

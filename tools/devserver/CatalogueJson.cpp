@@ -78,12 +78,6 @@ Json CatalogueJson::person(const CataloguePerson& person) const {
         {"favorCount", catalogue_.favouriteCount(person.uid)},
         {"followCount", catalogue_.followCount(person.uid)},
         {"fansCount", catalogue_.fansCount(person.uid)},
-        // Prize money won outside the lottery (whose prizes are goods): a
-        // small fixed amount for the catalogue's people, so the centre's
-        // reward row has something to say; none for the app's accounts. What
-        // a person tipped follows from their tips, which the centre's own
-        // replies count (RewardHistoryReplies::coinsTippedBy).
-        {"winMoney", catalogue_.accounts().count(person.uid) != 0 ? 0 : (person.uid % 4) * 5},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "LotteryJson.h"
 
+#include "GiftReplies.h"
+#include "PlayerReplies.h"
 #include "PrizeReplies.h"
 
 namespace LotteryJson {
@@ -10,6 +12,18 @@ int64_t developmentUid(const Catalogue& catalogue) {
     for (const auto& [uid, account] : catalogue.accounts())
         if (account.phone == phone) return uid;
     return 0;
+}
+
+int64_t prizeMoneyWonBy(const Catalogue& catalogue, int64_t uid) {
+    if (uid == 0) return 0;
+    const int64_t development = developmentUid(catalogue);
+    int64_t coins = 0;
+    for (const LotteryIssue& issue : catalogue.lottery().issues()) {
+        const LotteryCopy* winning = issue.state == LotteryIssue::Drawn ? issue.winningCopy() : nullptr;
+        const GiftReplies::Gift* gift = GiftReplies::giftOfGoods(issue.goodsid);
+        if (winning && gift && ownerOf(*winning, development) == uid) coins += issue.totalCnt * gift->price;
+    }
+    return coins / PlayerReplies::kCoinsPerYuan;
 }
 
 std::string phoneOf(const ReplyContext& context, int64_t uid) {

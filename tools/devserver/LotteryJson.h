@@ -19,6 +19,11 @@ inline int64_t developmentUid(const ReplyContext& context) { return developmentU
 inline int64_t ownerOf(const LotteryCopy& copy, int64_t development) {
     return copy.developmentAccount ? development : copy.buyer;
 }
+// What the prizes `uid` won are worth, in yuan: a prize's issue sold its
+// copies at the price of its goods' gift, so the prize is worth what all
+// of them cost. The "winMoney" of the person's profile; issues due to be
+// drawn count once a reply has drawn them.
+int64_t prizeMoneyWonBy(const Catalogue& catalogue, int64_t uid);
 // The phone of an account; empty for catalogue people and visitors.
 std::string phoneOf(const ReplyContext& context, int64_t uid);
 // uid, nick and head of a catalogue person or an account.

@@ -2,6 +2,7 @@
 
 #include "DeliveryAddressReplies.h"
 #include "DevServerReplies.h"
+#include "LotteryJson.h"
 #include "ReplyParameters.h"
 #include "RewardHistoryReplies.h"
 
@@ -12,7 +13,11 @@ Json userDetailInfo(const ReplyContext& context) {
     const CataloguePerson* person = context.catalogue.person(uid);
     if (uid == 0 || !person) return {{"errcode", kUnknownUser}, {"errmsg", "用户不存在"}, {"data", nullptr}};
     Json data = context.json().person(*person);
+    // What the person tipped and won follows from their tips and the
+    // lottery's draws, the same figures their records list.
+    context.catalogue.lottery().update(context.now);
     data["rewardPrice"] = RewardHistoryReplies::coinsTippedBy(context.catalogue, uid);
+    data["winMoney"] = LotteryJson::prizeMoneyWonBy(context.catalogue, uid);
     if (context.viewer != 0 && context.viewer == uid) {
         data["type"] = person->type;
         data["biAmount"] = context.catalogue.coins(uid);

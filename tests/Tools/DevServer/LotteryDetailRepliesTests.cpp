@@ -15,6 +15,7 @@
 #include "Digest.h"
 #include "GiftReplies.h"
 #include "LotteryDetailReplies.h"
+#include "PlayerReplies.h"
 #include "Sandbox.h"
 
 namespace {
@@ -152,6 +153,30 @@ TEST_F(LotteryDetailRepliesTest, APersonsWinsAreTheDrawnIssuesTheyWonPagedByRows
     const Json other = wins(*winners.begin(), 1, 20);
     ASSERT_FALSE(other.empty()) << "a catalogue person's wins";
     EXPECT_TRUE(wins(0, 1, 20).empty()) << "nobody";
+
+    // The prize money a profile tells is what the listed wins are worth: every
+    // copy of the issue at its goods' gift's price, in yuan.
+    auto worth = [&](const Json& rows) {
+        int64_t coins = 0;
+        for (const Json& row : rows)
+            coins += row["totalCnt"].get<int64_t>() * GiftReplies::giftOfGoods(row["goodsid"].get<int64_t>())->price;
+        return coins / PlayerReplies::kCoinsPerYuan;
+    };
+    auto told = [&](int64_t uid) {
+        return callKey("GetUserDetailInfo", {{"uid", uid}}).result->dataOriginal().value("winMoney", int64_t{-1});
+    };
+    EXPECT_GT(worth(all), 0);
+    EXPECT_EQ(told(developer), worth(all));
+    auto login = callKey("LoginByToken", {{"token", signedIn.result->dataOriginal()["token"]}});
+    EXPECT_EQ(login.result->dataOriginal()["winMoney"], worth(all)) << "the sign-in tells the same";
+    EXPECT_EQ(told(*winners.begin()), worth(wins(*winners.begin(), 1, 50)));
+    const int64_t winless = server->withCatalogue([&](Catalogue& catalogue) {
+        for (const auto& person : catalogue.people())
+            if (!winners.count(person.uid)) return person.uid;
+        return int64_t{0};
+    });
+    ASSERT_TRUE(wins(winless, 1, 50).empty());
+    EXPECT_EQ(told(winless), 0);
 }
 
 }  // namespace
