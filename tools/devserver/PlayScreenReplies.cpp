@@ -60,17 +60,22 @@ int64_t bannedRewarder(const Catalogue& catalogue) {
 }
 
 std::vector<VideoReward> fixedRewardsOf(const Catalogue& catalogue, int64_t vid) {
-    std::vector<VideoReward> rewards;
     const CatalogueVideo* video = catalogue.video(vid);
+    return video ? fixedRewardsOf(catalogue, *video) : std::vector<VideoReward>();
+}
+
+std::vector<VideoReward> fixedRewardsOf(const Catalogue& catalogue, const CatalogueVideo& video) {
+    std::vector<VideoReward> rewards;
+    const int64_t vid = video.vid;
     const auto& people = catalogue.people();
-    if (!video || people.empty()) return rewards;
+    if (people.empty()) return rewards;
     // Every third video has no rewards of its own; the others one to nine,
     // each a different person (a step of 7 through the 20 people repeats
     // none).
     const std::size_t count = vid % 3 == 0 ? 0 : 1 + static_cast<std::size_t>(vid % kMaximumRewarders);
     for (std::size_t k = 0; k < count && k < people.size(); ++k) {
         const CataloguePerson& person = people[(static_cast<std::size_t>(vid) + k * 7) % people.size()];
-        if (person.uid == video->uploader) continue;
+        if (person.uid == video.uploader) continue;
         const GiftReplies::Gift& gift = GiftReplies::gifts()[(static_cast<std::size_t>(vid) + k) % kRewardGiftKinds];
         const int64_t times = 1 + static_cast<int64_t>((vid + static_cast<int64_t>(k)) % 4);
         rewards.push_back({person.uid, gift.price * times, gift.giftid, gift.name});

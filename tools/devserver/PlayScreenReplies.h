@@ -29,6 +29,7 @@ std::vector<VideoReward> rewardsOf(const Catalogue& catalogue, int64_t vid);
 // The fixed part of that list: one entry a rewarder, in the catalogue's
 // order, without the tips booked since.
 std::vector<VideoReward> fixedRewardsOf(const Catalogue& catalogue, int64_t vid);
+std::vector<VideoReward> fixedRewardsOf(const Catalogue& catalogue, const CatalogueVideo& video);
 // The catalogue person whose account is banned; 0 when the catalogue has
 // too few people.
 int64_t bannedRewarder(const Catalogue& catalogue);

@@ -98,7 +98,7 @@ std::vector<GivenReward> rewardsGivenBy(const Catalogue& catalogue, int64_t give
     std::vector<GivenReward> given;
     if (giver == 0) return given;
     for (const CatalogueVideo& video : catalogue.videos())
-        for (const auto& reward : PlayScreenReplies::fixedRewardsOf(catalogue, video.vid))
+        for (const auto& reward : PlayScreenReplies::fixedRewardsOf(catalogue, video))
             if (reward.uid == giver) given.push_back({video.vid, video.uploader, reward.price, fixedTime(video.vid * 31 + giver)});
     const auto& people = catalogue.people();
     for (std::size_t i = 0; i < people.size(); ++i) {
