@@ -20,8 +20,6 @@ using LotteryJson::issueFields;
 using LotteryJson::personFields;
 using LotteryJson::winnerFields;
 
-using LotteryJson::ownerOf;
-
 Json topPlaces(const ReplyContext& context, const std::vector<std::pair<int64_t, int64_t>>& ranked) {
     Json list = Json::array();
     for (const auto& [uid, count] : ranked) {
@@ -34,21 +32,9 @@ Json topPlaces(const ReplyContext& context, const std::vector<std::pair<int64_t,
     return list;
 }
 
-// One record per purchase (the copies one person bought at one time),
-// newest first.
+// One record per purchase, newest first.
 Json joinRecords(const ReplyContext& context, const LotteryIssue& issue, int64_t development) {
-    struct Purchase {
-        int64_t uid, time, count;
-    };
-    std::vector<Purchase> purchases;
-    for (const auto& copy : issue.copies) {
-        const int64_t uid = ownerOf(copy, development);
-        if (!purchases.empty() && purchases.back().uid == uid && purchases.back().time == copy.time) {
-            ++purchases.back().count;
-        } else {
-            purchases.push_back({uid, copy.time, 1});
-        }
-    }
+    const std::vector<LotteryJson::Purchase> purchases = LotteryJson::purchasesOf(issue, development);
     Json list = Json::array();
     for (auto it = purchases.rbegin(); it != purchases.rend(); ++it) {
         if (static_cast<int64_t>(list.size()) >= LotteryDetailReplies::kMostJoinRecords) break;
@@ -118,10 +104,8 @@ Json userWinList(const ReplyContext& context) {
     const int64_t uid = ReplyParameters::integer(context.parameters, "uid");
     const int64_t development = developmentUid(context);
     std::vector<const LotteryIssue*> won;
-    for (const auto& issue : lottery.issues()) {
-        const LotteryCopy* winning = issue.state == LotteryIssue::Drawn ? issue.winningCopy() : nullptr;
-        if (uid != 0 && winning && ownerOf(*winning, development) == uid) won.push_back(&issue);
-    }
+    for (const auto& issue : lottery.issues())
+        if (uid != 0 && LotteryJson::winnerOf(issue, development) == uid) won.push_back(&issue);
     return pageOfIssues(context, std::move(won), [&](const LotteryIssue& issue) {
         Json row = issueFields(context, issue);
         row["joinCnt"] = winnerFields(context, issue, development)["joinCnt"];

@@ -14,14 +14,29 @@ int64_t developmentUid(const Catalogue& catalogue) {
     return 0;
 }
 
+std::vector<Purchase> purchasesOf(const LotteryIssue& issue, int64_t development) {
+    std::vector<Purchase> purchases;
+    for (const auto& copy : issue.copies) {
+        const int64_t uid = ownerOf(copy, development);
+        Purchase* last = purchases.empty() ? nullptr : &purchases.back();
+        if (last && last->uid == uid && last->tipped == copy.tipped && last->time == copy.time) ++last->count;
+        else purchases.push_back({uid, copy.tipped, copy.time, 1});
+    }
+    return purchases;
+}
+
+int64_t winnerOf(const LotteryIssue& issue, int64_t development) {
+    const LotteryCopy* winning = issue.state == LotteryIssue::Drawn ? issue.winningCopy() : nullptr;
+    return winning ? ownerOf(*winning, development) : 0;
+}
+
 int64_t prizeMoneyWonBy(const Catalogue& catalogue, int64_t uid) {
     if (uid == 0) return 0;
     const int64_t development = developmentUid(catalogue);
     int64_t coins = 0;
     for (const LotteryIssue& issue : catalogue.lottery().issues()) {
-        const LotteryCopy* winning = issue.state == LotteryIssue::Drawn ? issue.winningCopy() : nullptr;
         const GiftReplies::Gift* gift = GiftReplies::giftOfGoods(issue.goodsid);
-        if (winning && gift && ownerOf(*winning, development) == uid) coins += issue.totalCnt * gift->price;
+        if (gift && winnerOf(issue, development) == uid) coins += issue.totalCnt * gift->price;
     }
     return coins / PlayerReplies::kCoinsPerYuan;
 }

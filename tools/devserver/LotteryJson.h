@@ -4,6 +4,7 @@
 // screen sees the same issue the same way.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Json.h"
 #include "Lottery.h"
@@ -19,6 +20,17 @@ inline int64_t developmentUid(const ReplyContext& context) { return developmentU
 inline int64_t ownerOf(const LotteryCopy& copy, int64_t development) {
     return copy.developmentAccount ? development : copy.buyer;
 }
+// The copies of an issue one owner bought at one time for one person
+// tipped, in the order they were bought.
+struct Purchase {
+    int64_t uid = 0;  // ownerOf the copies
+    int64_t tipped = 0;
+    int64_t time = 0;
+    int64_t count = 0;
+};
+std::vector<Purchase> purchasesOf(const LotteryIssue& issue, int64_t development);
+// The owner of a drawn issue's winning copy; 0 before the draw.
+int64_t winnerOf(const LotteryIssue& issue, int64_t development);
 // What the prizes `uid` won are worth, in yuan: a prize's issue sold its
 // copies at the price of its goods' gift, so the prize is worth what all
 // of them cost. The "winMoney" of the person's profile; issues due to be

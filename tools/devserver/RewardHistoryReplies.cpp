@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "DevServerReplies.h"
 #include "GiftReplies.h"
@@ -60,32 +62,21 @@ Json rewardHistory(const ReplyContext& context) {
 
 using RewardHistoryReplies::GivenReward;
 
-// The lottery copies `giver` holds that no booked tip paid for (those the
-// lottery was made with): one tip per purchase, the copies one person bought
-// at one time for one person, at the goods' gift's price each. A copy
-// bought since came with a booked tip of the same giver, person and second,
-// which the history lists already.
-std::vector<GivenReward> unbookedLotteryTips(const Catalogue& catalogue, int64_t giver) {
+// The lottery purchases of `giver` that no booked tip paid for (those the
+// lottery was made with), each a tip to the person tipped at the goods'
+// gift's price a copy. A purchase made since came with a booked tip of the
+// same giver, person and second (`bookedToPeople`: person and time), which
+// the history lists already.
+std::vector<GivenReward> unbookedLotteryTips(const Catalogue& catalogue, int64_t giver,
+                                             const std::set<std::pair<int64_t, int64_t>>& bookedToPeople) {
     std::vector<GivenReward> tips;
     const int64_t development = LotteryJson::developmentUid(catalogue);
-    auto booked = [&](int64_t tipped, int64_t time) {
-        return std::any_of(catalogue.rewards().begin(), catalogue.rewards().end(), [&](const CatalogueReward& reward) {
-            return reward.giver == giver && reward.vid == 0 && reward.uid == tipped && reward.time == time;
-        });
-    };
     for (const LotteryIssue& issue : catalogue.lottery().issues()) {
         const GiftReplies::Gift* gift = GiftReplies::giftOfGoods(issue.goodsid);
         if (!gift) continue;
-        const LotteryCopy* last = nullptr;
-        for (const LotteryCopy& copy : issue.copies) {
-            const bool samePurchase = last && last->developmentAccount == copy.developmentAccount &&
-                                      last->buyer == copy.buyer && last->tipped == copy.tipped && last->time == copy.time;
-            const bool givers = LotteryJson::ownerOf(copy, development) == giver;
-            last = &copy;
-            if (!givers || booked(copy.tipped, copy.time)) continue;
-            if (samePurchase && !tips.empty()) tips.back().price += gift->price;
-            else tips.push_back({0, copy.tipped, gift->price, copy.time});
-        }
+        for (const LotteryJson::Purchase& purchase : LotteryJson::purchasesOf(issue, development))
+            if (purchase.uid == giver && !bookedToPeople.count({purchase.tipped, purchase.time}))
+                tips.push_back({0, purchase.tipped, gift->price * purchase.count, purchase.time});
     }
     return tips;
 }
@@ -109,12 +100,14 @@ std::vector<GivenReward> rewardsGivenBy(const Catalogue& catalogue, int64_t give
             if (tipped.uid != giver) given.push_back({0, tipped.uid, gift.price, fixedTime(giver * 13 + tipped.uid)});
         }
     }
+    std::set<std::pair<int64_t, int64_t>> bookedToPeople;
     for (const CatalogueReward& booked : catalogue.rewards()) {
         if (booked.giver != giver) continue;
         const CatalogueVideo* video = booked.vid != 0 ? catalogue.video(booked.vid) : nullptr;
         given.push_back({video ? booked.vid : 0, video ? video->uploader : booked.uid, booked.price, booked.time});
+        if (booked.vid == 0) bookedToPeople.insert({booked.uid, booked.time});
     }
-    for (const GivenReward& purchase : unbookedLotteryTips(catalogue, giver)) given.push_back(purchase);
+    for (const GivenReward& purchase : unbookedLotteryTips(catalogue, giver, bookedToPeople)) given.push_back(purchase);
     std::stable_sort(given.begin(), given.end(), [](const auto& a, const auto& b) { return a.time > b.time; });
     return given;
 }

@@ -222,6 +222,7 @@ TEST_F(RewardRepliesTest, TheCoinsAPersonTippedAreTheSumOfTheirHistory) {
     auto historyTotal = [&] {
         int64_t total = 0;
         std::size_t rows = 0;
+        // A page past the first is the number of rows held; 1 would be the start again.
         for (int64_t page = 1;; page = static_cast<int64_t>(rows)) {
             auto call = callKey("GetUserRewardHistory", {{"token", token()}, {"uid", account}, {"page", page}, {"limit", 50}});
             if (!call.result->data.isList() || call.result->data.list().empty()) break;
