@@ -133,6 +133,8 @@ CURL* CurlTransfer::makeHandle() {
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
     curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, state);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &CurlTransfer::onRequestStart);
     return handle;
 }
 
@@ -261,10 +263,15 @@ bool CurlTransfer::isPlainGet() const {
     return request_->httpMethod == "GET" && request_->body.empty();
 }
 
+bool CurlTransfer::isSafeToSendAgain() const {
+    return request_->httpMethod == "GET" || request_->httpMethod == "HEAD";
+}
+
 size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
     auto& transfer = *static_cast<HandleState*>(self)->transfer;
     size_t length = size * count;
     transfer.moved_ = true;
+    transfer.replyStarted_ = true;
     // A redirect's head goes out only when libcurl does not follow it,
     // which shows when its body (or the end) arrives.
     if (transfer.head_.readLine(std::string_view(data, length))) transfer.deliverResponse();
@@ -321,11 +328,28 @@ size_t CurlTransfer::onRead(char* buffer, size_t size, size_t count, void* self)
     return got;
 }
 
+// Back to the start for a redirect's new request. libcurl also comes here
+// before its own resend after a lost reply, which onRequestStart stops
+// before anything is sent.
 int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin) {
     auto& transfer = *static_cast<HandleState*>(self)->transfer;
     if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
     transfer.bodyReader_.rewind();
     return CURL_SEEKFUNC_OK;
+}
+
+// libcurl calls this before each request it sends for the transfer: the
+// first, a redirect's after its reply, and its own resend on a new
+// connection when a kept-alive one died without a word of reply.
+int CurlTransfer::onRequestStart(void* self, char*, char*, int, int) {
+    auto& transfer = *static_cast<HandleState*>(self)->transfer;
+    if (transfer.requestStarted_ && !transfer.replyStarted_ && !transfer.isSafeToSendAgain()) {
+        transfer.resendRefused_ = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    transfer.requestStarted_ = true;
+    transfer.replyStarted_ = false;
+    return CURL_PREREQFUNC_OK;
 }
 
 int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
@@ -371,6 +395,9 @@ TransferOutcome CurlTransfer::finish(CURLcode code) {
     if (code == CURLE_OK && writeFailed_) code = CURLE_WRITE_ERROR;
     if (bodyTooLarge_) {
         outcome.error = URLError::make(URLErrorKind::DataLengthExceedsMaximum, request_->url.absoluteString());
+    } else if (resendRefused_) {
+        // The request may have done its work on the server; its reply is lost.
+        outcome.error = URLError::make(URLErrorKind::NetworkConnectionLost, request_->url.absoluteString());
     } else if (code == CURLE_OK) {
         deliverResponse();  // a reply without a body
         outcome.body = std::move(body_);

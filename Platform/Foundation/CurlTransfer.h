@@ -6,6 +6,13 @@
 // of these on one multi handle, with easy handles from its pool; a
 // synchronous request drives one on its caller's thread. Everything but
 // takeMoved() runs on the thread that drives the handle.
+//
+// A request is sent once. libcurl would send it again by itself when a
+// kept-alive connection dies before any reply comes, but the server may
+// have acted on it and lost only the reply (a tip booked, a purchase made),
+// so only a GET or a HEAD goes again that way; any other request ends with
+// a lost connection and its caller decides. A redirect's new request, sent
+// after a reply, goes as usual.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +89,7 @@ private:
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static size_t onRead(char* buffer, size_t size, size_t count, void* self);
     static int onSeek(void* self, curl_off_t offset, int origin);
+    static int onRequestStart(void* self, char* remoteAddress, char* localAddress, int remotePort, int localPort);
     static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                           curl_off_t uploaded);
 
@@ -91,6 +99,9 @@ private:
     void configureMethodAndBody();
     void configureHeaders();
     bool isPlainGet() const;
+    // Whether the request leaves the server as it was (GET, HEAD), so
+    // sending it twice does no harm.
+    bool isSafeToSendAgain() const;
     void deliverResponse();
     std::shared_ptr<NSError> errorFor(CURLcode code) const;
 
@@ -108,6 +119,9 @@ private:
     bool bodyTooLarge_ = false;  // a Memory body went past kMaximumMemoryReplyBody
 
     HTTPResponseHeadReader head_;
+    bool requestStarted_ = false;  // libcurl has begun sending the request
+    bool replyStarted_ = false;  // a line of a reply came since it began
+    bool resendRefused_ = false;  // libcurl's resend after a lost reply was stopped
     bool responseDelivered_ = false;
     int64_t expectedLength_ = -1;  // of the delivered reply
     int64_t bodyLength_ = 0;  // of the request, 0 for a GET

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "CurlTransfer.h"
 #include "LoopbackServer.h"
 #include "QuavelTest.h"
+#include "ReplyLosingServer.h"
 #include "Sandbox.h"
 #include "URLError.h"
 
@@ -119,6 +121,57 @@ TEST_F(CurlTransferTest, AHandleWhoseTransferNeverStartedServesTheNextOne) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->statusCode, 200);
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(CurlTransferTest, ARequestThatChangesStateIsNotSentAgainWhenItsReplyIsLost) {
+    // The server takes the request in on a kept connection and closes it
+    // without a reply. libcurl would send it again on a new connection: fine
+    // for a GET, a second booking for anything else.
+    const std::string file = Sandbox::temporaryDirectory() + "/video.mp4";
+    std::ofstream(file, std::ios::binary) << std::string(100'000, 'v');
+    struct Case {
+        const char* name;
+        const char* method;
+        HTTPBody body;
+        bool sentAgain;
+    };
+    HTTPBody upload("--form\r\n");
+    upload.appendFile(file, 100'000);
+    const std::vector<Case> cases = {
+        {"a tip", "POST", HTTPBody("giftid=1&amount=1"), false},
+        {"a POST without a body", "POST", HTTPBody(), false},
+        {"an upload from a file", "POST", upload, false},
+        {"a put", "PUT", HTTPBody("object"), false},
+        {"a GET", "GET", HTTPBody(), true},
+    };
+    for (const Case& c : cases) {
+        ReplyLosingServer losing;
+        CurlHandlePool handles;  // one handle, whose connection the second request reuses
+        auto run = [&](const char* method, const std::string& path, const HTTPBody& body) {
+            URLRequest made(*NSURL::URLWithString(losing.url(path)));
+            made.httpMethod = method;
+            made.body = body;
+            CurlTransfer transfer(std::make_shared<const URLRequest>(std::move(made)), ReplyBodyDestination::Memory, {},
+                                  &handles);
+            if (auto error = transfer.prepare(10.0, 0)) return TransferOutcome{error, {}};
+            return transfer.perform();
+        };
+        ASSERT_FALSE(run("GET", "/warm", HTTPBody()).error) << c.name;
+        TransferOutcome outcome = run(c.method, "/tip", c.body);
+
+        EXPECT_EQ(losing.arrivalsAt("/tip"), c.sentAgain ? 2u : 1u) << c.name;
+        if (c.sentAgain) {
+            EXPECT_FALSE(outcome.error) << c.name;
+            EXPECT_EQ(outcome.body, R"({"errcode":0})") << c.name;
+        } else {
+            EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::NetworkConnectionLost))
+                << c.name << ": " << (outcome.error ? outcome.error->localizedDescription() : "no error");
+        }
+        for (const auto& arrival : losing.arrivals()) {
+            if (arrival.path != "/tip") continue;
+            EXPECT_EQ(arrival.body.size(), c.body.length()) << c.name;
+        }
+    }
 }
 
 }  // namespace

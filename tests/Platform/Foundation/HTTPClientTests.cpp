@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -21,6 +22,7 @@
 #include "NSRunLoop.h"
 #include "PercentEscaping.h"
 #include "QuavelTest.h"
+#include "ReplyLosingServer.h"
 #include "Sandbox.h"
 #include "URLError.h"
 
@@ -234,6 +236,44 @@ TEST_F(HTTPClientTest, MultipartWithAnUnreadableFileFailsWithoutSending) {
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::CannotReadFile));
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HTTPClientTest, APostWhoseReplyIsLostArrivesOnceAndFails) {
+    // A proxy lets each POST through on the kept connection, then drops the
+    // connection without a reply: the tip is booked, and must not be twice.
+    ReplyLosingServer losing;
+    client->setRequestBuilder(JSONRequestBuilder::create());
+    const std::string path = Sandbox::temporaryDirectory() + "cover.jpg";
+    std::ofstream(path, std::ios::binary) << randomBytes(50'000, 4);
+    const std::vector<std::pair<std::string, std::function<void(Outcome&)>>> posts = {
+        {"/qvapi/RewardUser",
+         [&](Outcome& outcome) {
+             client->POST(losing.url("/qvapi/RewardUser"), {{"touid", 20001}, {"giftid", 1}}, outcome.success(),
+                          outcome.failure());
+         }},
+        {"/qvapi/UploadVideo",
+         [&](Outcome& outcome) {
+             client->POSTMultipart(
+                 losing.url("/qvapi/UploadVideo"), {{"title", "t"}},
+                 [&](MultipartFormData& form) { EXPECT_TRUE(form.appendFile(path, "img", "cover.jpg", "image/jpeg")); },
+                 nullptr,
+                 outcome.success(), outcome.failure());
+         }},
+    };
+    for (const auto& [target, send] : posts) {
+        Outcome warm;  // opens the connection the POST then reuses
+        client->GET(losing.url("/qvapi/GetVideoRewards"), Json::object(), warm.success(), warm.failure());
+        runUntilIdle();
+        ASSERT_EQ(warm.successes, 1) << target;
+
+        Outcome outcome;
+        send(outcome);
+        runUntilIdle();
+        EXPECT_EQ(losing.arrivalsAt(target), 1u) << target;
+        EXPECT_EQ(outcome.successes, 0) << target;
+        EXPECT_EQ(outcome.failures, 1) << target;
+        EXPECT_TRUE(URLError::isKind(outcome.error, URLErrorKind::NetworkConnectionLost)) << target;
+    }
 }
 
 TEST_F(HTTPClientTest, ATimeOutRunsOnTheVirtualClockAndReachesTheCallerOnce) {
