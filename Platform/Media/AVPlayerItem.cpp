@@ -10,6 +10,7 @@
 #include "Clock.h"
 #include "ByteTimeMap.h"
 #include "DispatchQueue.h"
+#include "LiveStreamResource.h"
 #include "Log.h"
 #include "NSNotificationCenter.h"
 #include "PlaybackClock.h"
@@ -319,6 +320,9 @@ void AVPlayerItem::failed(const std::shared_ptr<NSError>& error) {
                  error ? error->userInfoText(NSLocalizedFailureReasonKey) : "");
     bool wasReady = status_ == AVPlayerItemStatusReadyToPlay;
     bool wasRunning = p.clock.isRunning();
+    // A failed live stream is left at once: it would otherwise go on
+    // downloading for as long as the item is kept.
+    if (p.live) p.live->close();
     p.clock.hold();
     if (p.channel) p.channel->setPlaying(false);
     error_ = error;

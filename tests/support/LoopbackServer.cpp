@@ -245,6 +245,11 @@ void LoopbackServer::GrowingBody::cut() {
     changed_.notify_all();
 }
 
+bool LoopbackServer::GrowingBody::clientLeft() const {
+    std::lock_guard lock(mutex_);
+    return clientLeft_;
+}
+
 bool LoopbackServer::isStopping() const {
     std::lock_guard lock(mutex_);
     return stopping_;
@@ -259,7 +264,10 @@ void LoopbackServer::sendGrowing(const std::shared_ptr<GrowingBody>& growing, co
             if (growing->bytes_.size() > offset) {
                 std::string piece = growing->bytes_.substr(offset);
                 lock.unlock();
-                return sink.write(piece.data(), piece.size());
+                if (sink.write(piece.data(), piece.size())) return true;
+                lock.lock();
+                growing->clientLeft_ = !isStopping();
+                return false;
             }
             if (growing->ended_) {
                 sink.done();

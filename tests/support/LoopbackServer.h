@@ -38,14 +38,19 @@ public:
         void append(const std::string& bytes);
         void end();
         void cut();
+        // Sending failed because the client closed the connection: from
+        // then on, what is appended goes nowhere. (A closed connection
+        // shows at the first or second piece sent after it.)
+        bool clientLeft() const;
 
     private:
         friend class LoopbackServer;
-        std::mutex mutex_;
+        mutable std::mutex mutex_;
         std::condition_variable changed_;
         std::string bytes_;
         bool ended_ = false;
         bool cut_ = false;
+        bool clientLeft_ = false;
     };
 
     struct Reply {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AVError.h"
+#include "MediaLimits.h"
 #include "PlaybackTest.h"
 #include "URLError.h"
 
@@ -39,6 +40,13 @@ protected:
     }
 
     static double seconds(CMTime time) { return CMTimeGetSeconds(time); }
+
+    // Sends a little more of `body`: whether the client has closed the
+    // connection (sending fails), so nothing more is downloaded.
+    static bool sendsNoMore(LoopbackServer::GrowingBody& body) {
+        body.append(std::string(1024, '\xA7'));
+        return body.clientLeft();
+    }
 };
 
 TEST_F(LiveStreamTest, AGrowingStreamPlaysStallsWhenDryAndFailsWhenItStops) {
@@ -185,6 +193,19 @@ TEST_F(LiveStreamTest, BadStreamsAndStreamsOutsideALiveItemFail) {
         EXPECT_FALSE(item->error()->localizedDescription().empty()) << c.name;
         EXPECT_FALSE(URLError::isKind(item->error(), URLErrorKind::Cancelled)) << c.name;
     }
+}
+
+TEST_F(LiveStreamTest, AFailedStreamIsLeftAtOnce) {
+    // Bytes that are no stream at all fail the probe; the server would go
+    // on sending them for as long as the client reads.
+    auto body = std::make_shared<LoopbackServer::GrowingBody>();
+    body->append(std::string(MediaLimits().liveProbeBytes + 64 * 1024, '\xA7'));
+    auto playback = playbackOf(AVPlayerItem::playerItemWithLiveStreamURL(serveLive("/live/noise.ts", body)));
+    playback.player->play();
+    ASSERT_TRUE(runUntil([&] { return playback.item->status() == AVPlayerItemStatusFailed; }));
+
+    // No time passes: the failure itself closes the connection.
+    EXPECT_TRUE(runUntil([&] { return sendsNoMore(*body); }, 5)) << "the failed stream is still being downloaded";
 }
 
 TEST_F(LiveStreamTest, AStreamAssetsLoadingEndsWhenCancelled) {
