@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "AVPlayer.h"
 #include "AVError.h"
@@ -73,6 +76,14 @@ struct ItemPlayback {
     std::shared_ptr<std::uint64_t> seekCancels = std::make_shared<std::uint64_t>(0);
     bool refreshing = false;
     bool refreshAgain = false;
+    // A live stream keeping the player waiting: since when (monotonic), the
+    // bytes received by then, and how far the decoded data reached.
+    struct LiveWait {
+        double since = 0;
+        std::int64_t receivedBytes = 0;
+        double decodedThrough = 0;
+    };
+    std::optional<LiveWait> liveWait;
 };
 
 std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithURL(const NSURL& url) {
@@ -410,6 +421,7 @@ void AVPlayerItem::refresh() {
         updateFlags(currentSeconds());
     } while (p.refreshAgain);
     p.refreshing = false;
+    if (p.live) watchLiveStream();
 }
 
 bool AVPlayerItem::completeSeek() {
@@ -444,6 +456,33 @@ double AVPlayerItem::skipLiveGap(double now) {
     if (p.hasAudio) p.pipeline->dropSoundBefore(*next);
     if (auto player = this->player()) player->itemTimelineChanged();
     return *next;
+}
+
+void AVPlayerItem::watchLiveStream() {
+    auto& p = *playback_;
+    if (!p.pipeline || status_ == AVPlayerItemStatusFailed) return;
+    // Waiting: for a first picture and sound, or after them with nothing at
+    // hand (a paused player with pictures ahead waits for nothing).
+    if (status_ != AVPlayerItemStatusUnknown && !isStarving(currentSeconds())) {
+        p.liveWait.reset();
+        return;
+    }
+    double now = Clock::monotonicTime();
+    LiveStreamResource::Buffered buffered = p.live->buffered();
+    double decodedThrough = masterEnd();
+    if (!p.liveWait || decodedThrough > p.liveWait->decodedThrough) {
+        p.liveWait = ItemPlayback::LiveWait{now, buffered.receivedBytes, decodedThrough};
+        return;
+    }
+    // A stream that stopped fails with its own reason.
+    if (buffered.stopped) return;
+    std::int64_t bytes = buffered.receivedBytes - p.liveWait->receivedBytes;
+    double waited = now - p.liveWait->since;
+    bool waitedTooLong = waited >= kLiveUndecodableSeconds && bytes > 0;
+    if (!waitedTooLong && bytes < kLiveUndecodableBytes) return;
+    failed(AVErrorMake(AVErrorDecodeFailed, "The live stream cannot be played.",
+                       std::to_string(bytes) + " bytes in " + std::to_string(std::lround(waited)) +
+                           " s gave nothing to show or play"));
 }
 
 bool AVPlayerItem::hasFirstData() const {

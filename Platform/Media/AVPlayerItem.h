@@ -10,6 +10,7 @@
 // "playbackLikelyToKeepUp". A player (AVPlayer) moves the item's time.
 //
 // Main thread.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,13 @@ inline constexpr const char* AVPlayerItemPlaybackStalledNotification = "AVPlayer
 
 class AVPlayerItem : public NSObject {
 public:
+    // A live stream whose bytes keep coming while playback waits with
+    // nothing new to show or play fails once it has waited this long
+    // (monotonic clock) or taken this many bytes. A stream that sends
+    // nothing at all ends by its silence (LiveStreamResource.h).
+    static constexpr double kLiveUndecodableSeconds = 15;
+    static constexpr std::int64_t kLiveUndecodableBytes = 16 << 20;
+
     // Null for an empty URL or no asset.
     static std::shared_ptr<AVPlayerItem> playerItemWithURL(const NSURL& url);
     // A live stream (AVAsset::liveStreamAssetWithURL): its duration is
@@ -125,6 +133,8 @@ private:
     void reachEnd(double end);
     // Moves a live stream's time over a gap in its data; answers the time.
     double skipLiveGap(double now);
+    // Fails a live stream that keeps the player waiting past the bounds above.
+    void watchLiveStream();
     void finishSeek(bool finished);
     // Every played stream has queued something (or ended) since the open or seek.
     bool hasFirstData() const;

@@ -1,10 +1,12 @@
 // Live streams: one GET whose MPEG-TS body the loopback server goes on
 // writing while the item plays on the virtual clock.
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AVError.h"
+#include "Clock.h"
 #include "MediaLimits.h"
 #include "PlaybackTest.h"
 #include "URLError.h"
@@ -206,6 +208,60 @@ TEST_F(LiveStreamTest, AFailedStreamIsLeftAtOnce) {
 
     // No time passes: the failure itself closes the connection.
     EXPECT_TRUE(runUntil([&] { return sendsNoMore(*body); }, 5)) << "the failed stream is still being downloaded";
+}
+
+TEST_F(LiveStreamTest, PacketsThatDecodeToNothingFailTheStreamWithinItsBounds) {
+    // Transport packets with their sync byte and noise after it: the
+    // demuxer finds no programme in them and waits for one for ever.
+    std::mt19937 random(9);
+    auto packets = [&](std::size_t bytes) {
+        std::string made(bytes / 188 * 188, '\0');
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = i % 188 == 0 ? '\x47' : static_cast<char>(random() & 0xFF);
+        return made;
+    };
+    struct Case {
+        const char* name;
+        std::size_t bytesPerStep;
+        double secondsPerStep;
+        bool timeBound;  // else the byte bound
+    };
+    const std::vector<Case> cases = {
+        {"a slow stream meets the time bound", 64 * 1024, 3, true},
+        {"a fast stream meets the byte bound", 4 << 20, 0.25, false},
+    };
+    for (const Case& c : cases) {
+        auto body = std::make_shared<LoopbackServer::GrowingBody>();
+        auto item = AVPlayerItem::playerItemWithLiveStreamURL(serveLive("/live/packets.ts", body));
+        auto playback = playbackOf(item);
+        playback.player->play();
+        const double start = Clock::monotonicTime();
+        std::size_t fed = 0;
+        double waited = 0;
+        auto withinTwiceTheBounds = [&] {
+            return waited < 2 * AVPlayerItem::kLiveUndecodableSeconds &&
+                   fed < 2 * std::size_t(AVPlayerItem::kLiveUndecodableBytes);
+        };
+        while (item->status() != AVPlayerItemStatusFailed && withinTwiceTheBounds()) {
+            std::string bytes = packets(c.bytesPerStep);
+            fed += bytes.size();
+            body->append(bytes);
+            runUntilIdle();  // the bytes come in while they move
+            advance(c.secondsPerStep);
+            waited = Clock::monotonicTime() - start;
+        }
+        ASSERT_EQ(item->status(), AVPlayerItemStatusFailed) << c.name << ": still waiting after " << fed << " bytes";
+        EXPECT_EQ(item->error()->code(), AVErrorDecodeFailed) << c.name;
+        EXPECT_FALSE(item->error()->localizedDescription().empty()) << c.name;
+        if (c.timeBound) {
+            EXPECT_GE(waited, AVPlayerItem::kLiveUndecodableSeconds) << c.name;
+            EXPECT_LE(waited, AVPlayerItem::kLiveUndecodableSeconds + c.secondsPerStep) << c.name;
+        } else {
+            EXPECT_LT(waited, AVPlayerItem::kLiveUndecodableSeconds) << c.name;
+            EXPECT_LE(fed, std::size_t(AVPlayerItem::kLiveUndecodableBytes) + 2 * c.bytesPerStep) << c.name;
+        }
+        EXPECT_TRUE(runUntil([&] { return sendsNoMore(*body); }, 5)) << c.name;
+    }
 }
 
 TEST_F(LiveStreamTest, AStreamAssetsLoadingEndsWhenCancelled) {
