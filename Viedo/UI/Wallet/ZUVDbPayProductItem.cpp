@@ -10,6 +10,9 @@ namespace {
 
 int64_t paySignedInUid() { return static_cast<int64_t>(ZUVDataManager::sharedDataManager()->userId()); }
 
+// A text as the table keeps it: blank ones as "".
+std::string storedText(const std::string& text) { return NSNull_m::replaceNull(text, ""); }
+
 }  // namespace
 
 void ZUVDbPayProductItem::insertProduct(const std::shared_ptr<ZUVProduct>& product) {
@@ -18,24 +21,20 @@ void ZUVDbPayProductItem::insertProduct(const std::shared_ptr<ZUVProduct>& produ
                          "insert or replace into ZUVDbPayProductItem "
                          "(transaction_id_apple,transaction_id_server,money,product_id,uid,receiptString) "
                          "VALUES (?,?,?,?,?,?)",
-                         {NSNull_m::replaceNull(product->transaction_id_apple, ""), NSNull_m::replaceNull(product->transaction_id_server, ""),
-                          product->money, NSNull_m::replaceNull(product->product_id, ""), paySignedInUid(),
-                          NSNull_m::replaceNull(product->receiptString, "")});
+                         {storedText(product->transaction_id_apple), storedText(product->transaction_id_server),
+                          product->money, storedText(product->product_id), paySignedInUid(),
+                          storedText(product->receiptString)});
 }
 
 bool ZUVDbPayProductItem::deleteProduct(const std::shared_ptr<ZUVProduct>& product) {
     if (!product) return true;
-    auto queue = preparedQueue<ZUVDbPayProductItem>();
-    if (!queue) return false;
-    bool executed = false;
-    queue->inTransaction([&](SQLiteDatabase& database, bool&) {
-        executed = database.executeUpdate("delete from ZUVDbPayProductItem WHERE transaction_id_server = ?",
-                                          {product->transaction_id_server});
-        if (!executed)
-            executed = database.executeUpdate("delete from ZUVDbPayProductItem WHERE transaction_id_apple = ?",
-                                              {product->transaction_id_apple});
-    });
-    return executed;
+    // The row's whole key, written as insertProduct writes it: purchases
+    // that reached the app outside a running purchase all have the order
+    // id "", so the order id alone would take every one of them.
+    return executeInTransaction(preparedQueue<ZUVDbPayProductItem>(),
+                                "delete from ZUVDbPayProductItem WHERE transaction_id_apple = ? AND "
+                                "transaction_id_server = ?",
+                                {storedText(product->transaction_id_apple), storedText(product->transaction_id_server)});
 }
 
 std::vector<std::shared_ptr<ZUVProduct>> ZUVDbPayProductItem::itemFailedForRepeat() {

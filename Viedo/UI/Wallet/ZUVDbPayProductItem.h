@@ -17,8 +17,8 @@ public:
     // a row with the same pair of ids is replaced. Blank texts are stored
     // as "". Null stores nothing.
     static void insertProduct(const std::shared_ptr<ZUVProduct>& product);
-    // Deletes by server order id; only when that statement fails, by store
-    // transaction id. Answers whether the last statement ran (not whether a
+    // Deletes the record's own row: its store transaction id and server
+    // order id together. Answers whether the statement ran (not whether a
     // row went); null answers true.
     static bool deleteProduct(const std::shared_ptr<ZUVProduct>& product);
     // The signed-in user's rows, in table order.

@@ -36,9 +36,10 @@ protected:
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
     }
 
-    static std::shared_ptr<ZUVProduct> pending(const std::string& order, const std::string& receipt = "UkVDRUlQVA==") {
+    static std::shared_ptr<ZUVProduct> pending(const std::string& order, const std::string& receipt = "UkVDRUlQVA==",
+                                               const std::string& storeTransaction = "") {
         auto product = ZUVProduct::create();
-        product->transaction_id_apple = "store-" + order;
+        product->transaction_id_apple = storeTransaction.empty() ? "store-" + order : storeTransaction;
         product->transaction_id_server = order;
         product->product_id = "coins_60";
         product->money = 6;
@@ -96,6 +97,17 @@ TEST_F(PaymentFailedRepeatTest, TheTableKeepsOneRowPerPurchaseForTheSignedInUser
     EXPECT_TRUE(ZUVDbPayProductItem::deleteProduct(first));
     EXPECT_EQ(pendingOrders(), Orders{"order-2"});
     EXPECT_TRUE(ZUVDbPayProductItem::deleteProduct(nullptr));
+
+    // Purchases that reached the app outside a running purchase share the
+    // order id "": a row goes by its own pair of ids alone.
+    auto orphan = pending("", "UkVDRUlQVA==", "1000000000000001");
+    pending(" ", "UkVDRUlQVA==", "1000000000000002");
+    EXPECT_EQ(pendingOrders(), (Orders{"order-2", "", ""}));
+    EXPECT_TRUE(ZUVDbPayProductItem::deleteProduct(orphan));
+    rows = ZUVDbPayProductItem::itemFailedForRepeat();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->transaction_id_server, "order-2");
+    EXPECT_EQ(rows[1]->transaction_id_apple, "1000000000000002");
 }
 
 TEST_F(PaymentFailedRepeatTest, WalksAtOnceAndEveryTwoMinutesUntilAVerdict) {

@@ -237,22 +237,30 @@ TEST_F(PaymentTest, PurchasesAnEarlierRunLeftUnfinishedAreSavedAndSentByTheResen
         runUntilIdle();
     }
     ASSERT_EQ(SKPaymentQueue::defaultQueue()->transactions().size(), 2u);
-    answer(kPayVerifyPath, StubbedReply::failure(URLErrorKind::TimedOut));
+    const std::string second = SKPaymentQueue::defaultQueue()->transactions()[1]->transactionIdentifier();
+    // The first receipt sent is credited, every later one times out.
+    int verifications = 0;
+    stubs->stubWithResponder(RequestStubs::pathIs(kPayVerifyPath), [&verifications](const URLRequest&) {
+        return ++verifications == 1
+                   ? StubbedReply::json({{"errcode", 0}, {"data", {{"result", 0}, {"biAmount", 65}}}})
+                   : StubbedReply::failure(URLErrorKind::TimedOut);
+    });
     // The launch: the re-sender starts observing; both arrive in one update.
     ZUVPaymentFailedRepeat::sharedFailedRepeat();
     runUntilIdle();
     EXPECT_TRUE(SKPaymentQueue::defaultQueue()->transactions().empty());
-    auto pending = ZUVDbPayProductItem::itemFailedForRepeat();
-    ASSERT_EQ(pending.size(), 2u);
-    for (const auto& row : pending) {
-        EXPECT_EQ(row->transaction_id_server, "");
-        EXPECT_FALSE(row->receiptString.empty());
-    }
     auto bodies = sent(kPayVerifyPath);
     ASSERT_GE(bodies.size(), 2u);
     EXPECT_EQ(bodies.back()["out_trade_no"], "");
     EXPECT_EQ(bodies.back()["product_id"], kPayCoins60);
+    EXPECT_FALSE(bodies.back()["receipt"].get<std::string>().empty());
     EXPECT_TRUE(outcomes.empty()) << "no page's completion";
+    EXPECT_EQ(ZUVPersonInfo::getMyself()->biAmount, 65);
+    // Both were kept with the order id ""; crediting the first takes only its own row.
+    auto pending = ZUVDbPayProductItem::itemFailedForRepeat();
+    ASSERT_EQ(pending.size(), 1u) << "the purchase whose verification timed out stays pending";
+    EXPECT_EQ(pending[0]->transaction_id_apple, second);
+    EXPECT_EQ(pending[0]->transaction_id_server, "");
 
     answer(kPayVerifyPath, StubbedReply::json({{"errcode", 0}, {"data", {{"result", 0}, {"biAmount", 125}}}}));
     advance(ZUVPaymentFailedRepeat::kRepeatInterval);
