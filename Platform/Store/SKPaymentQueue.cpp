@@ -1,6 +1,7 @@
 #include "SKPaymentQueue.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 #include "Clock.h"
@@ -21,6 +22,17 @@ std::string newTransactionIdentifier() {
     return std::to_string(digits(generator));
 }
 
+// The receipt's entry of the charge a stored transaction names, if the
+// receipt lists it.
+std::optional<StoreReceiptEntry> chargeIn(const std::vector<StoreReceiptEntry>& receipt,
+                                          const StoredTransaction& stored) {
+    auto found = std::find_if(receipt.begin(), receipt.end(), [&](const StoreReceiptEntry& entry) {
+        return entry.transactionId == stored.transactionIdentifier && entry.productId == stored.productIdentifier;
+    });
+    if (found == receipt.end()) return std::nullopt;
+    return *found;
+}
+
 }  // namespace
 
 bool SKPaymentQueue::canMakePayments() {
@@ -32,6 +44,7 @@ std::shared_ptr<SKPaymentQueue> SKPaymentQueue::defaultQueue() { return Singleto
 
 bool SKPaymentQueue::init() {
     bool changed = false;
+    std::optional<std::vector<StoreReceiptEntry>> receipt;
     for (const StoredTransaction& stored : StoreQueueFile::load()) {
         auto transaction = SKPaymentTransaction::create();
         transaction->payment_ = SKPayment::paymentWithProductIdentifier(stored.productIdentifier, stored.quantity);
@@ -39,9 +52,22 @@ bool SKPaymentQueue::init() {
         transaction->transactionIdentifier_ = stored.transactionIdentifier;
         transaction->transactionDate_ = stored.date;
         if (transaction->transactionState_ == SKPaymentTransactionStatePurchasing) {
-            // The run ended before the person decided: nothing was charged.
-            transaction->transactionState_ = SKPaymentTransactionStateFailed;
-            transaction->error_ = NSError::create(SKErrorDomain, SKErrorPaymentCancelled);
+            // The run ended while the payment was open. Its id is known once the
+            // charge began; the receipt says whether the charge was made.
+            std::optional<StoreReceiptEntry> charge;
+            if (!stored.transactionIdentifier.empty()) {
+                if (!receipt) receipt = StoreReceipt::storedEntries();
+                charge = chargeIn(*receipt, stored);
+            }
+            if (charge) {
+                transaction->transactionState_ = SKPaymentTransactionStatePurchased;
+                transaction->transactionDate_ = static_cast<double>(charge->purchaseDateMs) / 1000;
+            } else {
+                transaction->transactionState_ = SKPaymentTransactionStateFailed;
+                transaction->transactionIdentifier_.clear();
+                transaction->transactionDate_ = 0;
+                transaction->error_ = NSError::create(SKErrorDomain, SKErrorPaymentCancelled);
+            }
             changed = true;
         } else if (transaction->transactionState_ == SKPaymentTransactionStateFailed) {
             transaction->error_ = NSError::create(SKErrorDomain, stored.errorCode);
@@ -117,20 +143,13 @@ void SKPaymentQueue::settle(const std::shared_ptr<SKPaymentTransaction>& transac
         std::find(transactions_.begin(), transactions_.end(), transaction) == transactions_.end())
         return;
     switch (outcome.kind) {
-        case SKStoreOutcome::Purchased: {
-            StoreReceiptEntry entry{newTransactionIdentifier(), transaction->payment_->productIdentifier(),
-                                    static_cast<int64_t>(Clock::wallTime() * 1000)};
+        case SKStoreOutcome::Purchased:
             // No receipt, no charge: the store never takes money it cannot prove.
-            if (!StoreReceipt::appendToStoredReceipt(entry)) {
+            if (!charge(transaction)) {
                 transaction->transactionState_ = SKPaymentTransactionStateFailed;
                 transaction->error_ = NSError::create(SKErrorDomain, SKErrorClientInvalid);
-                break;
             }
-            transaction->transactionState_ = SKPaymentTransactionStatePurchased;
-            transaction->transactionIdentifier_ = entry.transactionId;
-            transaction->transactionDate_ = static_cast<double>(entry.purchaseDateMs) / 1000;
             break;
-        }
         case SKStoreOutcome::Restored:
             transaction->transactionState_ = SKPaymentTransactionStateRestored;
             transaction->transactionIdentifier_ = newTransactionIdentifier();
@@ -146,6 +165,22 @@ void SKPaymentQueue::settle(const std::shared_ptr<SKPaymentTransaction>& transac
     }
     save();
     deliverUpdated(liveObservers(), {transaction});
+}
+
+bool SKPaymentQueue::charge(const std::shared_ptr<SKPaymentTransaction>& transaction) {
+    StoreReceiptEntry entry{newTransactionIdentifier(), transaction->payment_->productIdentifier(),
+                            static_cast<int64_t>(Clock::wallTime() * 1000)};
+    // The queue's file names the charge before the receipt holds it: a run
+    // that ends between the two writes finds it purchased at the next start.
+    transaction->transactionIdentifier_ = entry.transactionId;
+    if (!save() || !StoreReceipt::appendToStoredReceipt(entry)) {
+        transaction->transactionIdentifier_.clear();
+        return false;
+    }
+    if (auto hook = SKStoreScript::shared()->takeAfterReceipt()) hook(entry.transactionId);
+    transaction->transactionState_ = SKPaymentTransactionStatePurchased;
+    transaction->transactionDate_ = static_cast<double>(entry.purchaseDateMs) / 1000;
+    return true;
 }
 
 void SKPaymentQueue::finishTransaction(const std::shared_ptr<SKPaymentTransaction>& transaction) {
@@ -170,13 +205,13 @@ void SKPaymentQueue::restoreCompletedTransactions() {
     });
 }
 
-void SKPaymentQueue::save() const {
+bool SKPaymentQueue::save() const {
     std::vector<StoredTransaction> stored;
     for (const auto& transaction : transactions_)
         stored.push_back({transaction->transactionState_, transaction->payment_->productIdentifier(),
                           transaction->payment_->quantity(), transaction->transactionIdentifier_,
                           transaction->transactionDate_, transaction->error_ ? transaction->error_->code() : 0});
-    StoreQueueFile::save(stored);
+    return StoreQueueFile::save(stored);
 }
 
 void SKPaymentQueue::deliverUpdated(Observers observers, Transactions transactions) {

@@ -10,8 +10,12 @@
 // the person decides on the confirmation sheet over the key window (or it
 // goes through at once with the setting storeAutoConfirm). A purchase adds
 // its transaction to the signed application receipt (StoreReceipt) before
-// anybody hears of it. The coin products are consumables, so restoring
-// completed transactions restores nothing. Main thread only.
+// anybody hears of it; the queue's file names the transaction before the
+// receipt is written, so a run that ends in between leaves a purchasing
+// transaction the next start finds in the receipt and hands out as
+// purchased (one the receipt lacks comes back cancelled). The coin
+// products are consumables, so restoring completed transactions restores
+// nothing. Main thread only.
 #include <memory>
 #include <vector>
 
@@ -30,7 +34,8 @@ public:
     static bool canMakePayments();
     static std::shared_ptr<SKPaymentQueue> defaultQueue();
     static std::shared_ptr<SKPaymentQueue> create() { return createObject<SKPaymentQueue>(); }
-    // Reads the unfinished transactions of an earlier run.
+    // Reads the unfinished transactions of an earlier run (see above for
+    // one it left purchasing).
     bool init() override;
 
     // Observers are held weakly; adding one that is registered already
@@ -55,7 +60,11 @@ private:
     using Observers = std::vector<std::weak_ptr<SKPaymentTransactionObserver>>;
 
     void decide(const std::shared_ptr<SKPaymentTransaction>& transaction);
-    void save() const;
+    // Charges a purchasing transaction: its id into the queue's file, then
+    // into the receipt; false (nothing charged) when either cannot be written.
+    bool charge(const std::shared_ptr<SKPaymentTransaction>& transaction);
+    // False, logged, when the queue's file cannot be written.
+    bool save() const;
     void deliverUpdated(Observers observers, Transactions transactions);
     void deliverRemoved(Transactions transactions);
     Observers liveObservers();

@@ -1,11 +1,13 @@
 #pragma once
 // What the store stand-in answers next, as a test (or a development hook)
 // scripts it: the outcome of the next payment of a product, whether the
-// next products request fails, and what happens just before the next
-// transaction is finished (a test stops the process there). Without a script, a payment asks the
-// person through the confirmation sheet (or goes through at once with the
-// setting storeAutoConfirm) and a products request answers from the
-// catalogue. Each scripted answer is used once. Main thread only.
+// next products request fails, and what happens just after the next
+// purchase is written into the receipt or just before the next
+// transaction is finished (a test stops the process there). Without a
+// script, a payment asks the person through the confirmation sheet (or
+// goes through at once with the setting storeAutoConfirm) and a products
+// request answers from the catalogue. Each scripted answer is used once.
+// Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,8 +45,15 @@ public:
     void setBeforeFinishing(BeforeFinishing hook) { beforeFinishing_ = std::move(hook); }
     BeforeFinishing takeBeforeFinishing() { return std::exchange(beforeFinishing_, nullptr); }
 
+    // Runs once, just after the next purchase has been added to the
+    // receipt, before the queue's file says it is purchased.
+    using AfterReceipt = std::function<void(const std::string& transactionIdentifier)>;
+    void setAfterReceipt(AfterReceipt hook) { afterReceipt_ = std::move(hook); }
+    AfterReceipt takeAfterReceipt() { return std::exchange(afterReceipt_, nullptr); }
+
 private:
     BeforeFinishing beforeFinishing_;
+    AfterReceipt afterReceipt_;
     std::map<std::string, SKStoreOutcome> paymentOutcomes_;
     std::optional<int64_t> productsRequestError_;
 };

@@ -5,7 +5,9 @@
 //                      "transactionIdentifier": "…", "date": 1765000000.5,
 //                      "errorCode": 0}, …]}
 // written atomically before observers hear of a change, so a process that
-// ends between a payment and its finish finds the transaction again. The
+// ends between a payment and its finish finds the transaction again. A
+// purchasing entry with a transaction id was being charged: the receipt
+// tells whether it was. The
 // file may have been damaged or edited: it is read with limits, and one
 // that does not read is set aside (renamed with the time) and logged.
 #include <cstddef>
@@ -19,7 +21,7 @@ struct StoredTransaction {
     int64_t state = 0;  // SKPaymentTransactionState
     std::string productIdentifier;
     int64_t quantity = 1;
-    std::string transactionIdentifier;  // empty until charged
+    std::string transactionIdentifier;  // empty until the charge begins
     double date = 0;  // of the charge, seconds since 1970
     int64_t errorCode = 0;  // of a failed one (SKErrorDomain)
 

@@ -2,8 +2,11 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "ChildTest.h"
 #include "Sandbox.h"
 #include "SingletonRegistry.h"
 #include "SKPaymentConfirmationSheet.h"
@@ -104,54 +107,92 @@ TEST_F(SKPaymentQueueTest, FinishingTakesTheTransactionOutOfTheFileAndTellsTheOb
     EXPECT_EQ(observer->updates[2].transactions, std::vector{transaction});
 }
 
-TEST_F(SKPaymentQueueTest, APurchaseLeftUnfinishedByAKilledRunComesToTheNextRunsObserver) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The run that gets killed right after the store has charged.
-        ::close(ready[0]);
-        ::alarm(60);
-        SKStoreScript::shared()->setNextPaymentOutcome(kCoins300, {SKStoreOutcome::Purchased, 0});
-        SKPaymentQueue::defaultQueue()->addPayment(SKPayment::paymentWithProductIdentifier(kCoins300));
-        NSRunLoop::mainRunLoop().advance(0);
-        char charged = SKPaymentQueue::defaultQueue()->transactions().back()->transactionState() ==
-                       SKPaymentTransactionStatePurchased;
-        (void)!::write(ready[1], &charged, 1);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char charged = 0;
-    EXPECT_EQ(::read(ready[0], &charged, 1), 1);
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    ASSERT_EQ(charged, 1);
+// The installation of the killed child below, and where it stops.
+constexpr const char* kChildHomeVariable = "QUAVEL_KILLED_STORE_HOME";
+constexpr const char* kChildStopVariable = "QUAVEL_KILLED_STORE_STOP";
 
+// Run only by the test below, in a process of its own: buys 300 coins in
+// the given installation and ends itself with SIGKILL (nothing flushed or
+// stored on the way out) at the step the stop variable names: "receipt"
+// once the purchase is in the receipt but before the queue's file says
+// purchased, "charged" once the queue's file says purchased.
+TEST_F(SKPaymentQueueTest, DISABLED_ChildBuysUntilItIsKilled) {
+    const char* home = std::getenv(kChildHomeVariable);
+    if (!home) GTEST_SKIP() << "run by APurchaseChargedBeforeTheRunWasKilledComesToTheNextRunsObserver";
+    std::error_code ignored;
+    std::filesystem::remove_all(sandboxHome(), ignored);
+    Sandbox::setHome(home);
+    catalogue = Sandbox::home() + "/store-products.json";
     restartRun();
-    auto queue = SKPaymentQueue::defaultQueue();
-    ASSERT_EQ(queue->transactions().size(), 1u);
-    queue->addTransactionObserver(observer);
-    runUntilIdle();
-    ASSERT_EQ(observer->updates.size(), 1u);
-    auto transaction = observer->updates[0].transactions.at(0);
-    EXPECT_EQ(transaction->transactionState(), SKPaymentTransactionStatePurchased);
-    EXPECT_EQ(transaction->payment()->productIdentifier(), kCoins300);
-    auto entries = StoreReceipt::storedEntries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].transactionId, transaction->transactionIdentifier());
+    const std::string stop = std::getenv(kChildStopVariable);
+    if (stop == "receipt") SKStoreScript::shared()->setAfterReceipt([](const std::string&) { raise(SIGKILL); });
+    auto transaction = pay(kCoins300, SKStoreOutcome{SKStoreOutcome::Purchased, 0});
+    ASSERT_TRUE(runUntil([&] { return transaction->transactionState() == SKPaymentTransactionStatePurchased; }));
+    if (stop == "charged") raise(SIGKILL);
+    ADD_FAILURE() << "the purchase was not killed at " << stop;
 }
 
-TEST_F(SKPaymentQueueTest, APaymentTheRunLeftUndecidedComesBackCancelled) {
-    ASSERT_TRUE(StoreQueueFile::save({{SKPaymentTransactionStatePurchasing, kCoins60, 1, "", 0, 0}}));
-    auto queue = SKPaymentQueue::defaultQueue();
-    ASSERT_EQ(queue->transactions().size(), 1u);
-    EXPECT_EQ(queue->transactions()[0]->transactionState(), SKPaymentTransactionStateFailed);
-    EXPECT_EQ(queue->transactions()[0]->error()->code(), SKErrorPaymentCancelled);
-    EXPECT_EQ(StoreQueueFile::load()[0].state, SKPaymentTransactionStateFailed);
+TEST_F(SKPaymentQueueTest, APurchaseChargedBeforeTheRunWasKilledComesToTheNextRunsObserver) {
+    for (const char* stop : {"charged", "receipt"}) {
+        SCOPED_TRACE(stop);
+        std::filesystem::remove_all(Sandbox::libraryPath() + "/StoreKit");
+        const int status = ChildTest::run("SKPaymentQueueTest.DISABLED_ChildBuysUntilItIsKilled",
+                                          {std::string(kChildHomeVariable) + "=" + Sandbox::home(),
+                                           std::string(kChildStopVariable) + "=" + stop});
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        auto entries = StoreReceipt::storedEntries();
+        ASSERT_EQ(entries.size(), 1u) << "the store charged";
+
+        restartRun();
+        auto queue = SKPaymentQueue::defaultQueue();
+        ASSERT_EQ(queue->transactions().size(), 1u);
+        observer = std::make_shared<RecordingObserver>();
+        queue->addTransactionObserver(observer);
+        runUntilIdle();
+        ASSERT_EQ(observer->updates.size(), 1u);
+        auto transaction = observer->updates[0].transactions.at(0);
+        EXPECT_EQ(transaction->transactionState(), SKPaymentTransactionStatePurchased);
+        EXPECT_EQ(transaction->payment()->productIdentifier(), kCoins300);
+        EXPECT_EQ(transaction->transactionIdentifier(), entries[0].transactionId);
+        EXPECT_EQ(transaction->transactionDate(), static_cast<double>(entries[0].purchaseDateMs) / 1000);
+        ASSERT_EQ(StoreQueueFile::load().size(), 1u);
+        EXPECT_EQ(StoreQueueFile::load()[0].state, SKPaymentTransactionStatePurchased) << "and stays so";
+    }
+}
+
+TEST_F(SKPaymentQueueTest, APaymentTheRunLeftOpenComesBackCancelledUnlessTheReceiptListsIt) {
+    ASSERT_TRUE(StoreReceipt::appendToStoredReceipt({"1000000000000001", kCoins60, 1765000000000}));
+    struct Case {
+        const char* name;
+        StoredTransaction stored;
+        SKPaymentTransactionState state;
+        const char* transactionIdentifier;
+    };
+    const Case cases[] = {
+        {"undecided", {SKPaymentTransactionStatePurchasing, kCoins60, 1, "", 0, 0}, SKPaymentTransactionStateFailed,
+         ""},
+        {"charge begun, not in the receipt",
+         {SKPaymentTransactionStatePurchasing, kCoins60, 1, "1000000000000002", 0, 0},
+         SKPaymentTransactionStateFailed, ""},
+        {"another product under that id",
+         {SKPaymentTransactionStatePurchasing, kCoins300, 1, "1000000000000001", 0, 0},
+         SKPaymentTransactionStateFailed, ""},
+        {"in the receipt", {SKPaymentTransactionStatePurchasing, kCoins60, 1, "1000000000000001", 0, 0},
+         SKPaymentTransactionStatePurchased, "1000000000000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartRun();
+        ASSERT_TRUE(StoreQueueFile::save({c.stored}));
+        auto queue = SKPaymentQueue::defaultQueue();
+        ASSERT_EQ(queue->transactions().size(), 1u);
+        auto transaction = queue->transactions()[0];
+        EXPECT_EQ(transaction->transactionState(), c.state);
+        EXPECT_EQ(transaction->transactionIdentifier(), c.transactionIdentifier);
+        if (c.state == SKPaymentTransactionStateFailed) EXPECT_EQ(transaction->error()->code(), SKErrorPaymentCancelled);
+        else EXPECT_EQ(transaction->transactionDate(), 1765000000.0);
+        EXPECT_EQ(StoreQueueFile::load().at(0).state, c.state);
+    }
 }
 
 TEST_F(SKPaymentQueueTest, ADamagedQueueFileIsSetAsideAndTheQueueStartsEmpty) {
