@@ -50,9 +50,31 @@ quavel_app_library(app_protobuf ARCHIVES protobuf SHARED protobuf::libprotobuf)
 
 # The program's own relative relocations (some 56,000 pointers in its
 # tables) packed as the loader's compact bitmaps: a start reads a few pages
-# of them instead of 1.4 MB. The program stays position independent.
+# of them instead of 1.4 MB. The program stays position independent. The
+# fast linker (cmake/Linker.cmake) packs them only if the program it makes
+# also loads: mold 1.10 leaves out the C library's version tag the loader
+# asks for beside packed relocations, so these programs then take the
+# default linker, as they did before.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" QUAVEL_LINKER_PACKS_RELATIVE_RELOCATIONS)
+include(CheckCXXSourceRuns)
+set(QUAVEL_PACKING_LINKER_IS_DEFAULT OFF)
+if(QUAVEL_STATIC_APP_LIBRARIES)
+  if(QUAVEL_FAST_LINKER)
+    set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=${QUAVEL_FAST_LINKER};LINKER:-z,pack-relative-relocs")
+    set(CMAKE_REQUIRED_QUIET ON)
+    check_cxx_source_runs("int main() { return 0; }" QUAVEL_FAST_LINKER_PACKS_RELATIVE_RELOCATIONS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    unset(CMAKE_REQUIRED_QUIET)
+    if(NOT QUAVEL_FAST_LINKER_PACKS_RELATIVE_RELOCATIONS)
+      set(QUAVEL_PACKING_LINKER_IS_DEFAULT ON)
+    endif()
+  endif()
+  if(QUAVEL_FAST_LINKER_PACKS_RELATIVE_RELOCATIONS)
+    set(QUAVEL_LINKER_PACKS_RELATIVE_RELOCATIONS ON)
+  else()
+    check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" QUAVEL_LINKER_PACKS_RELATIVE_RELOCATIONS)
+  endif()
+endif()
 
 # quavel_link_app_libraries_statically(<executable>...)
 # With the option on, these programs take the static archives, and their
@@ -63,5 +85,8 @@ function(quavel_link_app_libraries_statically)
     foreach(program IN LISTS ARGN)
       target_link_options(${program} PRIVATE "LINKER:-z,pack-relative-relocs")
     endforeach()
+    if(QUAVEL_PACKING_LINKER_IS_DEFAULT)
+      set_target_properties(${ARGN} PROPERTIES QUAVEL_DEFAULT_LINKER ON)
+    endif()
   endif()
 endfunction()

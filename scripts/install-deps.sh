@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the app need
 # (clang and jq included: the test command checks that changed files
-# compile with clang too); with --fuzz also libFuzzer's runtime for the
+# compile with clang too; mold, the fast linker); with --fuzz also libFuzzer's runtime for the
 # fuzz preset. Safe to run twice: apt-get skips what is already there.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libicu-dev zlib1g-dev libminizip-dev libplist-dev
