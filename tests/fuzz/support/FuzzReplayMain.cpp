@@ -1,9 +1,11 @@
 // Replays saved inputs through a fuzz target, without libFuzzer, so the
-// test run can build the targets with any compiler. Every file named on the
-// command line, and every file under every folder named there (in name
-// order, hidden files left out), goes to LLVMFuzzerTestOneInput once.
+// test run can build the targets with any compiler. The program holds
+// every target (linking the client once, not once per target); the first
+// argument picks one by name. Every file named after it, and every file
+// under every folder named there (in name order, hidden files left out),
+// goes to the target's LLVMFuzzerTestOneInput once.
 //
-//   fuzz_replay_<target> [--timeout=SECONDS] PATH...
+//   fuzz_replay TARGET [--timeout=SECONDS] PATH...
 //
 // Each input is named on stderr before it runs ("Running: PATH", as
 // libFuzzer does), so the last name before a sanitizer report, an abort or
@@ -28,8 +30,7 @@
 #include <thread>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "FuzzReplayTargets.h"
 
 namespace {
 
@@ -126,10 +127,25 @@ std::string readInput(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The target named `name`, or null (with the names there are on stderr).
+const FuzzReplayTarget* findTarget(const char* name) {
+    for (const auto& target : fuzzReplayTargets())
+        if (name && std::strcmp(target.name, name) == 0) return &target;
+    std::string names;
+    for (const auto& target : fuzzReplayTargets()) names.append(" ").append(target.name);
+    std::fprintf(stderr, "fuzz replay: no fuzz target %s here (targets:%s)\n", name ? name : "named", names.c_str());
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    const FuzzReplayTarget* target = findTarget(argc > 1 ? argv[1] : nullptr);
+    if (!target) return 1;
+    // The target sees its own name where a libFuzzer program's name would be.
+    --argc;
+    ++argv;
+    if (target->initialize) target->initialize(&argc, &argv);
     unsigned timeoutSeconds = kDefaultTimeoutSeconds;
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
@@ -159,7 +175,7 @@ int main(int argc, char** argv) {
         std::copy(bytes.begin(), bytes.end(), copy.get());
         watchdog.arm("fuzz replay: time-out after " + std::to_string(timeoutSeconds) + " s on " + name + "\n",
                      timeoutSeconds);
-        LLVMFuzzerTestOneInput(copy.get(), bytes.size());
+        target->testOneInput(copy.get(), bytes.size());
         watchdog.disarm();
     }
     std::fprintf(stderr, "fuzz replay: replayed %zu inputs\n", inputs.size());
