@@ -150,8 +150,9 @@ std::shared_ptr<ZUVRewardInfo> rewarder(int i) {
 // rewarder's avatar, then the first three singly.
 Value::List stripPages() {
     Value::List heads;
-    for (int i = 0; i < kRewarders; ++i) heads.push_back(Value(rewarder(i)));
-    Value::List pages{Value(heads)};
+    for (int i = 0; i < kRewarders; ++i) heads.emplace_back(rewarder(i));
+    Value::List pages;
+    pages.emplace_back(heads);
     for (int i = 0; i < 3; ++i) pages.push_back(heads[static_cast<std::size_t>(i)]);
     return pages;
 }

@@ -44,8 +44,8 @@ std::shared_ptr<ZUVRewardInfo> rewardEntry(int64_t uid, const std::string& nick 
 Value::List stripPages(int heads) {
     Value::List top;
     Value::List pages;
-    for (int i = 0; i < heads; ++i) top.push_back(Value(rewardEntry(30001 + i)));
-    pages.push_back(Value(top));
+    for (int i = 0; i < heads; ++i) top.emplace_back(rewardEntry(30001 + i));
+    pages.emplace_back(top);
     for (int i = 0; i < heads && i < 3; ++i) pages.push_back(top[static_cast<std::size_t>(i)]);
     return pages;
 }
