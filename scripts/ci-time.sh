@@ -6,24 +6,32 @@
 # the step time by kind (compiling, linking, archiving, the rest), the
 # longest steps, and the compile time per target.
 #
-#   bash scripts/ci-time.sh [--cores LIST] [--keep] [--log FILE]
+#   bash scripts/ci-time.sh [--app] [--cores LIST] [--keep] [--log FILE]
 #
-# --cores gives taskset's core list (default 0,1); --keep leaves the clone
-# (its folder is printed); --log copies the run's output there (else it is
-# kept beside the ninja log in the clone, and dropped with it). Uncommitted
-# changes are not measured: commit first. The run's own exit status is
-# the script's.
+# --app measures the run command's build instead (scripts/run.sh up to
+# starting the app: the default preset's app, local server and what the
+# build makes for them). --cores gives taskset's core list (default 0,1);
+# --keep leaves the clone (its folder is printed); --log writes the run's
+# output there (else it stays in the clone, dropped with it). Uncommitted
+# changes are not measured: commit first. The run's own exit status is the
+# script's.
 #
 # On a machine shared with other builds the wall time is inflated; the CPU
 # time holds better.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# All in one function, read whole before it runs: bash reads a script as it
+# goes, and a run takes long enough for the script to be edited meanwhile.
+main() {
+
 cores=0,1
 keep=false
 log=
+app=false
 while (($#)); do
   case $1 in
+    --app) app=true; shift ;;
     --cores) cores=$2; shift 2 ;;
     --keep) keep=true; shift ;;
     --log) log=$(realpath -m "$2"); shift 2 ;;
@@ -45,7 +53,15 @@ git clone -q --no-checkout --no-hardlinks "$PWD" "$clone"
 # check then takes the last commit's files, as it does there.
 git -C "$clone" checkout -q -B main "$commit"
 output=${log:-$work/ci-run.log}
-echo "ci-time: .ci/run of ${commit:0:12} in $clone on cores $cores, ccache off; output in $output"
+if $app; then
+  # scripts/run.sh's build, without starting the app.
+  run=$(sed -n '/^bash scripts\/install-deps.sh/,/^cmake --build/p' scripts/run.sh)
+  preset=default
+else
+  run="bash .ci/run"
+  preset=asan
+fi
+echo "ci-time: $(head -c 60 <<<"${run//$'\n'/; }") of ${commit:0:12} in $clone on cores $cores, ccache off; output in $output"
 
 # .ci/run is the only child waited for, so `times` then holds the user and
 # system time of it and all it waited for (compilers, linkers, tests).
@@ -55,7 +71,7 @@ childTimes() { sed -n 2p "$1" | tr 'ms' '  ' | awk '{ print $1 * 60 + $2, $3 * 6
 times >"$work/times.before"
 start=$(date +%s.%N)
 set +e
-(cd "$clone" && CI=true CCACHE_DISABLE=1 taskset -c "$cores" bash .ci/run </dev/null >"$output" 2>&1)
+(cd "$clone" && CI=true CCACHE_DISABLE=1 taskset -c "$cores" bash -c "set -euo pipefail; $run" </dev/null >"$output" 2>&1)
 status=$?
 set -e
 end=$(date +%s.%N)
@@ -68,17 +84,17 @@ system=$(awk -v a="$system" -v b="$system0" 'BEGIN { print a - b }')
 minutes() { awk -v s="$1" 'BEGIN { printf "%d min %02d s", s / 60, s % 60 }'; }
 wall=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
 cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')
-tests=$(grep -E '^Total Test time' "$output" | tail -1 | sed 's/.*= *//')
+tests=$(grep -E '^Total Test time' "$output" | tail -1 | sed 's/.*= *//' || true)
 summary=$(grep -E 'tests passed|tests failed' "$output" | tail -1 || true)
 
-ninja_log=$clone/build/asan/.ninja_log
+ninja_log=$clone/build/$preset/.ninja_log
 echo
 echo "commit        ${commit:0:12} ($(git log -1 --format=%s "$commit" | cut -c1-60))"
 echo "cores         $cores ($(nproc --all) on the machine, load $(cut -d' ' -f1-3 /proc/loadavg) at the end)"
 echo "exit status   $status${summary:+ ($summary)}"
 echo "wall time     $(minutes "$wall") ($(printf %.0f "$wall") s)"
 echo "CPU time      $(minutes "$cpu") ($(printf %.0f "$user") s user + $(printf %.0f "$system") s system)"
-echo "test time     ${tests:-?} (ctest's wall time)"
+[[ -n $tests ]] && echo "test time     $tests (ctest's wall time)"
 if [[ -f $ninja_log ]]; then
   echo
   bash scripts/ninja-log-summary.sh "$ninja_log"
@@ -89,3 +105,7 @@ if $keep; then
   echo "ci-time: kept $work (the clone, its build folder, the run's output)"
 fi
 exit $status
+}
+
+main "$@"
+exit
