@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -115,6 +116,41 @@ TEST(StandInArtPicturesTest, PhotographsAreNeverBlankAndNoTwoAreAlike) {
         EXPECT_TRUE(inserted) << "looks like " << it->second;
     }
     EXPECT_GE(seen.size(), 10u);
+}
+
+// A ring round an avatar lies under it: what shows is the part outside the
+// avatar's circle, which must go all the way round.
+TEST(StandInArtPicturesTest, RingsShowAllRoundTheAvatarsLaidOverThem) {
+    struct Case {
+        const char* path;
+        double avatarSide;  // points, centred on the ring...
+        double avatarRise;  // ...or this far above its centre
+    };
+    const Case cases[] = {
+        {"Live/icon_live_corner@2x", 40, 0},
+        {"Live/icon_liveback_corner@2x", 40, 0},
+        {"Reward/gold_bg_icon@2x", 60, 3},
+        {"Reward/silver_bg_icon@2x", 60, 3},
+        {"Reward/bronze_bg_icon@2x", 60, 3},
+    };
+    constexpr int kScale = 2;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        Surface picture = readPNG(drawnFolder() + "/" + test.path + ".png");
+        ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+        const double side = cairo_image_surface_get_width(picture.get());
+        const double centre = side / 2;
+        const double avatarCentreY = centre - test.avatarRise * kScale;
+        const double avatarRadius = test.avatarSide / 2 * kScale;
+        for (int step = 0; step < 16; ++step) {
+            const double angle = step * M_PI / 8;
+            // 1.5 points inside the picture's edge, and outside the avatar.
+            const double radius = centre - 1.5 * kScale;
+            const double x = centre + radius * std::cos(angle), y = centre + radius * std::sin(angle);
+            ASSERT_GT(std::hypot(x - centre, y - avatarCentreY), avatarRadius + 0.5 * kScale) << "angle " << step;
+            EXPECT_GT(alphaAt(picture.get(), static_cast<int>(x), static_cast<int>(y)), 200) << "angle " << step;
+        }
+    }
 }
 
 TEST(StandInArtPicturesTest, ALevelBadgesTextFitsItsPillForLevelsOneToNinetyNine) {

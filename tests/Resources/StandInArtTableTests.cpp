@@ -19,9 +19,10 @@ TEST(StandInArtTableTest, ReadsARowOfEachKindWithItsOptions) {
         "\n"
         "Ads/tuiguang@2x 24x14 pill 推广 FFFFFF ground=00000080\n"
         "Launch/launch_640x960 640x960 photo - FFFFFF glyph=movie text=700-800.5\n"
-        "Home/icon_hot@3x 13.5x16 icon whatshot E6453C\n");
+        "Home/icon_hot@3x 13.5x16 icon whatshot E6453C\n"
+        "Live/icon_live_corner@2x 46x46 ring 3.5 E6453C\n");
     ASSERT_TRUE(table.errors.empty()) << table.errors.front();
-    ASSERT_EQ(table.rows.size(), 4u);
+    ASSERT_EQ(table.rows.size(), 5u);
     const auto& icon = table.rows[0];
     EXPECT_EQ(icon.name, "videolike_sel");
     EXPECT_EQ(icon.kind, ArtKind::Icon);
@@ -44,6 +45,8 @@ TEST(StandInArtTableTest, ReadsARowOfEachKindWithItsOptions) {
     EXPECT_EQ(photo.pixelHeight(), 960);
     EXPECT_EQ(table.rows[3].scale, 3);
     EXPECT_EQ(table.rows[3].pixelWidth(), 41);
+    EXPECT_EQ(table.rows[4].kind, ArtKind::Ring);
+    EXPECT_DOUBLE_EQ(table.rows[4].ringWidth, 3.5);
 }
 
 TEST(StandInArtTableTest, NamesTheLineOfEveryFaultyRowAndLeavesItOut) {
@@ -70,6 +73,9 @@ TEST(StandInArtTableTest, NamesTheLineOfEveryFaultyRowAndLeavesItOut) {
         {"A/a@2x 20x20 icon favorite 000000 text=5-10", "only a photo"},
         {"A/a@2x 20x20 rays 0 FFD54F", "rays need their frame"},
         {"A/a@2x 20x20 rays 12 FFD54F", "rays need their frame"},
+        {"A/a@2x 20x20 ring 10 E6453C", "a ring needs its width"},
+        {"A/a@2x 20x20 ring 3pt E6453C", "a ring needs its width"},
+        {"A/a@2x 20x20 ring 0 E6453C", "a ring needs its width"},
         {"../a@2x 20x20 icon favorite 000000", "bad picture path"},
         {"/a@2x 20x20 icon favorite 000000", "bad picture path"},
     };

@@ -217,6 +217,20 @@ void drawRays(cairo_t* cr, const ArtRow& row) {
     cairo_pattern_destroy(fade);
 }
 
+// A ring whose outer edge touches the picture's sides, so the round
+// picture the app lays in its middle leaves the ring's width showing.
+void drawRing(cairo_t* cr, const ArtRow& row) {
+    const double width = row.pixelWidth(), height = row.pixelHeight();
+    const double outer = std::min(width, height) / 2;
+    const double inner = outer - row.ringWidth * row.scale;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_arc(cr, width / 2, height / 2, outer, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, width / 2, height / 2, inner, 0, 2 * M_PI);
+    setColour(cr, row.colour);
+    cairo_fill(cr);
+}
+
 }  // namespace
 
 std::optional<PillText> fitPillText(const std::string& text, double width, double height, int scale) {
@@ -244,6 +258,7 @@ std::optional<std::string> drawArt(cairo_t* cr, const ArtRow& row, const IconCod
         case ArtKind::Pill: return drawPill(cr, row);
         case ArtKind::Photo: return drawPhoto(cr, row, codepoints);
         case ArtKind::Rays: drawRays(cr, row); return std::nullopt;
+        case ArtKind::Ring: drawRing(cr, row); return std::nullopt;
     }
     return "unknown kind";
 }

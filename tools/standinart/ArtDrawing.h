@@ -1,7 +1,8 @@
 #pragma once
 // Draws the rows of the stand-in art table (see ArtTable.h) with Cairo and
 // Pango: icons from the icon font, badges as pills with their text in the
-// app's CJK font, and scenes standing for photographs, distinct per name.
+// app's CJK font, scenes standing for photographs, distinct per name, rays
+// and rings.
 #include <cairo.h>
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "ArtTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -13,22 +14,27 @@ namespace {
 // The largest side in points a row may ask for (the launch pictures).
 constexpr double kLargestSide = 2400;
 
+// A number written in full ("3.5").
+std::optional<double> parseNumber(const std::string& text) {
+    try {
+        size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used != text.size()) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // Two numbers with `separator` between them, each written in full
 // ("12x20", "72-164").
 std::optional<std::pair<double, double>> parseNumberPair(const std::string& text, char separator) {
     const auto at = text.find(separator);
     if (at == std::string::npos || at == 0) return std::nullopt;
-    try {
-        size_t used = 0;
-        const double first = std::stod(text.substr(0, at), &used);
-        if (used != at) return std::nullopt;
-        const std::string rest = text.substr(at + 1);
-        const double second = std::stod(rest, &used);
-        if (used != rest.size()) return std::nullopt;
-        return std::make_pair(first, second);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const auto first = parseNumber(text.substr(0, at));
+    const auto second = parseNumber(text.substr(at + 1));
+    if (!first || !second) return std::nullopt;
+    return std::make_pair(*first, *second);
 }
 
 std::optional<std::pair<double, double>> parseSize(const std::string& text) {
@@ -44,6 +50,7 @@ std::optional<ArtKind> parseKind(const std::string& text) {
     if (text == "pill") return ArtKind::Pill;
     if (text == "photo") return ArtKind::Photo;
     if (text == "rays") return ArtKind::Rays;
+    if (text == "ring") return ArtKind::Ring;
     return std::nullopt;
 }
 
@@ -70,7 +77,7 @@ std::optional<std::string> readRow(const std::vector<std::string>& words, ArtRow
     row.width = size->first;
     row.height = size->second;
     const auto kind = parseKind(words[2]);
-    if (!kind) return "unknown kind " + words[2] + " (icon, pill, photo or rays)";
+    if (!kind) return "unknown kind " + words[2] + " (icon, pill, photo, rays or ring)";
     row.kind = *kind;
     row.subject = words[3] == "-" ? "" : words[3];
     if (row.subject.empty() && row.kind != ArtKind::Photo) return "an icon or pill needs a subject";
@@ -108,6 +115,12 @@ std::optional<std::string> readRow(const std::vector<std::string>& words, ArtRow
     if (row.textBand && row.kind != ArtKind::Photo) return "only a photo has a text band";
     if (row.kind == ArtKind::Rays && (row.subject.size() != 1 || row.subject[0] < '1' || row.subject[0] > '9'))
         return "rays need their frame, 1 to 9";
+    if (row.kind == ArtKind::Ring) {
+        const auto width = parseNumber(row.subject);
+        if (!width || !(*width > 0 && 2 * *width < std::min(row.width, row.height)))
+            return "a ring needs its width in points, less than its radius";
+        row.ringWidth = *width;
+    }
     return std::nullopt;
 }
 

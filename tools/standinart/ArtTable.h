@@ -11,7 +11,10 @@
 //   photo  SUBJECT is a caption ("-" for none) over a drawn scene whose
 //          colours follow from the name, so no two pictures look alike;
 //   rays   SUBJECT is the frame (1, 2, ...) of a burst of rays in COLOUR
-//          turning from frame to frame, fading towards the edge.
+//          turning from frame to frame, fading towards the edge;
+//   ring   SUBJECT is the width in points of a ring in COLOUR whose outer
+//          edge is the picture's edge: the mark the app lays round a round
+//          picture smaller than it (an avatar), which covers its middle.
 // Options: ground=COLOUR (icon: a disc behind the glyph; pill: the pill's
 // colour), pad=POINTS (icon: the margin around the glyph), fit (icon: the
 // glyph's ink fills the picture inside the margin, for narrow pictures
@@ -30,7 +33,7 @@
 
 namespace StandInArt {
 
-enum class ArtKind { Icon, Pill, Photo, Rays };
+enum class ArtKind { Icon, Pill, Photo, Rays, Ring };
 
 struct ArtRow {
     std::string path;  // "Player/videolike_nor@2x", as written under the images folder
@@ -40,6 +43,7 @@ struct ArtRow {
     double height = 0;
     ArtKind kind = ArtKind::Icon;
     std::string subject;
+    double ringWidth = 0;  // ring only, points
     std::uint32_t colour = 0x000000FF;  // RGBA
     std::optional<std::uint32_t> ground;
     double padding = 0;  // points
