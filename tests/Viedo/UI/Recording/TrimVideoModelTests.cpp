@@ -156,7 +156,9 @@ TEST_F(TrimVideoModelTest, TheWatermarkSitsWhereEachTurnNeedsIt) {
         ASSERT_TRUE(out && in);
         ASSERT_EQ(in->width(), out->width());
         CGRect inner = CGRectInset(c.box, 4, 4);
-        EXPECT_GT(changedShare(*out, *in, inner), 0.5) << "the mark covers its box";
+        // The mark is the app's name over a faint ground, so the picture
+        // still shows through between its letters.
+        EXPECT_GT(changedShare(*out, *in, inner), 0.2) << "the mark shows in its box";
         // Bands around the box keep the source's picture.
         CGRect around[] = {CGRectMake(c.box.origin.x - 40, c.box.origin.y, 30, c.box.size.height),
                            CGRectMake(c.box.origin.x, CGRectGetMaxY(c.box) + 8, c.box.size.width, 20),
