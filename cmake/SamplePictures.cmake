@@ -1,15 +1,19 @@
 # Stand-in pictures the build draws with the sample-pictures program (see
 # tools/samplepictures/SamplePictures.h): the local server's category
-# emblems and prize picture in the build folder's sample-pictures (the
-# server serves them), and the app's drawn bundle pictures in the build
-# folder's Resources/Images (NSBundle looks there after the Resources
-# folder). The real art comes with deployment.
+# emblems, prize picture and people's backgrounds in the build folder's
+# sample-pictures (the server serves them), and the app's drawn bundle
+# pictures in the build folder's Resources/Images (NSBundle looks there
+# after the Resources folder). The real art comes with deployment.
 # One emblem per category of the local server's catalogue, and a few spare.
 set(QUAVEL_CATEGORY_PICTURES 12)
 set(server_pictures_dir ${PROJECT_BINARY_DIR}/sample-pictures)
-set(server_pictures ${server_pictures_dir}/prize.png)
+set(server_pictures ${server_pictures_dir}/prize.png ${server_pictures_dir}/category-live.png)
 foreach(index RANGE 1 ${QUAVEL_CATEGORY_PICTURES})
   list(APPEND server_pictures ${server_pictures_dir}/category-${index}.png)
+endforeach()
+# People's centres without a background of their own (kProfileBackgrounds).
+foreach(index RANGE 1 8)
+  list(APPEND server_pictures ${server_pictures_dir}/background-${index}.png)
 endforeach()
 add_custom_command(
   OUTPUT ${server_pictures}

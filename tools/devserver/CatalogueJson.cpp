@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "SamplePictures.h"
+
 Json CatalogueJson::video(const CatalogueVideo& video) const {
     const SampleClip& clip = catalogue_.clipOf(video);
     const CataloguePerson* uploader = catalogue_.person(video.uploader);
@@ -60,9 +62,7 @@ Json CatalogueJson::person(const CataloguePerson& person) const {
         {"uid", person.uid},
         {"nick", person.nick},
         {"head", head(person.uid)},
-        {"backImgUrl", !person.backImage.empty() ? person.backImage
-                       : uploads.empty()            ? std::string()
-                                                    : links_.cover(uploads.front()->vid)},
+        {"backImgUrl", backImage(person)},
         {"gender", person.gender},
         {"vipFlag", person.vip ? 1 : 0},
         {"type", 0},
@@ -156,6 +156,13 @@ Json CatalogueJson::rankList(const CatalogueRankList& list) const { return {{"bi
 std::string CatalogueJson::head(int64_t uid) const {
     const CataloguePerson* person = catalogue_.person(uid);
     return person && !person->head.empty() ? person->head : links_.avatar(uid);
+}
+
+std::string CatalogueJson::backImage(const CataloguePerson& person) const {
+    if (!person.backImage.empty()) return person.backImage;
+    const auto index = (person.uid % SamplePictures::kProfileBackgrounds + SamplePictures::kProfileBackgrounds) %
+                       SamplePictures::kProfileBackgrounds;
+    return links_.drawn("background-" + std::to_string(index + 1));
 }
 
 std::string CatalogueJson::topicPicture(const CatalogueTopic& topic) const {

@@ -33,6 +33,9 @@ public:
     // A person's or an account's picture: its own, else the drawn avatar
     // the server serves for it.
     std::string head(int64_t uid) const;
+    // The background of a person's centre: the one they set, else one of
+    // the photographs the build drew, by uid.
+    std::string backImage(const CataloguePerson& person) const;
     // A topic's picture: the cover of its first video.
     std::string topicPicture(const CatalogueTopic& topic) const;
     // A category's picture: the emblem the build drew for its place in the

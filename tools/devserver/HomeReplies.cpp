@@ -55,7 +55,8 @@ Json homePage(const ReplyContext& context) {
     for (const auto& topic : catalogue.topics()) topics.push_back(json.topic(topic, kTopicVideos));
 
     // The live area leads the bar as a category of its own, never stored.
-    Json categories = Json::array({{{"vtid", kLiveCategory}, {"name", "直播"}, {"imgUrl", ""}}});
+    Json categories =
+        Json::array({{{"vtid", kLiveCategory}, {"name", "直播"}, {"imgUrl", context.links.drawn(kLivePicture)}}});
     for (const auto& category : catalogue.categories()) categories.push_back(json.category(category));
 
     return DevServerReplies::success({{"RollList", std::move(roll)},

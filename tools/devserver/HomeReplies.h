@@ -20,6 +20,8 @@ namespace HomeReplies {
 inline constexpr std::size_t kCarouselVideos = 3;
 // The live area's pseudo category, first in the home bar's categories.
 inline constexpr int64_t kLiveCategory = 999999999;
+// The live area's emblem among the pictures the build drew.
+inline constexpr const char* kLivePicture = "category-live";
 inline constexpr std::size_t kTodaysPicks = 6;
 // The today's picks screen asks for 30.
 inline constexpr int64_t kTodaysPicksPage = 30;

@@ -1,5 +1,6 @@
 #include "SamplePictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -167,6 +168,39 @@ void hueColour(int64_t seed, double lightness, double rgb[3]) {
     rgb[2] = b + m;
 }
 
+void drawLandscape(cairo_t* cr, int width, int height, std::uint64_t seed) {
+    const auto hue = static_cast<int64_t>(seed % 360);
+    double top[3], bottom[3], far[3], near[3], sun[3];
+    hueColour(hue, 0.86, top);
+    hueColour(hue, 0.7, bottom);
+    hueColour(hue + 97, 0.55, far);
+    hueColour(hue + 97, 0.4, near);
+    hueColour(hue + 180, 0.75, sun);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, height);
+    cairo_pattern_add_color_stop_rgb(sky, 0, top[0], top[1], top[2]);
+    cairo_pattern_add_color_stop_rgb(sky, 1, bottom[0], bottom[1], bottom[2]);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    const double unit = std::min(width, height);
+    const double sunX = width * (0.2 + (seed >> 12 & 0xFF) / 255.0 * 0.6);
+    setColour(cr, sun);
+    disc(cr, sunX, height * 0.3, unit * 0.1);
+    cairo_fill(cr);
+    for (int layer = 0; layer < 2; ++layer) {
+        const double* colour = layer == 0 ? far : near;
+        const double base = height * (layer == 0 ? 0.62 : 0.78);
+        const double phase = (seed >> (20 + 8 * layer) & 0xFF) / 255.0 * 2 * M_PI;
+        cairo_move_to(cr, 0, height);
+        for (int x = 0; x <= width; x += std::max(1, width / 48))
+            cairo_line_to(cr, x, base - height * 0.08 * std::sin(phase + 5.0 * x / width));
+        cairo_line_to(cr, width, height);
+        cairo_close_path(cr);
+        setColour(cr, colour);
+        cairo_fill(cr);
+    }
+}
+
 void drawEmblem(cairo_t* cr, double side, int index) {
     using Pictogram = void (*)(cairo_t*, const double*);
     static constexpr Pictogram kPictograms[kEmblemKinds] = {landscape, pet,   food,  fun,
@@ -180,6 +214,24 @@ void drawEmblem(cairo_t* cr, double side, int index) {
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     kPictograms[((index % kEmblemKinds) + kEmblemKinds) % kEmblemKinds](cr, ground);
+    cairo_restore(cr);
+}
+
+void drawLiveEmblem(cairo_t* cr, double side) {
+    cairo_save(cr);
+    cairo_scale(cr, side, side);
+    const double ground[3] = {0xE6 / 255.0, 0x45 / 255.0, 0x3C / 255.0};
+    setColour(cr, ground);
+    disc(cr, 0.5, 0.5, 0.5);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    line(cr, 0.4, 0.22, 0.5, 0.32, 0.04);
+    line(cr, 0.6, 0.22, 0.5, 0.32, 0.04);
+    roundedRectangle(cr, 0.22, 0.32, 0.56, 0.4, 0.06);
+    cairo_fill(cr);
+    setColour(cr, ground);
+    polygon(cr, {{0.44, 0.42}, {0.6, 0.52}, {0.44, 0.62}});
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in pictures drawn by the build, as the sample videos are made. For
 // the local server: the emblems of its categories (one distinct picture
-// each: a pictogram on a colour of its own) and its prize's picture. For
+// each: a pictogram on a colour of its own), its prize's picture and the
+// backgrounds of people's centres. For
 // the app's bundle: the interest onboarding's two gender choices (picked
 // and not), the ribbons of a rank list's first three places, which carry
 // their number as the real art does, and the winning notice's card with its
@@ -37,10 +38,23 @@ void roundedRectangle(cairo_t* cr, double x, double y, double width, double heig
 // A soft colour on the wheel for `seed`, at `lightness` (0-1), in rgb.
 void hueColour(int64_t seed, double lightness, double rgb[3]);
 
+// Backgrounds of people's centres the local server has drawn, by the
+// person's uid, for those who chose none of their own.
+inline constexpr int kProfileBackgrounds = 8;
+
+// A landscape on colours that follow from `seed` (a sky, a sun and two
+// hills), filling `width` x `height` pixels: what the stand-in
+// photographs show.
+void drawLandscape(cairo_t* cr, int width, int height, std::uint64_t seed);
+
 // Emblem `index` (0: landscape, 1: pet, 2: food, 3: fun, 4: travel,
 // 5: music, 6: sport, 7: home life; later ones repeat the pictograms on
 // other colours): a round badge filling a square of `side`.
 void drawEmblem(cairo_t* cr, double side, int index);
+
+// The live area's emblem, as a category's: a screen on its stand on the
+// app's red, a round badge filling a square of `side`.
+void drawLiveEmblem(cairo_t* cr, double side);
 
 // A gender choice of the onboarding: a figure with short (man) or long
 // (woman) hair in a round frame, in colour with a red ring when picked,

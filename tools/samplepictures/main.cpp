@@ -3,7 +3,9 @@
 //
 //   quavel_samplepictures server COUNT FOLDER
 //       the local server's: category-1.png .. category-COUNT.png (120 x 120,
-//       one emblem each) and prize.png (240 x 240)
+//       one emblem each), category-live.png (the live area's), prize.png
+//       (240 x 240) and background-1.png .. background-8.png (750 x 560,
+//       people's centres)
 //   quavel_samplepictures bundle FOLDER
 //       the app's, at two pixels a point, in the bundle's subfolders:
 //       Interest/customgender_{man,woman}_{selected,unselected}@2x.png,
@@ -26,6 +28,9 @@ constexpr int kRibbonWidth = 60;
 constexpr int kRibbonHeight = 82;
 constexpr int kCardWidth = 580;
 constexpr int kCardHeight = 700;
+// The centre's header at two pixels a point.
+constexpr int kBackgroundWidth = 750;
+constexpr int kBackgroundHeight = 560;
 constexpr int kMostCategories = 1000;
 
 int usage() {
@@ -51,6 +56,18 @@ bool drawServerPictures(int categories, const std::string& folder) {
     for (int index = 0; index < categories; ++index) {
         bool ok = write(folder, "category-" + std::to_string(index + 1) + ".png", kCategorySide, kCategorySide,
                         [&](cairo_t* cr, double side, double) { SamplePictures::drawEmblem(cr, side, index); });
+        if (!ok) return false;
+    }
+    bool ok = write(folder, "category-live.png", kCategorySide, kCategorySide,
+                    [](cairo_t* cr, double side, double) { SamplePictures::drawLiveEmblem(cr, side); });
+    if (!ok) return false;
+    for (int index = 1; index <= SamplePictures::kProfileBackgrounds; ++index) {
+        // Seeds far apart on the colour wheel, so neighbours differ.
+        const auto seed = static_cast<std::uint64_t>(index) * 0x9E3779B97F4A7C15ull;
+        bool ok = write(folder, "background-" + std::to_string(index) + ".png", kBackgroundWidth, kBackgroundHeight,
+                        [&](cairo_t* cr, double width, double height) {
+                            SamplePictures::drawLandscape(cr, static_cast<int>(width), static_cast<int>(height), seed);
+                        });
         if (!ok) return false;
     }
     return write(folder, "prize.png", kPrizeSide, kPrizeSide,

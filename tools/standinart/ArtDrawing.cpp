@@ -121,41 +121,12 @@ std::uint64_t nameHash(const std::string& name) {
     return hash;
 }
 
-// A landscape on colours that follow from the name: a sky, a sun and two
-// hills, with an optional glyph on a disc and a caption.
+// A landscape on colours that follow from the name, with an optional glyph
+// on a disc and a caption.
 std::optional<std::string> drawPhoto(cairo_t* cr, const ArtRow& row, const IconCodepoints& codepoints) {
     const int width = row.pixelWidth(), height = row.pixelHeight();
-    const std::uint64_t hash = nameHash(row.name);
-    const auto seed = static_cast<int64_t>(hash % 360);
-    double top[3], bottom[3], far[3], near[3], sun[3];
-    SamplePictures::hueColour(seed, 0.86, top);
-    SamplePictures::hueColour(seed, 0.7, bottom);
-    SamplePictures::hueColour(seed + 97, 0.55, far);
-    SamplePictures::hueColour(seed + 97, 0.4, near);
-    SamplePictures::hueColour(seed + 180, 0.75, sun);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, height);
-    cairo_pattern_add_color_stop_rgb(sky, 0, top[0], top[1], top[2]);
-    cairo_pattern_add_color_stop_rgb(sky, 1, bottom[0], bottom[1], bottom[2]);
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
+    SamplePictures::drawLandscape(cr, width, height, nameHash(row.name));
     const double unit = std::min(width, height);
-    const double sunX = width * (0.2 + (hash >> 12 & 0xFF) / 255.0 * 0.6);
-    cairo_set_source_rgb(cr, sun[0], sun[1], sun[2]);
-    cairo_arc(cr, sunX, height * 0.3, unit * 0.1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    for (int layer = 0; layer < 2; ++layer) {
-        const double* colour = layer == 0 ? far : near;
-        const double base = height * (layer == 0 ? 0.62 : 0.78);
-        const double phase = (hash >> (20 + 8 * layer) & 0xFF) / 255.0 * 2 * M_PI;
-        cairo_move_to(cr, 0, height);
-        for (int x = 0; x <= width; x += std::max(1, width / 48))
-            cairo_line_to(cr, x, base - height * 0.08 * std::sin(phase + 5.0 * x / width));
-        cairo_line_to(cr, width, height);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, colour[0], colour[1], colour[2]);
-        cairo_fill(cr);
-    }
     // The glyph's room: the whole picture, or beside the plain band the
     // app's text goes on, so nothing of the scene lies under that text.
     double roomTop = 0, roomBottom = height;

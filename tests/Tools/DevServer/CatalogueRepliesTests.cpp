@@ -185,16 +185,21 @@ TEST_F(CatalogueRepliesTest, AvatarsArePicturesServedWithByteRanges) {
     }
 }
 
-TEST_F(CatalogueRepliesTest, EveryCategoryHasAPictureOfItsOwn) {
+TEST_F(CatalogueRepliesTest, EveryCategoryAndTheLiveAreaHaveAPictureOfTheirOwn) {
     auto types = callKey("GetVideoTypes");
     ASSERT_TRUE(types.result->success);
-    const Json& categories = types.result->dataOriginal();
+    Json categories = types.result->dataOriginal();
     ASSERT_EQ(categories.size(), server->withCatalogue([](Catalogue& c) { return c.categories().size(); }));
+    // The home bar's live area shows in the category panel among them.
+    const Json bar = callKey("GetHomePage").result->dataOriginal()["videoTypesAll"];
+    ASSERT_EQ(bar[0]["vtid"], HomeReplies::kLiveCategory);
+    categories.push_back(bar[0]);
     httplib::Client client("127.0.0.1", server->port());
     std::set<std::string> addresses, pictures;
     for (const Json& category : categories) {
         const std::string address = category["imgUrl"];
         addresses.insert(address);
+        ASSERT_EQ(address.rfind(server->webSiteBase() + "/media/drawn/", 0), 0u) << category["name"] << ": " << address;
         auto response = client.Get(address.substr(server->webSiteBase().size()).c_str());
         ASSERT_TRUE(response) << address;
         ASSERT_EQ(response->status, 200) << address << ": the build draws one picture per category";

@@ -1,6 +1,7 @@
 // The user centres' replies on the local server: a person's details, an
 // account's own details with its coins and bound kinds, the coin figures,
-// and the centre background upload served back and answered from then on.
+// the centre's drawn background, and the background upload served back and
+// answered from then on.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -65,6 +66,23 @@ TEST_F(UserCenterRepliesTest, DetailsOfAPersonAndOfTheAccountItself) {
     EXPECT_EQ(coins.result->dataOriginal()["biAmount"], data["biAmount"]);
     EXPECT_EQ(coins.result->dataOriginal()["MaxVideoUploadNumPerDay"], UserCenterReplies::kMaxUploadsPerDay);
     EXPECT_EQ(callKey("GetUserCoins").result->errcode, UserCenterReplies::kNotSignedIn);
+}
+
+// A centre whose owner set no background shows one of the photographs the
+// build drew, never a still of a video.
+TEST_F(UserCenterRepliesTest, WithoutABackgroundOfTheirOwnPeopleHaveADrawnPhotograph) {
+    const std::string token = signInPhone();
+    const int64_t person = server->withCatalogue([](Catalogue& catalogue) { return catalogue.people()[2].uid; });
+    httplib::Client client("127.0.0.1", server->port());
+    for (int64_t shown : {uid, person}) {
+        const std::string url =
+            callKey("GetUserDetailInfo", {{"uid", shown}, {"token", token}}).result->dataOriginal().value("backImgUrl", "");
+        ASSERT_EQ(url.rfind(server->webSiteBase() + "/media/drawn/background-", 0), 0u) << url;
+        auto served = client.Get(url.substr(server->webSiteBase().size()).c_str());
+        ASSERT_TRUE(served);
+        EXPECT_EQ(served->status, 200) << url;
+        EXPECT_EQ(served->get_header_value("Content-Type"), "image/png");
+    }
 }
 
 TEST_F(UserCenterRepliesTest, AnUploadedBackgroundIsServedAndAnswered) {
