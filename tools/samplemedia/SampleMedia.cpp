@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "AVError.h"
 #include "DisplayMatrix.h"
@@ -53,10 +54,17 @@ YUV toYUV(SampleFrameCode::Colour c) {
                static_cast<std::uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128)};
 }
 
+// The components of one 0xAARRGGBB pixel.
+SampleFrameCode::Colour pixelColour(std::uint32_t pixel) {
+    return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+            static_cast<std::uint8_t>(pixel)};
+}
+
 class SampleEncoder {
 public:
-    SampleEncoder(const SampleMediaOptions& options, std::shared_ptr<NSError>* error)
-        : options_(options), error_(error) {}
+    SampleEncoder(const SampleMediaOptions& options, const SampleMedia::PicturePainter& painter,
+                  std::shared_ptr<NSError>* error)
+        : options_(options), painter_(painter), error_(error) {}
 
     bool write(const std::string& path) {
         FFmpeg::routeLogToAppLog();
@@ -203,12 +211,42 @@ private:
 
     bool encodePicture(std::int64_t number) {
         if (av_frame_make_writable(picture_.get()) < 0) return fail("out of memory for a picture");
-        SampleFrameCode::draw(shownWidth_, shownHeight_, number, options_.background,
-                              [this](int x0, int y0, int x1, int y1, SampleFrameCode::Colour colour) {
-                                  fillShownRect(x0, y0, x1, y1, toYUV(colour));
-                              });
+        if (painter_) {
+            paintPicture(number);
+        } else {
+            SampleFrameCode::draw(shownWidth_, shownHeight_, number, options_.background,
+                                  [this](int x0, int y0, int x1, int y1, SampleFrameCode::Colour colour) {
+                                      fillShownRect(x0, y0, x1, y1, toYUV(colour));
+                                  });
+        }
         picture_->pts = number;
         return send(video_.get(), videoStream_, picture_.get());
+    }
+
+    // The painter's picture (upright, so shown and stored sizes agree) in
+    // the stored one: each pixel's brightness, each 2 x 2 block's colour.
+    void paintPicture(std::int64_t number) {
+        painted_.assign(static_cast<std::size_t>(shownWidth_) * static_cast<std::size_t>(shownHeight_), 0xFF000000u);
+        painter_(number, painted_.data(), shownWidth_, shownHeight_, shownWidth_ * 4);
+        auto at = [this](int x, int y) { return painted_[static_cast<std::size_t>(y) * shownWidth_ + x]; };
+        for (int y = 0; y < shownHeight_; ++y)
+            for (int x = 0; x < shownWidth_; ++x)
+                picture_->data[0][y * picture_->linesize[0] + x] = toYUV(pixelColour(at(x, y))).y;
+        for (int y = 0; y < shownHeight_ / 2; ++y) {
+            for (int x = 0; x < shownWidth_ / 2; ++x) {
+                int sum[3] = {0, 0, 0};
+                for (int corner = 0; corner < 4; ++corner) {
+                    const SampleFrameCode::Colour c = pixelColour(at(2 * x + corner % 2, 2 * y + corner / 2));
+                    sum[0] += c.red;
+                    sum[1] += c.green;
+                    sum[2] += c.blue;
+                }
+                const YUV block = toYUV({static_cast<std::uint8_t>(sum[0] / 4), static_cast<std::uint8_t>(sum[1] / 4),
+                                         static_cast<std::uint8_t>(sum[2] / 4)});
+                picture_->data[1][y * picture_->linesize[1] + x] = block.u;
+                picture_->data[2][y * picture_->linesize[2] + x] = block.v;
+            }
+        }
     }
 
     // A rectangle of the shown picture, filled where it lies in the stored one.
@@ -288,7 +326,9 @@ private:
     }
 
     SampleMediaOptions options_;
+    SampleMedia::PicturePainter painter_;
     std::shared_ptr<NSError>* error_;
+    std::vector<std::uint32_t> painted_;
     int shownWidth_ = 0, shownHeight_ = 0, storedWidth_ = 0, storedHeight_ = 0, turns_ = 0;
     std::unique_ptr<AVFormatContext, OutputDeleter> output_;
     FFmpeg::CodecContextPtr video_;
@@ -333,13 +373,16 @@ std::string SampleMediaOptions::description() const {
 
 namespace SampleMedia {
 
-bool write(const std::string& path, const SampleMediaOptions& options, std::shared_ptr<NSError>* error) {
+bool write(const std::string& path, const SampleMediaOptions& options, std::shared_ptr<NSError>* error,
+           const PicturePainter& painter) {
     std::string problem = checkOptions(options);
+    if (problem.empty() && painter && (options.rotation != 0 || !options.video))
+        problem = "painted pictures are upright pictures of a video";
     if (!problem.empty()) {
         if (error) *error = AVErrorMake(AVErrorUnknown, "The sample video could not be written.", problem);
         return false;
     }
-    return SampleEncoder(options, error).write(path);
+    return SampleEncoder(options, painter, error).write(path);
 }
 
 std::string cachedSample(const std::string& folder, const SampleMediaOptions& options,

@@ -2,10 +2,11 @@
 // Sample videos for tests, the local server and development: H.264 video
 // with AAC sound in an MP4 file (or PCM sound in a QuickTime movie, or a
 // song without pictures, or an MPEG-TS stream), of a chosen size, orientation, length and frame
-// rate. Each picture shows its frame number (see SampleFrameCode.h);
-// the sound is a steady tone. Encoded with the fastest settings: a 10 s
+// rate. Each picture shows its frame number (see SampleFrameCode.h), or
+// what a painter draws; the sound is a steady tone. Encoded with the fastest settings: a 10 s
 // clip of 360 x 640 takes a fraction of a second.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,9 +47,17 @@ struct SampleMediaOptions {
 
 namespace SampleMedia {
 
+// Paints picture `frame` of a clip: `width` x `height` opaque pixels as
+// 0xAARRGGBB words (Cairo's ARGB32 layout), rows `stride` bytes apart.
+using PicturePainter =
+    std::function<void(std::int64_t frame, std::uint32_t* pixels, int width, int height, int stride)>;
+
 // Writes the clip to `path` (replacing any file there). False with an error
-// when the options are out of range or encoding fails.
-bool write(const std::string& path, const SampleMediaOptions& options, std::shared_ptr<NSError>* error);
+// when the options are out of range or encoding fails. With a painter, the
+// pictures are its own in place of the frame numbers (stand-ins that should
+// look like something, such as the guide video); those clips are upright.
+bool write(const std::string& path, const SampleMediaOptions& options, std::shared_ptr<NSError>* error,
+           const PicturePainter& painter = {});
 
 // The path of a clip with these options in `folder`, written first when it
 // is not there yet (through a temporary file, so a reader never sees half a

@@ -2,7 +2,12 @@
 //
 //   quavel_samplemedia [--size WxH] [--rotation 0|90|180|270] [--duration S]
 //                      [--fps N] [--keyframe-interval S] [--tone HZ | --silent] [--pcm] [--no-video] [--ts]
-//                      [--background RRGGBB] [--b-frames N] [--quality CRF] OUTPUT.mp4
+//                      [--background RRGGBB] [--b-frames N] [--quality CRF] [--welcome] OUTPUT.mp4
+//
+// --welcome: the pictures are the app's welcome slides (the guide video's
+// stand-in, see WelcomeSlides.h) in place of the frame numbers.
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +15,7 @@
 
 #include "AVError.h"
 #include "SampleMedia.h"
+#include "WelcomeSlides.h"
 
 namespace {
 
@@ -18,7 +24,7 @@ int usage(const char* message) {
     std::fprintf(stderr,
                  "usage: quavel_samplemedia [--size WxH] [--rotation 0|90|180|270] [--duration S] [--fps N]\n"
                  "                          [--keyframe-interval S] [--tone HZ | --silent] [--pcm] [--no-video] [--ts]\n"
-                 "                          [--background RRGGBB] [--b-frames N] [--quality CRF] OUTPUT.mp4\n");
+                 "                          [--background RRGGBB] [--b-frames N] [--quality CRF] [--welcome] OUTPUT.mp4\n");
     return 2;
 }
 
@@ -46,6 +52,7 @@ bool parseColour(const std::string& text, SampleFrameCode::Colour* colour) {
 int main(int argc, char** argv) {
     SampleMediaOptions options;
     std::string output;
+    bool welcome = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         bool hasValue = i + 1 < argc;
@@ -65,6 +72,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--ts") {
             options.transportStream = true;
+            continue;
+        }
+        if (option == "--welcome") {
+            welcome = true;
             continue;
         }
         if (option.rfind("--", 0) != 0) {
@@ -101,8 +112,23 @@ int main(int argc, char** argv) {
     if (output.empty()) return usage("no output file");
 
     auto start = std::chrono::steady_clock::now();
+    SampleMedia::PicturePainter painter;
+    if (welcome) {
+        painter = [&options](std::int64_t frame, std::uint32_t* pixels, int width, int height, int stride) {
+            SamplePictures::paintWelcome(pixels, width, height, stride,
+                                         static_cast<double>(frame) / options.framesPerSecond,
+                                         options.durationSeconds);
+        };
+    }
     std::shared_ptr<NSError> error;
-    if (!SampleMedia::write(output, options, &error)) {
+    const bool written = SampleMedia::write(output, options, &error, painter);
+    if (welcome) {
+        // The slides' text came through fontconfig: hand back what the two
+        // libraries keep, so a sanitizer build of the program ends clean.
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+    if (!written) {
         std::fprintf(stderr, "quavel_samplemedia: %s (%s)\n", error->localizedDescription().c_str(),
                      error->userInfoText(NSLocalizedFailureReasonKey).c_str());
         return 1;

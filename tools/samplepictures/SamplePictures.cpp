@@ -128,7 +128,8 @@ void homeLife(cairo_t* cr, const double* ground) {
     cairo_fill(cr);
 }
 
-// `text` in the bold CJK font at `size`, centred on x, its ink's top at y.
+}  // namespace
+
 void centredText(cairo_t* cr, const char* text, double size, double x, double top) {
     cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
@@ -137,8 +138,6 @@ void centredText(cairo_t* cr, const char* text, double size, double x, double to
     cairo_move_to(cr, x - extents.width / 2 - extents.x_bearing, top - extents.y_bearing);
     cairo_show_text(cr, text);
 }
-
-}  // namespace
 
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius) {
     cairo_new_sub_path(cr);

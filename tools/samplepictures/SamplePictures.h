@@ -6,8 +6,8 @@
 // the app's bundle: the interest onboarding's two gender choices (picked
 // and not), the ribbons of a rank list's first three places, which carry
 // their number as the real art does, and the winning notice's card with its
-// heading. Drawn with Cairo, the same on every run; the real art comes with
-// deployment.
+// heading (the guide video's slides are in WelcomeSlides.h). Drawn with
+// Cairo, the same on every run; the real art comes with deployment.
 #include <cairo.h>
 
 #include <cstdint>
@@ -34,6 +34,10 @@ bool writePNG(const std::string& path, int width, int height, Draw draw) {
 
 // Adds a rectangle with corners rounded by `radius` to the path.
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius);
+
+// `text` in the bold CJK font at `size` pixels, centred on x, its ink's
+// top at `top`, in the current source.
+void centredText(cairo_t* cr, const char* text, double size, double x, double top);
 
 // A soft colour on the wheel for `seed`, at `lightness` (0-1), in rgb.
 void hueColour(int64_t seed, double lightness, double rgb[3]);

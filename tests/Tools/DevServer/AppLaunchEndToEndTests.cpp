@@ -19,7 +19,7 @@
 #include "ImageCodec.h"
 #include "NSFileManager.h"
 #include "PropertyList.h"
-#include "SampleFrameCode.h"
+#include "WelcomeSlides.h"
 #include "Settings.h"
 #include "TestFiles.h"
 
@@ -221,9 +221,16 @@ TEST_F(AppLaunchEndToEnd, ASignInByPhoneOutlivesARestartOfTheAppAndTheServer) {
     EXPECT_NE(kept.find(std::to_string(signedInAccount)), std::string::npos) << kept;
 }
 
-// The guide video's stand-in: the sample program's picture on this colour.
-bool appLaunchIsGuideBlue(CGPixel pixel) {
-    return std::abs(pixel.red - 0x3A) < 24 && std::abs(pixel.green - 0x7B) < 24 && std::abs(pixel.blue - 0xD5) < 24;
+// The guide video's stand-in: the welcome slides on the app's red, which
+// darkens from top to bottom. Whether `pixel`, `down` (0-1) of the way
+// down the screen beside the slides, is that ground.
+bool appLaunchIsWelcomeGround(CGPixel pixel, double down) {
+    const auto near = [&](int value, int shift) {
+        const double top = SamplePictures::kWelcomeTop >> shift & 0xFF;
+        const double bottom = SamplePictures::kWelcomeBottom >> shift & 0xFF;
+        return std::abs(value - (top + (bottom - top) * down)) < 12;
+    };
+    return near(pixel.red, 16) && near(pixel.green, 8) && near(pixel.blue, 0);
 }
 
 class AppLaunchWithUpgradeOffer : public AppLaunchEndToEnd {
@@ -249,17 +256,19 @@ TEST_F(AppLaunchWithUpgradeOffer, AFreshSandboxPlaysTheGuideVideoUnderTheUpgrade
     EXPECT_GT(choices.red, 230);
     EXPECT_GT(choices.blue, 230);
     CGPixel dimmed = card->pixelAt(2 * 15, 2 * 100);  // the guide video, dimmed around the card
-    EXPECT_LT(dimmed.blue, 0xD5 - 40);
-    EXPECT_GT(dimmed.blue, dimmed.red);
+    EXPECT_LT(dimmed.red, 0xE6 - 40);
+    EXPECT_GT(dimmed.red, dimmed.blue);
 
     auto guide = shot("guide.png");
     ASSERT_TRUE(guide);
-    EXPECT_TRUE(appLaunchIsGuideBlue(guide->pixelAt(2 * 187, 2 * 100))) << "the card and its shade are gone";
-    EXPECT_TRUE(SampleFrameCode::markerIsBottomLeft(*guide)) << "a frame of the guide video, upright";
+    EXPECT_TRUE(appLaunchIsWelcomeGround(guide->pixelAt(2 * 187, 2 * 100), 100.0 / 667))
+        << "the card and its shade are gone";
+    // Upright: the ground is lighter at the top than at the bottom.
+    EXPECT_GT(guide->pixelAt(2 * 20, 2 * 120).green, guide->pixelAt(2 * 20, 2 * 600).green + 15);
 
     auto main = shot("main.png");
     ASSERT_TRUE(main);
-    EXPECT_FALSE(appLaunchIsGuideBlue(main->pixelAt(2 * 187, 2 * 100)));
+    EXPECT_FALSE(appLaunchIsWelcomeGround(main->pixelAt(2 * 187, 2 * 100), 100.0 / 667));
     // The home tab's recommend page, light and undimmed: the gap between its
     // two columns of tiles and cards (white, or the light grey of a page
     // still loading; the shade takes it far below).
