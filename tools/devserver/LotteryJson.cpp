@@ -61,7 +61,8 @@ Json issueFields(const ReplyContext& context, const LotteryIssue& issue) {
     return {{"issue", issue.issue},
             {"goodsid", issue.goodsid},
             {"goodsName", issue.goodsName},
-            {"title", issue.goodsName + " 第" + std::to_string(issue.issue) + "期"},
+            // The goods alone: the detail header puts "第N期" before it itself.
+            {"title", issue.goodsName},
             {"img", context.links.drawn(PrizeReplies::kPrizePicture)},
             {"winState", static_cast<int64_t>(issue.state)},
             {"totalCnt", issue.totalCnt},

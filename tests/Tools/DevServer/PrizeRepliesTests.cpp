@@ -27,7 +27,8 @@ TEST_F(PrizeRepliesTest, OnlyTheWinningAccountHearsOfItsPrize) {
     const CataloguePrize expected = server->withCatalogue([](Catalogue& c) { return c.prizes().back(); });
     EXPECT_EQ(prize["issue"], expected.issue);
     EXPECT_EQ(prize["goodsName"], expected.goodsName);
-    EXPECT_EQ(prize["title"], expected.goodsName + " 第" + std::to_string(expected.issue) + "期");
+    // The client's detail header reads "第N期" and the title: the title itself names no issue.
+    EXPECT_EQ(prize["title"], expected.goodsName);
     const std::string picture = prize["img"];
     httplib::Client client("127.0.0.1", server->port());
     auto served = client.Get(picture.substr(server->webSiteBase().size()).c_str());
