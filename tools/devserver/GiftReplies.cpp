@@ -41,12 +41,14 @@ Json giftList(const ReplyContext& context) {
 }  // namespace
 
 const std::vector<Gift>& gifts() {
-    // The first four are the ones the videos' rewarders gave.
+    // The first four are the ones the videos' rewarders gave. A goods has
+    // one gift, as the service's catalogue has it: the join page marks the
+    // gifts of its goods, and the copies' cost, the prize money and the tip
+    // history are all counted at that gift's price.
     static const std::vector<Gift> list{
-        {1, "鲜花", 1, 0},         {2, "掌声", 2, 0},           {3, "蛋糕", 5, 0},
-        {4, "跑车", 20, 0},        {5, "啤酒", 10, kPrizeGoods}, {6, "游艇", 100, kPrizeGoods},
-        {7, "城堡", 520, kPrizeGoods}, {8, "棒棒糖", 3, 0},     {9, "火箭", 200, 0},
-        {10, "钻戒", 52, kPrizeGoods},
+        {1, "鲜花", 1, 0},   {2, "掌声", 2, 0},     {3, "蛋糕", 5, 0}, {4, "跑车", 20, 0},
+        {5, "啤酒", 10, kPrizeGoods}, {6, "游艇", 100, 0}, {7, "城堡", 520, 0}, {8, "棒棒糖", 3, 0},
+        {9, "火箭", 200, 0}, {10, "钻戒", 52, 0},
     };
     return list;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The gifts of tipping: "GetGiftList" answers a fixed catalogue of ten
-// gifts (1 to 520 coins; the panel shows eight, so its limit shows), the
-// dearer ones tied to the lottery's goods ("goodsid", "goodsDes" naming
-// them), and the gift route serves each gift's picture, drawn on first use
-// like the avatars.
+// gifts (1 to 520 coins; the panel shows eight, so its limit shows), one of
+// them tied to the lottery's goods ("goodsid", "goodsDes" naming it), and
+// the gift route serves each gift's picture, drawn on first use like the
+// avatars.
 #include <cstdint>
 #include <map>
 #include <memory>
