@@ -58,7 +58,7 @@ Notice likeOrComment(const Catalogue& catalogue, const MediaLinks& links, int64_
         // A reply long enough to fold at four lines in the list.
         default:
             title = "回复了你的评论";
-            content = "说得对，我也这么觉得[赞]。上周末我也去了同一个海边，傍晚的光线真的特别好，"
+            content = "说得对，我也这么觉得，给你点个赞。上周末我也去了同一个海边，傍晚的光线真的特别好，"
                       "拍出来的颜色和你这个视频几乎一模一样。下次出发之前记得提前看看潮汐表，"
                       "退潮的时候沙滩上会露出很多礁石和小水洼，取景会更有层次感。"
                       "另外风大的时候记得带个稳定器，手持拍摄画面会晃得比较厉害，期待你的下一个作品！";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "DevServerTest.h"
 #include "JsonRecord.h"
 #include "NotifyReplies.h"
+#include "UI/Notify/ZUVNotifyCell.h"
 #include "UI/Notify/ZUVNotifyModel.h"
 #include "UI/Notify/ZUVNotifyTool.h"
 #include "UI/Notify/ZUVUnreadCounters.h"
@@ -105,6 +107,27 @@ TEST_F(NotifyRepliesTest, OfficialNoticesNameAPageATopicAndAPerson) {
     // A visitor has no notices.
     ZUVLoginToken::signOut();
     EXPECT_TRUE(notices(ZUVNotifyKindOfficial, 0).empty());
+}
+
+// The list shows a comment as the cell makes it: emoji escapes decoded,
+// everything else as it came. A bracketed tag such as "[赞]" is not an
+// escape, so it would show as those very characters.
+TEST_F(NotifyRepliesTest, CommentNoticesShowNoBracketedTagsAsText) {
+    startBetweenArrivals(NotifyReplies::kArrivalInterval);
+    signInNewAccount();
+    const std::regex tag(R"(\[[^\]]*\])");
+    std::set<int64_t> subtypes;
+    for (int32_t kind : {ZUVNotifyKindLike, ZUVNotifyKindComment}) {
+        for (const Json& item : notices(kind, 0)) {
+            auto notice = JsonRecord::recordFromJson<ZUVNotifyModel>(item);
+            ASSERT_TRUE(notice);
+            subtypes.insert(notice->notify_subtype);
+            ZUVNotifyCell::configItem(notice);
+            EXPECT_FALSE(notice->contentShow.empty());
+            EXPECT_FALSE(std::regex_search(notice->contentShow, tag)) << notice->contentShow;
+        }
+    }
+    EXPECT_TRUE(subtypes.count(7)) << "a reply to a comment is among them";
 }
 
 TEST_F(NotifyRepliesTest, TheDevelopmentSwitchMakesNoticesArriveEveryHalfMinute) {
