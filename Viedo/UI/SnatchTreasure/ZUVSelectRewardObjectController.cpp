@@ -128,16 +128,22 @@ void ZUVSelectRewardObjectController::setupUI() {
     addKeyboard();
 }
 
+// The row is built at the screen's width and follows the page's width in
+// viewDidLayoutSubviews: its lines stretch with it and the stepper keeps to
+// its right edge. (Built at the bottom area's width, it would stay 0 wide
+// until laid out, and a row without width takes no touches.)
 void ZUVSelectRewardObjectController::buildCopiesRow() {
-    copiesRow_ = UIView::create(CGRectMake(0, 0, bottomView_->bounds().size.width, kCopiesRowHeight));
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    copiesRow_ = UIView::create(CGRectMake(0, 0, screen.width, kCopiesRowHeight));
     copiesRow_->setBackgroundColor(UIColor::whiteColor());
     bottomView_->addSubview(copiesRow_);
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
     auto top = lineView();
     top->setFrame(CGRectMake(0, 0, screen.width, 0.5));
+    top->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     copiesRow_->addSubview(top);
     auto bottom = lineView();
     bottom->setFrame(CGRectMake(0, kCopiesRowHeight - 0.5, screen.width, 0.5));
+    bottom->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
     copiesRow_->addSubview(bottom);
 
     auto label = UILabel::create();
@@ -154,6 +160,7 @@ void ZUVSelectRewardObjectController::buildCopiesRow() {
     stepperBox_->setClipsToBounds(true);
     stepperBox_->layer()->setBorderWidth(0.5);
     stepperBox_->layer()->setBorderColor(UIColor_Extend::colorWithRGBHex(kLineColour));
+    stepperBox_->setAutoresizingMask(UIViewAutoresizingFlexibleLeftMargin);
     copiesRow_->addSubview(stepperBox_);
 
     auto self = sharedSelf();
@@ -191,6 +198,7 @@ void ZUVSelectRewardObjectController::viewDidLayoutSubviews() {
     const double screenHeight = UIScreen::mainScreen()->bounds().size.height;
     collectionView_->setFrame(CGRectMake(0, 0, size.width, std::min(kGridHeight, screenHeight - kGridRoomBelow)));
     bottomView_->setFrame(CGRectMake(0, size.height - kBottomHeight, size.width, kBottomHeight));
+    copiesRow_->setFrame(CGRectMake(0, 0, size.width, kCopiesRowHeight));
     giftView_->setFrame(CGRectMake(0, kBottomHeight - Reward::kGiftViewHeight, size.width, Reward::kGiftViewHeight));
 }
 

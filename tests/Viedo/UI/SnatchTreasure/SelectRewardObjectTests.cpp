@@ -274,6 +274,35 @@ TEST_F(SelectRewardObjectTest, TheCopiesFieldTakesFiveDigitsAndTheStepperNeverGo
         EXPECT_EQ(Page::copiesOfText(text), copies) << text;
 }
 
+// The stepper and the field as a finger meets them on a page laid out at
+// the screen's width.
+TEST_F(SelectRewardObjectTest, AFingerOnTheStepperAndInTheFieldChangesTheCopies) {
+    signIn(100);
+    open();
+    ASSERT_EQ(page->view()->bounds().size.width, 375);
+    auto field = page->countTextFiled();
+    Finger finger;
+    finger.tap(page->plusButton());
+    EXPECT_EQ(field->text(), "2");
+    finger.tap(page->plusButton());
+    EXPECT_EQ(field->text(), "3");
+    finger.tap(page->minusButton());
+    EXPECT_EQ(field->text(), "2");
+
+    finger.tap(field);
+    runUntilIdle();
+    ASSERT_TRUE(field->isFirstResponder());
+    Finger::deleteBackward();
+    Finger::type("12");
+    EXPECT_EQ(field->text(), "12");
+    // A tap above the keyboard puts it away; the stepper goes on from the typed count.
+    finger.tap(CGPointMake(187, 100));
+    runUntilIdle();
+    EXPECT_FALSE(field->isFirstResponder());
+    finger.tap(page->minusButton());
+    EXPECT_EQ(field->text(), "11");
+}
+
 TEST_F(SelectRewardObjectTest, TheKeyboardsCoverClosesItOnATap) {
     signIn(100);
     open();
