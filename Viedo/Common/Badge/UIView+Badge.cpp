@@ -20,6 +20,12 @@ std::shared_ptr<MBadgeView> badgeView(const UIViewPtr& view) {
     return badge;
 }
 
+void clearBadge(const UIViewPtr& view) {
+    if (!view) return;
+    if (auto badge = std::dynamic_pointer_cast<MBadgeView>(view->attachedValue(kBadgeViewKey).object()))
+        badge->setBadgeDesc("");
+}
+
 void setBadgeView(const UIViewPtr& view, const std::shared_ptr<MBadgeView>& badge) {
     if (!view) return;
     view->setAttachedValue(kBadgeViewKey, badge ? Value(badge) : Value());

@@ -277,11 +277,12 @@ void ZUVMyCenterController::fillRow(const std::shared_ptr<ZUVPersonalBasicCell>&
     cell->itemIcon()->setImage(UIImage::imageNamed(item->iconName));
     cell->itemTitle()->setText(item->title);
     cell->bottomLine()->setHidden(lastInSection);
-    // A reused cell that showed the messages row keeps its unread dot on
-    // the title until told otherwise.
-    if (type != ZUVMycenterItemTypeMessage && notifyView() == cell->itemTitle()) {
-        UIView_Badge::badgeView(cell->itemTitle())->setBadgeDesc("");
-        notifyView_.reset();
+    // Only the messages row carries the unread dot: any other row clears
+    // its title's badge, whichever row its cell showed before, and stops
+    // being the dot's label.
+    if (type != ZUVMycenterItemTypeMessage) {
+        UIView_Badge::clearBadge(cell->itemTitle());
+        if (notifyView() == cell->itemTitle()) notifyView_.reset();
     }
     auto accessory = cell->accessoryLabel();
     auto count = [](int64_t value) { return value > 0 ? NSString_Extension::stringForCount_W(value) : std::string(); };

@@ -1,5 +1,6 @@
 #include "UI/PersonalCenter/Views/ZUVPersonalBasicCell.h"
 
+#include "Common/Badge/UIView+Badge.h"
 #include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
 #include "ConstraintMaker.h"
@@ -122,5 +123,7 @@ void ZUVPersonalBasicCell::prepareForReuse() {
     ZUVBaseCell::prepareForReuse();
     if (auto indicator = downloadingIndicator()) indicator->setHidden(true);
     if (auto dot = dotView()) dot->setHidden(true);
+    // The messages row's unread dot is a badge on the title.
+    UIView_Badge::clearBadge(itemTitle_);
     accessoryLabel_->setText(" ");
 }

@@ -16,7 +16,8 @@ public:
     static double heightForCell() { return 48; }
 
     bool initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
-    // Hides the indicator and the dot; the accessory text becomes " ".
+    // Hides the indicator, the dot and the title's badge; the accessory
+    // text becomes " ".
     void prepareForReuse() override;
 
     const std::shared_ptr<UIImageView>& itemIcon() const { return itemIcon_; }

@@ -9,6 +9,7 @@
 
 #include "../Account/LoginServiceTestFixture.h"
 #include "App/ZUVBaseNavigationController.h"
+#include "Common/Badge/MBadgeView.h"
 #include "Common/Base/ZUVBaseViewController.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
@@ -259,6 +260,52 @@ TEST_F(MyCenterTest, FollowAndFavourNotificationsMoveTheCountsNeverBelowZero) {
     ASSERT_TRUE(mine->userInfo());
     PostNotification("FollowOrCancelFollow", {{"follow_count", Value(Json("add"))}});
     EXPECT_EQ(mine->userInfo()->followCount, 1) << "one observation, one step";
+}
+
+// The rows on screen whose title shows a badge, by title.
+std::vector<std::string> titlesWithADot(const std::shared_ptr<UITableView>& table) {
+    std::vector<std::string> titles;
+    for (const auto& cell : table->visibleCells()) {
+        auto row = std::dynamic_pointer_cast<ZUVPersonalBasicCell>(cell);
+        if (!row) continue;
+        for (const auto& view : row->itemTitle()->subviews()) {
+            auto badge = std::dynamic_pointer_cast<MBadgeView>(view);
+            if (badge && !badge->isHidden() && !badge->badgeDesc().empty()) titles.push_back(row->itemTitle()->text());
+        }
+    }
+    return titles;
+}
+
+// The table hands the rows' cells out again on every reload, in another
+// order than before: the unread dot stays with "消息" whichever cell shows it.
+TEST_F(MyCenterTest, TheUnreadDotStaysOnTheMessagesRowWhenTheTableReusesItsCells) {
+    answer("GetFollowListForUser", StubbedReply::json({{"errcode", 0}, {"data", Json::array()}}));
+    showMine();
+    mine->needReloadMyCenterData();
+    runUntilIdle();
+    PostNotification("notificationHasNewMesasge");
+    const std::vector<std::string> messagesOnly{"消息"};
+    EXPECT_EQ(titlesWithADot(mine->tableView()), messagesOnly);
+
+    Finger finger;
+    finger.drag(CGPointMake(187, 500), CGPointMake(187, 100), 0.5, 10, 0.2);
+    advance(2);
+    ASSERT_GT(mine->tableView()->contentOffset().y, 200) << "the list went up";
+    EXPECT_EQ(titlesWithADot(mine->tableView()), messagesOnly);
+
+    // Settings and back: the tab draws its rows again.
+    tapRow(3, 0);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ZUVSettingController>(top()));
+    navigation->popViewControllerAnimated(false);
+    advance(1);
+    EXPECT_EQ(titlesWithADot(mine->tableView()), messagesOnly);
+
+    // An unfollow somewhere else draws them again too.
+    PostNotification("FollowOrCancelFollow", {{"follow_count", Value(Json("cut"))}});
+    EXPECT_EQ(titlesWithADot(mine->tableView()), messagesOnly);
+
+    PostNotification("notificationNoUnreadMessgage");
+    EXPECT_TRUE(titlesWithADot(mine->tableView()).empty());
 }
 
 TEST_F(MyCenterTest, TheBarFadesInAsTheHeaderScrollsAway) {
