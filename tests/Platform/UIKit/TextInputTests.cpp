@@ -249,6 +249,69 @@ TEST_F(TextInputTest, EditMenuBarLiesOverTheWindowAndTakesAFinger) {
     EXPECT_EQ(bar->superview(), nullptr);
 }
 
+// Where the bar goes for targets about the screen: above when there is
+// room, else below; always inside the screen's margins. A small dark arrow
+// closes the gap to the target with its tip at the target's middle, as far
+// as the bar's rounded ends allow; beside it the page shows. Its entries
+// take a finger whichever way up it is.
+TEST_F(TextInputTest, EditMenuBarPointsAnArrowAtItsTargetInsideTheScreen) {
+    auto row = TextInputTestMenuRow::create(window->bounds());
+    row->setBackgroundColor(UIColor::whiteColor());
+    window->addSubview(row);
+    auto menu = UIMenuController::sharedMenuController();
+    menu->menuItems = {UIMenuItem::create("复制", "menuItemCopy"), UIMenuItem::create("回复", "menuItemCopy")};
+    ASSERT_TRUE(row->becomeFirstResponder());
+    const double margin = UIMenuView::kMargin;
+    // The arrow keeps clear of the bar's rounded ends: 6 pt of corner and
+    // half its 16 pt width.
+    const double arrowInset = 6 + 8;
+    struct Case {
+        const char* name;
+        CGRect target;
+        bool above;
+        double arrowX;
+    };
+    const Case cases[] = {
+        {"mid-screen", CGRectMake(20, 300, 335, 40), true, 187.5},
+        {"under the top edge", CGRectMake(20, 30, 335, 40), false, 187.5},
+        {"at the left edge", CGRectMake(0, 400, 30, 20), true, margin + arrowInset},
+        {"at the right edge", CGRectMake(345, 400, 30, 20), true, 375 - margin - arrowInset},
+        {"in the top-right corner", CGRectMake(355, 0, 20, 20), false, 375 - margin - arrowInset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->setTargetRectInView(c.target, row);
+        menu->setMenuVisible(true);
+        auto bar = menu->menuView();
+        ASSERT_TRUE(bar);
+        const CGRect frame = bar->frame();
+        if (c.above) {
+            EXPECT_LE(CGRectGetMaxY(frame), CGRectGetMinY(c.target));
+        } else {
+            EXPECT_GE(CGRectGetMinY(frame), CGRectGetMaxY(c.target));
+        }
+        EXPECT_GE(CGRectGetMinX(frame), margin);
+        EXPECT_LE(CGRectGetMaxX(frame), 375 - margin);
+        EXPECT_GE(CGRectGetMinY(frame), margin);
+        EXPECT_LE(CGRectGetMaxY(frame), 667 - margin);
+
+        auto image = render(window);
+        const auto dark = [](CGPixel pixel) { return pixel.alpha == 255 && pixel.red < 80; };
+        const double barY = c.above ? CGRectGetMinY(frame) + 3 : CGRectGetMaxY(frame) - 3;
+        EXPECT_TRUE(dark(pixelAt(image, CGRectGetMidX(frame), barY))) << "the bar";
+        // 3.5 pt from the target: within the arrow, near its tip.
+        const double nearTarget = c.above ? CGRectGetMinY(c.target) - 3.5 : CGRectGetMaxY(c.target) + 3.5;
+        EXPECT_TRUE(dark(pixelAt(image, c.arrowX, nearTarget))) << "the arrow";
+        EXPECT_EQ(pixelAt(image, c.arrowX - 6, nearTarget), kWhite) << "the page left of the arrow";
+        EXPECT_EQ(pixelAt(image, c.arrowX + 6, nearTarget), kWhite) << "the page right of the arrow";
+
+        UIPasteboard::generalPasteboard()->setString("before");
+        finger.tap(bar->entryButtons()[1]);
+        EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "row");
+        EXPECT_FALSE(menu->isMenuVisible());
+    }
+}
+
 // The keyboard notifications, one line each: name, who is first responder,
 // begin and end frames, duration.
 class TextInputTestKeyboardLog {
