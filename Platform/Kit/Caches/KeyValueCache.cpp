@@ -11,15 +11,16 @@
 
 namespace {
 
-// The named caches of the process, dropped with the other singletons.
+// The caches of the process by their folder (so a name and its folder give
+// one memory level), dropped with the other singletons.
 class NamedKeyValueCaches {
 public:
     static std::shared_ptr<NamedKeyValueCaches> create() { return std::make_shared<NamedKeyValueCaches>(); }
 
-    std::shared_ptr<KeyValueCache> cacheWithName(const std::string& name) {
+    std::shared_ptr<KeyValueCache> cacheWithPath(const std::string& folder) {
         std::lock_guard lock(mutex_);
-        auto& cache = caches_[name];
-        if (!cache) cache = KeyValueCache::create(name);
+        auto& cache = caches_[folder];
+        if (!cache) cache = KeyValueCache::createWithPath(folder);
         return cache;
     }
 
@@ -28,21 +29,44 @@ private:
     std::map<std::string, std::shared_ptr<KeyValueCache>> caches_;
 };
 
+std::string lastComponent(const std::string& folder) {
+    const auto slash = folder.find_last_of('/');
+    return slash == std::string::npos ? folder : folder.substr(slash + 1);
+}
+
+// An absolute path whose last component can name a cache.
+bool isCacheFolder(const std::string& folder) {
+    return !folder.empty() && folder.front() == '/' && DiskCache::isFolderName(lastComponent(folder));
+}
+
 }  // namespace
 
 std::shared_ptr<KeyValueCache> KeyValueCache::cacheWithName(const std::string& name) {
     if (!DiskCache::isFolderName(name)) return nullptr;
-    return SingletonRegistry::shared<NamedKeyValueCaches>()->cacheWithName(name);
+    return cacheWithPath(folderForName(name));
 }
 
 std::shared_ptr<KeyValueCache> KeyValueCache::create(const std::string& name) {
     return createObject<KeyValueCache>([&](KeyValueCache& cache) { return cache.initWithName(name); });
 }
 
+std::shared_ptr<KeyValueCache> KeyValueCache::cacheWithPath(const std::string& folder) {
+    if (!isCacheFolder(folder)) return nullptr;
+    return SingletonRegistry::shared<NamedKeyValueCaches>()->cacheWithPath(folder);
+}
+
+std::shared_ptr<KeyValueCache> KeyValueCache::createWithPath(const std::string& folder) {
+    return createObject<KeyValueCache>([&](KeyValueCache& cache) { return cache.initWithPath(folder); });
+}
+
 bool KeyValueCache::initWithName(const std::string& name) {
-    if (!init() || !DiskCache::isFolderName(name)) return false;
-    name_ = name;
-    disk_ = std::make_unique<DiskCache>(folderForName(name));
+    return DiskCache::isFolderName(name) && initWithPath(folderForName(name));
+}
+
+bool KeyValueCache::initWithPath(const std::string& folder) {
+    if (!init() || !isCacheFolder(folder)) return false;
+    name_ = lastComponent(folder);
+    disk_ = std::make_unique<DiskCache>(folder);
     return true;
 }
 

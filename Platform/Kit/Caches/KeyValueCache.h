@@ -1,9 +1,11 @@
 #pragma once
 // A named cache of values with a memory level and a disk level. The disk
-// level lives in Library/Caches/KeyValueCaches/<name> and keeps each value
-// as a keyed archive, so objects in it adopt NSCoding and are registered
-// with ClassRegistry; the memory level keeps the very value that was set.
-// Safe to use from any thread.
+// level lives in Library/Caches/KeyValueCaches/<name>, or in a folder the
+// caller names (for values that are no cache to the user and must survive
+// the clearing of Library/Caches), and keeps each value as a keyed archive,
+// so objects in it adopt NSCoding and are registered with ClassRegistry;
+// the memory level keeps the very value that was set. Safe to use from any
+// thread.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,7 +23,13 @@ public:
     // level. Null for a name that cannot be a folder name ("", ".", "..",
     // or one holding "/").
     static std::shared_ptr<KeyValueCache> create(const std::string& name);
+    // The same two over a disk level in `folder` (an absolute path, whose
+    // last component names the cache). Null when the folder is not
+    // absolute or its last component cannot be a name.
+    static std::shared_ptr<KeyValueCache> cacheWithPath(const std::string& folder);
+    static std::shared_ptr<KeyValueCache> createWithPath(const std::string& folder);
     bool initWithName(const std::string& name);
+    bool initWithPath(const std::string& folder);
 
     const std::string& name() const { return name_; }
 

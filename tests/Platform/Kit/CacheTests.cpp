@@ -128,6 +128,34 @@ TEST_F(CacheTest, ANamedCacheSurvivesANewInstanceAndANewLaunch) {
         << "names keep their caches apart";
 }
 
+TEST_F(CacheTest, ACacheInAFolderOfItsOwnKeepsItsValuesThereAndOutOfTheCachesFolder) {
+    const std::string folder = Sandbox::libraryPath() + "/Stores/musicCache";
+    auto cache = KeyValueCache::cacheWithPath(folder);
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(cache->name(), "musicCache");
+    EXPECT_EQ(KeyValueCache::cacheWithPath(folder), cache) << "one cache per folder";
+    EXPECT_NE(KeyValueCache::cacheWithName("musicCache"), cache) << "the named cache of Library/Caches is another";
+    EXPECT_EQ(KeyValueCache::cacheWithPath(KeyValueCache::folderForName("musicCache")),
+              KeyValueCache::cacheWithName("musicCache"))
+        << "a name and its folder share one memory level";
+
+    ASSERT_TRUE(cache->setObject(Value::List{Song::make("rain", 180)}, "musicList"));
+    EXPECT_EQ(cache->diskCache().pathForKey("musicList").rfind(folder + "/", 0), 0u);
+    EXPECT_FALSE(NSFileManager::fileExistsAtPath(KeyValueCache::folderForName("musicCache")));
+    EXPECT_FALSE(KeyValueCache::cacheWithName("musicCache")->containsObjectForKey("musicList"));
+
+    SingletonRegistry::reset();  // as after a restart
+    auto stored = KeyValueCache::createWithPath(folder)->objectForKey("musicList");
+    ASSERT_EQ(stored.list().size(), 1u);
+    EXPECT_EQ(stored.list()[0].objectAs<Song>()->name, "rain");
+
+    for (const std::string& bad : {std::string(), std::string("Stores/musicCache"), folder + "/", folder + "/..",
+                                   folder + "/."}) {
+        EXPECT_FALSE(KeyValueCache::cacheWithPath(bad)) << bad;
+        EXPECT_FALSE(KeyValueCache::createWithPath(bad)) << bad;
+    }
+}
+
 TEST_F(CacheTest, RemovalNullsAndUnreadableOrUnarchivableValues) {
     auto cache = KeyValueCache::cacheWithName("captureDraftCache");
     cache->setObject(Json{{"a", 1}}, "one");
