@@ -8,6 +8,7 @@
 #include "Common/HUD/ZUVProgressHUD.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "DataCenter/DB/ZUVBaseDAO.h"
+#include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
@@ -20,8 +21,10 @@
 #include "DataCenter/ZUVStatisticData/ZUVUncaughtExceptionHandler.h"
 #include "UI/Account/ZUVLogin.h"
 #include "UI/Account/ZUVLoginService.h"
+#include "UI/Recording/ZUVSelectMusicViewController.h"
 #include "UI/SnatchTreasure/ZUVCheckWinInfoTool.h"
 #include "UI/SnatchTreasure/ZUVTreasureModel.h"
+#include "UI/Upload/ZUVUploadTask.h"
 
 #include "Clock.h"
 #include "Log.h"
@@ -60,6 +63,13 @@ void appDelegateStartReachability() {
     std::string host = Settings::sharedSettings()->stringForKey(SettingsKey::reachabilityPingHost);
     if (host.empty()) return;
     Reachability::sharedReachability()->startNotifier(host, AppDelegate::kReachabilityCheckInterval);
+}
+
+// Before any screen reads them: the stores of the user's own data leave
+// Library/Caches, where earlier versions kept them.
+void appDelegateTidyUserFiles() {
+    ZUVUserDataStores::moveOutOfCaches(ZUVUploadTask::kDraftCacheName);
+    ZUVUserDataStores::moveOutOfCaches(ZUVSelectMusicViewController::kCacheName);
 }
 
 void appDelegateStartLogOutputs() {
@@ -157,6 +167,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     // Opens the database and brings its tables up to date before anything
     // else touches them.
     ZUVBaseDAO::create();
+    appDelegateTidyUserFiles();
     if (auto payload = launchOptions.find(UIApplicationLaunchOptionsRemoteNotificationKey);
         payload != launchOptions.end() && payload->second.toJson().is_object()) {
         isLaunch = true;

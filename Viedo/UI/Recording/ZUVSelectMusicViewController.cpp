@@ -6,6 +6,7 @@
 #include "AVAsset.h"
 #include "AVMediaFormat.h"
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
+#include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
@@ -98,7 +99,7 @@ void ZUVSelectMusicViewController::setupUI() {
 std::string ZUVSelectMusicViewController::musicFolder() { return Sandbox::documentsPath() + "/" + kFolderName; }
 
 std::vector<ZUVMusicEntityPtr> ZUVSelectMusicViewController::cachedMusicList() {
-    auto cache = KeyValueCache::cacheWithName(kCacheName);
+    auto cache = ZUVUserDataStores::storeWithName(kCacheName);
     if (!cache) return {};
     return ZUVMusicEntity::musicListFromValue(cache->objectForKey(kListKey));
 }
@@ -330,7 +331,7 @@ void ZUVSelectMusicViewController::playMusic(const ZUVMusicEntityPtr& music) {
 
 void ZUVSelectMusicViewController::completeSelectedMusic() {
     if (!selectedMusic || !selectedMusic->downloaded) return;
-    if (auto cache = KeyValueCache::cacheWithName(kCacheName)) {
+    if (auto cache = ZUVUserDataStores::storeWithName(kCacheName)) {
         Value::List list;
         for (const auto& song : downloadedList_) list.emplace_back(song);
         if (!cache->setObject(Value(std::move(list)), kListKey)) Log::error("the music list could not be stored");

@@ -1,9 +1,9 @@
 #pragma once
 // The music picker: "无背景音乐" over the server's songs, 20 a page. A tap
 // on a song downloads it into "Documents/music" the first time and plays
-// it twice; "完成" keeps the downloaded songs in the "musicCache" list,
-// hands the choice to the delegate and pops. It can only be left through
-// "完成". Main thread.
+// it twice; "完成" keeps the downloaded songs in the "musicCache" list (a
+// store of the user's own data, ZUVUserDataStores), hands the choice to the
+// delegate and pops. It can only be left through "完成". Main thread.
 #include <memory>
 #include <string>
 #include <vector>

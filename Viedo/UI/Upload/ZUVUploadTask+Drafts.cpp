@@ -5,6 +5,7 @@
 #include "Common/Helpers/NSFileManager+Tool.h"
 #include "Common/Helpers/NSURL+AppUrl.h"
 #include "DataCenter/FileService/ZUVTmpVideoFiles.h"
+#include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "KeyValueCache.h"
 #include "Log.h"
 #include "UI/Upload/ZUVUploadTask.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int64_t kMaximumStoredListBytes = 64 << 20;
 
 std::shared_ptr<KeyValueCache> draftCache() {
-    return KeyValueCache::cacheWithName(ZUVUploadTask::kDraftCacheName);
+    return ZUVUserDataStores::storeWithName(ZUVUploadTask::kDraftCacheName);
 }
 
 bool storedListTooLarge(KeyValueCache& cache) {

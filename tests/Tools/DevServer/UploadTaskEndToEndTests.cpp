@@ -19,6 +19,7 @@
 #include "ApplicationState.h"
 #include "ChildTest.h"
 #include "DataCenter/FileService/ZUVTmpVideoFiles.h"
+#include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "KeyValueCache.h"
@@ -99,7 +100,7 @@ protected:
         return paths;
     }
     static std::vector<std::shared_ptr<ZUVVideoDraftEntity>> storedDrafts() {
-        auto cache = KeyValueCache::create(ZUVUploadTask::kDraftCacheName);
+        auto cache = KeyValueCache::createWithPath(ZUVUserDataStores::folderForName(ZUVUploadTask::kDraftCacheName));
         return ZUVVideoDraftEntity::draftsFromValue(cache->objectForKey(ZUVUploadTask::kDraftListKey));
     }
     void useCloudRoute(int64_t limit = 5) {

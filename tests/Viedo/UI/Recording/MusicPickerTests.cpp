@@ -3,12 +3,15 @@
 #include <filesystem>
 
 #include "Common/Helpers/NSURL+AppUrl.h"
+#include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "Digest.h"
 #include "KeyValueCache.h"
 #include "NSKeyedArchiver.h"
 #include "NSKeyedUnarchiver.h"
 #include "RefreshFooter.h"
 #include "Sandbox.h"
+#include "SingletonRegistry.h"
 #include "UIScrollView+Refresh.h"
 #include "MusicPickerTest.h"
 
@@ -115,6 +118,15 @@ TEST_F(MusicPickerTest, ATappedSongDownloadsPlaysTwiceAndIsKeptWhenDone) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0]->name, "song 2");
     EXPECT_EQ(kept[0]->fileUrl, song->fileUrl);
+
+    // The downloaded songs are the user's: clearing the cache keeps them,
+    // also for the next start.
+    ZUVFileService::clearAllFiles();
+    SingletonRegistry::reset();
+    kept = ZUVSelectMusicViewController::cachedMusicList();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->fileUrl, song->fileUrl);
+    EXPECT_TRUE(std::filesystem::exists(expected));
 }
 
 TEST_F(MusicPickerTest, ARowTappedDuringADownloadKeepsTheChoiceAndTheSongIsOnlyMarked) {
@@ -147,7 +159,7 @@ TEST_F(MusicPickerTest, AKeptSongIsChosenAgainWhenItsPageArrivesAndPlaysFromThis
     kept->downloaded = true;
     kept->fileUrl = NSURL::URLWithString("file:///var/mobile/Containers/Data/Application/OLD-INSTALL/Documents/music/old.m4a");
     kept->netUrl = NSURL::URLWithString(server.url("/song/23.m4a"));
-    KeyValueCache::cacheWithName("musicCache")->setObject(Value(Value::List{Value(kept)}), "musicList");
+    ZUVUserDataStores::storeWithName("musicCache")->setObject(Value(Value::List{Value(kept)}), "musicList");
 
     auto current = ZUVMusicEntity::create();
     current->name = "song 23";
@@ -173,9 +185,9 @@ TEST_F(MusicPickerTest, AKeptSongIsChosenAgainWhenItsPageArrivesAndPlaysFromThis
 
 TEST_F(MusicPickerTest, BadRepliesDownloadsAndKeptListsGiveNoSongAndNoCrash) {
     // A damaged kept list reads as empty.
-    KeyValueCache::cacheWithName("musicCache")->setObject(Value(Json("not a list")), "musicList");
+    ZUVUserDataStores::storeWithName("musicCache")->setObject(Value(Json("not a list")), "musicList");
     EXPECT_TRUE(ZUVSelectMusicViewController::cachedMusicList().empty());
-    KeyValueCache::cacheWithName("musicCache")->setObject(Value(Value::List{Value(Json(3))}), "musicList");
+    ZUVUserDataStores::storeWithName("musicCache")->setObject(Value(Value::List{Value(Json(3))}), "musicList");
     EXPECT_TRUE(ZUVSelectMusicViewController::cachedMusicList().empty());
 
     // Data that is no list.

@@ -9,11 +9,13 @@
 #include "../Account/AccountPageTestFixture.h"
 #include "CloudStoragePutTask.h"
 #include "DataCenter/FileService/ZUVTmpVideoFiles.h"
+#include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "DraftTestSupport.h"
 #include "KeyValueCache.h"
 #include "NSKeyedArchiver.h"
 #include "NSKeyedUnarchiver.h"
 #include "Sandbox.h"
+#include "SingletonRegistry.h"
 #include "UI/Upload/ZUVUploadTask.h"
 
 namespace {
@@ -27,11 +29,11 @@ protected:
 
     // The list as a later launch reads it: from disk only.
     static std::vector<std::shared_ptr<ZUVVideoDraftEntity>> storedDrafts() {
-        auto cache = KeyValueCache::create(ZUVUploadTask::kDraftCacheName);
+        auto cache = KeyValueCache::createWithPath(ZUVUserDataStores::folderForName(ZUVUploadTask::kDraftCacheName));
         return ZUVVideoDraftEntity::draftsFromValue(cache->objectForKey(ZUVUploadTask::kDraftListKey));
     }
     static std::string storedListText() {
-        auto cache = KeyValueCache::create(ZUVUploadTask::kDraftCacheName);
+        auto cache = KeyValueCache::createWithPath(ZUVUserDataStores::folderForName(ZUVUploadTask::kDraftCacheName));
         auto bytes = cache->diskCache().dataForKey(ZUVUploadTask::kDraftListKey);
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     }
@@ -135,6 +137,21 @@ TEST_F(DraftListTest, SavingEmptiesTmpVideoButKeepsWhatALiveScreenHolds) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "released, it goes with the next save";
 }
 
+TEST_F(DraftListTest, ClearingTheCacheKeepsTheDraftsThroughARestart) {
+    auto kept = makeDraft(videoPath("kept.mp4"));
+    task()->saveDraft(kept);
+    ZUVFileService::clearAllFiles();  // the settings' "清理缓存"
+    SingletonRegistry::reset();       // a restart: what the run held in memory is gone
+
+    auto drafts = task()->draftsArr();
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_TRUE(drafts[0]->isSameDraft(*kept));
+    ASSERT_TRUE(drafts[0]->videoAppUrl());
+    EXPECT_EQ(NSFileManager::stringContentsAtPath(drafts[0]->videoAppUrl()->path()), "video bytes");
+    ASSERT_TRUE(drafts[0]->videoCover);
+    EXPECT_EQ(drafts[0]->videoCover->size().width, 32);
+}
+
 TEST_F(DraftListTest, ClearingRemovesOnlyTheFirstMatchAndItsVideoFile) {
     auto a = makeDraft(videoPath("a.mp4"));
     auto b = makeDraft(videoPath("b.mp4"));
@@ -181,7 +198,7 @@ TEST_F(DraftListTest, ADraftOfAnEarlierInstallMatchesItsFileUnderThisOneAndOneOu
 }
 
 TEST_F(DraftListTest, AStoredListThatIsDamagedReadsAsEmpty) {
-    auto cache = KeyValueCache::cacheWithName(ZUVUploadTask::kDraftCacheName);
+    auto cache = ZUVUserDataStores::storeWithName(ZUVUploadTask::kDraftCacheName);
     for (const Value& stored : {Value(Json("not a list")), Value(Value::List{Value(Json(1))}),
                                 Value(Value::List{Value(ZUVUploadFile::create())})}) {
         ASSERT_TRUE(cache->setObject(stored, ZUVUploadTask::kDraftListKey));
@@ -189,7 +206,7 @@ TEST_F(DraftListTest, AStoredListThatIsDamagedReadsAsEmpty) {
     }
     // Damaged bytes on disk, as a later launch finds them.
     cache->removeAllObjects();
-    auto disk = KeyValueCache::create(ZUVUploadTask::kDraftCacheName);
+    auto disk = KeyValueCache::createWithPath(ZUVUserDataStores::folderForName(ZUVUploadTask::kDraftCacheName));
     ASSERT_TRUE(disk->diskCache().setData({'{', '"', '$'}, ZUVUploadTask::kDraftListKey));
     EXPECT_TRUE(task()->draftsArr().empty());
 }
