@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ALAssetsFilter.h"
+#include "DataCenter/FileService/ZUVTmpVideoFiles.h"
 #include "DateFormatterCache.h"
 #include "DispatchQueue.h"
 #include "Log.h"
@@ -200,6 +201,7 @@ std::string ZUVAlbumVideoViewControllerModel::getVideoPathString() {
         std::string path = albumCopyFolder() + "/" + stamp + (number == 1 ? "" : "_" + std::to_string(number)) + kFileSuffix;
         if (albumPathsHandedOut().count(path) || NSFileManager::fileExistsAtPath(path)) continue;
         albumPathsHandedOut().insert(path);
+        copyHolds_.push_back(ZUVTmpVideoFiles::hold(path));
         return path;
     }
 }

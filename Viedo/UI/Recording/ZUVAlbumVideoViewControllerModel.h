@@ -4,9 +4,12 @@
 // Documents/tmpVideo, piece by piece on a global queue while a timer on
 // the main run loop reports the part written as the observable "progress".
 // The library object lives as long as the model, as the listed assets
-// stay valid only while it does.
+// stay valid only while it does. So do the copies: the trim screen works
+// on them while the model lives, so what empties tmpVideo (a finished
+// upload, a saved draft) leaves them alone until it goes.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,7 +63,8 @@ public:
     // Documents/tmpVideo, made when missing (a failure is only logged).
     void createVideoFolderIfNotExist();
     // Documents/tmpVideo/<yyyyMMddHHmmss>album.mp4; a second one within the
-    // same second gets "_2", "_3", ... before "album.mp4".
+    // same second gets "_2", "_3", ... before "album.mp4". The model holds
+    // the file from now on.
     std::string getVideoPathString();
 
 protected:
@@ -72,6 +76,8 @@ private:
 
     ALAssetsLibraryPtr lib_;
     double progress_ = 0;
+    // The holds on the copies' files (ZUVTmpVideoFiles).
+    std::vector<std::shared_ptr<void>> copyHolds_;
 };
 
 using ZUVAlbumVideoViewControllerModelPtr = std::shared_ptr<ZUVAlbumVideoViewControllerModel>;

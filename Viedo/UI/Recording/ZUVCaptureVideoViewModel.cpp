@@ -12,6 +12,7 @@
 #include "AVMutableAudioMix.h"
 #include "AVMutableComposition.h"
 #include "AVVideoSettings.h"
+#include "DataCenter/FileService/ZUVTmpVideoFiles.h"
 #include "DateFormatterCache.h"
 #include "DispatchQueue.h"
 #include "FrameProcessing.h"
@@ -150,6 +151,7 @@ void ZUVCaptureVideoViewModel::startCaptureWithFilter(const std::shared_ptr<Fram
     FrameProcessing::purgeUnusedFrameBuffers();
     NSURL url = NSURL::fileURLWithPath(getVideoSaveFilePathString());
     currentVideoUrl_ = url;
+    segmentHolds_[url.path()] = ZUVTmpVideoFiles::hold(url.path());
     movieWrite_ = configWriter(url);
     movieWrite_->setShouldPassthroughAudio(true);
     std::string name = url.path();
@@ -208,12 +210,16 @@ void ZUVCaptureVideoViewModel::deleteFile(const NSURL& url) const {
 void ZUVCaptureVideoViewModel::deleteLastVideo() {
     if (videosArray_.empty()) return;
     deleteFile(videosArray_.back());
+    segmentHolds_.erase(videosArray_.back().path());
     videosArray_.pop_back();
 }
 
 void ZUVCaptureVideoViewModel::deleteAllVideos() {
     if (videosArray_.empty()) return;
-    for (const NSURL& url : videosArray_) deleteFile(url);
+    for (const NSURL& url : videosArray_) {
+        deleteFile(url);
+        segmentHolds_.erase(url.path());
+    }
     videosArray_.clear();
 }
 

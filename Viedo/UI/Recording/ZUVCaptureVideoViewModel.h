@@ -8,12 +8,17 @@
 // music into "Documents/video/<yyyyMMddHHmmss>merge.mp4", takes the cover
 // frame, and copies the merged video into the album "Quavel视频".
 //
+// What empties tmpVideo (a finished upload, a saved draft) leaves a
+// segment alone from the moment it starts until it is deleted or the model
+// goes.
+//
 // While recording the graph is: camera -> look [-> beauty] -> blend (the
 // picture, the watermark overlay) -> crop -> writer. Only the current
 // segment's branch is attached: stopping detaches it.
 //
 // Main thread, except the merge's completion (on the exporter's queue).
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +136,8 @@ private:
     bool recording_ = false;
     std::vector<NSURL> videosArray_;
     std::optional<NSURL> currentVideoUrl_;
+    // The hold on each segment file (ZUVTmpVideoFiles), by its path.
+    std::map<std::string, std::shared_ptr<void>> segmentHolds_;
     std::shared_ptr<NormalBlendFilter> blendFilter_;
     std::shared_ptr<UIElementSource> element_;
     std::shared_ptr<CropFilter> crop_;
