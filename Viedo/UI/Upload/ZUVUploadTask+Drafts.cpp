@@ -76,6 +76,8 @@ void ZUVUploadTask::saveDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft)
 void ZUVUploadTask::clearDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft) {
     auto drafts = readDrafts();
     if (draft) {
+        // A deleted draft is not offered to the list again at the end of the process.
+        if (uploadFailedDraft_ && uploadFailedDraft_->isSameDraft(*draft)) uploadFailedDraft_ = nullptr;
         for (auto stored = drafts.begin(); stored != drafts.end(); ++stored) {
             if (!(*stored)->isSameDraft(*draft)) continue;
             // A URL outside the app's folders matches nothing, so what is

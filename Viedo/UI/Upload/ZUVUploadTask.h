@@ -73,7 +73,9 @@ public:
     // Adds the draft, or updates the entry of the same video in place; then
     // empties tmpVideo except the files a live screen holds.
     void saveDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft);
-    // Removes the first entry of the same video and deletes that video file.
+    // Removes the first entry of the same video and deletes that video
+    // file; when it is the draft of the last upload, that is forgotten too,
+    // so the end of the process does not list it again.
     void clearDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft);
 
     // --- Uploading ---

@@ -1,13 +1,18 @@
 // The draft box: its rows (newest first, their marks and duration), the
-// swipe that deletes a draft with its video, the preview, the way to the
-// publish form, and the pop on an upload notification.
+// swipe that deletes a draft with its video (for good, also a failed one),
+// the preview, the way to the publish form, and the pop on an upload
+// notification.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "../Account/AccountPageTestFixture.h"
+#include "ApplicationState.h"
+#include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DraftTestSupport.h"
+#include "KeyValueCache.h"
+#include "NSNotificationCenter.h"
 #include "UI/Draft/ZUVVideoDraftViewController.h"
 #include "UI/Player/SimpleVideoPlayer.h"
 #include "UI/Publish/ZUVPublishViewController.h"
@@ -92,6 +97,25 @@ TEST_F(DraftBoxTest, RowsShowTheNewestFirstWithTheirMarksAndASwipeDeletesTheDraf
         box->commitEditingStyle(box->tableView(), UITableViewCellEditingStyleDelete, {0, 0});
     EXPECT_TRUE(task->draftsArr().empty());
     EXPECT_FALSE(box->emptyLabel()->isHidden());
+}
+
+TEST_F(DraftBoxTest, AFailedDraftDeletedFromTheBoxStaysDeletedAfterTheEndOfTheProcess) {
+    answer("UploadVideo", StubbedReply::json({{"errcode", -1}, {"errmsg", "上传失败"}}));
+    auto task = ZUVUploadTask::sharedInstance();
+    ASSERT_TRUE(task->uploadDraft(makeDraft(path("failed.mp4"))));
+    runUntilIdle();
+    ASSERT_FALSE(task->uploading());
+    ASSERT_EQ(task->draftsArr().size(), 1u);
+    ASSERT_TRUE(task->draftsArr()[0]->failure);
+
+    auto box = openBox();
+    box->commitEditingStyle(box->tableView(), UITableViewCellEditingStyleDelete, {0, 0});
+    EXPECT_FALSE(std::filesystem::exists(path("failed.mp4")));
+    NSNotificationCenter::defaultCenter()->postNotificationName(UIApplicationWillTerminateNotification);
+
+    auto nextLaunch = KeyValueCache::createWithPath(ZUVUserDataStores::folderForName(ZUVUploadTask::kDraftCacheName));
+    EXPECT_TRUE(ZUVVideoDraftEntity::draftsFromValue(nextLaunch->objectForKey(ZUVUploadTask::kDraftListKey)).empty());
+    EXPECT_TRUE(task->draftsArr().empty());
 }
 
 TEST_F(DraftBoxTest, ATapOpensTheFormOnTheDraftAndAnUploadNotificationGoesBackToTheRoot) {
