@@ -66,10 +66,12 @@ void appDelegateStartReachability() {
 }
 
 // Before any screen reads them: the stores of the user's own data leave
-// Library/Caches, where earlier versions kept them.
+// Library/Caches, where earlier versions kept them, and the takes of a
+// recording the process was killed in leave tmpVideo.
 void appDelegateTidyUserFiles() {
     ZUVUserDataStores::moveOutOfCaches(ZUVUploadTask::kDraftCacheName);
     ZUVUserDataStores::moveOutOfCaches(ZUVSelectMusicViewController::kCacheName);
+    ZUVUploadTask::clearVideos();
 }
 
 void appDelegateStartLogOutputs() {

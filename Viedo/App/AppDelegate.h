@@ -29,10 +29,10 @@ public:
     // The shared application's delegate; null when it is not this class.
     static std::shared_ptr<AppDelegate> shared();
 
-    // Start-up: usage timing, the database, the stores of the user's data
-    // out of the caches, a push payload that launched the app, the window
-    // with the launch screen, the URL cache, the partner SDKs and the crash
-    // handler.
+    // Start-up: usage timing, the database, the user's files (their stores
+    // out of the caches, a killed recording's takes gone), a push payload
+    // that launched the app, the window with the launch screen, the URL
+    // cache, the partner SDKs and the crash handler.
     bool didFinishLaunchingWithOptions(UIApplication& application, const ValueMap& launchOptions) override;
     int64_t supportedInterfaceOrientationsForWindow(UIApplication& application, UIWindow* window) override;
     // The social platforms' call-back URLs reach their SDK directly; the

@@ -1,9 +1,9 @@
 #pragma once
 // The files below Documents/tmpVideo that a live screen still works on: a
 // capture screen's segments, an album import's copy, a trim in progress.
-// Saving a draft and a finished upload empty tmpVideo, but must not delete
-// a take that is being recorded meanwhile, so the owner of such a file
-// holds it while it may use it:
+// Saving a draft, a finished upload and the start empty tmpVideo, but must
+// not delete a take that is being recorded meanwhile, so the owner of such
+// a file holds it while it may use it:
 //
 //   auto hold = ZUVTmpVideoFiles::hold(segmentPath);  // released with `hold`
 //

@@ -6,8 +6,10 @@
 #include "Common/Helpers/NSURL+AppUrl.h"
 #include "DataCenter/FileService/ZUVTmpVideoFiles.h"
 #include "DataCenter/FileService/ZUVUserDataStores.h"
+#include "DataCenter/Network/ZUVUploadFile.h"
 #include "KeyValueCache.h"
 #include "Log.h"
+#include "NSFileManager.h"
 #include "UI/Upload/ZUVUploadTask.h"
 
 namespace {
@@ -70,7 +72,7 @@ void ZUVUploadTask::storeDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft
 void ZUVUploadTask::saveDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft) {
     if (!draft) return;
     storeDraft(draft);
-    ZUVTmpVideoFiles::clearUnheld();
+    clearVideos();
 }
 
 void ZUVUploadTask::clearDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft) {
@@ -88,4 +90,17 @@ void ZUVUploadTask::clearDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft
         }
     }
     writeDrafts(drafts);
+}
+
+void ZUVUploadTask::clearVideos() {
+    // Mostly there is nothing to clear, and the list is not read for nothing.
+    if (NSFileManager::contentsOfDirectoryAtPath(ZUVTmpVideoFiles::folder()).empty()) return;
+    std::vector<std::shared_ptr<void>> draftFiles;
+    for (const auto& draft : readDrafts()) {
+        for (const auto& part : draft->filesArr) {
+            auto file = part && part->fileUrl ? NSURL_AppUrl::appUrl(*part->fileUrl) : std::nullopt;
+            if (file) draftFiles.push_back(ZUVTmpVideoFiles::hold(file->path()));
+        }
+    }
+    ZUVTmpVideoFiles::clearUnheld();
 }

@@ -4,7 +4,6 @@
 
 #include "ApplicationState.h"
 #include "CloudStorageClient.h"
-#include "DataCenter/FileService/ZUVTmpVideoFiles.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
@@ -223,8 +222,6 @@ void ZUVUploadTask::doShare(int64_t code, const std::shared_ptr<ZUVViedoInfo>& v
             task->doShare(*std::next(found), video);
     });
 }
-
-void ZUVUploadTask::clearVideos() { ZUVTmpVideoFiles::clearUnheld(); }
 
 void ZUVUploadTask::goToBackGround() {
     if (!uploadFailedDraft_) return;

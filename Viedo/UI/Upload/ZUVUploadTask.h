@@ -71,12 +71,16 @@ public:
     // Changing the returned list stores nothing.
     std::vector<std::shared_ptr<ZUVVideoDraftEntity>> draftsArr();
     // Adds the draft, or updates the entry of the same video in place; then
-    // empties tmpVideo except the files a live screen holds.
+    // clearVideos.
     void saveDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft);
     // Removes the first entry of the same video and deletes that video
     // file; when it is the draft of the last upload, that is forgotten too,
     // so the end of the process does not list it again.
     void clearDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft);
+    // Empties tmpVideo of every file that neither a listed draft names nor
+    // a live screen holds (ZUVTmpVideoFiles): after an upload, on every
+    // saved draft, and at start for what a killed recording left there.
+    static void clearVideos();
 
     // --- Uploading ---
     // Starts publishing the draft; false (and nothing happens) while another
@@ -126,13 +130,12 @@ private:
     void saveUploadConfig();
     void goToBackGround();
     void doShare(int64_t code, const std::shared_ptr<ZUVViedoInfo>& video);
-    void clearVideos();
     void postUpload(const Json& userInfo);
     // A progress report of either route, on the main queue.
     void reportProgress(double fraction);
 
     // The list as stored, and writing it back whole.
-    std::vector<std::shared_ptr<ZUVVideoDraftEntity>> readDrafts();
+    static std::vector<std::shared_ptr<ZUVVideoDraftEntity>> readDrafts();
     void writeDrafts(const std::vector<std::shared_ptr<ZUVVideoDraftEntity>>& drafts);
     // Adds the draft or updates the entry of the same video in place.
     void storeDraft(const std::shared_ptr<ZUVVideoDraftEntity>& draft);

@@ -1,21 +1,27 @@
 // What the start does with the user's files before any screen opens: the
 // draft list and the downloaded songs kept among the caches by an earlier
-// version move out of them.
+// version move out of them, and the takes of a killed recording leave
+// tmpVideo while what a draft names stays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../DataCenter/Network/AppConfigTest.h"
 #include "../UI/Upload/DraftTestSupport.h"
 #include "DataCenter/FileService/ZUVFileService.h"
+#include "DataCenter/FileService/ZUVTmpVideoFiles.h"
 #include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "KeyValueCache.h"
+#include "PassThroughFilter.h"
 #include "SingletonRegistry.h"
+#include "UI/Recording/ZUVCaptureVideoViewModel.h"
 #include "UI/Recording/ZUVMusicEntity.h"
 #include "UI/Recording/ZUVSelectMusicViewController.h"
 #include "UI/Upload/ZUVUploadTask.h"
+#include "VideoCamera.h"
 
 namespace {
 
@@ -68,6 +74,39 @@ TEST_F(UserFilesAtLaunchTest, DraftsAndSongsKeptAmongTheCachesMoveOutOnceAndOutl
     auto songs = ZUVSelectMusicViewController::cachedMusicList();
     ASSERT_EQ(songs.size(), 1u);
     EXPECT_EQ(songs[0]->name, "new");
+}
+
+TEST_F(UserFilesAtLaunchTest, TheTakesOfAKilledRecordingGoAtStartAndWhatADraftNamesStays) {
+    // A recording whose process died after two segments: nothing deleted them.
+    std::vector<std::string> takes;
+    {
+        auto capture = ZUVCaptureVideoViewModel::create();
+        auto camera = VideoCamera::createWithSessionPreset(AVCaptureSessionPreset640x480, AVCaptureDevicePositionBack);
+        auto look = PassThroughFilter::create();
+        camera->addTarget(look);
+        capture->setCamera(camera);
+        for (int segment = 0; segment < 2; ++segment) {
+            capture->startCaptureWithFilter(look);
+            advance(0.3);
+            capture->stopCapture();
+            runUntilIdle();
+        }
+        for (const NSURL& url : capture->videosArray()) takes.push_back(url.path());
+    }
+    runUntilIdle();
+    ASSERT_EQ(takes.size(), 2u);
+    for (const auto& take : takes) ASSERT_TRUE(std::filesystem::exists(take)) << take;
+    // A draft whose files lie in tmpVideo, as stored.
+    auto draft = makeDraft(ZUVTmpVideoFiles::folder() + "/drafted.mp4");
+    ASSERT_TRUE(KeyValueCache::createWithPath(ZUVUserDataStores::folderForName(ZUVUploadTask::kDraftCacheName))
+                    ->setObject(Value(Value::List{Value(draft)}), ZUVUploadTask::kDraftListKey));
+
+    launch();
+    for (const auto& take : takes) EXPECT_FALSE(std::filesystem::exists(take)) << take;
+    EXPECT_EQ(NSFileManager::contentsOfDirectoryAtPath(ZUVTmpVideoFiles::folder()),
+              (std::vector<std::string>{"11.jpeg", "drafted.mp4"}))
+        << "the draft's video and cover stay";
+    EXPECT_EQ(ZUVUploadTask::sharedInstance()->draftsArr().size(), 1u);
 }
 
 }  // namespace
