@@ -49,13 +49,16 @@ Verdict verify(std::string_view key, std::string_view signature, const StorageNa
     auto expiryText = field(rest, "expiry=", ';');
     auto sizeText = expiryText ? field(rest, "size=", ';') : std::nullopt;
     auto digest = sizeText ? field(rest, "signature=", '\0') : std::nullopt;
-    auto expiry = expiryText ? positiveNumber(*expiryText) : std::nullopt;
-    auto size = sizeText ? positiveNumber(*sizeText) : std::nullopt;
-    if (!expiry || !size || !digest) return Verdict::Mismatch;
-    const std::string expected = Digest::hmacSha1Hex(key, signedText(object, *size, *expiry));
+    if (!digest) return Verdict::Mismatch;
+    // Plain numbers (0 when not a positive one): optional numbers built
+    // from optional fields read as possibly unset to gcc's optimiser.
+    const int64_t expiry = positiveNumber(*expiryText).value_or(0);
+    const int64_t size = positiveNumber(*sizeText).value_or(0);
+    if (expiry <= 0 || size <= 0) return Verdict::Mismatch;
+    const std::string expected = Digest::hmacSha1Hex(key, signedText(object, size, expiry));
     if (!Digest::equalDigests(*digest, expected)) return Verdict::Mismatch;
-    if (static_cast<double>(*expiry) < now) return Verdict::Expired;
-    *maximumBytes = *size;
+    if (static_cast<double>(expiry) < now) return Verdict::Expired;
+    *maximumBytes = size;
     return Verdict::Accepted;
 }
 

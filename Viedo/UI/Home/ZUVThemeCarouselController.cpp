@@ -196,7 +196,7 @@ void ZUVThemeCarouselController::getTopicInfo(const std::shared_ptr<ZUVResult>& 
         return;
     }
     Value::List videos;
-    for (const auto& video : topic->vinfoList) videos.push_back(Value(std::static_pointer_cast<NSObject>(video)));
+    for (const auto& video : topic->vinfoList) videos.emplace_back(std::static_pointer_cast<NSObject>(video));
     std::weak_ptr<ZUVThemeCarouselController> weak = sharedSelf();
     ZUVVideoRowsAds::mixAdsOffMain(result, std::move(videos), ZUVAdAreaTopic, [weak, topic](Value::List entries, bool) {
         if (auto self = weak.lock()) self->installTopic(topic, std::move(entries));
