@@ -44,8 +44,8 @@ T mix(T x, T y, T t) {
     return x * (1 - t) + y * t;
 }
 
-// The colour maths after the high pass and the mask strength, in T
-// (float for the fast form, double for the reference). `s` is the
+// The colour maths after the high pass and the mask strength, as the
+// reference does it (blendRow does the same over rows). `s` is the
 // smoothed colour after its power.
 template <class T>
 void blendChannels(const T c[3], const T s[3], T a, T softAmount, T saturationAmount, T brightness, T out[3]) {
@@ -66,54 +66,106 @@ void blendChannels(const T c[3], const T s[3], T a, T softAmount, T saturationAm
     for (int i = 0; i < 3; ++i) out[i] = mix(r[i], sat[i], saturationAmount) + brightness;
 }
 
-// ring += weight * source, over a row (the two never overlap).
-void addWeighted(std::uint16_t* __restrict ring, const std::uint8_t* __restrict source, std::uint16_t weight, int width) {
-    for (int x = 0; x < width; ++x) ring[x] = static_cast<std::uint16_t>(ring[x] + weight * source[x]);
+// The ring's weighted sum of green levels over a row, every tap of a pixel
+// at once so the sums stay in registers, each weight's taps added before
+// it multiplies. `offsets` are the taps' places from the pixel's own, by
+// weight: the ring's 12 of weight 1, then its 8 of 2, then its 4 of 3.
+void ringSums(const std::uint8_t* __restrict green, const std::ptrdiff_t* __restrict offsets, int width,
+              std::uint16_t* __restrict ring) {
+    std::ptrdiff_t o[24];
+    for (int t = 0; t < 24; ++t) o[t] = offsets[t];
+    for (int x = 0; x < width; ++x) {
+        std::uint16_t one = 0, two = 0, three = 0;
+        for (int t = 0; t < 12; ++t) one = static_cast<std::uint16_t>(one + green[o[t] + x]);
+        for (int t = 12; t < 20; ++t) two = static_cast<std::uint16_t>(two + green[o[t] + x]);
+        for (int t = 20; t < 24; ++t) three = static_cast<std::uint16_t>(three + green[o[t] + x]);
+        ring[x] = static_cast<std::uint16_t>(one + 2 * two + 3 * three);
+    }
 }
 
-// The colour maths of blendChannels over a row of separate channels, so
-// the compiler can run it on several pixels at once.
+// The green levels of a row of pixels.
+void greenOf(const std::uint32_t* __restrict pixels, int width, std::uint8_t* __restrict green) {
+    for (int x = 0; x < width; ++x) green[x] = static_cast<std::uint8_t>(pixels[x] >> 8);
+}
+
+// The per-frame constants of the colour maths after the smoothing: the
+// soft-light amount, and the saturation boost mixed in by its amount, then
+// scaled to levels with the brightness offset and the rounding's half
+// folded in, so a pixel's level is one product of a row by the colour.
+struct Finish {
+    float softAmount;
+    float rows[3][4];  // level = rows[i][0] r + rows[i][1] g + rows[i][2] b + rows[i][3]
+
+    Finish(float soft, float saturationAmount, float brightness) : softAmount(soft) {
+        const float saturation[3][3] = {
+            {1.1102f, -0.0598f, -0.061f},
+            {-0.0774f, 1.0826f, -0.1186f},
+            {-0.0228f, -0.0228f, 1.1772f},
+        };
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                rows[i][j] = 255.0f * ((i == j ? 1 - saturationAmount : 0.0f) + saturationAmount * saturation[i][j]);
+            rows[i][3] = 255.0f * brightness + 0.5f;
+        }
+    }
+};
+
+// Both comparisons are always made, so a row of clamps runs as vector max
+// and min instructions (with the finite, non-trapping floating-point
+// options this file is built with; see Viedo/CMakeLists.txt).
+inline float clamped(float value, float low, float high) {
+    float raised = value > low ? value : low;
+    return raised < high ? raised : high;
+}
+
+// blendChannels over a row of separate channels in single precision,
+// rearranged to fewer operations: screen - c = s (1 - c), and the soft
+// light 2cs + c^2 - 2c^2 s = c (c + 2 s (1 - c)).
 void blendRow(const float* __restrict cr, const float* __restrict cg, const float* __restrict cb,
               const float* __restrict sr, const float* __restrict sg, const float* __restrict sb,
-              const float* __restrict mask, int width, float softAmount, float saturationAmount, float brightness,
-              std::uint32_t* __restrict out) {
+              const float* __restrict mask, int width, const Finish& finish, std::uint32_t* __restrict out) {
+    const float soft = finish.softAmount;
+    float m[3][4];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) m[i][j] = finish.rows[i][j];
     for (int x = 0; x < width; ++x) {
-        float a = mask[x];
+        const float a = mask[x];
         auto channel = [&](float c, float s) {
-            float screen = 1 - (1 - s) * (1 - c);
+            float screenRise = s * (1 - c);
+            float v = c + a * screenRise;
             float lighten = s > c ? s : c;
-            float softLight = 2 * c * s + c * c - 2 * c * c * s;
-            float v = c * (1 - a) + screen * a;
-            v = v * (1 - a) + lighten * a;
-            return v * (1 - softAmount) + softLight * softAmount;
+            v += a * (lighten - v);
+            float softLight = c * (c + 2 * screenRise);
+            return v + soft * (softLight - v);
         };
-        float r = channel(cr[x], sr[x]), g = channel(cg[x], sg[x]), b = channel(cb[x], sb[x]);
-        float satR = 1.1102f * r - 0.0598f * g - 0.061f * b;
-        float satG = -0.0774f * r + 1.0826f * g - 0.1186f * b;
-        float satB = -0.0228f * r - 0.0228f * g + 1.1772f * b;
-        auto level = [&](float v, float sat) {
-            float result = v * (1 - saturationAmount) + sat * saturationAmount + brightness;
-            result = result > 0 ? (result < 1 ? result : 1.0f) : 0.0f;
-            return static_cast<std::uint32_t>(result * 255.0f + 0.5f);
+        const float r = channel(cr[x], sr[x]), g = channel(cg[x], sg[x]), b = channel(cb[x], sb[x]);
+        auto level = [&](const float* row) {
+            float value = clamped(row[0] * r + row[1] * g + row[2] * b + row[3], 0.5f, 255.5f);
+            return static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
         };
-        out[x] = 0xFF000000u | level(r, satR) << 16 | level(g, satG) << 8 | level(b, satB);
+        out[x] = 0xFF000000u | level(m[0]) << 16 | level(m[1]) << 8 | level(m[2]);
     }
 }
 
 // The colour of each pixel as floats, the high pass's table index
 // (40 * green - ring sum, offset) and the luminance's (299 r + 587 g +
-// 114 b, a quarter of it).
+// 114 b, a quarter of it: whole numbers below 2^24, so single precision
+// holds them exactly).
 void unpackRow(const std::uint32_t* __restrict pixels, const std::uint16_t* __restrict ring, int width,
                float* __restrict cr, float* __restrict cg, float* __restrict cb, std::int32_t* __restrict highIndex,
                std::int32_t* __restrict lumIndex) {
     for (int x = 0; x < width; ++x) {
         std::uint32_t p = pixels[x];
-        std::int32_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+        std::int32_t green = (p >> 8) & 0xFF;
+        float red = static_cast<float>(static_cast<std::int32_t>((p >> 16) & 0xFF));
+        float greenLevel = static_cast<float>(green);
+        float blue = static_cast<float>(static_cast<std::int32_t>(p & 0xFF));
         cr[x] = red * (1 / 255.0f);
-        cg[x] = green * (1 / 255.0f);
+        cg[x] = greenLevel * (1 / 255.0f);
         cb[x] = blue * (1 / 255.0f);
         highIndex[x] = (BeautyKernel::kWeightSum - BeautyKernel::kCentreWeight) * green - ring[x] + kHighPassRange;
-        lumIndex[x] = (299 * red + 587 * green + 114 * blue) >> kLumShift;
+        lumIndex[x] = static_cast<std::int32_t>((299.0f * red + 587.0f * greenLevel + 114.0f * blue) *
+                                                (1.0f / (1 << kLumShift)));
     }
 }
 
@@ -125,9 +177,8 @@ void smoothingIndexes(const float* __restrict cr, const float* __restrict cg, co
     for (int x = 0; x < width; ++x) {
         float h = high[x], strength = mask[x] * 0.1f;
         auto index = [&](float c) {
-            float s = c + (c - h) * strength;
-            s = s > 0 ? (s < 1 ? s : 1.0f) : 0.0f;
-            return static_cast<std::int32_t>(s * kPowerScale + 0.5f);
+            float s = (c + (c - h) * strength) * kPowerScale + 0.5f;
+            return static_cast<std::int32_t>(clamped(s, 0.5f, kPowerScale + 0.5f));
         };
         indexR[x] = index(cr[x]);
         indexG[x] = index(cg[x]);
@@ -180,13 +231,18 @@ void BeautyKernel::prepareTables(float maskExponent, float smoothingExponent) {
 void BeautyKernel::padGreen(const FramePixels& input, int padX, int padY) {
     greenStride_ = input.width + 2 * padX;
     green_.resize(static_cast<std::size_t>(greenStride_) * (input.height + 2 * padY));
-    for (int y = 0; y < input.height + 2 * padY; ++y) {
-        const std::uint32_t* source = input.pixelRow(std::clamp(y - padY, 0, input.height - 1));
-        std::uint8_t* row = green_.data() + static_cast<std::size_t>(y) * greenStride_;
-        for (int x = 0; x < padX; ++x) row[x] = static_cast<std::uint8_t>(source[0] >> 8);
-        for (int x = 0; x < input.width; ++x) row[padX + x] = static_cast<std::uint8_t>(source[x] >> 8);
-        for (int x = 0; x < padX; ++x)
-            row[padX + input.width + x] = static_cast<std::uint8_t>(source[input.width - 1] >> 8);
+    auto rowOf = [&](int y) { return green_.data() + static_cast<std::size_t>(y) * greenStride_; };
+    for (int y = 0; y < input.height; ++y) {
+        const std::uint32_t* source = input.pixelRow(y);
+        std::uint8_t* row = rowOf(y + padY);
+        std::fill(row, row + padX, static_cast<std::uint8_t>(source[0] >> 8));
+        greenOf(source, input.width, row + padX);
+        std::fill(row + padX + input.width, row + greenStride_, static_cast<std::uint8_t>(source[input.width - 1] >> 8));
+    }
+    // The rows above and below repeat the edge rows.
+    for (int y = 0; y < padY; ++y) {
+        std::copy_n(rowOf(padY), greenStride_, rowOf(y));
+        std::copy_n(rowOf(padY + input.height - 1), greenStride_, rowOf(padY + input.height + y));
     }
 }
 
@@ -216,21 +272,25 @@ void BeautyKernel::render(const FramePixels& input, std::uint8_t* output, int by
     std::int32_t* indexR = lumIndex + width;
     std::int32_t* indexG = indexR + width;
     std::int32_t* indexB = indexG + width;
-    const float softAmount = u.params[2], saturationAmount = u.params[3], brightness = u.brightness;
+    // The taps' places from the centre pixel, by weight (see ringSums).
+    std::ptrdiff_t offsets[24];
+    int placed = 0;
+    for (int weight = 1; weight <= 3; ++weight)
+        for (const Tap& tap : ringTaps())
+            if (tap.weight == weight)
+                offsets[placed++] = static_cast<std::ptrdiff_t>(tap.dy) * stepY * greenStride_ + tap.dx * stepX;
+    const Finish finish(u.params[2], u.params[3], u.brightness);
 
     for (int y = 0; y < input.height; ++y) {
         // The ring's weighted green levels: at most 40 * 255, so 16 bits hold them.
         std::uint16_t* ring = ringSum_.data();
-        std::fill(ring, ring + width, std::uint16_t{0});
-        for (const Tap& tap : ringTaps()) {
-            const std::uint8_t* source = green_.data() +
-                                         static_cast<std::size_t>(y + padY + tap.dy * stepY) * greenStride_ + padX +
-                                         tap.dx * stepX;
-            addWeighted(ring, source, static_cast<std::uint16_t>(tap.weight), width);
-        }
+        const std::uint8_t* centre =
+            green_.data() + static_cast<std::size_t>(y + padY) * greenStride_ + padX;
+        ringSums(centre, offsets, width, ring);
 
         // Lookups apart from arithmetic, so the arithmetic runs on several
-        // pixels at once.
+        // pixels at once (there is no vector load from a table in the
+        // x86-64 baseline).
         unpackRow(input.pixelRow(y), ring, width, cr, cg, cb, highIndex, lumIndex);
         for (int x = 0; x < width; ++x) {
             high[x] = highPass_[highIndex[x]];
@@ -242,7 +302,7 @@ void BeautyKernel::render(const FramePixels& input, std::uint8_t* output, int by
             sg[x] = smoothingPower_[indexG[x]];
             sb[x] = smoothingPower_[indexB[x]];
         }
-        blendRow(cr, cg, cb, sr, sg, sb, mask, width, softAmount, saturationAmount, brightness,
+        blendRow(cr, cg, cb, sr, sg, sb, mask, width, finish,
                  reinterpret_cast<std::uint32_t*>(output + static_cast<std::ptrdiff_t>(y) * bytesPerRow));
     }
 }

@@ -7,8 +7,9 @@
 // a saturation boost and a brightness offset.
 //
 // `render` is the fast form used on every camera frame: the ring's taps
-// summed as 16-bit rows of the green plane, the high pass and both powers
-// read from tables, the colour maths in single precision over whole rows.
+// summed in 16 bits per pixel from a padded green plane, the high pass and
+// both powers read from tables, the colour maths in single precision over
+// whole rows, in loops the compiler runs on several pixels at once.
 // `renderReference` computes the same maths in double precision, pixel by
 // pixel, for tests and the benchmark.
 //
