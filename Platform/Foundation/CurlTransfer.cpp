@@ -314,6 +314,7 @@ size_t CurlTransfer::onBody(char* data, size_t size, size_t count, void* self) {
         }
         break;
     case ReplyBodyDestination::Forward:
+        if (transfer.report_.data.empty()) transfer.report_.data.reserve(std::max(length, transfer.lastForwarded_));
         transfer.report_.data.append(data, length);
         break;
     }
@@ -368,6 +369,7 @@ void CurlTransfer::noteCounts(int64_t sent, int64_t received) {
 
 TransferReport CurlTransfer::takeReport() {
     TransferReport report = std::move(report_);
+    lastForwarded_ = report.data.size();
     // Emptied in place: a moved-from report may keep its parts.
     report_.response.reset();
     report_.data.clear();

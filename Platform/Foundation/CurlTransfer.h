@@ -127,6 +127,10 @@ private:
     int64_t bodyLength_ = 0;  // of the request, 0 for a GET
     std::string body_;
     TransferReport report_;
+    // The body bytes the last report carried: room for as many is made
+    // when the next ones come, so a fast transfer's bytes are copied once
+    // rather than again at each doubling of the report's buffer.
+    std::size_t lastForwarded_ = 0;
     // The counts last reported: none moved at first, so libcurl's first
     // "0 and 0" is no news (no report, no main-queue hop for a slow reply).
     int64_t lastSent_ = 0;

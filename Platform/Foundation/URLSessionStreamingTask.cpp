@@ -10,8 +10,8 @@ void URLSessionStreamingTask::handleResponse(const URLResponse& response) {
     if (handlers_.response) handlers_.response(response);
 }
 
-void URLSessionStreamingTask::handleData(const std::string& chunk) {
-    if (handlers_.data) handlers_.data(chunk);
+void URLSessionStreamingTask::handleData(std::string&& chunk) {
+    if (handlers_.data) handlers_.data(std::move(chunk));
 }
 
 void URLSessionStreamingTask::handleCompletion(const std::shared_ptr<NSError>& error, std::string) {

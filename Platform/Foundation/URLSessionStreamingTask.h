@@ -2,7 +2,8 @@
 // A task that reports its reply as it arrives: the head, each piece of the
 // body, then the finish or the failure, all on the main queue. It starts at
 // once, like a connection, and cancelling it is silent: after cancel()
-// nothing more is reported. The status is passed on, not judged.
+// nothing more is reported. The status is passed on, not judged. Each piece
+// is handed over, so a handler may keep it without a copy.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 
 struct URLStreamingHandlers {
     std::function<void(const URLResponse& response)> response;
-    std::function<void(const std::string& chunk)> data;
+    std::function<void(std::string chunk)> data;
     std::function<void()> finish;
     std::function<void(const std::shared_ptr<NSError>& error)> failure;
 };
@@ -23,7 +24,7 @@ public:
 protected:
     ReplyBodyDestination bodyDestination() const override { return ReplyBodyDestination::Forward; }
     void handleResponse(const URLResponse& response) override;
-    void handleData(const std::string& chunk) override;
+    void handleData(std::string&& chunk) override;
     void handleCompletion(const std::shared_ptr<NSError>& error, std::string body) override;
     bool reportsCancellation() const override { return false; }
     void releaseHandlers() override { handlers_ = {}; }

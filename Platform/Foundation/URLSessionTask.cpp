@@ -55,7 +55,7 @@ void URLSessionTask::applyReport(TransferReport&& report) {
         handleResponse(*response_);
     }
     if (isOver()) return;
-    if (!report.data.empty()) handleData(report.data);
+    if (!report.data.empty()) handleData(std::move(report.data));
     if (isOver() || !report.progress) return;
     const TransferCounts& counts = *report.progress;
     if (counts.toSend > 0 && counts.sent != uploadProgress_.completedUnitCount) {

@@ -68,7 +68,8 @@ protected:
     // The file a File destination writes.
     virtual std::string bodyFilePath() const { return {}; }
     virtual void handleResponse(const URLResponse&) {}
-    virtual void handleData(const std::string&) {}
+    // The bytes are the task's to keep.
+    virtual void handleData(std::string&&) {}
     // The end: `body` is the reply when it went to memory.
     virtual void handleCompletion(const std::shared_ptr<NSError>& error, std::string body) = 0;
     // Whether cancellation reaches handleCompletion as a Cancelled error.

@@ -1,9 +1,5 @@
 #include "UI/Share/WWWDownloader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -16,6 +12,7 @@
 #include "NSNotificationCenter.h"
 #include "NSTimer.h"
 #include "Sandbox.h"
+#include "UI/Share/WWWDownloadFileWriter.h"
 #include "UI/Share/WWWDownloadManager.h"
 #include "UI/Share/WWWDownloadReply.h"
 #include "URLError.h"
@@ -111,16 +108,23 @@ void WWWDownloader::downloadWithProcess(ProgressBlock progress, CompletionBlock 
     progressBlock_ = std::move(progress);
     completionBlock_ = std::move(completion);
     failureBlock_ = std::move(failure);
+    if (connection_) connection_->cancel();
+    connection_.reset();
+    stopTimer();
+    closeFile();
+    startWhenWritten_ = stoppedWriter_ != nullptr;
+    if (!startWhenWritten_) startTransfer();
+}
+
+void WWWDownloader::startTransfer() {
     writingPath_ = filePathForIdentifier(identifier);
     auto url = webAddress(urlString);
     if (writingPath_.empty() || !url) {
         fail(writingPath_.empty() ? "the identifier names no file" : "only web addresses are downloaded");
         return;
     }
-    if (connection_) connection_->cancel();
-    stopTimer();
-    closeFile();
     replyAccepted_ = false;
+    finishWhenWritten_ = false;
     sizeAtLastTick_ = static_cast<uint64_t>(fileSize());
     growth_ = 0;
     std::weak_ptr<WWWDownloader> weak = std::static_pointer_cast<WWWDownloader>(shared_from_this());
@@ -137,8 +141,8 @@ void WWWDownloader::downloadWithProcess(ProgressBlock progress, CompletionBlock 
     handlers.response = [weak](const URLResponse& response) {
         if (auto self = weak.lock()) self->handleResponse(response);
     };
-    handlers.data = [weak](const std::string& chunk) {
-        if (auto self = weak.lock()) self->handleData(chunk);
+    handlers.data = [weak](std::string chunk) {
+        if (auto self = weak.lock()) self->handleData(std::move(chunk));
     };
     handlers.finish = [weak] {
         if (auto self = weak.lock()) self->handleFinish();
@@ -159,6 +163,7 @@ void WWWDownloader::cancel() {
     connection_.reset();
     stopTimer();
     closeFile();
+    startWhenWritten_ = false;
 }
 
 void WWWDownloader::stopTimer() {
@@ -167,8 +172,13 @@ void WWWDownloader::stopTimer() {
 }
 
 void WWWDownloader::closeFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
+    finishWhenWritten_ = false;
+    if (!writer_) return;
+    // Bytes received but not yet written are fetched again by the next
+    // transfer, whose range starts where the file ends.
+    writer_->stop();
+    if (writer_->isWriting()) stoppedWriter_ = std::move(writer_);
+    writer_.reset();
 }
 
 void WWWDownloader::fail(const std::string& reason) {
@@ -214,56 +224,72 @@ void WWWDownloader::handleResponse(const URLResponse& response) {
     WWWDownloadManager::sharedManager()->saveTaskList();
 
     NSFileManager::createDirectoryAtPath(downloadFolder(), true);
-    int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
-    if (reply.kind == WWWDownloadReply::Kind::Restart) flags |= O_TRUNC;
-    descriptor_ = ::open(writingPath_.c_str(), flags, 0644);
-    if (descriptor_ < 0) {
+    const bool startOver = reply.kind == WWWDownloadReply::Kind::Restart;
+    std::weak_ptr<WWWDownloader> weak = std::static_pointer_cast<WWWDownloader>(shared_from_this());
+    writer_ = WWWDownloadFileWriter::open(writingPath_, startOver, [weak](WWWDownloadFileWriter& writer, bool ok) {
+        if (auto self = weak.lock()) self->blockWritten(writer, ok);
+    });
+    if (!writer_) {
         fail("the file cannot be opened for writing");
         return;
     }
+    sizeWhenOpened_ = startOver ? 0 : held;
+    handedToWriter_ = 0;
     replyAccepted_ = true;
     if (reply.kind == WWWDownloadReply::Kind::Restart) sizeAtLastTick_ = 0;
     if (reply.kind == WWWDownloadReply::Kind::Complete) handleFinish();
 }
 
-bool WWWDownloader::writeChunk(const std::string& chunk) {
-    const char* bytes = chunk.data();
-    std::size_t left = chunk.size();
-    while (left > 0) {
-        ssize_t written = ::write(descriptor_, bytes, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void WWWDownloader::handleData(const std::string& chunk) {
-    if (!replyAccepted_ || descriptor_ < 0) return;
+void WWWDownloader::handleData(std::string chunk) {
+    if (!replyAccepted_ || !writer_) return;
     if (systemFreeSpace() < kMinimumFreeSpace) {
         ZUVProgressHUD::showErrorMessageWithStatus(kLowSpaceText);
         NSNotificationCenter::defaultCenter()->postNotificationName(WWWInsufficientSystemSpaceNotification, nullptr,
                                                                    {{"identifier", Value(identifier)}});
         return;
     }
-    if (totalSize > 0 && fileSize() + static_cast<int64_t>(chunk.size()) > totalSize) {
+    const int64_t handedOver = handedToWriter_ + static_cast<int64_t>(chunk.size());
+    if (totalSize > 0 && sizeWhenOpened_ + handedOver > totalSize) {
         fail("the reply is longer than the video");
         return;
     }
-    if (!writeChunk(chunk)) {
+    handedToWriter_ = handedOver;
+    writer_->append(std::move(chunk));
+}
+
+void WWWDownloader::blockWritten(WWWDownloadFileWriter& writer, bool ok) {
+    if (&writer == stoppedWriter_.get()) {
+        if (writer.isWriting()) return;
+        stoppedWriter_.reset();
+        if (std::exchange(startWhenWritten_, false)) startTransfer();
+        return;
+    }
+    if (&writer != writer_.get()) return;
+    if (!ok) {
         fail("the file cannot be written");
         return;
     }
-    const int64_t size = fileSize();
+    // Only what is in the file counts, so a download stopped now resumes
+    // from the size shown.
+    const int64_t size = sizeWhenOpened_ + writer.bytesWritten();
     setProgress(totalSize > 0 ? static_cast<float>(size) / static_cast<float>(totalSize) : 0.0f);
     sizeInfoString = filesSize();
     speedString = convertSize(static_cast<int64_t>(growth_)) + "/S";
     if (progressBlock_) progressBlock_(sizeInfoString, speedString, progress_);
+    if (finishWhenWritten_ && writer_ && !writer_->isWriting()) finishWithTheFile();
 }
 
 void WWWDownloader::handleFinish() {
     if (!replyAccepted_) return;
+    if (writer_ && writer_->isWriting()) {
+        finishWhenWritten_ = true;
+        return;
+    }
+    finishWithTheFile();
+}
+
+void WWWDownloader::finishWithTheFile() {
+    finishWhenWritten_ = false;
     const int64_t size = fileSize();
     if (totalSize > 0 && size != totalSize) {
         fail("the reply ended at " + std::to_string(size) + " of " + std::to_string(totalSize) + " bytes");

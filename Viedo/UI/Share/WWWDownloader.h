@@ -3,9 +3,14 @@
 // into Documents/download/<id>.mp4, resumed with "Range: bytes=<file
 // size>-" when the file has bytes already. It measures progress and the
 // speed of the last second, refuses to write while less than 20 MiB are
-// free, and announces its end. The manager (WWWDownloadManager) starts,
-// cancels and stores tasks; the download centre observes `progress` and
-// `downloadState` (observable through their setters).
+// free, and announces its end. The file is written off the main thread
+// (WWWDownloadFileWriter); progress counts the bytes in the file, and the
+// end is announced once the last of them is there. A transfer started
+// while a stopped one's last block is still being written waits for it,
+// so its range starts at the file's true size. The manager
+// (WWWDownloadManager) starts, cancels and stores tasks; the download
+// centre observes `progress` and `downloadState` (observable through their
+// setters).
 //
 // The reply is judged before a byte is written (WWWDownloadReply): a 206 at
 // the file's size appends, a 200 starts the file over, anything else fails.
@@ -25,6 +30,7 @@
 #include "NSObject.h"
 
 class NSTimer;
+class WWWDownloadFileWriter;
 class URLSessionStreamingTask;
 struct URLResponse;
 
@@ -96,20 +102,29 @@ public:
 
 private:
     void handleResponse(const URLResponse& response);
-    void handleData(const std::string& chunk);
+    void handleData(std::string chunk);
     void handleFinish();
     void fail(const std::string& reason);
     void tick();
     void stopTimer();
+    void startTransfer();
+    void finishWithTheFile();
     void closeFile();
-    bool writeChunk(const std::string& chunk);
+    void blockWritten(WWWDownloadFileWriter& writer, bool ok);
 
     WWWDownloadState downloadState_ = WWWDownloadStateQueued;
     float progress_ = 0;
     std::shared_ptr<URLSessionStreamingTask> connection_;
     std::shared_ptr<NSTimer> timer_;
     std::string writingPath_;
-    int descriptor_ = -1;
+    // The running transfer's file, and a stopped transfer's whose last
+    // block is still being written.
+    std::shared_ptr<WWWDownloadFileWriter> writer_;
+    std::shared_ptr<WWWDownloadFileWriter> stoppedWriter_;
+    int64_t sizeWhenOpened_ = 0;  // the file's bytes before the writer's
+    int64_t handedToWriter_ = 0;
+    bool finishWhenWritten_ = false;
+    bool startWhenWritten_ = false;
     bool replyAccepted_ = false;
     uint64_t sizeAtLastTick_ = 0;
     uint64_t growth_ = 0;

@@ -13,6 +13,8 @@
 
 #include "App/ViedoRegistration.h"
 #include "ChildTest.h"
+#include "DispatchQueue.h"
+#include "KeyValueObserving.h"
 #include "LoopbackServer.h"
 #include "NSFileManager.h"
 #include "NSKeyedArchiver.h"
@@ -76,8 +78,16 @@ TEST_F(DownloadTaskTest, AFreshDownloadAsksForEverythingAndFinishesWithTheServed
                                                        [&](const auto&) { ++finished; });
     auto task = start(1);
     EXPECT_EQ(task->downloadState(), WWWDownloadStateDownloading);
+    // Progress counts what the file holds at that moment.
+    std::vector<std::pair<float, std::size_t>> progressAndFile;
+    auto observation = task->observeValueForKeyPath("progress", NSKeyValueObservingOptionNew, [&](const KeyValueChange&) {
+        progressAndFile.emplace_back(task->progress(), fileOf(1).size());
+    });
     runUntilIdle();
     NSNotificationCenter::defaultCenter()->removeObserver(this);
+    ASSERT_FALSE(progressAndFile.empty());
+    for (auto [progress, inFile] : progressAndFile)
+        EXPECT_EQ(static_cast<float>(inFile) / static_cast<float>(body.size()), progress) << inFile;
     EXPECT_FALSE(server.lastRequest().headers.value("Range"));
     EXPECT_TRUE(fileOf(1) == body);
     EXPECT_EQ(task->downloadState(), WWWDownloadStateFinished);
@@ -138,6 +148,27 @@ TEST_F(DownloadTaskTest, ACutConnectionPausesWithTheBytesSoFarAndResumeCompletes
 
     manager()->resume(task);
     runUntilIdle();
+    EXPECT_EQ(task->downloadState(), WWWDownloadStateFinished);
+    EXPECT_TRUE(fileOf(1) == body);
+}
+
+TEST_F(DownloadTaskTest, APauseAndResumeWhileBytesAreBeingWrittenAsksFromWhereTheFileEndsOnceTheyLand) {
+    // The first part through a stub: its bytes reach the file's writer in
+    // one main-queue step, and the pause and resume queued after it run
+    // before the writer does (main-queue blocks go first).
+    StubbedReply part = StubbedReply::bytes(body.substr(0, 100000), "video/mp4", 206);
+    part.headers.set("Content-Range", "bytes 0-99999/" + std::to_string(body.size()));
+    auto stubs = RequestStubs::shared();
+    stubs->stub(RequestStubs::urlStartsWith(server.url("/v/")), part);
+    stubs->stub(RequestStubs::pathIs("/qvapi/Statistics"), StubbedReply::json({{"errcode", 0}}));
+    auto task = start(1);
+    DispatchQueue::main()->async([&] {
+        stubs->removeAll();
+        manager()->pause(task);
+        manager()->resume(task);
+    });
+    runUntilIdle();
+    EXPECT_EQ(server.lastRequest().headers.value("Range"), "bytes=100000-");
     EXPECT_EQ(task->downloadState(), WWWDownloadStateFinished);
     EXPECT_TRUE(fileOf(1) == body);
 }
