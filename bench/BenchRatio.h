@@ -14,6 +14,9 @@
 //
 //   RATIO <tab> program <tab> figure <tab> wall ratio <tab> CPU ratio <tab> goal ("-": none)
 //
+// followed by <tab> CPU goal when the comparison has one: the wall time
+// holds the waits for a core on a busy machine, the CPU time only the work.
+//
 // A comparison that also wants instruction counts prints
 //
 //   INSTRUCTIONS <tab> program <tab> figure <tab> goal <tab> index
@@ -24,6 +27,11 @@
 // `valgrind --tool=callgrind` (every thread of the process), a side's
 // instructions are its run's less those of the run without work;
 // bench/run.sh does that.
+//
+// A figure a program measures on its own, against a goal or beside the
+// others, goes to the same table as a FIGURE line (printFigure below):
+//
+//   FIGURE <tab> program <tab> figure <tab> measure <tab> value <tab> goal ("-": none)
 //
 //   bench_X [--rounds=N] [--instructions=I:SIDE] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -54,6 +62,7 @@ struct Comparison {
     Side measured;
     Side baseline;
     double goal = 0;  // the highest acceptable median wall ratio; 0: none
+    double cpuGoal = 0;  // the highest acceptable median CPU ratio; 0: none
     // The highest acceptable instruction ratio (bench/run.sh); 0: `goal`.
     double instructionGoal = 0;
     int64_t iterations = 1;  // of each side per round
@@ -62,6 +71,12 @@ struct Comparison {
 
 void add(Comparison comparison);
 int runAll(int argc, char** argv, const std::string& program);
+// Whether this run only counts one side's instructions (--instructions=),
+// so a program skips its other figures.
+bool countsInstructions(int argc, char** argv);
+// A FIGURE line; a goal of 0 prints the figure unjudged.
+void printFigure(const std::string& program, const std::string& figure, const std::string& measure, double value,
+                 double goal);
 
 // ---------------------------------------------------------------------------
 
@@ -165,6 +180,19 @@ inline int runForInstructions(const std::string& program, const std::string& cho
 
 }  // namespace detail
 
+inline bool countsInstructions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--instructions=", 15) == 0) return true;
+    return false;
+}
+
+inline void printFigure(const std::string& program, const std::string& figure, const std::string& measure,
+                        double value, double goal) {
+    char goalText[32] = "-";
+    if (goal > 0) std::snprintf(goalText, sizeof goalText, "%.3f", goal);
+    std::printf("FIGURE\t%s\t%s\t%s\t%.3f\t%s\n", program.c_str(), figure.c_str(), measure.c_str(), value, goalText);
+}
+
 inline void add(Comparison comparison) {
     detail::registry().push_back(std::move(comparison));
 }
@@ -217,17 +245,21 @@ inline int runAll(int argc, char** argv, const std::string& program) {
         if (wallRatios.empty()) continue;  // filtered out
         double wall = median(wallRatios);
         double cpu = median(cpuRatios);
-        char range[32], goal[16];
+        char range[32], goal[16], cpuGoal[16] = "";
         std::snprintf(range, sizeof range, "%.2f (%.2f-%.2f)", wall, *std::min_element(wallRatios.begin(), wallRatios.end()),
                       *std::max_element(wallRatios.begin(), wallRatios.end()));
         if (comparison.goal > 0) std::snprintf(goal, sizeof goal, "%.2f", comparison.goal);
         else std::snprintf(goal, sizeof goal, "-");
-        std::printf("%-44s %12s %12s  %-22s %9.2f  %s%s%s\n", comparison.figure.c_str(),
+        if (comparison.cpuGoal > 0) std::snprintf(cpuGoal, sizeof cpuGoal, "%.2f", comparison.cpuGoal);
+        std::printf("%-44s %12s %12s  %-22s %9.2f  %s%s%s%s%s\n", comparison.figure.c_str(),
                     detail::duration(median(measuredWall)).c_str(),
                     detail::duration(median(baselineWall)).c_str(), range, cpu,
-                    comparison.goal > 0 ? "<= " : "", goal, failed ? "  (a run failed)" : "");
-        std::printf("RATIO\t%s\t%s\t%.3f\t%.3f\t%s\n", program.c_str(), comparison.figure.c_str(), wall, cpu,
+                    comparison.goal > 0 ? "<= " : "", goal, comparison.cpuGoal > 0 ? ", CPU <= " : "", cpuGoal,
+                    failed ? "  (a run failed)" : "");
+        std::printf("RATIO\t%s\t%s\t%.3f\t%.3f\t%s", program.c_str(), comparison.figure.c_str(), wall, cpu,
                     failed ? "failed" : goal);
+        if (comparison.cpuGoal > 0) std::printf("\t%s", failed ? "failed" : cpuGoal);
+        std::printf("\n");
         if (comparison.countInstructions) {
             auto index = std::find(counted.begin(), counted.end(), &comparison) - counted.begin();
             char instructionGoal[16];

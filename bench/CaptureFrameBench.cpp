@@ -4,11 +4,16 @@
 // conversion to the encoder's pictures and the writer at 1048576 bit/s and
 // 20 frames a second; the same path with the beauty filter behind the look,
 // and the beauty filter's kernel alone against its double reference (median
-// milliseconds, goal <= 4 ms; the largest difference, goal <= 1 level). Prints the median milliseconds per frame of the whole
-// path (goal <= 50 ms, the frame budget at 20 fps; target <= 15 ms) and of
-// each stage, then the writer's encoding as a multiple of a plain
-// libavcodec/libx264 loop encoding the same frames with the same settings
-// (BenchRatio.h; goal <= 1.1).
+// milliseconds, goal <= 4 ms; the largest difference, goal <= 1 level).
+// Prints the median milliseconds per frame of the whole path (goal <= 50
+// ms, the frame budget at 20 fps; target <= 15 ms, also with the beauty
+// filter) and of each stage, then the writer's encoding as a multiple of a
+// plain libavcodec/libx264 loop encoding the same frames with the same
+// settings (BenchRatio.h; goal <= 1.1).
+//
+// The kernel and the whole path are judged in bench/run.sh's table (FIGURE
+// lines) by their CPU time, which a busy machine does not stretch; their
+// wall time is printed beside it.
 //
 //   bench_CaptureFrameBench [--rounds=N]   (time per iteration = 40 frames)
 #include <benchmark/benchmark.h>
@@ -76,11 +81,22 @@ double millisecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double threadCPUMilliseconds() {
+double cpuMilliseconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
+
+double threadCPUMilliseconds() {
+    return cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// A frame's time: wall and the whole process's CPU (the writer's threads
+// included), in milliseconds.
+struct FrameTime {
+    double wall = 0;
+    double cpu = 0;
+};
 
 std::string scratchPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("quavel-capture-bench-" + name)).string();
@@ -121,13 +137,13 @@ Json recorderSettings() {
 
 // The whole path as the recorder wires it (with the beauty filter behind
 // the look when asked), drained frame by frame; the median milliseconds.
-double wholePath(bool beauty) {
+FrameTime wholePath(bool beauty) {
     std::string path = scratchPath("path.mov");
     auto camera = BenchSource::create();
     auto writer = MovieWriter::createWithMovieURLFileType(NSURL::fileURLWithPath(path), CGSizeMake(480, 480),
                                                           AVFileTypeQuickTimeMovie, recorderSettings());
     auto pathLook = ClassRegistry::createAs<FrameFilter>("Look01");
-    if (!pathLook) return 0;
+    if (!pathLook) return {};
     std::shared_ptr<FrameOutput> last = pathLook;
     camera->addTarget(pathLook);
     if (beauty) {
@@ -149,17 +165,19 @@ double wholePath(bool beauty) {
     pathBlend->addTarget(pathCrop);
     pathCrop->addTarget(writer);
     writer->startRecording();
-    std::vector<double> whole;
+    std::vector<double> wall, cpu;
     for (int i = 0; i < kFrames; ++i) {
-        whole.push_back(millisecondsOf([&] {
+        double cpuStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        wall.push_back(millisecondsOf([&] {
             camera->push(cameraFrames()[i], double(i) / kFramesPerSecond);
             NSRunLoop::mainRunLoop().runUntilIdle();
         }));
+        cpu.push_back(cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
     }
     writer->finishRecording();
     NSRunLoop::mainRunLoop().runUntilIdle();
     std::filesystem::remove(path);
-    return median(whole);
+    return {median(wall), median(cpu)};
 }
 
 // A picture as a face fills it: smooth shading with fine grain.
@@ -209,6 +227,10 @@ void printBeauty() {
                 median(fastCPUTimes));
     std::printf("  %-34s %7.2f ms\n", "double reference", median(referenceTimes));
     std::printf("  %-34s %7d      (goal <= 1 level)\n", "largest difference", largest);
+    const char* kernelFigure = "beauty filter kernel, 480 x 640, one core";
+    BenchRatio::printFigure("CaptureFrameBench", kernelFigure, "ms CPU", median(fastCPUTimes), 4);
+    BenchRatio::printFigure("CaptureFrameBench", kernelFigure, "ms wall", median(fastTimes), 0);
+    BenchRatio::printFigure("CaptureFrameBench", "beauty filter kernel / double reference", "levels apart", largest, 1);
 }
 
 void printStages() {
@@ -257,11 +279,18 @@ void printStages() {
     encoder->finish(nullptr);
     std::filesystem::remove(settings.path);
 
-    double plainPath = wholePath(false), beautyPath = wholePath(true);
+    FrameTime plainPath = wholePath(false), beautyPath = wholePath(true);
     std::printf("one recorded frame, 480 x 640 camera picture, one core (median of %d frames):\n", kFrames);
-    std::printf("  %-34s %7.2f ms  (goal <= 50 ms, target <= 15 ms)\n", "whole path", plainPath);
-    std::printf("  %-34s %7.2f ms  (goal <= 50 ms, target <= 15 ms)\n", "whole path, beauty on", beautyPath);
+    std::printf("  %-34s %7.2f ms  (CPU %.2f ms; goal <= 50 ms, target <= 15 ms)\n", "whole path", plainPath.wall,
+                plainPath.cpu);
+    std::printf("  %-34s %7.2f ms  (CPU %.2f ms; goal <= 50 ms, target <= 15 ms)\n", "whole path, beauty on",
+                beautyPath.wall, beautyPath.cpu);
     for (const auto& [stage, times] : stages) std::printf("  %-34s %7.2f ms\n", stage.c_str(), median(times));
+    for (auto [figure, time] : {std::pair{"recorded frame, whole path", plainPath},
+                                std::pair{"recorded frame, whole path, beauty on", beautyPath}}) {
+        BenchRatio::printFigure("CaptureFrameBench", figure, "ms CPU", time.cpu, 15);
+        BenchRatio::printFigure("CaptureFrameBench", figure, "ms wall", time.wall, 0);
+    }
 }
 
 // The writer as the recorder uses it, fed the cropped frames.

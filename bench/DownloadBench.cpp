@@ -6,7 +6,9 @@
 // alone. Each side removes its file at the end of its iteration.
 //
 // The table shows time ratios; the goal of at least 0.9 of libcurl's
-// throughput is a time ratio of at most 1/0.9.
+// throughput is a time ratio of at most 1/0.9, and the client's CPU time
+// (every thread) is judged too, at most 1.2 times libcurl's: on a busy
+// machine the wall ratio swings with the load, the CPU ratio holds.
 //
 //   bench_DownloadBench [--rounds=N]   (time per iteration = one 200 MiB download)
 #include <benchmark/benchmark.h>
@@ -114,7 +116,8 @@ int main(int argc, char** argv) {
     BenchRatio::add({.figure = "200 MiB download to a file, task / libcurl",
                      .measured = {.work = throughTheDownloadTask},
                      .baseline = {.work = throughPlainCurl},
-                     .goal = 1 / 0.9});
+                     .goal = 1 / 0.9,
+                     .cpuGoal = 1.2});
     const int status = BenchRatio::runAll(argc, argv, "DownloadBench");
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);

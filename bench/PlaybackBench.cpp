@@ -18,7 +18,10 @@
 //
 // Prints the ratios at the end (the medians with --benchmark_repetitions=N;
 // on a busy machine add --benchmark_enable_random_interleaving=true so both
-// sides meet the same load). Sound goes nowhere (SDL's dummy driver).
+// sides meet the same load), with RATIO and FIGURE lines for bench/run.sh's
+// table (BenchRatio.h): each ratio judged on wall time, the decoding speed
+// as the milliseconds a second of video takes (10x real time: at most 100),
+// the memory figures unjudged. Sound goes nowhere (SDL's dummy driver).
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
@@ -37,6 +40,7 @@
 #include "AVPlayer.h"
 #include "AVPlayerItem.h"
 #include "AVPlayerLayer.h"
+#include "BenchRatio.h"
 #include "FFmpeg.h"
 #include "KeyValueObserving.h"
 #include "MediaLimits.h"
@@ -314,27 +318,39 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto& ms = reporter.milliseconds;
-    auto figure = [&](const char* ours, const char* plain, const char* text, const char* goal) {
+    auto figure = [&](const char* ours, const char* plain, const char* text, double goal) {
         if (!ms.count(ours) || !ms.count(plain)) return;
-        std::printf("%s: ours %.2f ms, plain FFmpeg %.2f ms, ratio %.2fx (goal <= %s)\n", text, ms[ours], ms[plain],
+        std::printf("%s: ours %.2f ms, plain FFmpeg %.2f ms, ratio %.2fx (goal <= %.1fx)\n", text, ms[ours], ms[plain],
                     ms[ours] / ms[plain], goal);
         double oursCpu = reporter.counters[ours]["cpu_ms"], plainCpu = reporter.counters[plain]["cpu_ms"];
+        char cpuRatio[32] = "-";
         if (plainCpu > 0) {
             std::printf("  CPU time, all threads: ours %.2f ms, plain FFmpeg %.2f ms, ratio %.2fx\n", oursCpu, plainCpu,
                         oursCpu / plainCpu);
+            std::snprintf(cpuRatio, sizeof cpuRatio, "%.3f", oursCpu / plainCpu);
         }
+        std::printf("RATIO\tPlaybackBench\t%s\t%.3f\t%s\t%.2f\n", text, ms[ours] / ms[plain], cpuRatio, goal);
     };
-    figure("BM_ItemToFirstPicture", "BM_PlainFirstPicture", "item to first picture shown", "1.3x");
+    figure("BM_ItemToFirstPicture", "BM_PlainFirstPicture", "item to first picture shown", 1.3);
     figure("BM_PipelineDecodeAndConvert", "BM_PlainDecodeAndConvert",
-           "decode and convert 10 s of 720p, one decoder thread", "1.1x");
+           "decode and convert 10 s of 720p, one decoder thread", 1.1);
     if (ms.count("BM_PipelineDecodeAndConvert")) {
-        std::printf("decoding speed: %.1fx real time (goal >= 10x)\n",
-                    kThroughputSeconds * 1000 / ms["BM_PipelineDecodeAndConvert"]);
+        const double perSecond = ms["BM_PipelineDecodeAndConvert"] / kThroughputSeconds;
+        std::printf("decoding speed: %.1fx real time (goal >= 10x)\n", 1000 / perSecond);
+        BenchRatio::printFigure("PlaybackBench", "decoding 720p through the pipeline, per second of video",
+                                "ms", perSecond, 1000 / 10.0);
     }
-    std::printf("memory held while playing 720p with sound: %.1f MiB\n", memoryWhilePlaying(3));
-    std::printf("picture memory kept for the next video once it stopped: %.1f MiB\n", keptPictureMiB());
+    const double playing = memoryWhilePlaying(3);
+    std::printf("memory held while playing 720p with sound: %.1f MiB\n", playing);
+    BenchRatio::printFigure("PlaybackBench", "memory held while playing 720p with sound", "MiB", playing, 0);
+    const double keptStopped = keptPictureMiB();
+    std::printf("picture memory kept for the next video once it stopped: %.1f MiB\n", keptStopped);
+    BenchRatio::printFigure("PlaybackBench", "picture memory kept once the video stopped", "MiB", keptStopped, 0);
     NSRunLoop::mainRunLoop().runFor(PictureMemoryUse::kGraceSeconds + 0.5);
+    const double keptIdle = keptPictureMiB();
     std::printf("picture memory kept once no player lived for %.0f s: %.1f MiB\n", PictureMemoryUse::kGraceSeconds,
-                keptPictureMiB());
+                keptIdle);
+    BenchRatio::printFigure("PlaybackBench", "picture memory kept with no player for the grace time", "MiB", keptIdle,
+                            0);
     return 0;
 }

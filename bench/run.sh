@@ -6,7 +6,8 @@
 #
 # A program that compares (bench/BenchRatio.h) prints RATIO lines: the
 # median over interleaved rounds of the wall-time and CPU-time ratios (CPU
-# counts every thread). One that measures a figure of its own against a
+# counts every thread), with the wall ratio's goal and, when it has one, the
+# CPU ratio's. One that measures a figure of its own against a
 # goal prints FIGURE lines (program, figure, measure, value, goal); one whose
 # source says "bench/run.sh pins it" runs on one core. The scripts
 # bench/*.sh beside this one (figures of the running app) print FIGURE
@@ -78,10 +79,8 @@ for program in "$benchDir"/bench_*; do
   fi
   awk -F'\t' '$1 == "RATIO" {
     printf "%s\t%s\twall\t%s\t%s\n", $2, $3, $4, $6
-    printf "%s\t%s\tCPU\t%s\t-\n", $2, $3, $5
+    printf "%s\t%s\tCPU\t%s\t%s\n", $2, $3, $5, (NF >= 7 ? $7 : "-")
   }' "$log" >>"$rows"
-  # Figures printed beside the judged ratios (not judged themselves).
-  awk -F'\t' '$1 == "FIGURE" { printf "%s\t%s\t%s\t%s\t%s\n", $2, $3, $4, $5, $6 }' "$log" >>"$rows"
   [ "$instructions" = 1 ] || continue
   while IFS=$'\t' read -r _ bench figure goal index; do
     echo "counting instructions: $bench, $figure" >&2
