@@ -244,9 +244,10 @@ int main(int argc, char** argv) {
                      .measured = {.work = replyIntoRows},
                      .baseline = {.work = parseJsonOnly},
                      .goal = 1.5,
-                     .iterations = 200});
+                     .iterations = 200,
+                     .countInstructions = true});
     int status = BenchRatio::runAll(argc, argv, "FollowFeedBench");
-    scrollFigures();
+    if (!BenchRatio::countsInstructions(argc, argv)) scrollFigures();
     SingletonRegistry::reset();
     return status;
 }

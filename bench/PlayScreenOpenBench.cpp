@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
                      .measured = {.work = [&] { return opened.open(reply); }, .setUp = [&] { opened.close(); }},
                      .baseline = {.work = [&] { return rows.layOut(reply); }, .setUp = [&] { rows.clear(); }},
                      .goal = 2,
-                     .iterations = 10});
+                     .iterations = 10,
+                     .countInstructions = true});
     int status = BenchRatio::runAll(argc, argv, "PlayScreenOpenBench");
     opened.screen.reset();
     rows.cells.clear();

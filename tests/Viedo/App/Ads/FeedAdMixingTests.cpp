@@ -8,8 +8,10 @@
 #include "App/Ads/ZUVDbAdCloseInfo.h"
 #include "App/Ads/ZUVResult+Ads.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
+#include "DataCenter/DB/ZUVDatabaseManager.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "ImageCache.h"
+#include "SQLiteDatabase.h"
 #include "UIColor.h"
 #include "UIImage.h"
 #include "UsageAnalytics.h"
@@ -96,6 +98,30 @@ TEST_F(FeedAdMixingTest, ClosesArePerUserAndSignedOutClosesBelongToUserZero) {
     EXPECT_FALSE(lookup->isExistCloseAdinfoFromAdid(22));
     EXPECT_EQ(lookup->closedAmong({22, 21, 0, 21}), (std::unordered_set<uint64_t>{21}));
     EXPECT_TRUE(lookup->closedAmong({}).empty());
+}
+
+TEST_F(FeedAdMixingTest, AUsersClosesAreReadOnceAndThenAnsweredWithoutTheFile) {
+    ZUVDbAdCloseInfo::insertOrUpdateCloseAdinfo(41);
+    const Value::List videos = {video(5)};
+    auto mixed = [&] {
+        return names(getDataForAdinfoFromListSource(videos, kRankList, {ad(41, kRankList, 5), ad(42, kRankList, 5)}));
+    };
+    EXPECT_EQ(mixed(), (Names{"v5", "ad42"}));
+
+    // Another connection holds the file's exclusive lock, so a read of the
+    // table would fail and count nothing as closed.
+    auto other = SQLiteDatabase::create(ZUVDatabaseManager::currentManager()->writablePath());
+    ASSERT_TRUE(other && other->executeUpdate("BEGIN EXCLUSIVE"));
+    EXPECT_EQ(mixed(), (Names{"v5", "ad42"}));
+    ASSERT_TRUE(other->executeUpdate("COMMIT"));
+
+    // A close stored since counts at once; another user's are read afresh.
+    ZUVDbAdCloseInfo::insertOrUpdateCloseAdinfo(42);
+    ASSERT_TRUE(other->executeUpdate("BEGIN EXCLUSIVE"));
+    EXPECT_EQ(mixed(), (Names{"v5"}));
+    ASSERT_TRUE(other->executeUpdate("COMMIT"));
+    signInAs(9);
+    EXPECT_EQ(mixed(), (Names{"v5", "ad41"}));
 }
 
 TEST_F(FeedAdMixingTest, RowsCanBeMixedOffTheMainThread) {
