@@ -58,6 +58,17 @@ double pixelScale(const CGAffineTransform& toDevice) {
 // Beyond any screen: a clip that clips nothing.
 constexpr CGRect kNoClip{{-1e9, -1e9}, {2e9, 2e9}};
 
+// Grows `sides` (the bands above, below, left and right of `hole`) by the
+// pixels of `area` that lie there.
+void growBandsAroundHole(PixelRect area, PixelRect hole, PixelRect (&sides)[4]) {
+    if (hole.contains(area)) return;
+    const int top = std::clamp(hole.y0, area.y0, area.y1), bottom = std::clamp(hole.y1, area.y0, area.y1);
+    sides[0] = sides[0].united({area.x0, area.y0, area.x1, top});
+    sides[1] = sides[1].united({area.x0, bottom, area.x1, area.y1});
+    sides[2] = sides[2].united({area.x0, top, std::min(area.x1, hole.x0), bottom});
+    sides[3] = sides[3].united({std::max(area.x0, hole.x1), top, area.x1, bottom});
+}
+
 }  // namespace
 
 void LayerDamageTracker::reset() {
@@ -139,7 +150,7 @@ bool LayerDamageTracker::hidesWhatLiesBeneath(CALayer& shown, const Context& con
 }
 
 bool LayerDamageTracker::paintsItsAreaWhole(CALayer& shown, const Context& context) {
-    return hidesWhatLiesBeneath(shown, context) && shown.masksToBounds() && !shown.contents() &&
+    return hidesWhatLiesBeneath(shown, context) && !shown.contents() &&
            !shown.hasVisibleShadow() && !(shown.borderWidth() > 0 && isVisibleColor(shown.borderColor()));
 }
 
@@ -207,18 +218,22 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     else if (keepStill(*model, stored, context)) return;
     if (model->hasAnimations()) animating_ = true;
     const CGAffineTransform& toDevice = context.toDevice;
-    // Where a scroll layer's content may show: within its bounds when it
-    // clips, else anywhere its clip lets through.
+    // Where a scroll layer's drawn pixels may move: its bounds when it
+    // paints them whole or clips its content to them, else anywhere its
+    // clip lets its content show. Content that an opaque scroll layer
+    // carries beyond its bounds (it does not clip) is painted again.
     PixelRect moveArea;
     bool mover = false;
     bool readsBeneath = false;
+    bool carriesBeyond = false;
     if (shown.scrollsContent()) {
-        CGRect shows = shown.masksToBounds()
+        mover = paintsItsAreaWhole(shown, context);
+        readsBeneath = !mover;
+        carriesBeyond = mover && !shown.masksToBounds();
+        CGRect shows = mover || shown.masksToBounds()
                            ? CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), toDevice), context.clip)
                            : context.clip;
         moveArea = PixelRect::inside(shows).intersection(screen_);
-        mover = paintsItsAreaWhole(shown, context);
-        readsBeneath = !mover;
         if (!mover) mover = liesOverPlainColour(shown, context, moveArea);
     }
 
@@ -319,6 +334,7 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
         }
     }
     visit.moving = context.moving || visit.move >= 0;
+    visit.carriesBeyond = carriesBeyond;
     std::size_t index = visits_.size();
     visits_.push_back(std::move(visit));
     bool contained = !model->hasAnimations() && !shown.mask() && !readsBeneath;
@@ -395,6 +411,7 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
         kept.move = -1;
         kept.moving = kept.context.moving;
         kept.redrawn = PixelRect{};
+        kept.oldArea = kept.record.area;  // where the last update saw it
         if (moved) {
             const bool recut = mayRecut && cutOnlyByItsSubtreesClip(kept, last.context);
             const double x = context.contentOrigin.x - last.context.contentOrigin.x;
@@ -420,7 +437,6 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
             kept.stored->area = record.area;
             kept.stored->effect = record.effect;
         }
-        kept.oldArea = kept.record.area;
         kept.record.pass = pass_;
         kept.record.visit = i;
         stamp(*kept.stored);
@@ -572,7 +588,8 @@ void LayerDamageTracker::addChanges(Frame& frame) {
     // it. Pixels of layers that left count as beneath everything.
     PixelRegion beneath = frame.damage;
     std::vector<const Visit*> keptBlurs;
-    for (const auto& visit : visits_) {
+    for (std::size_t index = 0; index < visits_.size(); ++index) {
+        const Visit& visit = visits_[index];
         const Record& record = visit.record;
         if (visit.changed) {
             frame.damage.add(record.area);
@@ -587,7 +604,10 @@ void LayerDamageTracker::addChanges(Frame& frame) {
             beneath.add(visit.redrawn);
         }
         // Whatever lies above moved content sees its backdrop changed.
-        if (visit.move >= 0) beneath.add(record.area);
+        if (visit.move >= 0) {
+            beneath.add(record.area);
+            if (visit.carriesBeyond) addContentBeyondMove(index, frame.damage, beneath);
+        }
         if (record.backdrop) {
             if (visit.changed || beneath.intersects(record.effect)) {
                 frame.staleBackdrops.push_back(visit.id);
@@ -612,6 +632,34 @@ void LayerDamageTracker::addChanges(Frame& frame) {
             blur = nullptr;
             grew = true;
         }
+    }
+}
+
+void LayerDamageTracker::addContentBeyondMove(std::size_t index, PixelRegion& damage, PixelRegion& beneath) const {
+    // Beyond the moved rectangle nothing carried the content's pixels, so
+    // they are painted again there, where they were and where they are; a
+    // band on each side, whatever the number of layers. The content moved
+    // as one: where the clip cut a layer's pixels, they were where they are
+    // now less the move, else where the last update saw them.
+    const Visit& scroller = visits_[index];
+    const auto which = static_cast<std::size_t>(scroller.move);
+    const Move& move = moves_[which];
+    const PixelRect& hole = movedAreas_[which];
+    PixelRect sides[4];
+    for (std::size_t i = index + 1; i < scroller.end; ++i) {
+        const Visit& visit = visits_[i];
+        growBandsAroundHole(visit.oldArea, hole, sides);
+        for (const PixelRect& now : {visit.record.area, visit.record.effect}) {
+            if (now.isEmpty()) continue;
+            growBandsAroundHole(now, hole, sides);
+            growBandsAroundHole(now.translated(-move.dx, -move.dy), hole, sides);
+        }
+    }
+    for (const PixelRect& side : sides) {
+        const PixelRect shown = side.intersection(screen_);
+        if (shown.isEmpty()) continue;
+        damage.add(shown);
+        beneath.add(shown);
     }
 }
 

@@ -12,7 +12,10 @@
 // rectangle, not inside a faded, masked or round-clipped ancestor), moves
 // the pixels already drawn there instead: the frame paints only the strip
 // the move uncovers, what changed, and the layers above the scroll layer
-// over its area (their pixels moved along with the content). So does a
+// over its area (their pixels moved along with the content). One that does
+// not clip moves the pixels of its bounds, and its content beyond them (a
+// list's rows running on under the bars past its ends, the pages beside a
+// pager's) is painted again where it was and where it is. So does a
 // scroll layer that paints nothing itself (a see-through list, a carousel
 // whose pages show beyond its bounds) where all that lies beneath the area
 // its content may show in (its bounds when it clips, else its clip) is one
@@ -159,6 +162,9 @@ private:
         Record* stored = nullptr;      // its entry in records_ (assigned as a Record only)
         ChildOrder* order = nullptr;   // its sublayers' order, if it has any
         bool moving = false;  // its pixels move with scrolled content this frame
+        // A scroll layer whose content may show beyond the pixels it moves
+        // (an opaque one that does not clip).
+        bool carriesBeyond = false;
         // Changed only in part of its own drawing (setNeedsDisplayInRect):
         // the pixels to paint again instead of its whole area.
         PixelRect redrawn;
@@ -224,12 +230,18 @@ private:
     // Whether the layer's background hides what lies beneath it.
     static bool hidesWhatLiesBeneath(CALayer& shown, const Context& context);
     // Whether a scroll layer paints its whole visible area itself, so that
-    // its drawn pixels may move with its content.
+    // the drawn pixels of its bounds may move with its content (clipped to
+    // them or not).
     static bool paintsItsAreaWhole(CALayer& shown, const Context& context);
     // Whether a scroll layer that paints nothing itself lies, across all of
     // `area`, right over one layer of a plain opaque colour (so far in this
     // update: everything painted before it).
     bool liesOverPlainColour(CALayer& shown, const Context& context, PixelRect area) const;
+    // Damages, for the scroll layer visited `index`th whose content moved
+    // and may show beyond its bounds, the pixels of that content outside
+    // the moved rectangle, where they were and where they are; whatever
+    // lies above them sees its backdrop changed there.
+    void addContentBeyondMove(std::size_t index, PixelRegion& damage, PixelRegion& beneath) const;
     // Damages `old` (pixels as the last frame left them) where the moves
     // took them.
     void addMoved(PixelRegion& damage, PixelRect old) const;

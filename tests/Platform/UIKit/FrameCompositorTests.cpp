@@ -144,6 +144,67 @@ protected:
         return label->layer()->backingStoreBytes() > 0;
     }
 
+    // Any run of changes to `views`, the rows and their parts, and of
+    // scrolls of `scrollers` (jumps and a finger's steps, along the longer
+    // side of their content), drawn frame by frame, gives the bytes a fresh
+    // frame gives: what frames keep from the last one is never stale.
+    void changeAtRandom(std::vector<UIViewPtr> views, const std::vector<std::shared_ptr<UIScrollView>>& scrollers) {
+        std::mt19937 random(20261216);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        for (const auto& row : rows) {
+            views.push_back(row);
+            for (const auto& part : row->subviews()) views.push_back(part);
+        }
+        auto scrollBy = [&](double distance) {
+            const auto& scroller = scrollers[pick(scrollers.size())];
+            CGPoint offset = scroller->contentOffset();
+            const bool across = scroller->contentSize().width > scroller->bounds().size.width;
+            (across ? offset.x : offset.y) += distance;
+            scroller->setContentOffset(offset);
+        };
+        const std::vector<UIColorPtr> colours = {UIColor::redColor(), UIColor::whiteColor(), UIColor::yellowColor(),
+                                                 UIColor::colorWithWhite(0.3, 0.5), nullptr};
+        const std::vector<std::function<void(const UIViewPtr&)>> changes = {
+            [&](const UIViewPtr& view) { view->setBackgroundColor(colours[pick(colours.size())]); },
+            [&](const UIViewPtr& view) {
+                CGRect frame = view->frame();
+                double dx = (static_cast<double>(pick(9)) - 4) * 0.75, dy = (static_cast<double>(pick(9)) - 4) * 0.5;
+                view->setFrame(CGRectOffset(frame, dx, dy));
+            },
+            [&](const UIViewPtr& view) { view->setHidden(!view->isHidden()); },
+            [&](const UIViewPtr& view) { view->setAlpha(view->alpha() < 1 ? 1 : 0.6); },
+            [&](const UIViewPtr& view) {
+                if (auto parent = view->superview()) parent->bringSubviewToFront(view);
+            },
+            [&](const UIViewPtr& view) {
+                if (auto parent = view->superview()) parent->sendSubviewToBack(view);
+            },
+            [&](const UIViewPtr& view) {
+                if (auto label = std::dynamic_pointer_cast<UILabel>(view)) label->setText("step " + std::to_string(pick(100)));
+            },
+            [&](const UIViewPtr&) {
+                const auto& scroller = scrollers[pick(scrollers.size())];
+                const double to = static_cast<double>(pick(240)) * 0.5;
+                const bool across = scroller->contentSize().width > scroller->bounds().size.width;
+                scroller->setContentOffset(across ? CGPointMake(to, 0) : CGPointMake(0, to));
+            },
+            [&](const UIViewPtr&) { scrollBy(pick(2) ? 7.3 : -7.4); },
+            [&](const UIViewPtr& view) { UIView::animateWithDuration(0.2, [view] { view->setAlpha(view->alpha() < 1 ? 1 : 0.4); }); },
+        };
+        for (int step = 0; step < 120; ++step) {
+            for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) changes[pick(changes.size())](views[pick(views.size())]);
+            root->layoutIfNeeded();
+            advance(0.05);
+            frame();
+            ASSERT_TRUE(matchesAFreshFrame()) << "step " << step;
+            if (pick(4) == 0) {
+                // Nothing changed in between.
+                frame();
+                ASSERT_TRUE(matchesAFreshFrame()) << "step " << step << ", drawn again";
+            }
+        }
+    }
+
     static constexpr int kWidth = 240, kHeight = 400;
     FrameCompositor compositor;
     UIViewPtr root, list, card;
@@ -550,51 +611,8 @@ protected:
     std::shared_ptr<UIScrollView> scroller;
 };
 
-// Any run of changes, drawn frame by frame, gives the bytes a fresh frame
-// gives: what frames keep from the last one is never stale.
 TEST_F(ScrollingFrameTest, RandomChangesDrawAsFreshFramesDo) {
-    std::mt19937 random(20261216);
-    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    std::vector<UIViewPtr> views = {list, card, title, bar, barLabel, scroller};
-    for (const auto& row : rows) {
-        views.push_back(row);
-        for (const auto& part : row->subviews()) views.push_back(part);
-    }
-    const std::vector<UIColorPtr> colours = {UIColor::redColor(), UIColor::whiteColor(), UIColor::yellowColor(),
-                                             UIColor::colorWithWhite(0.3, 0.5), nullptr};
-    const std::vector<std::function<void(const UIViewPtr&)>> changes = {
-        [&](const UIViewPtr& view) { view->setBackgroundColor(colours[pick(colours.size())]); },
-        [&](const UIViewPtr& view) {
-            CGRect frame = view->frame();
-            double dx = (static_cast<double>(pick(9)) - 4) * 0.75, dy = (static_cast<double>(pick(9)) - 4) * 0.5;
-            view->setFrame(CGRectOffset(frame, dx, dy));
-        },
-        [&](const UIViewPtr& view) { view->setHidden(!view->isHidden()); },
-        [&](const UIViewPtr& view) { view->setAlpha(view->alpha() < 1 ? 1 : 0.6); },
-        [&](const UIViewPtr& view) {
-            if (auto parent = view->superview()) parent->bringSubviewToFront(view);
-        },
-        [&](const UIViewPtr& view) {
-            if (auto parent = view->superview()) parent->sendSubviewToBack(view);
-        },
-        [&](const UIViewPtr& view) {
-            if (auto label = std::dynamic_pointer_cast<UILabel>(view)) label->setText("step " + std::to_string(pick(100)));
-        },
-        [&](const UIViewPtr&) { scroller->setContentOffset(CGPointMake(0, static_cast<double>(pick(240)) * 0.5)); },
-        [&](const UIViewPtr& view) { UIView::animateWithDuration(0.2, [view] { view->setAlpha(view->alpha() < 1 ? 1 : 0.4); }); },
-    };
-    for (int step = 0; step < 120; ++step) {
-        for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) changes[pick(changes.size())](views[pick(views.size())]);
-        root->layoutIfNeeded();
-        advance(0.05);
-        frame();
-        ASSERT_TRUE(matchesAFreshFrame()) << "step " << step;
-        if (pick(4) == 0) {
-            // Nothing changed in between.
-            frame();
-            ASSERT_TRUE(matchesAFreshFrame()) << "step " << step << ", drawn again";
-        }
-    }
+    changeAtRandom({list, card, title, bar, barLabel, scroller}, {scroller});
 }
 
 // Rows clear of the list's edges are carried from frame to frame as the
@@ -931,6 +949,94 @@ TEST_F(SeeThroughScrollingTest, WhatIsNotOnePlainColourBeneathIsPaintedAgainInst
         auto step = scrollTo(9.5);
         EXPECT_EQ(step.movedPixels, 0) << variant.name;
         EXPECT_TRUE(matchesAFreshFrame()) << variant.name;
+    }
+}
+
+// A list as the app's tabs show one: a page of a horizontal pager between
+// a frosted top bar and the frosted tab bar. The pager and the list paint
+// their backgrounds opaquely and neither clips, so rows scrolled past the
+// list's ends show on under the bars; the pager's other pages lie beside.
+class PagedListFrameTest : public FrameCompositorTest {
+protected:
+    static constexpr double kTop = 32;
+
+    void SetUp() override {
+        FrameCompositorTest::SetUp();
+        for (const UIViewPtr& view : std::vector<UIViewPtr>{list, card, title}) view->removeFromSuperview();
+        root->setBackgroundColor(UIColor::colorWithWhite(0.15, 1));
+        pager = UIScrollView::create(CGRectMake(0, kTop, 120, 200 - kTop));
+        pager->setClipsToBounds(false);
+        pager->setBackgroundColor(UIColor::colorWithWhite(0.9, 1));
+        pager->setContentSize(CGSizeMake(3 * 120, 200 - kTop));
+        pagedList = UIScrollView::create(CGRectMake(0, 0, 120, 170 - kTop));  // ends at the tab bar
+        pagedList->setClipsToBounds(false);
+        pagedList->setBackgroundColor(UIColor::whiteColor());
+        pagedList->setContentSize(CGSizeMake(120, 8 * 40));
+        for (const auto& row : rows) pagedList->addSubview(row);
+        for (int page = 0; page < 3; ++page) {
+            auto holder = UIView::create(CGRectMake(page * 120, 0, 120, 200 - kTop));
+            holder->addSubview(page == 0 ? pagedList : solid(CGRectMake(10, 10 + page * 20, 100, 40), UIColor::redColor()));
+            pager->addSubview(holder);
+        }
+        root->insertSubviewBelowSubview(pager, bar);
+        topBar = UIVisualEffectView::create(UIBlurEffect::effectWithStyle(UIBlurEffectStyleDark));
+        topBar->setFrame(CGRectMake(0, 0, 120, kTop));
+        root->addSubview(topBar);
+        root->layoutIfNeeded();
+        compositor.setSize(kWidth, kHeight);
+        frame();
+    }
+    FrameCompositor::Frame scroll(const std::shared_ptr<UIScrollView>& scroller, CGPoint offset) {
+        scroller->setContentOffset(offset);
+        root->layoutIfNeeded();
+        return frame();
+    }
+    // Pixels painted beside the two bars.
+    long paintedBesideTheBars(const FrameCompositor::Frame& step) const {
+        long painted = 0;
+        for (const auto& rect : step.painted.rects()) {
+            painted += rect.area();
+            for (const auto& barView : {topBar, bar})
+                painted -= rect.intersection(PixelRect::enclosing(CGRectApplyAffineTransform(
+                                                 barView->frame(), CGAffineTransformMakeScale(kScale, kScale))))
+                               .area();
+        }
+        return painted;
+    }
+    std::shared_ptr<UIScrollView> pager, pagedList;
+    std::shared_ptr<UIVisualEffectView> topBar;
+};
+
+// A finger's steps move the list's pixels; a frame paints the rows the
+// step reveals and the bars the rows run under, and the still pager
+// around the list nothing.
+TEST_F(PagedListFrameTest, AListInAPagerMovesItsPixelsAndPaintsOnlyTheRevealedRows) {
+    const double listHeight = pagedList->bounds().size.height;
+    double y = 0;
+    for (double step : {7.3, 7.2, 7.4, 7.3, -7.3, -7.4}) {
+        y += step;
+        auto frame = scroll(pagedList, CGPointMake(0, y));
+        ASSERT_TRUE(matchesAFreshFrame()) << y;
+        EXPECT_GT(frame.movedPixels, 0) << y;
+        // The revealed rows, a pixel more for the rounding of each end.
+        const long revealed = static_cast<long>(std::ceil(std::fabs(step) * kScale) + 2) * kWidth;
+        EXPECT_LE(paintedBesideTheBars(frame), revealed) << y;
+        EXPECT_LT(revealed, static_cast<long>(0.15 * listHeight * kScale * kWidth));
+    }
+    EXPECT_TRUE(frame().painted.isEmpty()) << "still";
+}
+
+TEST_F(PagedListFrameTest, RandomChangesDrawAsFreshFramesDo) {
+    changeAtRandom({pager, pagedList, pagedList->superview(), topBar, bar, barLabel}, {pager, pagedList});
+}
+
+// The pager's own turn moves its pixels too, the list's carried along.
+TEST_F(PagedListFrameTest, APagerTurnedByAFingerMovesItsPixels) {
+    scroll(pagedList, CGPointMake(0, 21.9));
+    for (double x : {7.3, 14.6, 60.2, 52.9, 120.0}) {
+        auto frame = scroll(pager, CGPointMake(x, 0));
+        ASSERT_TRUE(matchesAFreshFrame()) << x;
+        EXPECT_GT(frame.movedPixels, 0) << x;
     }
 }
 
