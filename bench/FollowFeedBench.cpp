@@ -4,16 +4,16 @@
 //     list's rows (the reply's transform with its blacklist, the ads placed
 //     among the videos), beside nlohmann::json's parse of the same bytes
 //     alone; goal <= 1.5 x
-//   the feed's real page with 200 rows scrolled 10 points a frame at 2
-//     pixels a point through the frame compositor, with the app's text
-//     engine (Pango): the main thread's CPU time of the frames that bring a
-//     new row into view (rows laid out and drawn), median and 90th
-//     percentile; goal 4 ms, printed beside the raw drawing of such a row
-//     (its texts laid out and drawn, its cover scaled) and a frame's copy
+//   the follow tab's dynamics as the app shows them to the signed-in
+//     development account (the app itself against the local server,
+//     bench/AppOnLocalServer.h), read down and back by finger strokes of
+//     7.2 to 7.4 points a frame and by drags let go into flings, at 2
+//     pixels a point with the app's text engine (Pango): the main thread's
+//     CPU time per frame, median and 90th percentile (goals 2 ms and
+//     4 ms), the share of the screen a frame paints and the pixels it moves
 //
 //   bench_FollowFeedBench [--rounds=N]
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVResult+Ads.h"
 #include "App/ViedoRegistration.h"
+#include "AppOnLocalServer.h"
 #include "BenchRatio.h"
 #include "CGContext.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -51,8 +52,6 @@ namespace {
 constexpr double kScale = 2;
 constexpr int kWidth = 750, kHeight = 1334;
 constexpr int kReplyVideos = 20;
-constexpr int kFeedRows = 200;
-constexpr double kStep = 10;
 
 Json video(int64_t vid) {
     return {{"vid", vid},
@@ -123,112 +122,18 @@ bool parseJsonOnly() {
     return parsed.is_object();
 }
 
-// The dynamics page with 200 rows, composited as the window does.
-struct FeedScreen {
-    std::shared_ptr<ZUVDynamicController> page = ZUVDynamicController::create();
-    FrameCompositor compositor;
-
-    FeedScreen() {
-        page->view()->setFrame(CGRectMake(0, 0, 375, 667));
-        page->modelController()->arrayItems = rowsOf(reply(kFeedRows).dump());
-        page->tableView()->reloadData();
-        compositor.setSize(kWidth, kHeight);
-        frame();
-    }
-    void frame() {
-        page->view()->layoutIfNeeded();
-        compositor.composite({{page->view()->layer(), CGPointZero}}, kScale);
-    }
-    int64_t lastRow() {
-        int64_t last = -1;
-        for (const auto& path : page->tableView()->indexPathsForVisibleRows()) last = std::max(last, path.row);
-        return last;
-    }
-};
-
-// The frames of one drag down the whole feed that bring a new row into view.
-std::vector<double> newRowFrames(FeedScreen& screen) {
-    std::vector<double> frames;
-    auto table = screen.page->tableView();
-    table->setContentOffset(CGPointZero);
-    screen.frame();
-    int64_t row = screen.lastRow();
-    const double end = table->contentSize().height - table->bounds().size.height;
-    for (double y = kStep; y < end; y += kStep) {
-        const double start = threadCpuMs();
-        table->setContentOffset(CGPointMake(0, y));
-        screen.frame();
-        const double spent = threadCpuMs() - start;
-        const int64_t now = screen.lastRow();
-        if (now > row) frames.push_back(spent);
-        row = now;
-    }
-    return frames;
-}
-
-// A row coming into view drawn from scratch: its texts laid out and drawn,
-// its cover scaled onto its 750 x 1334 pixels' share, and one frame copied.
-double rawRowMs(const RecommendFeed::Pictures& pictures) {
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(frame);
-    std::vector<std::uint8_t> moved(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    std::vector<double> times;
-    for (int i = 0; i < 300; ++i) {
-        const double start = threadCpuMs();
-        const std::string n = std::to_string(i);
-        drawTextRaw(cr, "关注的人" + n, 14, CGRectMake(48, 10, 200, 17), kScale);
-        drawTextRaw(cr, "12分钟前", 11, CGRectMake(48, 27, 200, 14), kScale);
-        drawTextRaw(cr, "傍晚的海边，风很大，浪也很大。带上朋友一起去看日落吧 第" + n + "条", 15,
-                    CGRectMake(10, 480, 355, 21), kScale);
-        drawTextRaw(cr, "128  1024  12", 13, CGRectMake(10, 520, 355, 16), kScale);
-        const auto& cover = pictures.covers[static_cast<std::size_t>(i) % pictures.covers.size()];
-        cairo_save(cr);
-        cairo_rectangle(cr, 0, 110, 750, 422);
-        cairo_clip(cr);
-        cairo_translate(cr, 0, 110);
-        cairo_scale(cr, 750.0 / 360, 422.0 / 640);
-        cairo_set_source_surface(cr, cover->cgImage()->surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_flush(frame);
-        std::memcpy(moved.data(), cairo_image_surface_get_data(frame), moved.size());
-        benchmark::DoNotOptimize(moved.data());
-        times.push_back(threadCpuMs() - start);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(frame);
-    return median(times);
-}
-
-void printFigure(const char* figure, const char* measure, double value, double goal, double raw) {
-    char goalText[32] = "-";
-    if (goal > 0) std::snprintf(goalText, sizeof goalText, "%.3f", goal);
-    std::printf("%-52s %-10s %8.3f   goal %s   raw row %.3f ms (x %.1f)\n", figure, measure, value, goalText, raw,
-                raw > 0 ? value / raw : 0.0);
-    std::printf("FIGURE\tFollowFeedBench\t%s\t%s\t%.3f\t%s\n", figure, measure, value, goalText);
-}
-
-void scrollFigures() {
-    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
-    RecommendFeed::Pictures pictures;
-    pictures.warm();
-    FeedScreen screen;
-    newRowFrames(screen);  // warm: every kind of row made, pictures resampled once
-    std::vector<double> frames;
-    for (int pass = 0; pass < 3; ++pass) {
-        auto more = newRowFrames(screen);
-        frames.insert(frames.end(), more.begin(), more.end());
-    }
-    const double raw = rawRowMs(pictures);
-    std::printf("%zu frames brought a new row into view\n", frames.size());
-    printFigure("feed of 200 rows scrolled 10 pt/frame, new-row frames", "median ms", median(frames), 4, raw);
-    printFigure("feed of 200 rows scrolled 10 pt/frame, new-row frames", "p90 ms", percentile(frames, 0.9), 4, raw);
+// The follow tab's dynamics as the signed-in development account sees it.
+void followFigures(AppOnLocalServer::App& app) {
+    app.signIn();
+    app.tapTab(1);
+    app.shot("follow-dynamics");
+    AppOnLocalServer::printReading(app, "FollowFeedBench", "关注 动态");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    AppOnLocalServer::LocalServer server;  // before this process starts a thread
     ProcessMemory::keepFreedMemory();  // as the app does
     Sandbox::setHome(Sandbox::makeTemporaryHome());
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
@@ -247,7 +152,10 @@ int main(int argc, char** argv) {
                      .iterations = 200,
                      .countInstructions = true});
     int status = BenchRatio::runAll(argc, argv, "FollowFeedBench");
-    if (!BenchRatio::countsInstructions(argc, argv)) scrollFigures();
-    SingletonRegistry::reset();
+    if (!BenchRatio::countsInstructions(argc, argv)) {
+        NSRunLoop::mainRunLoop().bindToCurrentThread();
+        TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
+        AppOnLocalServer::withApp(server.port(), followFigures);
+    }    SingletonRegistry::reset();
     return status;
 }

@@ -1,22 +1,27 @@
-// Frames of the home feed as a person makes them, at 2 pixels a point on
+// Frames of the home tab as a person makes them, at 2 pixels a point on
 // one core (bench/run.sh pins it), with the app's text engine (Pango): the
-// recommend page's real cells in their collection, under a frosted top bar
-// and the frosted tab bar, drawn through the frame compositor. Each figure
-// is the main thread's CPU time per frame (the scroll or picture, layout of
-// what comes into view, and the frame composited):
+// app itself against the local server (bench/AppOnLocalServer.h), its home
+// tab's pager under the frosted bars, composited as the window composites
+// it. Each scroll figure is the main thread's CPU time per frame (the
+// finger's move, layout of what comes into view, and the frame composited),
+// median and 90th percentile (goals 2 ms and 4 ms), beside the share of
+// the screen a frame paints and the pixels it moves:
 //
-//   drag scroll, about 7.3 points a frame (a finger's fractional steps): the
-//     median and 90th percentile of the frames that bring a new row of
-//     cards into view; goals 2 ms and 4 ms
-//   the same by whole device pixels (10 points a frame), for comparison
-//   a 1280 x 720 H.264 video playing in a 375 x 211 layer over the feed,
-//     per picture shown (the player's refresh and the frame); goal 2 ms
+//   the recommend page (精选) left alone at its top for 20 s while its
+//     carousel turns by itself: the main thread's CPU time as a share of a
+//     core (goal 0.5 %), the slowest frame that drew, and the pixels a
+//     drawn frame paints and moves
+//   the recommend page (精选) and a category page, each read down and back
+//     up by finger strokes of 7.2 to 7.4 points a frame, and by quick
+//     drags let go into flings
+//   a 1280 x 720 H.264 video playing in a 375 x 211 layer over a feed, per
+//     picture shown (the player's refresh and the frame); goal 2 ms
 //
 // Prints a FIGURE line per figure for bench/run.sh:
 //
 //   FIGURE <tab> program <tab> figure <tab> measure <tab> value <tab> goal
 //
-//   bench_HomeFeedFramesBench [--passes=N] [--drag-only | --video-only]
+//   bench_HomeFeedFramesBench [--drag-only | --video-only | --idle-only]
 #include <stdlib.h>
 
 #include <algorithm>
@@ -29,6 +34,7 @@
 #include <vector>
 
 #include "AVPlayer.h"
+#include "AppOnLocalServer.h"
 #include "AVPlayerItem.h"
 #include "AVPlayerLayer.h"
 #include "BuildPaths.h"
@@ -83,43 +89,50 @@ struct HomeScreen {
         root->layoutIfNeeded();
         compositor.composite({{root->layer(), CGPointZero}}, kScale);
     }
-    // The lowest row of cards in view.
-    int64_t lastRow() {
-        int64_t last = -1;
-        for (const auto& path : collection->indexPathsForVisibleItems())
-            if (path.section == 2) last = std::max(last, path.item() / 2);
-        return last;
-    }
 };
 
-struct DragFigures {
-    std::vector<double> rowFrames, otherFrames;
-};
+// Only the idle figures of the home tab (--idle-only).
+bool idleOnly = false;
 
-// Drags down the whole list `passes` times in steps of about `step` points
-// (a finger's steps vary a little, so its places keep new fractions of a
-// pixel; whole-pixel steps do not vary), each frame timed; the jump back to
-// the top between passes is not.
-DragFigures drag(HomeScreen& screen, double step, int passes) {
-    DragFigures figures;
-    double end = screen.collection->contentSize().height + kTabBar - 667;
-    bool whole = std::fmod(step * kScale, 1.0) == 0;
-    for (int pass = 0; pass < passes; ++pass) {
-        screen.collection->setContentOffset(CGPointMake(0, -kTopBar));
-        screen.frame();
-        int64_t row = screen.lastRow();
-        int frame = 0;
-        for (double y = -kTopBar + step; y < end; y += whole ? step : step + 0.037 * (frame % 7 - 3), ++frame) {
-            double start = threadCpuMs();
-            screen.collection->setContentOffset(CGPointMake(0, y));
-            screen.frame();
-            double spent = threadCpuMs() - start;
-            int64_t now = screen.lastRow();
-            (now > row ? figures.rowFrames : figures.otherFrames).push_back(spent);
-            row = now;
-        }
+// The recommend page left alone at its top for `seconds` at the display's
+// pace: the carousel turns its pages by itself. The main thread's CPU time
+// over that time as a share of a core (goal 0.5 %), and the frames that
+// drew: their CPU time and the pixels they painted and moved.
+void idleFigures(AppOnLocalServer::App& app, double seconds = 20) {
+    auto& windows = app.screen();
+    windows.paced = true;
+    PageFrames::ScrollFigures drawn;
+    double cpuMs = 0;
+    for (double t = 0; t < seconds; t += PageFrames::kDisplayFrame) {
+        const PageFrames::Frame made = PageFrames::frameAfter(windows, [] {});
+        cpuMs += made.cpuMs;
+        if (!made.still()) drawn.add(made);
     }
-    return figures;
+    const char* figure = "home 精选 idle, the carousel turning";
+    std::printf("%s: %zu frames drew in %.0f s\n", figure, drawn.cpuMs.size(), seconds);
+    PageFrames::printMeasure("HomeFeedFramesBench", figure, "% of a core", cpuMs / (seconds * 1000) * 100, 0.5);
+    PageFrames::printMeasure("HomeFeedFramesBench", figure, "drawn max ms", percentile(drawn.cpuMs, 1), 0);
+    PageFrames::printMeasure("HomeFeedFramesBench", figure, "painted px", median(drawn.painted), 0);
+    PageFrames::printMeasure("HomeFeedFramesBench", figure, "moved px", median(drawn.moved), 0);
+}
+
+// The recommend page and the first category page, each shown as a tap on
+// its name shows it.
+void dragFigures(AppOnLocalServer::App& app) {
+    app.showHomePage([](const ZUVBarItem& item) { return item.vtid == 0; });
+    app.shot("home-recommend");
+    idleFigures(app);
+    if (idleOnly) return;
+    AppOnLocalServer::printReading(app, "HomeFeedFramesBench", "home 精选");
+    std::string category;
+    if (!app.showHomePage([&](const ZUVBarItem& item) {
+            if (item.vtid == 0 || item.vtid == ZUVBarItem::kLiveVtid) return false;
+            category = item.name;
+            return true;
+        }))
+        return;
+    app.shot("home-category");
+    AppOnLocalServer::printReading(app, "HomeFeedFramesBench", "home category " + category);
 }
 
 void printFigure(const char* figure, const char* measure, double value, double goal) {
@@ -127,22 +140,6 @@ void printFigure(const char* figure, const char* measure, double value, double g
     if (goal > 0) std::snprintf(goalText, sizeof goalText, "%.3f", goal);
     std::printf("%-58s %-10s %8.3f   goal %s\n", figure, measure, value, goalText);
     std::printf("FIGURE\tHomeFeedFramesBench\t%s\t%s\t%.3f\t%s\n", figure, measure, value, goalText);
-}
-
-void dragFigures(int passes) {
-    HomeScreen screen;
-    drag(screen, 7.3, 1);  // warm: every kind of cell made, pictures resampled once
-    for (const auto& [step, name] : std::vector<std::pair<double, const char*>>{
-             {7.3, "drag scroll 7.3 pt/frame, frames showing a new row"},
-             {10, "drag scroll 10 pt/frame (whole pixels), new-row frames"}}) {
-        DragFigures figures = drag(screen, step, passes);
-        bool fractional = step != 10;
-        printFigure(name, "median ms", median(figures.rowFrames), fractional ? 2 : 0);
-        printFigure(name, "p90 ms", percentile(figures.rowFrames, 0.9), fractional ? 4 : 0);
-        std::printf("  (%zu new-row frames; the other %zu frames: median %.3f ms, p90 %.3f ms)\n",
-                    figures.rowFrames.size(), figures.otherFrames.size(), median(figures.otherFrames),
-                    percentile(figures.otherFrames, 0.9));
-    }
 }
 
 std::string videoClip() {
@@ -201,28 +198,26 @@ void videoFigure() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int passes = 3;
+    AppOnLocalServer::LocalServer server;  // before this process starts a thread
     bool drags = true, video = true;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--passes=", 9) == 0) passes = std::max(1, std::atoi(argv[i] + 9));
-        else if (std::strcmp(argv[i], "--drag-only") == 0) video = false;
+        if (std::strcmp(argv[i], "--drag-only") == 0) video = false;
         else if (std::strcmp(argv[i], "--video-only") == 0) drags = false;
+        else if (std::strcmp(argv[i], "--idle-only") == 0) idleOnly = true, video = false;
     }
-    char home[] = "/tmp/quavel-bench-home-feed-XXXXXX";
-    if (!mkdtemp(home)) return 2;
-    setenv("QUAVEL_HOME", home, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ProcessMemory::keepFreedMemory();  // as the app does
-    UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
-    UIScreen::mainScreen()->setScale(kScale);
+    PageFrames::setUpProcess();
     TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
     NSRunLoop::mainRunLoop().bindToCurrentThread();
-
-    Pictures pictures;
-    pictures.warm();
-    if (drags) dragFigures(passes);
-    if (video) videoFigure();
-    NSRunLoop::mainRunLoop().runUntilIdle();
+    // The video plays on the system clock, before the app takes the
+    // virtual one.
+    if (video) {
+        Pictures pictures;
+        pictures.warm();
+        videoFigure();
+        NSRunLoop::mainRunLoop().runUntilIdle();
+    }
+    if (drags) AppOnLocalServer::withApp(server.port(), dragFigures);
     SingletonRegistry::reset();
     return 0;
 }

@@ -4,14 +4,13 @@
 //     JSON text, made into room records by the client's transform, beside
 //     nlohmann parsing the same bytes twice (the reply, then the text
 //     inside it) alone; goal <= 1.5 x
-//   a grid of 200 rooms in the live grid's cells (heights measured once,
-//     covers and avatars in the image loader's warm cache) scrolled 10
-//     points a frame at 2 pixels a point through the frame compositor,
-//     with the app's text engine (Pango): the main thread's CPU time per
-//     frame, median and 90th percentile; goal 4 ms, printed beside the
-//     raw drawing of what a frame brings into view (two square covers
-//     scaled, their avatars, nicknames, counts and two-line descriptions
-//     laid out and drawn) and a frame's copy
+//   the live page as the app's home tab shows it (the app itself against
+//     the local server, bench/AppOnLocalServer.h), read down and back by
+//     finger strokes of 7.2 to 7.4 points a frame and by drags let go into
+//     flings, at 2 pixels a point with the app's text engine (Pango): the
+//     main thread's CPU time per frame, median and 90th percentile (goals
+//     2 ms and 4 ms), the share of the screen a frame paints and the
+//     pixels it moves
 //   the followed-anchors page's list of 100 anchor rows, the first two on
 //     air with their discs pulsing, scrolled 10 points a frame back and
 //     forth at the top at 2 pixels a point (so both pulsing rows stay in
@@ -39,6 +38,7 @@
 #include <vector>
 
 #include "App/ViedoRegistration.h"
+#include "AppOnLocalServer.h"
 #include "BenchRatio.h"
 #include "CannedReplies.h"
 #include "Common/Layout/UICollectionViewDelegateEqualLayout.h"
@@ -69,7 +69,6 @@
 namespace {
 
 constexpr int kReplyRooms = 20;
-constexpr int kGridRooms = 200;
 constexpr double kStep = 10;
 constexpr double kSpacing = 6;
 
@@ -109,84 +108,13 @@ bool parseJsonTwice() {
     return partner["data"]["list"].size() == size_t(kReplyRooms);
 }
 
-// --- the grid scrolled -----------------------------------------------------
+// --- the live page as the home tab shows it ---------------------------------
 
-// The rooms of the grid as the live page shows them.
-class Rooms : public UICollectionViewDataSource, public UICollectionViewDelegateEqualLayout {
-public:
-    Rooms() {
-        for (int i = 0; i < kGridRooms; ++i) rooms.push_back(ZUVLiveInfo::recordFromDictionary(roomJson(i)));
-    }
-    int64_t numberOfItemsInSection(const std::shared_ptr<UICollectionView>&, int64_t) override { return kGridRooms; }
-    UICollectionViewCellPtr cellForItemAtIndexPath(const std::shared_ptr<UICollectionView>& collection,
-                                                   NSIndexPath path) override {
-        auto cell = std::static_pointer_cast<ZUVCollectionLiveCell>(collection->dequeueReusableCellWithReuseIdentifier(
-            ZUVBaseCollectionCell::cellBaseIdentifier<ZUVCollectionLiveCell>(), path));
-        cell->setItem(rooms[static_cast<std::size_t>(path.item())]);
-        return cell;
-    }
-    std::optional<CGSize> sizeForItemAtIndexPath(const Collection&, const Layout&, NSIndexPath path) override {
-        const auto& room = rooms[static_cast<std::size_t>(path.item())];
-        return CGSizeMake(room->heightRealForImage, ZUVCollectionLiveCell::heightCellForItem(room));
-    }
-
-    std::vector<std::shared_ptr<ZUVLiveInfo>> rooms;
-};
-
-struct GridScreen {
-    std::shared_ptr<Rooms> rooms = std::make_shared<Rooms>();
-    std::shared_ptr<UICollectionView> grid;
-    UIViewPtr root = UIView::create(CGRectMake(0, 0, 375, 667));
-    std::unique_ptr<PageFrames::Screen> screen;
-
-    GridScreen() {
-        auto layout = UICollectionViewEqualLayout::create();
-        layout->sectionInset = UIEdgeInsetsMake(kSpacing, kSpacing, kSpacing, kSpacing);
-        layout->spacingLine = kSpacing;
-        layout->spacingInteritem = kSpacing;
-        grid = UICollectionView::create(CGRectMake(0, 0, 375, 667), layout);
-        grid->setBackgroundColor(UIColor::colorWithWhite(0.96, 1));
-        grid->registerClassForCellWithReuseIdentifier<ZUVCollectionLiveCell>(
-            ZUVBaseCollectionCell::cellBaseIdentifier<ZUVCollectionLiveCell>());
-        grid->setDataSource(rooms);
-        grid->setDelegate(rooms);
-        root->addSubview(grid);
-        screen = std::make_unique<PageFrames::Screen>(root);
-        screen->frame();
-    }
-};
-
-// What a frame must do at the least: the share of a grid row (two rooms,
-// each a 360 x 640 cover filling its square, an avatar in its circle, the
-// nickname, the count and a two-line description laid out and drawn) that
-// a 10-point step brings into view, and one frame copied.
-double rawFrameMs(const RecommendFeed::Pictures& pictures, double rowHeight) {
-    const double column = (375 - 3 * kSpacing) / 2;
-    return PageFrames::rawScrollFloorMs(200, kStep, rowHeight, [&](cairo_t* cr, int i) {
-        for (int side = 0; side < 2; ++side) {
-            const double x = kSpacing + side * (column + kSpacing);
-            const std::size_t picture = static_cast<std::size_t>(i + side) % pictures.covers.size();
-            PageFrames::drawPictureRaw(cr, pictures.covers[picture], CGRectMake(x, 0, column, column));
-            PageFrames::drawPictureRaw(cr, pictures.avatars[picture], CGRectMake(x + 5, column - 10, 30, 30), true);
-            drawTextRaw(cr, "主播" + std::to_string(i), 11, CGRectMake(x + 40, column, 80, 20), PageFrames::kScale);
-            drawTextRaw(cr, std::to_string(1268 + i), 11, CGRectMake(x + column - 40, column, 35, 20),
-                        PageFrames::kScale);
-            drawTextRaw(cr, RecommendFeed::kDescription + std::to_string(i), 12,
-                        CGRectMake(x + 10, column + 28, column - 20, 34), PageFrames::kScale);
-        }
-    });
-}
-
-void scrollFigures() {
-    TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
-    RecommendFeed::Pictures pictures;
-    pictures.warm();
-    GridScreen grid;
-    PageFrames::scrollFrames(*grid.screen, grid.grid, kStep);  // warm: cells made, pictures resampled once
-    const std::vector<double> frames = PageFrames::scrollFrames(*grid.screen, grid.grid, kStep);
-    const double rowHeight = grid.grid->contentSize().height / (kGridRooms / 2.0);
-    const double raw = rawFrameMs(pictures, rowHeight);
-    PageFrames::printScrollFigures("LiveGridBench", "live grid of 200 rooms scrolled 10 pt/frame", frames, 4, raw);
+// The live page as the home tab shows it, read down and back.
+void liveFigures(AppOnLocalServer::App& app) {
+    if (!app.showHomePage([](const ZUVBarItem& item) { return item.vtid == ZUVBarItem::kLiveVtid; })) return;
+    app.shot("live");
+    AppOnLocalServer::printReading(app, "LiveGridBench", "home 直播");
 }
 
 // --- the followed anchors with two rows pulsing ------------------------------
@@ -395,6 +323,7 @@ void carouselFigures() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    AppOnLocalServer::LocalServer server;  // before this process starts a thread
     PageFrames::setUpProcess();
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     registerViedoClasses();
@@ -412,11 +341,11 @@ int main(int argc, char** argv) {
     PageFrames::RawFrame raw;
     addLivePageComparison(pictures, raw);
     int status = BenchRatio::runAll(argc, argv, "LiveGridBench");
-    scrollFigures();
     followFigures();
     carouselFigures();
     freshLivePage.reset();
     NSRunLoop::mainRunLoop().runUntilIdle();
+    AppOnLocalServer::withApp(server.port(), liveFigures);
     SingletonRegistry::reset();
     return status;
 }
