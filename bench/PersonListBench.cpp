@@ -9,6 +9,15 @@
 //     percentile; goal 4 ms, printed beside the raw drawing of the rows a
 //     frame brings into view (avatar scaled, texts laid out and drawn) and
 //     a frame's copy
+//   the fans page of the signed-in development account as the app shows it
+//     (the app itself against the local server, bench/AppOnLocalServer.h),
+//     opened from the mine tab as its fans row opens it, read down and
+//     back by finger strokes of 7.2 to 7.4 points a frame and by drags let
+//     go into flings: the main thread's CPU time per frame, median and
+//     90th percentile (goals 2 ms and 4 ms), the share of the screen a
+//     frame paints and the pixels it moves (the local server's catalogue
+//     gives the account a screenful of fans: the list is pulled past its
+//     ends more than read)
 //
 //   bench_PersonListBench [--rounds=N]
 #include <benchmark/benchmark.h>
@@ -19,6 +28,7 @@
 #include <vector>
 
 #include "App/ViedoRegistration.h"
+#include "AppOnLocalServer.h"
 #include "BenchRatio.h"
 #include "CGContext.h"
 #include "DataCenter/Network/ZUVResult.h"
@@ -32,6 +42,7 @@
 #include "TextLayoutEngine.h"
 #include "ThreadCpuTime.h"
 #include "UI/Follow/ZUVUserFansController.h"
+#include "UI/PersonalCenter/Controllers/ZUVMyCenterController.h"
 #include "UIFont.h"
 
 namespace {
@@ -123,10 +134,24 @@ void scrollFigures() {
                                    4, raw);
 }
 
+// The signed-in development account's fans, opened from the mine tab.
+void appFansFigures(AppOnLocalServer::App& app) {
+    app.signIn();
+    app.tapTab(3);
+    auto mine = std::dynamic_pointer_cast<ZUVMyCenterController>(app.tabs()->selectedViewController());
+    if (!mine) return;
+    mine->didJumpToPageFlag(3);
+    app.settle(4);
+    app.shot("fans");
+    AppOnLocalServer::printReading(app, "PersonListBench", "fans of the signed-in account");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    AppOnLocalServer::LocalServer server;  // before this process starts a thread
     PageFrames::setUpProcess();
+    NSRunLoop::mainRunLoop().bindToCurrentThread();
     registerViedoClasses();
     registerResultTransforms();
 
@@ -138,6 +163,7 @@ int main(int argc, char** argv) {
                      .iterations = 50});
     int status = BenchRatio::runAll(argc, argv, "PersonListBench");
     scrollFigures();
+    AppOnLocalServer::withApp(server.port(), appFansFigures);
     SingletonRegistry::reset();
     return status;
 }
