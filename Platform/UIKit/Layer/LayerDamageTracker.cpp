@@ -141,12 +141,20 @@ LayerDamageTracker::Frame LayerDamageTracker::update(const std::vector<Root>& ro
     return frame;
 }
 
+bool LayerDamageTracker::clearOfRoundedCorners(CGRect area, const Context& context) {
+    if (CGRectIsNull(area) || CGRectIsEmpty(area)) return true;  // nothing of it shows to be cut
+    // A millionth of a pixel for the rounding of the transforms on the way.
+    area = CGRectInset(area, 1e-6, 1e-6);
+    return CGRectContainsRect(context.unroundedAcross, area) || CGRectContainsRect(context.unroundedDown, area);
+}
+
 bool LayerDamageTracker::hidesWhatLiesBeneath(CALayer& shown, const Context& context) {
     const CGAffineTransform& t = context.toDevice;
     const UIColorPtr& background = shown.backgroundColor();
-    return !context.grouped && !context.roundClipped && shown.opacity() >= 1 && !shown.mask() &&
-           shown.cornerRadius() <= 0 && background && background->components().alpha >= 1 && t.b == 0 && t.c == 0 &&
-           t.a > 0 && t.d > 0;
+    return !context.grouped && shown.opacity() >= 1 && !shown.mask() && shown.cornerRadius() <= 0 && background &&
+           background->components().alpha >= 1 && t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0 &&
+           clearOfRoundedCorners(CGRectIntersection(CGRectApplyAffineTransform(shown.bounds(), t), context.clip),
+                                 context);
 }
 
 bool LayerDamageTracker::paintsItsAreaWhole(CALayer& shown, const Context& context) {
@@ -156,8 +164,9 @@ bool LayerDamageTracker::paintsItsAreaWhole(CALayer& shown, const Context& conte
 
 bool LayerDamageTracker::liesOverPlainColour(CALayer& shown, const Context& context, PixelRect area) const {
     const CGAffineTransform& t = context.toDevice;
-    if (context.grouped || context.roundClipped || shown.opacity() < 1 || shown.mask() ||
-        !shown.paintsNothingOfItsOwn() || t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0 || area.isEmpty())
+    if (context.grouped || shown.opacity() < 1 || shown.mask() || !shown.paintsNothingOfItsOwn() || t.b != 0 ||
+        t.c != 0 || t.a <= 0 || t.d <= 0 || area.isEmpty() ||
+        !clearOfRoundedCorners(CGRectMake(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0), context))
         return false;
     // The last layer painted there, skipping those that paint nothing
     // themselves (the scroll layer's ancestors among them).
@@ -372,7 +381,15 @@ void LayerDamageTracker::visit(CALayer& shown, const Context& context) {
     inner.parent = id;
     inner.forced = context.forced || reordered;
     inner.grouped = context.grouped || shown.opacity() < 1 || shown.mask();
-    inner.roundClipped = context.roundClipped || (shown.masksToBounds() && shown.cornerRadius() > 0);
+    inner.unroundedAcross = context.unroundedAcross;
+    inner.unroundedDown = context.unroundedDown;
+    if (shown.masksToBounds() && shown.cornerRadius() > 0) {
+        // Only a scale and a move keep the corners in the bounds' corners.
+        const bool square = toDevice.b == 0 && toDevice.c == 0 && toDevice.a > 0 && toDevice.d > 0;
+        const double rx = shown.cornerRadius() * toDevice.a, ry = shown.cornerRadius() * toDevice.d;
+        inner.unroundedAcross = square ? CGRectIntersection(context.unroundedAcross, CGRectInset(bounds, 0, ry)) : CGRectNull;
+        inner.unroundedDown = square ? CGRectIntersection(context.unroundedDown, CGRectInset(bounds, rx, 0)) : CGRectNull;
+    }
     inner.moving = context.moving || visits_[index].move >= 0;
     double scale = pixelScale(toDevice);
     for (const auto& sublayer : sublayers) {
@@ -433,6 +450,13 @@ bool LayerDamageTracker::keepStill(const CALayer& model, Record& stored, const C
             kept.context.contentOrigin.y += y;
             if (!(kept.context.clip == last.context.clip)) kept.context.clip = CGRectOffset(kept.context.clip, x, y);
             else kept.context.clip = clip;
+            // Rounded corners inside the subtree moved along; those of the
+            // ancestors did not, and may now cut what it covered.
+            CGRect& across = kept.context.unroundedAcross;
+            CGRect& down = kept.context.unroundedDown;
+            if (!(across == context.unroundedAcross)) across = CGRectOffset(across, x, y);
+            if (!(down == context.unroundedDown)) down = CGRectOffset(down, x, y);
+            if (!(across == kNoClip && down == kNoClip)) kept.opaque = PixelRect{};
             // Moved along, of its record only its pixels changed.
             kept.stored->area = record.area;
             kept.stored->effect = record.effect;
@@ -461,7 +485,7 @@ bool LayerDamageTracker::movedWithContent(const Visit& last, const Context& now,
     if (a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || !near(b.tx - a.tx, x) || !near(b.ty - a.ty, y) ||
         !(then.clip == now.clip) || !(then.contentClip == now.contentClip) || then.inherited != now.inherited ||
         then.parent != now.parent || then.forced != now.forced || then.grouped != now.grouped ||
-        then.roundClipped != now.roundClipped)
+        !(then.unroundedAcross == now.unroundedAcross) || !(then.unroundedDown == now.unroundedDown))
         return false;
     // Nothing of the subtree may meet the clip's edges across the move,
     // before or after it: what it paints, and the clips inside it, then

@@ -9,7 +9,9 @@
 //
 // A scroll layer (CALayer::scrollsContent) whose content moved by whole
 // device pixels, and that paints its visible area whole (an opaque
-// rectangle, not inside a faded, masked or round-clipped ancestor), moves
+// rectangle, not inside a faded or masked ancestor, nor where a
+// round-clipped ancestor's corners cut it: a list in a rounded pop-up,
+// clear of its corners, qualifies), moves
 // the pixels already drawn there instead: the frame paints only the strip
 // the move uncovers, what changed, and the layers above the scroll layer
 // over its area (their pixels moved along with the content). One that does
@@ -131,7 +133,13 @@ private:
         std::uint64_t parent = 0;
         bool forced = false;
         bool grouped = false;  // an ancestor paints as a group (faded or masked)
-        bool roundClipped = false;  // an ancestor clips to rounded corners
+        // Where no ancestor's rounded corners cut (device space): the band
+        // across each such ancestor between its top and bottom corners, and
+        // the band down it between its left and right ones, each narrowed
+        // by every such ancestor. A layer that lies within either is cut by
+        // its ancestors' clips as by rectangles.
+        CGRect unroundedAcross{{-1e9, -1e9}, {2e9, 2e9}};
+        CGRect unroundedDown{{-1e9, -1e9}, {2e9, 2e9}};
         bool moving = false;   // an ancestor's content moves its pixels this frame
 
         bool operator==(const Context&) const = default;
@@ -227,6 +235,9 @@ private:
     // Whether the last update's subtree of `last` holds a scroll layer that
     // moves pixels (its content's clips are its own).
     bool holdsAScrollLayer(const Visit& last) const;
+    // Whether the device rectangle lies clear of every ancestor's rounded
+    // corners.
+    static bool clearOfRoundedCorners(CGRect area, const Context& context);
     // Whether the layer's background hides what lies beneath it.
     static bool hidesWhatLiesBeneath(CALayer& shown, const Context& context);
     // Whether a scroll layer paints its whole visible area itself, so that

@@ -1030,6 +1030,16 @@ TEST_F(PagedListFrameTest, RandomChangesDrawAsFreshFramesDo) {
     changeAtRandom({pager, pagedList, pagedList->superview(), topBar, bar, barLabel}, {pager, pagedList});
 }
 
+// The same with the list's page a card with rounded corners, moved about
+// so that the list now lies clear of them, now reaches them.
+TEST_F(PagedListFrameTest, RandomChangesInARoundedPageDrawAsFreshFramesDo) {
+    const UIViewPtr page = pagedList->superview();
+    page->layer()->setCornerRadius(6);
+    page->setClipsToBounds(true);
+    pagedList->setFrame(CGRectMake(0, 10, 120, 140));
+    changeAtRandom({pager, pagedList, page, topBar, bar, barLabel}, {pager, pagedList});
+}
+
 // The pager's own turn moves its pixels too, the list's carried along.
 TEST_F(PagedListFrameTest, APagerTurnedByAFingerMovesItsPixels) {
     scroll(pagedList, CGPointMake(0, 21.9));
@@ -1037,6 +1047,52 @@ TEST_F(PagedListFrameTest, APagerTurnedByAFingerMovesItsPixels) {
         auto frame = scroll(pager, CGPointMake(x, 0));
         ASSERT_TRUE(matchesAFreshFrame()) << x;
         EXPECT_GT(frame.movedPixels, 0) << x;
+    }
+}
+
+// A list on a page of a pager in a card with rounded corners, as the
+// lottery pop-up shows one: clear of the card's corners it moves its pixels
+// as a list outside the card does, and a step paints about the rows it
+// reveals; where it reaches the corners, the rounding cuts what it would
+// move, and a step paints it again.
+TEST_F(FrameCompositorTest, AListInARoundedCardMovesItsPixelsClearOfTheCorners) {
+    for (const UIViewPtr& view : std::vector<UIViewPtr>{list, card, title}) view->removeFromSuperview();
+    compositor.setSize(kWidth, kHeight);
+    struct Case {
+        const char* name;
+        double listHeight;
+        bool moves;
+    };
+    for (const Case& c : {Case{"clear of the corners", 120, true}, Case{"into the lower corners", 130, false}}) {
+        auto popUp = solid(CGRectMake(10, 15, 100, 150), UIColor::colorWithWhite(0.9, 1));
+        popUp->layer()->setCornerRadius(5);
+        popUp->setClipsToBounds(true);
+        auto pages = UIScrollView::create(popUp->bounds());
+        pages->setContentSize(CGSizeMake(200, 150));
+        popUp->addSubview(pages);
+        auto pagedList = UIScrollView::create(CGRectMake(0, 20, 100, c.listHeight));
+        pagedList->setBackgroundColor(UIColor::whiteColor());
+        pagedList->setContentSize(CGSizeMake(100, 8 * 40));
+        for (const auto& row : rows) pagedList->addSubview(row);
+        pages->addSubview(pagedList);
+        root->insertSubviewBelowSubview(popUp, bar);
+        root->layoutIfNeeded();
+        frame();
+        double y = 0;
+        for (double step : {7.3, 7.2, 7.4, -7.3}) {
+            y += step;
+            pagedList->setContentOffset(CGPointMake(0, y));
+            root->layoutIfNeeded();
+            const auto made = frame();
+            ASSERT_TRUE(matchesAFreshFrame()) << c.name << " " << y;
+            EXPECT_EQ(made.movedPixels > 0, c.moves) << c.name << " " << y;
+            long painted = 0;
+            for (const auto& rect : made.painted.rects()) painted += rect.area();
+            const long listPixels = static_cast<long>(100 * c.listHeight * kScale * kScale);
+            if (c.moves) EXPECT_LT(painted, listPixels / 4) << c.name << " " << y;
+            else EXPECT_GE(painted, listPixels) << c.name << " " << y;
+        }
+        popUp->removeFromSuperview();
     }
 }
 
