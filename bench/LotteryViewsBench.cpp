@@ -24,6 +24,13 @@
 //     running issues (two with their number grids open) and 10 drawn ones,
 //     scrolled the same way beside the same raw row (goal <= 4 ms a frame,
 //     <= 1.5x)
+//   the lottery pop-up as the app shows it (the app itself against the
+//     local server, bench/AppOnLocalServer.h), opened by a tap on the home
+//     tab's lottery button, its "全部" page in the pop-up's pager read down
+//     and back by finger strokes of 7.2 to 7.4 points a frame and by drags
+//     let go into flings: the main thread's CPU time per frame, median and
+//     90th percentile (goals 2 ms and 4 ms), the share of the screen a
+//     frame paints and the pixels it moves
 //
 //   bench_LotteryViewsBench [--rounds=N]
 #include <cairo.h>
@@ -37,6 +44,7 @@
 #include <memory>
 #include <string>
 
+#include "AppOnLocalServer.h"
 #include "BenchRatio.h"
 #include "Clock.h"
 #include "FrameCompositor.h"
@@ -48,6 +56,7 @@
 #include "TextLayoutEngine.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "UI/SnatchTreasure/ZUVAllSnatchTresaureController.h"
+#include "UI/SnatchTreasure/ZUVSnatchTreasureView.h"
 #include "UI/SnatchTreasure/ZUVMySnatchTreasureController.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailController.h"
 #include "UI/SnatchTreasure/ZUVSnatchTreasureDetailHeader.h"
@@ -447,8 +456,25 @@ void rawIssueRow(cairo_t* cr, double top, int row) {
 
 }  // namespace
 
+// The lottery pop-up opened from the home tab, its first page read at its
+// middle.
+void appLotteryFigures(AppOnLocalServer::App& app) {
+    auto home = std::dynamic_pointer_cast<ZUVHomePageController>(app.tabs()->viewControllers().front());
+    if (!home) return;
+    app.tap(home->duobaoButton());
+    const auto& popUp = home->snatureView();
+    if (!popUp || !popUp->contentController()) return;
+    const UIViewPtr& page = popUp->contentController()->view();
+    const CGRect shown = page->convertRectToView(page->bounds(), nullptr);
+    app.shot("lottery");
+    AppOnLocalServer::printReading(app, "LotteryViewsBench", "lottery pop-up 全部",
+                                   CGPointMake(CGRectGetMidX(shown), CGRectGetMidY(shown)));
+}
+
 int main(int argc, char** argv) {
+    AppOnLocalServer::LocalServer server;  // before this process starts a thread
     Sandbox::setHome(Sandbox::makeTemporaryHome());
+    NSRunLoop::mainRunLoop().bindToCurrentThread();
     UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
     UIScreen::mainScreen()->setScale(kScale);
     TextLayoutEngine::setCurrent(TextLayoutEngine::pango());
@@ -495,6 +521,7 @@ int main(int argc, char** argv) {
     detail.reset();
     allIssues.reset();
     mine.reset();
+    AppOnLocalServer::withApp(server.port(), appLotteryFigures);
     SingletonRegistry::reset();
     return status;
 }
