@@ -14,6 +14,14 @@
 //     frame brings into view (two covers scaled, their two-line
 //     descriptions laid out and drawn) and a frame's copy
 //
+//   the play history as the app shows it (the app itself against the local
+//     server, bench/AppOnLocalServer.h), of 40 visits to the catalogue's
+//     videos and live rooms, opened from the mine tab as its history row
+//     opens it, read down and back by finger strokes of 7.2 to 7.4 points
+//     a frame and by drags let go into flings: the main thread's CPU time
+//     per frame, median and 90th percentile (goals 2 ms and 4 ms), the
+//     share of the screen a frame paints and the pixels it moves
+//
 //   bench_PlayHistoryPageBench [--rounds=N]
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -24,6 +32,7 @@
 #include <vector>
 
 #include "App/ViedoRegistration.h"
+#include "AppOnLocalServer.h"
 #include "BenchRatio.h"
 #include "CannedReplies.h"
 #include "DataCenter/DB/ZUVDatabaseManager.h"
@@ -251,9 +260,27 @@ void scrollFigures() {
                                    4, raw);
 }
 
+// The catalogue's first videos and live rooms visited one after the other
+// in the launched app, and its history page opened.
+void appHistoryFigures(AppOnLocalServer::App& app) {
+    constexpr int kVisits = 40;
+    constexpr int64_t kCatalogueVideo = 3001, kCatalogueAnchor = 880001;
+    for (int i = 0; i < kVisits; ++i) {
+        if (i % 5 == 4)
+            ZUVDbPlayHistory::insertOrUpdateLiveIndo(
+                {{"memberid", kCatalogueAnchor + i / 5}, {"nickname", "主播" + std::to_string(i / 5)}, {"title", "晚间直播"}});
+        else
+            ZUVDbPlayHistory::insertOrUpdateVideoPlayHistoryVid(static_cast<uint64_t>(kCatalogueVideo + i));
+    }
+    app.push(ZUVPlayHistoryController::create());
+    app.shot("play-history");
+    AppOnLocalServer::printReading(app, "PlayHistoryPageBench", "play history of 40 visits");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    AppOnLocalServer::LocalServer server;  // before this process starts a thread
     PageFrames::setUpProcess();
     NSRunLoop::mainRunLoop().bindToCurrentThread();
     registerViedoClasses();
@@ -271,6 +298,7 @@ int main(int argc, char** argv) {
     scrollFigures();
     RequestStubs::shared()->removeAll();
     NSRunLoop::mainRunLoop().runUntilIdle();
+    AppOnLocalServer::withApp(server.port(), appHistoryFigures);
     SingletonRegistry::reset();
     return status;
 }
