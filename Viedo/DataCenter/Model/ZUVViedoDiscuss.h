@@ -13,6 +13,7 @@ class ZUVPersonInfo;
 class ZUVViedoDiscuss : public ZUVBaseModel {
 public:
     static std::shared_ptr<ZUVViedoDiscuss> create() { return createObject<ZUVViedoDiscuss>(); }
+    static constexpr uint64_t kVisitorType = 7;
 
     // The mapper, then the comment's time and its parent comment. Null for
     // anything but an object.
@@ -37,7 +38,7 @@ public:
     std::string content;
     std::optional<NSDate> time;
     bool vipFlag = false;
-    uint64_t type = 0;
+    uint64_t type = 0;  // kVisitorType: a visitor's comment, with no centre to open
     int64_t likeCount = 0;
     bool likeFlag = false;
     int64_t state = 0;  // -1: deleted

@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr double kTextLeft = 85;
+constexpr double kSuggestTextLeft = 85;
 // The text column leaves room for the avatar and the selection mark.
 constexpr double kTextInset = 135;
 constexpr double kDescriptionFontSize = 13;
 // The loader's "refresh cached" option, as the row always asks.
-constexpr uint64_t kAvatarLoadOptions = 16;
+constexpr uint64_t kSuggestAvatarLoadOptions = 16;
 
-double textWidth() { return UIScreen::mainScreen()->bounds().size.width - kTextInset; }
+double suggestTextWidth() { return UIScreen::mainScreen()->bounds().size.width - kTextInset; }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void ZUVSuggestFollowPersonCell::buildViews() {
         make.size.equalTo(CGSizeMake(20, 20));
     });
 
-    labelName_ = UILabel::create(CGRectMake(kTextLeft, 26, textWidth(), 17));
+    labelName_ = UILabel::create(CGRectMake(kSuggestTextLeft, 26, suggestTextWidth(), 17));
     labelName_->setTextColor(UIColor::blackColor());
     labelName_->setFont(MakeSystemFont(16));
     content->addSubview(labelName_);
@@ -71,7 +71,7 @@ void ZUVSuggestFollowPersonCell::setItem(const NSObjectPtr& object) {
     item_ = item;
     UIImageView_RetryLoad::loadImageWithURL_Retry(
         imageViewIcon_, item ? NSURL_Encode::URLWithEncodeString(item->head) : std::nullopt,
-        UIImage::imageNamed("placeholder_person"), kAvatarLoadOptions);
+        UIImage::imageNamed("placeholder_person"), kSuggestAvatarLoadOptions);
     imageViewVip_->setHidden(!(item && item->vipFlag));
     labelName_->setText(item ? NSNull_m::replaceNull(item->nick, "") : "");
     imageViewSelect_->setImage(UIImage::imageNamed(item && item->selectChoose ? "more_selected" : "more_unselected"));
@@ -86,15 +86,15 @@ void ZUVSuggestFollowPersonCell::setItem(const NSObjectPtr& object) {
         text, {{NSFontAttributeName, Value(font)}, {NSParagraphStyleAttributeName, Value(paragraph)}}));
 
     const double oneLine = NSString_Extension::sizeWithFont(text, font).height;
-    const double wrapped = NSString_Extension::sizeWithFont(text, font, textWidth()).height;
+    const double wrapped = NSString_Extension::sizeWithFont(text, font, suggestTextWidth()).height;
     CGRect name = labelName_->frame();
     if (oneLine >= wrapped) {
         name.origin.y = 26;
-        labelSuggestDesc_->setFrame(CGRectMake(kTextLeft, name.origin.y + name.size.height + 10, textWidth(), oneLine));
+        labelSuggestDesc_->setFrame(CGRectMake(kSuggestTextLeft, name.origin.y + name.size.height + 10, suggestTextWidth(), oneLine));
     } else {
         name.origin.y = 19;
         labelSuggestDesc_->setFrame(
-            CGRectMake(kTextLeft, name.origin.y + name.size.height + 6, textWidth(), 2 * oneLine + 1));
+            CGRectMake(kSuggestTextLeft, name.origin.y + name.size.height + 6, suggestTextWidth(), 2 * oneLine + 1));
     }
     labelName_->setFrame(name);
 }

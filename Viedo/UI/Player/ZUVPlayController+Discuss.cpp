@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint64_t kDiscussVisitorType = 7;
-
 Json discussRowParameter(NSIndexPath indexPath) { return Json{{"section", indexPath.section}, {"row", indexPath.row}}; }
 
 std::optional<NSIndexPath> discussRowFromParameter(const NSObjectPtr& sender) {
@@ -61,7 +59,7 @@ void ZUVPlayController::gotoDiscussPersonInfo(const NSObjectPtr& sender) {
     auto indexPath = discussRowFromParameter(recognizer ? recognizer->view() : nullptr);
     if (!indexPath || indexPath->section != SectionDiscuss) return;
     auto discuss = discussForRow(indexPath->row);
-    if (!discuss || discuss->type == kDiscussVisitorType) return;
+    if (!discuss || discuss->type == ZUVViedoDiscuss::kVisitorType) return;
     // One's own comment opens nothing.
     if (discuss->uid == ZUVLoginToken::getAccountId()) return;
     gotoPlayNormal();

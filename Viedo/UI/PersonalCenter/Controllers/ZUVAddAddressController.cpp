@@ -21,7 +21,7 @@ constexpr uint32_t kAddressRightColour = 0x666666;
 constexpr uint32_t kAddressTypingColour = 0x333333;
 constexpr double kDisabledAlpha = 0.6;
 constexpr double kStreetRowHeight = 75;
-constexpr double kRowHeight = 58;
+constexpr double kAddressRowHeight = 58;
 constexpr double kFlatHeight = 0.01;
 constexpr double kRegionHeaderHeight = 15;
 // What the four rows and their headers take: the footer below them lets
@@ -153,7 +153,7 @@ UITableViewCellPtr ZUVAddAddressController::cellForRowAtIndexPath(const std::sha
 }
 
 double ZUVAddAddressController::heightForRowAtIndexPath(const std::shared_ptr<UITableView>&, NSIndexPath indexPath) {
-    return indexPath.section == SectionPlace && indexPath.row == 1 ? kStreetRowHeight : kRowHeight;
+    return indexPath.section == SectionPlace && indexPath.row == 1 ? kStreetRowHeight : kAddressRowHeight;
 }
 
 double ZUVAddAddressController::heightForHeaderInSection(const std::shared_ptr<UITableView>&, int64_t section) {

@@ -33,7 +33,6 @@ constexpr double kDiscussParentTextInset = 10;
 constexpr double kDiscussHeartSide = 15;
 constexpr double kDiscussHeartGap = 3;
 constexpr uint32_t kDiscussLinkColor = 0x6393C8;
-constexpr uint64_t kDiscussVisitorType = 7;
 constexpr int64_t kDiscussDeletedState = -1;
 
 double discussScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
@@ -226,7 +225,7 @@ void ZUVPlayDiscussCell::setItem(const NSObjectPtr& item) {
 
 // A visitor sees their own comments with the visitor picture too.
 void ZUVPlayDiscussCell::fillAvatar() {
-    bool visitorPicture = item_->type == kDiscussVisitorType;
+    bool visitorPicture = item_->type == ZUVViedoDiscuss::kVisitorType;
     if (ZUVDataManager::isVisitor() && ZUVDataManager::loginId() == item_->uid) visitorPicture = true;
     UIImageView_RetryLoad::loadImageWithURL_Retry(
         imageViewIcon_, NSURL_Encode::URLWithEncodeString(item_->head),
@@ -278,7 +277,7 @@ void ZUVPlayDiscussCell::configDiscussParent() {
                    {NSForegroundColorAttributeName, Value(UIColor_Extend::colorWithRGBHex(0x000000))},
                    {NSParagraphStyleAttributeName, Value(style)}});
         const NSRange nickRange = NSMakeRange(0, UTF16::length(nick));
-        const bool visitor = parent->type == kDiscussVisitorType;
+        const bool visitor = parent->type == ZUVViedoDiscuss::kVisitorType;
         if (visitor)
             attributed->addAttribute(NSForegroundColorAttributeName,
                                      Value(UIColor_Extend::colorWithRGBHex(0x666666)), nickRange);

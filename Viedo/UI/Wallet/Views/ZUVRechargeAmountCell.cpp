@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double kCoinSide = 55;
-constexpr double kLineHeight = 27.5;
+constexpr double kAmountLineHeight = 27.5;
 
 }  // namespace
 
@@ -40,8 +40,8 @@ void ZUVRechargeAmountCell::layoutSubviews() {
     coin_->setFrame(CGRectMake(15, coinTop, kCoinSide, kCoinSide));
     const double left = 15 + kCoinSide + 15;
     const double width = std::max(0.0, area.size.width - 15 - left);
-    labelRecharge_->setFrame(CGRectMake(left, coinTop, width, kLineHeight));
-    labelRechargeLess_->setFrame(CGRectMake(left, coinTop + kLineHeight, width, kLineHeight));
+    labelRecharge_->setFrame(CGRectMake(left, coinTop, width, kAmountLineHeight));
+    labelRechargeLess_->setFrame(CGRectMake(left, coinTop + kAmountLineHeight, width, kAmountLineHeight));
 }
 
 void ZUVRechargeAmountCell::setNumberRecharge(int64_t number) {

@@ -21,17 +21,17 @@
 
 namespace {
 
-constexpr int64_t kMe = 4242;
+constexpr int64_t kGridViewer = 4242;
 
 class LiveGridCellTest : public LoginServiceTestFixture {
 protected:
     void SetUp() override {
         LoginServiceTestFixture::SetUp();
         UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 375, 667));
-        ZUVLoginToken::setLoginToken("tok-4242", kMe);
+        ZUVLoginToken::setLoginToken("tok-4242", kGridViewer);
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
         auto myself = ZUVPersonInfo::create();
-        myself->uid = kMe;
+        myself->uid = kGridViewer;
         ZUVPersonInfo::setMyself(myself);
     }
 
@@ -133,7 +133,7 @@ TEST_F(LiveGridCellTest, AFollowShowsAtOnceWaitsForItsReplyAndKeepsTheServersAns
     auto bodies = bodiesTo("YzbFollowUser");
     ASSERT_EQ(bodies.size(), 1u) << "one request for two taps";
     EXPECT_EQ(bodies[0]["memberid"], 880001);
-    EXPECT_EQ(bodies[0]["myuid"], kMe);
+    EXPECT_EQ(bodies[0]["myuid"], kGridViewer);
     EXPECT_EQ(bodies[0]["token"], "tok-4242");
     EXPECT_EQ(bodies[0]["nickname"], "小鹿");
     EXPECT_EQ(bodies[0]["avatar"], "");

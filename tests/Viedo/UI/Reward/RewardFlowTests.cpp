@@ -36,7 +36,7 @@ namespace {
 constexpr const char* kRewardVideoPath = "/qvapi/RewardVideo";
 constexpr const char* kRewardUserPath = "/qvapi/RewardUser";
 constexpr const char* kCoinsPath = "/qvapi/GetUserCoins";
-constexpr int64_t kViewer = 501;
+constexpr int64_t kTipper = 501;
 
 class RewardFlowTest : public LoopbackPageTest {
 protected:
@@ -74,10 +74,10 @@ protected:
     void answerReward(const std::string& path, const std::string& body) { server.replyJson("POST", path, body); }
 
     static void signIn(int64_t balance) {
-        ZUVLoginToken::setLoginToken("tok-" + std::to_string(kViewer), kViewer);
+        ZUVLoginToken::setLoginToken("tok-" + std::to_string(kTipper), kTipper);
         ZUVLoginToken::setLoginState(ZUVLoginStateSignedIn);
         auto myself = ZUVPersonInfo::create();
-        myself->uid = kViewer;
+        myself->uid = kTipper;
         myself->biAmount = balance;
         ZUVPersonInfo::setMyself(myself);
     }
