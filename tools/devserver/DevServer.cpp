@@ -64,6 +64,9 @@ DevServer::DevServer(Options options)
     tokenSessions_.restore(JsonValue::member(savedState_, "sessions"));
     accountSignIns_.restore(JsonValue::member(savedState_, "signIns"));
     catalogue_.restore(JsonValue::member(savedState_, "catalogue"));
+    publishing_ = std::make_unique<VideoPublishing>(
+        options_.publishing, [this](int64_t account) { return accountSignIns_.isWeMedia(account); });
+    publishing_->restore(JsonValue::member(savedState_, "publishing"));
     storeOrders_ = std::make_unique<StoreOrders>(options_.store);
     storeOrders_->restore(JsonValue::member(savedState_, "store"));
     savedState_ = nullptr;  // all in its places now
@@ -77,8 +80,6 @@ DevServer::DevServer(Options options)
     catalogue_.lottery().open(Clock::wallTime());
     keepState();
     registerCatalogueReplies(replies_);
-    publishing_ = std::make_unique<VideoPublishing>(
-        options_.publishing, [this](int64_t account) { return accountSignIns_.isWeMedia(account); });
     publishing_->registerReplies(replies_);
     storeOrders_->registerReplies(replies_);
     if (!options_.mediaFolder.empty()) media_ = std::make_unique<CatalogueMedia>(options_.mediaFolder);
@@ -156,6 +157,7 @@ void DevServer::keepState() {
                   {"sessions", tokenSessions_.saved()},
                   {"signIns", accountSignIns_.saved()},
                   {"catalogue", withCatalogue([](const Catalogue& catalogue) { return catalogue.saved(); })},
+                  {"publishing", withCatalogue([this](const Catalogue&) { return publishing_->saved(); })},
                   {"store", withCatalogue([this](const Catalogue&) { return storeOrders_->saved(); })}};
     stateFile_.save(state);
 }

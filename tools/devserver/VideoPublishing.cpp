@@ -19,6 +19,9 @@ namespace {
 
 // Texts of a video (title, description) longer than this are refused.
 constexpr std::size_t kMaximumTextBytes = 4000;
+// A saved state holds at most this many published objects, so a damaged
+// file cannot blow up a start.
+constexpr std::size_t kMostSavedObjects = 100000;
 
 Json refused(int64_t errcode, const std::string& message) { return {{"errcode", errcode}, {"errmsg", message}}; }
 
@@ -159,6 +162,15 @@ Json VideoPublishing::publishDirect(const ReplyContext& context, bool weMediaPat
     upload->videoFile = stem + ".mp4";
     upload->coverFile = stem + ".jpg";
     return publish(context, chosen, std::move(*upload), vid);
+}
+
+Json VideoPublishing::saved() const { return {{"objects", publishedObjects_}}; }
+
+void VideoPublishing::restore(const Json& saved) {
+    const Json& objects = JsonValue::member(saved, "objects");
+    if (!objects.is_object() || objects.size() > kMostSavedObjects) return;
+    for (const auto& [key, vid] : objects.items())
+        if (JsonValue::integerValue(vid) > 0) publishedObjects_[key] = JsonValue::integerValue(vid);
 }
 
 VideoPublishing::Placement VideoPublishing::placement(const ReplyContext& context) const {

@@ -24,7 +24,9 @@
 // its uploader's own list. The reply's data is the video's record ("vid",
 // "imgUrl", "mp4Url" and the rest). Published videos stay in the catalogue
 // for the run; their files stay on disk, and the ids go on from the last
-// one given out, also over restarts.
+// one given out, also over restarts. Which storage objects became which
+// video is kept in the server's state (saved, restore), so a finish report
+// sent again after a restart, its first reply lost, still answers its video.
 //
 // All state here is kept under the server's catalogue lock: every call
 // comes with a ReplyContext.
@@ -85,6 +87,11 @@ public:
     // parts written (null when the form had none); the files are kept only
     // when the video is published.
     Json publishDirect(const ReplyContext& context, bool weMediaPath, IncomingFile* video, IncomingFile* cover);
+
+    // The cloud objects published so far, for the server's state file, and
+    // back from it (what can be read of a damaged one).
+    Json saved() const;
+    void restore(const Json& saved);
 
 private:
     struct Grant {

@@ -105,7 +105,7 @@ TEST_F(PublishingEndToEndTest, TheFinishReportIsCheckedAgainstWhatWasStored) {
 }
 
 TEST_F(PublishingEndToEndTest, AFinishSentAgainAnswersTheSameVideo) {
-    signInNewAccount();
+    const int64_t account = signInNewAccount();
     const std::string video = sampleVideo();
     const std::string cover = coverFile();
     const Json grant = prepare(video, cover).result->dataOriginal();
@@ -115,7 +115,15 @@ TEST_F(PublishingEndToEndTest, AFinishSentAgainAnswersTheSameVideo) {
     auto second = finish(videoURL, coverURL, video, cover);
     ASSERT_TRUE(first.result->success && second.result->success);
     EXPECT_EQ(first.result->dataOriginal()["vid"], second.result->dataOriginal()["vid"]);
-    EXPECT_EQ(videosOfUser(ZUVLoginToken::getAccountId()).size(), 1u);
+    EXPECT_EQ(videosOfUser(account).size(), 1u);
+
+    // Also when the server restarted in between (the same state file and
+    // uploads folder): its grants are gone, the published video is not.
+    startPublishingServer(dailyLimit, cosUpload, true);
+    auto afterRestart = finish(videoURL, coverURL, video, cover);
+    ASSERT_TRUE(afterRestart.result->success) << afterRestart.result->errmsg;
+    EXPECT_EQ(afterRestart.result->dataOriginal()["vid"], first.result->dataOriginal()["vid"]);
+    EXPECT_EQ(videosOfUser(account).size(), 1u);
 }
 
 TEST_F(PublishingEndToEndTest, TheDirectRouteTakesTheFormsFieldsAndParts) {
