@@ -1,8 +1,11 @@
 #include "JsonRecord.h"
 
+#include "JsonRecordCount.h"
+
 namespace {
 thread_local int recordsBeingMade = 0;
-}
+thread_local std::uint64_t recordsFilled = 0;
+}  // namespace
 
 JsonRecord::NestingLevel::NestingLevel() { ++recordsBeingMade; }
 
@@ -10,8 +13,11 @@ JsonRecord::NestingLevel::~NestingLevel() { --recordsBeingMade; }
 
 bool JsonRecord::NestingLevel::tooDeep() const { return recordsBeingMade > kMaximumNesting; }
 
+std::uint64_t JsonRecordCount::filledOnThisThread() { return recordsFilled; }
+
 bool JsonRecord::fillFromJson(const Json& object) {
     if (!object.is_object()) return false;
+    ++recordsFilled;
     for (const auto& field : jsonFields()) {
         auto it = object.find(field.name);
         if (it == object.end() || it->is_null()) continue;

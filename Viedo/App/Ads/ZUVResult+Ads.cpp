@@ -7,20 +7,18 @@
 
 #include "App/Ads/ZUVAdInfo.h"
 #include "App/Ads/ZUVDbAdCloseInfo.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "JsonValue.h"
 
 namespace {
 
-// The records of an array of ad objects; nothing when it is no array.
+// The records of a page's worth of an array of ad objects (a page mixes in
+// one ad per video at most); nothing when it is no array.
 std::optional<Value::List> adRecords(const Json& array) {
     if (!array.is_array()) return std::nullopt;
-    Value::List records;
-    records.reserve(array.size());
-    for (const Json& element : array)
-        if (auto ad = ZUVAdInfo::recordFromDictionary(element)) records.emplace_back(std::move(ad));
-    return records;
+    return ZUVReplyList::recordValues<ZUVAdInfo>(array, ZUVReplyList::kMostPerPage);
 }
 
 // The first ad of the pool with the area anchored to the video, taken out

@@ -5,6 +5,7 @@
 #include "App/Ads/ZUVAdInfo.h"
 #include "DataCenter/Helpers/NSNull+m.h"
 #include "DataCenter/Helpers/ZUVCommonDefine.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -23,23 +24,11 @@ constexpr double kInfoAreaHeight = 130;
 constexpr double kSmallScreenHeight = 480;
 constexpr double kMinimumPlayerHeight = 60;
 
-// One record per element of a non-empty array, in order; elements that
-// give no record are left out.
-template <class Record>
-std::vector<std::shared_ptr<Record>> parsedList(const Json& array) {
-    std::vector<std::shared_ptr<Record>> records;
-    if (!array.is_array()) return records;
-    for (const auto& element : array)
-        if (auto record = Record::recordFromDictionary(element)) records.push_back(std::move(record));
-    return records;
-}
-
 // The texts of the ready-made comments: each element's "predefinedComment"
 // when it is a text with something in it.
 std::vector<std::string> predefinedComments(const Json& array) {
     std::vector<std::string> texts;
-    if (!array.is_array()) return texts;
-    for (const auto& element : array) {
+    for (const auto& element : ZUVReplyList::leading(array, ZUVReplyList::kMostPerPage)) {
         const Json& text = JsonValue::member(element, "predefinedComment");
         if (text.is_string() && !NSNull_m::isNull(text)) texts.push_back(text.get<std::string>());
     }
@@ -86,11 +75,13 @@ const JsonFieldList& ZUVViedoInfo::jsonFields() const {
 
 bool ZUVViedoInfo::didFillFromJson(const Json& object) {
     if (auto date = dateFromServerSeconds(JsonValue::member(object, "time"))) setTime(date);
-    commentList = parsedList<ZUVViedoDiscuss>(JsonValue::member(object, "commentList"));
-    hotCommentList = parsedList<ZUVViedoDiscuss>(JsonValue::member(object, "hotCommentList"));
-    relatedVideos = parsedList<ZUVViedoInfo>(JsonValue::member(object, "relatedVideos"));
+    using ZUVReplyList::kMostPerPage;
+    using ZUVReplyList::records;
+    commentList = records<ZUVViedoDiscuss>(JsonValue::member(object, "commentList"), kMostPerPage);
+    hotCommentList = records<ZUVViedoDiscuss>(JsonValue::member(object, "hotCommentList"), kMostPerPage);
+    relatedVideos = records<ZUVViedoInfo>(JsonValue::member(object, "relatedVideos"), kMostPerPage);
     preDefineDiscussList = predefinedComments(JsonValue::member(object, "predefinedComments"));
-    labels = JsonRecord::recordsFromJsonArray<ZUVVideoLabel>(JsonValue::member(object, "labels"));
+    labels = records<ZUVVideoLabel>(JsonValue::member(object, "labels"), kMostPerPage);
     // A video the user blocked never reaches a list.
     return !ZUVDataManager::sharedDataManager()->isVideoInBlackList(vid);
 }

@@ -1,25 +1,19 @@
 #include "UI/Follow/ZUVResult+Follow.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
-#include "JsonRecord.h"
 #include "UI/Follow/Model/ZUVNewestPersonInfo.h"
 
 namespace {
 
-// A list reply: one video record per element that makes one; anything
-// else leaves no data.
-void videoRecordsData(ZUVResult& result) {
-    if (!result.dataOriginal().is_array()) {
-        result.data = Value();
-        return;
-    }
-    Value::List videos;
-    for (auto& video : JsonRecord::recordsFromJsonArray<ZUVViedoInfo>(result.dataOriginal()))
-        videos.emplace_back(std::move(video));
-    result.data = Value(std::move(videos));
+// A list reply: one record per element of a page's worth that makes one;
+// anything else leaves no data.
+template <class Record>
+void recordPage(ZUVResult& result) {
+    result.data = ZUVReplyList::recordsData<Record>(result.dataOriginal(), ZUVReplyList::kMostPerPage);
 }
 
 // Suggested people; their videos never loop in the shared player.
@@ -29,22 +23,11 @@ void changeRecommendFollowListData(ZUVResult& result) {
         return;
     }
     Value::List people;
-    for (auto& person : JsonRecord::recordsFromJsonArray<ZUVNewestPersonInfo>(result.dataOriginal())) {
+    for (const auto& person :
+         ZUVReplyList::records<ZUVNewestPersonInfo>(result.dataOriginal(), ZUVReplyList::kMostPerPage)) {
         for (const auto& video : person->videoList) video->cannotContinuePlayback = true;
-        people.emplace_back(std::move(person));
+        people.emplace_back(person);
     }
-    result.data = Value(std::move(people));
-}
-
-// A person's fans or the people a person follows.
-void changeSomeOnePersonListUidData(ZUVResult& result) {
-    if (!result.dataOriginal().is_array()) {
-        result.data = Value();
-        return;
-    }
-    Value::List people;
-    for (auto& person : JsonRecord::recordsFromJsonArray<ZUVPersonInfo>(result.dataOriginal()))
-        people.emplace_back(std::move(person));
     result.data = Value(std::move(people));
 }
 
@@ -53,10 +36,11 @@ void changeSomeOnePersonListUidData(ZUVResult& result) {
 namespace ZUVResult_Follow {
 
 void registerFollowResultTransforms() {
-    ZUVResultTransforms::registerTransform("changeSelfAttenNextVideoListData", videoRecordsData);
-    ZUVResultTransforms::registerTransform("changeVideosForSomeOneUserListData", videoRecordsData);
+    ZUVResultTransforms::registerTransform("changeSelfAttenNextVideoListData", recordPage<ZUVViedoInfo>);
+    ZUVResultTransforms::registerTransform("changeVideosForSomeOneUserListData", recordPage<ZUVViedoInfo>);
     ZUVResultTransforms::registerTransform("changeRecommendFollowListData", changeRecommendFollowListData);
-    ZUVResultTransforms::registerTransform("changeSomeOnePersonListUidData", changeSomeOnePersonListUidData);
+    // A person's fans or the people a person follows.
+    ZUVResultTransforms::registerTransform("changeSomeOnePersonListUidData", recordPage<ZUVPersonInfo>);
 }
 
 }  // namespace ZUVResult_Follow

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ApplicationState.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "JsonValue.h"
@@ -107,8 +108,9 @@ void ZUVNotifyTool::requestNewNotifyMsg() {
 }
 
 void ZUVNotifyTool::handelUnreadMsgRequestResult(const Json& data) {
-    if (!data.is_array()) return;
-    for (const auto& item : data) upLoadReadMsgCount(item);
+    // One item a kind is what the service sends; each item counted posts a
+    // notification, so a huge list is cut first.
+    for (const auto& item : ZUVReplyList::leading(data, ZUVReplyList::kMostPerPage)) upLoadReadMsgCount(item);
 }
 
 void ZUVNotifyTool::upLoadReadMsgCount(const Json& item) {

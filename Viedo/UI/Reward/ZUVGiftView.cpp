@@ -4,6 +4,7 @@
 
 #include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
@@ -126,7 +127,7 @@ void ZUVGiftView::updatePrice(const Json& data) {
     auto list = data.find("giftList");
     if (list == data.end() || !list->is_array()) return;
     std::vector<std::shared_ptr<ZUVGiftMode>> gifts;
-    for (const Json& element : *list) {
+    for (const Json& element : ZUVReplyList::leading(*list, ZUVReplyList::kMostPerPage)) {
         auto gift = JsonRecord::recordFromJson<ZUVGiftMode>(element);
         if (gift && isOfferableGift(element, *gift)) gifts.push_back(std::move(gift));
     }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "JsonValue.h"
@@ -27,14 +28,9 @@ void logSnatchReply(const char* label, const Json& data) {
     Log::debug("self.dataOriginal {} ==== {}", label, wholeCharactersWithin(text, kLoggedSnatchReplyBytes));
 }
 
-// The issues of `list`, in order; none when it is no array.
+// The issues of a page's worth of `list`, in order; none when it is no array.
 std::vector<std::shared_ptr<ZUVTreasureModel>> snatchTreasures(const Json& list) {
-    std::vector<std::shared_ptr<ZUVTreasureModel>> models;
-    if (!list.is_array()) return models;
-    models.reserve(list.size());
-    for (const Json& element : list)
-        if (auto model = ZUVTreasureModel::recordFromDictionary(element)) models.push_back(std::move(model));
-    return models;
+    return ZUVReplyList::records<ZUVTreasureModel>(list, ZUVReplyList::kMostPerPage);
 }
 
 Value snatchListValue(const std::vector<std::shared_ptr<ZUVTreasureModel>>& models) {
@@ -68,15 +64,12 @@ void handleDuobaoHistoryList(ZUVResult& result) {
     logSnatchReply("DuobaoHistoryList", data);
     if (!data.is_object()) return;
     Value::List list;
-    const Json& elements = JsonValue::member(data, "list");
-    if (elements.is_array()) {
-        for (const Json& element : elements) {
-            auto model = ZUVTreasureModel::recordFromDictionary(element);
-            if (!model) continue;
-            // The winner's fields stand at the element's top level.
-            model->winInfo = ZUVPrizeWinner::recordFromDictionary(element);
-            list.emplace_back(model);
-        }
+    for (const Json& element : ZUVReplyList::leading(JsonValue::member(data, "list"), ZUVReplyList::kMostPerPage)) {
+        auto model = ZUVTreasureModel::recordFromDictionary(element);
+        if (!model) continue;
+        // The winner's fields stand at the element's top level.
+        model->winInfo = ZUVPrizeWinner::recordFromDictionary(element);
+        list.emplace_back(model);
     }
     result.data = Value(std::move(list));
 }

@@ -9,6 +9,7 @@
 #include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -70,8 +71,7 @@ int64_t ZUVSelectRewardObjectController::copiesOfText(const std::string& text) {
 
 std::vector<std::shared_ptr<ZUVPersonInfo>> ZUVSelectRewardObjectController::rewardPeopleOfList(const Json& list) {
     std::vector<std::shared_ptr<ZUVPersonInfo>> people;
-    if (!list.is_array()) return people;
-    for (const Json& element : list) {
+    for (const Json& element : ZUVReplyList::leading(list, ZUVReplyList::kMostPerPage)) {
         if (!element.is_object() || !element.contains("uid")) continue;
         if (auto person = ZUVPersonInfo::recordFromDictionary(element); person && person->uid != 0)
             people.push_back(person);
@@ -232,7 +232,7 @@ void ZUVSelectRewardObjectController::loadRewardedData() {
 }
 
 void ZUVSelectRewardObjectController::congfigRewardedObjectInfo(const Json& list) {
-    Log::debug("reward people: {}", list.dump());
+    Log::debug("reward people: {}", list.size());
     auto people = rewardPeopleOfList(list);
     if (people.empty()) return;
     rewardObjects = std::move(people);

@@ -7,6 +7,7 @@
 #include "DataCenter/Helpers/MakeSystemFont.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
@@ -70,11 +71,7 @@ double ZUVSnatchTreasureDetailController::titleAlphaForOffset(double offsetY) {
 }
 
 std::vector<std::shared_ptr<ZUVPrizeWinner>> ZUVSnatchTreasureDetailController::winnersOfList(const Json& list) {
-    std::vector<std::shared_ptr<ZUVPrizeWinner>> people;
-    if (!list.is_array()) return people;
-    for (const Json& element : list)
-        if (auto person = ZUVPrizeWinner::recordFromDictionary(element)) people.push_back(person);
-    return people;
+    return ZUVReplyList::records<ZUVPrizeWinner>(list, ZUVReplyList::kMostPerPage);
 }
 
 // --- Building

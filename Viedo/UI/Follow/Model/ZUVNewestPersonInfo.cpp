@@ -1,5 +1,6 @@
 #include "UI/Follow/Model/ZUVNewestPersonInfo.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "JsonFields.h"
 #include "JsonValue.h"
@@ -22,9 +23,10 @@ const JsonFieldList& ZUVNewestPersonInfo::jsonFields() const {
 }
 
 bool ZUVNewestPersonInfo::didFillFromJson(const Json& object) {
-    videoList = recordsFromJsonArray<ZUVViedoInfo>(JsonValue::member(object, "videoList"));
+    using ZUVReplyList::kMostPerPage;
+    videoList = ZUVReplyList::records<ZUVViedoInfo>(JsonValue::member(object, "videoList"), kMostPerPage);
     for (const auto& video : videoList) video->userNick = nick;
-    labelList = recordsFromJsonArray<ZUVLabelTagInfo>(JsonValue::member(object, "labelList"));
+    labelList = ZUVReplyList::records<ZUVLabelTagInfo>(JsonValue::member(object, "labelList"), kMostPerPage);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "UI/Home/Model/ZUVBangItem.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "JsonFields.h"
 
 std::shared_ptr<ZUVBangItem> ZUVBangItem::itemBid(int64_t bid, const std::string& name) {
@@ -16,7 +17,7 @@ std::vector<std::shared_ptr<ZUVBangItem>> ZUVBangItem::allListItemsWithDefault(c
 }
 
 std::vector<std::shared_ptr<ZUVBangItem>> ZUVBangItem::itemsFromArray(const Json& array) {
-    return recordsFromJsonArray<ZUVBangItem>(array);
+    return ZUVReplyList::records<ZUVBangItem>(array, ZUVReplyList::kMostPerPage);
 }
 
 // The bar's own working state (its measured width, a drag under way) is

@@ -1,5 +1,6 @@
 #include "UI/Home/Model/ZUVHomePageModel.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "JsonValue.h"
 #include "UI/Home/Model/ZUVHomeSort.h"
@@ -11,9 +12,14 @@ std::shared_ptr<ZUVHomePageModel> ZUVHomePageModel::recordFromDictionary(const J
 }
 
 bool ZUVHomePageModel::didFillFromJson(const Json& object) {
-    RollList = recordsFromJsonArray<ZUVRollModel>(JsonValue::member(object, "RollList"));
-    TopicListWithRanking = recordsFromJsonArray<ZUVHomeTopicModel>(JsonValue::member(object, "TopicListWithRanking"));
-    TodayRecommend = recordsFromJsonArray<ZUVViedoInfo>(JsonValue::member(object, "TodayRecommend"));
-    videoTypesAll = recordsFromJsonArray<ZUVHomeSort>(JsonValue::member(object, "videoTypesAll"));
+    using ZUVReplyList::kMostInCarousel;
+    using ZUVReplyList::kMostPerPage;
+    using ZUVReplyList::records;
+    RollList = records<ZUVRollModel>(JsonValue::member(object, "RollList"), kMostInCarousel);
+    // The topic strip pages with dots, as a carousel does.
+    TopicListWithRanking =
+        records<ZUVHomeTopicModel>(JsonValue::member(object, "TopicListWithRanking"), kMostInCarousel);
+    TodayRecommend = records<ZUVViedoInfo>(JsonValue::member(object, "TodayRecommend"), kMostPerPage);
+    videoTypesAll = records<ZUVHomeSort>(JsonValue::member(object, "videoTypesAll"), kMostPerPage);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "UI/Home/Model/ZUVHomeSort.h"
 
 #include "App/Ads/ZUVAdInfo.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "JsonFields.h"
 #include "JsonValue.h"
@@ -45,6 +46,7 @@ const JsonFieldList& ZUVHomeSort::jsonFields() const {
 }
 
 bool ZUVHomeSort::didFillFromJson(const Json& object) {
-    vinfoList = recordsFromJsonArray<ZUVViedoInfo>(JsonValue::member(object, "vinfoList"));
+    vinfoList =
+        ZUVReplyList::records<ZUVViedoInfo>(JsonValue::member(object, "vinfoList"), ZUVReplyList::kMostPerPage);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "UI/Home/Model/ZUVHomeTopicModel.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "JsonFields.h"
 #include "JsonValue.h"
@@ -21,6 +22,7 @@ const JsonFieldList& ZUVHomeTopicModel::jsonFields() const {
 }
 
 bool ZUVHomeTopicModel::didFillFromJson(const Json& object) {
-    vinfoList = recordsFromJsonArray<ZUVViedoInfo>(JsonValue::member(object, "vinfoList"));
+    vinfoList =
+        ZUVReplyList::records<ZUVViedoInfo>(JsonValue::member(object, "vinfoList"), ZUVReplyList::kMostPerPage);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
@@ -18,35 +19,29 @@ namespace {
 // What a transform does with data of another shape.
 enum class OtherShape { SetsNull, LeavesData };
 
-template <class Record>
-Value recordList(const Json& array) {
-    Value::List list;
-    for (auto& record : JsonRecord::recordsFromJsonArray<Record>(array)) list.emplace_back(std::move(record));
-    return Value(std::move(list));
-}
-
 void otherShape(ZUVResult& result, OtherShape rule) {
     if (rule == OtherShape::SetsNull) result.data = Value();
 }
 
-// data is an array of Record.
+// data is an array of Record, of which a page's worth is taken.
 template <class Record>
 ZUVResultTransforms::Transform listFromData(OtherShape rule) {
     return [rule](ZUVResult& result) {
         if (result.dataOriginal().is_array())
-            result.data = recordList<Record>(result.dataOriginal());
+            result.data = Value(ZUVReplyList::recordValues<Record>(result.dataOriginal(), ZUVReplyList::kMostPerPage));
         else
             otherShape(result, rule);
     };
 }
 
-// data is an object whose `key` is an array of Record.
+// data is an object whose `key` is an array of Record, of which a page's
+// worth is taken.
 template <class Record>
 ZUVResultTransforms::Transform listFromMember(std::string key, OtherShape rule) {
     return [key = std::move(key), rule](ZUVResult& result) {
         const Json& array = JsonValue::member(result.dataOriginal(), key);
         if (result.dataOriginal().is_object() && array.is_array())
-            result.data = recordList<Record>(array);
+            result.data = Value(ZUVReplyList::recordValues<Record>(array, ZUVReplyList::kMostPerPage));
         else
             otherShape(result, rule);
     };

@@ -1,5 +1,6 @@
 #include "UI/Live/Model/ZUVResult+Live.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "JsonParsing.h"
 #include "JsonValue.h"
@@ -10,13 +11,6 @@
 #include "UI/Live/Model/ZUVRevadudCoinTradeInfo.h"
 
 namespace {
-
-template <class Record>
-Value::List recordList(const Json& array) {
-    Value::List records;
-    for (auto& record : JsonRecord::recordsFromJsonArray<Record>(array)) records.emplace_back(std::move(record));
-    return records;
-}
 
 // The "list" array of a reply's data object; null when there is none.
 const Json* listOf(const Json& data) {
@@ -54,19 +48,19 @@ void analysisResponseData(ZUVResult& result, const Json& response) {
     if (JsonValue::integerValue(JsonValue::member(response, "result")) != 1) return;
     const Json& data = JsonValue::member(response, "data");
     if (!data.is_object()) return;
-    result.data = Value(recordList<ZUVLiveInfo>(JsonValue::member(data, "list")));
+    result.data = Value(ZUVReplyList::recordValues<ZUVLiveInfo>(JsonValue::member(data, "list"),
+                                                                ZUVReplyList::kMostPerPage));
 }
 
 void changeHotLiveRollPageData(ZUVResult& result) {
-    const Json& data = result.dataOriginal();
-    result.data = data.is_array() ? Value(recordList<ZUVLiveRollPageInfo>(data)) : Value();
+    result.data = ZUVReplyList::recordsData<ZUVLiveRollPageInfo>(result.dataOriginal(), ZUVReplyList::kMostInCarousel);
 }
 
 void changeHotLiveFollowsData(ZUVResult& result) {
     const Json* list = listOf(result.dataOriginal());
     if (!list) return;
     Value::List anchors;
-    for (auto& anchor : JsonRecord::recordsFromJsonArray<ZUVLiveFollowsInfo>(*list)) {
+    for (auto& anchor : ZUVReplyList::records<ZUVLiveFollowsInfo>(*list, ZUVReplyList::kMostPerPage)) {
         // The list is the user's own follows, whatever an entry says.
         anchor->isfocus = true;
         anchors.emplace_back(std::move(anchor));
@@ -82,7 +76,7 @@ void changeGoldCoinExchangeList(ZUVResult& result) {
     const Json* list = listOf(data);
     if (!list) return;
     Value::List records;
-    for (auto& item : JsonRecord::recordsFromJsonArray<ZUVRevadudCoinTradeInfo>(*list)) {
+    for (auto& item : ZUVReplyList::records<ZUVRevadudCoinTradeInfo>(*list, ZUVReplyList::kMostPerPage)) {
         // An item that pays or gives a negative amount is no exchange anyone can make.
         if (item->yzbcoin < 0 || item->biAmount < 0) continue;
         item->isSelectedInfo = records.empty();

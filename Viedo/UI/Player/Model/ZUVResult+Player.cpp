@@ -1,5 +1,6 @@
 #include "UI/Player/Model/ZUVResult+Player.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVViedoDiscuss.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVResult.h"
@@ -9,24 +10,18 @@
 
 namespace {
 
-template <class Record>
-Value recordList(const Json& array) {
-    Value::List list;
-    for (auto& record : JsonRecord::recordsFromJsonArray<Record>(array)) list.emplace_back(std::move(record));
-    return Value(std::move(list));
-}
-
 void changeVideoDetailsData(ZUVResult& result) {
     if (result.dataOriginal().is_object())
         result.data = Value(JsonRecord::recordFromJson<ZUVViedoInfo>(result.dataOriginal()));
 }
 
 void changeVideoDetailsMoreData(ZUVResult& result) {
-    if (result.dataOriginal().is_array()) result.data = recordList<ZUVViedoInfo>(result.dataOriginal());
+    if (result.dataOriginal().is_array())
+        result.data = ZUVReplyList::recordsData<ZUVViedoInfo>(result.dataOriginal(), ZUVReplyList::kMostPerPage);
 }
 
 void changeVideoRelsaseCommentData(ZUVResult& result) {
-    result.data = result.dataOriginal().is_array() ? recordList<ZUVViedoDiscuss>(result.dataOriginal()) : Value();
+    result.data = ZUVReplyList::recordsData<ZUVViedoDiscuss>(result.dataOriginal(), ZUVReplyList::kMostPerPage);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "UI/Reward/Model/ZUVResult+Reward.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
-#include "JsonRecord.h"
 #include "JsonValue.h"
 #include "UI/Reward/Model/ZUVRewardInfo.h"
 #include "UI/Reward/Model/ZUVRewardRecordModel.h"
@@ -18,9 +18,7 @@ void handleGetVidepRewardsResult(ZUVResult& result) {
     if (list == data.end() || !list->is_array()) return;
     const int64_t vid = JsonValue::integerValue(JsonValue::member(data, "vid"));
     Value::List infos;
-    for (const Json& element : *list) {
-        auto person = JsonRecord::recordFromJson<ZUVRewardPersonInfo>(element);
-        if (!person) continue;
+    for (auto& person : ZUVReplyList::records<ZUVRewardPersonInfo>(*list, ZUVReplyList::kMostPerPage)) {
         auto info = ZUVRewardInfo::create();
         info->vid = vid;
         info->rewardPersonInfo = person;
@@ -39,10 +37,7 @@ void handleUserRewardHistory(ZUVResult& result) {
         result.data = Value();
         return;
     }
-    Value::List records;
-    for (const auto& record : JsonRecord::recordsFromJsonArray<ZUVRewardRecordModel>(*list))
-        records.emplace_back(record);
-    result.data = Value(std::move(records));
+    result.data = Value(ZUVReplyList::recordValues<ZUVRewardRecordModel>(*list, ZUVReplyList::kMostPerPage));
 }
 
 }  // namespace

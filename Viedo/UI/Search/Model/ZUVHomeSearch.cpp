@@ -1,5 +1,6 @@
 #include "UI/Search/Model/ZUVHomeSearch.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "JsonFields.h"
@@ -19,8 +20,10 @@ const JsonFieldList& ZUVHomeSearch::jsonFields() const {
 }
 
 bool ZUVHomeSearch::didFillFromJson(const Json& object) {
-    yzbUserInfoList = recordsFromJsonArray<ZUVLiveFollowsInfo>(JsonValue::member(object, "yzbUserInfoList"));
-    userInfoList = recordsFromJsonArray<ZUVPersonInfo>(JsonValue::member(object, "userInfoList"));
-    videoInfoList = recordsFromJsonArray<ZUVViedoInfo>(JsonValue::member(object, "videoInfoList"));
+    using ZUVReplyList::kMostPerPage;
+    using ZUVReplyList::records;
+    yzbUserInfoList = records<ZUVLiveFollowsInfo>(JsonValue::member(object, "yzbUserInfoList"), kMostPerPage);
+    userInfoList = records<ZUVPersonInfo>(JsonValue::member(object, "userInfoList"), kMostPerPage);
+    videoInfoList = records<ZUVViedoInfo>(JsonValue::member(object, "videoInfoList"), kMostPerPage);
     return true;
 }

@@ -1,9 +1,9 @@
 #include "UI/Search/Model/ZUVResult+Search.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
-#include "JsonRecord.h"
 #include "UI/Live/Model/ZUVLiveFollowsInfo.h"
 #include "UI/Search/Model/ZUVHomeSearch.h"
 
@@ -11,14 +11,7 @@ namespace {
 
 template <class Record>
 void recordPage(ZUVResult& result) {
-    if (!result.dataOriginal().is_array()) {
-        result.data = Value();
-        return;
-    }
-    Value::List records;
-    for (auto& record : JsonRecord::recordsFromJsonArray<Record>(result.dataOriginal()))
-        records.emplace_back(std::move(record));
-    result.data = Value(std::move(records));
+    result.data = ZUVReplyList::recordsData<Record>(result.dataOriginal(), ZUVReplyList::kMostPerPage);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "UI/Wallet/Model/ZUVRechargeListItem.h"
 
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "JsonFields.h"
 #include "JsonValue.h"
 
@@ -11,6 +12,7 @@ const JsonFieldList& ZUVRechargeListItem::jsonFields() const {
 std::shared_ptr<ZUVRechargeListItem> ZUVRechargeListItem::itemFromJson(const Json& json) {
     auto item = JsonRecord::recordFromJson<ZUVRechargeListItem>(json);
     if (!item) return nullptr;
-    item->mcList = JsonRecord::recordsFromJsonArray<ZUVRechargeListInfo>(JsonValue::member(json, "mcList"));
+    item->mcList =
+        ZUVReplyList::records<ZUVRechargeListInfo>(JsonValue::member(json, "mcList"), ZUVReplyList::kMostPerPage);
     return item;
 }

@@ -13,6 +13,7 @@
 #include "Common/Alert/ZUVAlert.h"
 #include "Common/Base/ZUVHolderView.h"
 #include "DataCenter/Helpers/NotificationWrappers.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
@@ -357,7 +358,7 @@ TEST_F(FollowTabTest, AHugeReplyLoadsAndScrollsAndAHugeDescriptionStaysBounded) 
     data[0]["des"] = huge;
     answerBody({{"errcode", 0}, {"data", data}, {"adInfo", Json::array()}, {"dynamics", 0}});
     openTab();
-    ASSERT_EQ(rows().size(), static_cast<std::size_t>(kEntries));
+    ASSERT_EQ(rows().size(), ZUVReplyList::kMostPerPage) << "the reply is cut to a page";
 
     auto table = feed()->tableView();
     const double firstRow = feed()->heightForRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0));

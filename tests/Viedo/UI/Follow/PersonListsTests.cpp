@@ -13,6 +13,7 @@
 #include "App/ZUVBaseNavigationController.h"
 #include "Common/Base/TableFootView.h"
 #include "Common/Base/ZUVBaseViewController.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/ZUVDataManager.h"
@@ -351,11 +352,11 @@ TEST_F(PersonListsTest, TheTransformSkipsNonObjectsAndReadsWrongTypesLeniently) 
     EXPECT_EQ(wideCut.size() % 3, 0u) << "cut at a character";
 }
 
-TEST_F(PersonListsTest, AFiftyThousandEntryPageLoadsAndScrollsWithOnlyTheRowsInViewMade) {
-    constexpr int64_t kEntries = 50000;
-    answerFans(replyPage(listedPeople(1, kEntries, 2)));
+TEST_F(PersonListsTest, AFiftyThousandEntryReplyShowsAPageAndScrollsWithOnlyTheRowsInViewMade) {
+    answerFans(replyPage(listedPeople(1, 50000, 2)));
     auto fans = show<ZUVUserFansController>();
-    ASSERT_EQ(fans->fansModelArr().size(), static_cast<size_t>(kEntries));
+    const auto kEntries = static_cast<int64_t>(ZUVReplyList::kMostPerPage);
+    ASSERT_EQ(fans->fansModelArr().size(), ZUVReplyList::kMostPerPage) << "the reply is cut to a page";
     const auto& table = fans->tableView();
     EXPECT_DOUBLE_EQ(table->contentSize().height, kEntries * 65.0);
     for (double fraction : {0.25, 0.5, 1.0}) {

@@ -8,6 +8,7 @@
 
 #include "../../DataCenter/Network/ApiClientTest.h"
 #include "ApplicationState.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "NSNotificationCenter.h"
@@ -153,6 +154,16 @@ TEST_F(NotifyPollTest, HugeCountsSaturateInsteadOfWrapping) {
     EXPECT_EQ(tool->unReadLikeMsgCount(), INT64_MAX);
     EXPECT_EQ(tool->unReadMsgCount(), INT64_MAX);
     EXPECT_TRUE(tool->checkNewUnreadMsg());
+}
+
+TEST_F(NotifyPollTest, AHugeCountReplyIsCutBeforeItsItemsAreCounted) {
+    Json items = Json::array();
+    for (int i = 0; i < 100000; ++i) items.push_back({{"type", 1}, {"cnt", 1}});
+    answerPolls({{"errcode", 0}, {"time", 1500}, {"data", items}});
+    tool->requestNewNotifyMsg();
+    runUntilIdle();
+    EXPECT_EQ(tool->unReadLikeMsgCount(), static_cast<int64_t>(ZUVReplyList::kMostPerPage));
+    EXPECT_EQ(unread->posted.size(), ZUVReplyList::kMostPerPage) << "one notification an item counted";
 }
 
 TEST_F(NotifyPollTest, OnlyASuccessfulReplyChangesAnything) {

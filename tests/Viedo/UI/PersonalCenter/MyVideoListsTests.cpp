@@ -13,6 +13,7 @@
 #include "App/ZUVBaseNavigationController.h"
 #include "Common/Base/TableFootView.h"
 #include "Common/Base/ZUVBaseViewController.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Login/ZUVLoginToken.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Model/ZUVViedoInfo.h"
@@ -322,8 +323,8 @@ TEST_F(MyVideoListsTest, MalformedAndHugeRepliesStillShowWhatTheyCan) {
     answerVideos(page(videos(100000, 1000)));
     mine->refreshHeader();
     runUntilIdle();
-    EXPECT_EQ(mine->videosArr().size(), 1000u);
-    EXPECT_EQ(table->numberOfRowsInSection(0), 1000);
+    EXPECT_EQ(mine->videosArr().size(), ZUVReplyList::kMostPerPage) << "the reply is cut to a page";
+    EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<int64_t>(ZUVReplyList::kMostPerPage));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/Base/ZUVHolderView.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
 #include "TestDates.h"
 #include "UI/Wallet/Model/ChargeRecordModel.h"
@@ -125,15 +126,15 @@ TEST_F(ChargeRecordsTest, AnEmptyListShowsNoRecordAfterARefusalAndTheRetryAfterA
     EXPECT_FALSE(failed->tableView()->tableFooterView());
 }
 
-TEST_F(ChargeRecordsTest, TenThousandRecordsAndOddValuesShowWithoutTrouble) {
+TEST_F(ChargeRecordsTest, TenThousandRecordsAndOddValuesShowAPageWithoutTrouble) {
     Json list = Json::array();
     for (int index = 0; index < 10000; ++index)
         list.push_back({{"rcid", std::to_string(index)}, {"addedCoins", index % 3 ? Json(index) : Json("x")},
                         {"time", index % 2 ? Json(9.9e300) : Json(nullptr)}});
     answerRecords({{"errcode", 0}, {"data", list}});
     auto page = open();
-    ASSERT_EQ(page->dataArray.size(), 10000u);
-    EXPECT_FALSE(row(page, 9999)->timeLabel()->text().empty());
+    ASSERT_EQ(page->dataArray.size(), ZUVReplyList::kMostPerPage) << "the reply is cut to a page";
+    EXPECT_FALSE(row(page, ZUVReplyList::kMostPerPage - 1)->timeLabel()->text().empty());
     EXPECT_FALSE(row(page, 0)->timeLabel()->text().empty());
 }
 

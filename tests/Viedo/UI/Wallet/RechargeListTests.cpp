@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "App/ViedoRegistration.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVResultTransforms.h"
@@ -92,10 +93,10 @@ TEST_F(RechargeListTest, TheTransformSurvivesRepliesOfAnyShape) {
         many.push_back({{"money", "6"}, {"biAmount", i}, {"productIdentifier", "p" + std::to_string(i)}});
     ZUVDataManager::sharedDataManager()->setVersionInfo({{"payBits", "001"}});
     auto model = ZUVCoinBanlaceControllerModel::create();
-    model->requestProductListData(transformed(Json::array({{{"type", 3}, {"mcList", many}}})), 9999);
-    ASSERT_EQ(model->infoProducts.at(3).size(), 10000u);
+    model->requestProductListData(transformed(Json::array({{{"type", 3}, {"mcList", many}}})), 99);
+    ASSERT_EQ(model->infoProducts.at(3).size(), ZUVReplyList::kMostPerPage) << "a page's worth of products";
     EXPECT_EQ(model->infoProducts.at(3)[0]->money, 6) << "a price as text reads as its number";
-    EXPECT_EQ(chosen(*model), 9999);
+    EXPECT_EQ(chosen(*model), 99);
 }
 
 }  // namespace
