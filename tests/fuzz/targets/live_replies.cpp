@@ -5,6 +5,7 @@
 // grid cells, the carousel's items in the looping carousel, the anchors
 // in the followed strip and in the followed page's order, the room of a
 // member lookup's "liveData", and the answer to a gold-coin order report.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -76,6 +77,8 @@ void checkCarousel(const Json& reply) {
     carousel->layoutIfNeeded();
     const std::size_t pages = items.size() > 1 ? items.size() + 2 : items.size();
     FUZZ_CHECK(carousel->arrayShowInfos().size() == pages, "carousel pages other than the items and their copies");
+    FUZZ_CHECK(carousel->pageControl()->numberOfPage() <= std::min(items.size(), UICarouselLoopView::kMostItems),
+               "carousel dots beyond its items");
 }
 
 void checkFollows(const Json& reply) {

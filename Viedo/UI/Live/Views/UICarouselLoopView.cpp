@@ -1,6 +1,7 @@
 #include "UI/Live/Views/UICarouselLoopView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Common/Helpers/UIImageView+RetryLoad.h"
 #include "DataCenter/Helpers/NSURL+Encode.h"
@@ -68,7 +69,23 @@ void UICarouselLoopView::layoutSubviews() {
         collectionView_->setFrame(bounds());
         collectionView_->collectionViewLayout()->invalidateLayout();
     }
+    // Another width may fit another number of dots.
+    if (pageControl_->numberOfPage() != dotCount()) {
+        pageControl_->setNumberOfPage(dotCount());
+        scrollViewDidScroll(collectionView_);
+    }
     layoutPageControl();
+}
+
+uint64_t UICarouselLoopView::dotCount() const {
+    const double fit = std::floor((bounds().size.width + kDotSpacing) / (kDotSize + kDotSpacing));
+    return std::min<uint64_t>(arrayInfos_.size(), static_cast<uint64_t>(std::max(fit, 0.0)));
+}
+
+void UICarouselLoopView::showCurrentDot(int64_t index) {
+    const uint64_t dots = pageControl_->numberOfPage();
+    if (dots == 0) return;
+    pageControl_->setCurrentPage(std::min(static_cast<uint64_t>(std::max<int64_t>(index, 0)), dots - 1));
 }
 
 void UICarouselLoopView::layoutPageControl() {
@@ -86,8 +103,10 @@ void UICarouselLoopView::layoutPageControl() {
 
 void UICarouselLoopView::setArrayInfos(const std::vector<Item>& infos) {
     arrayInfos_.clear();
-    for (const auto& item : infos)
+    for (const auto& item : infos) {
+        if (arrayInfos_.size() == kMostItems) break;
         if (item) arrayInfos_.push_back(item);
+    }
     arrayShowInfos_ = arrayInfos_;
     const auto count = arrayInfos_.size();
     if (count > 1) {
@@ -97,13 +116,12 @@ void UICarouselLoopView::setArrayInfos(const std::vector<Item>& infos) {
     collectionView_->reloadData();
     if (shownCount() > 1) scrollToItemIndex(1, false);
     else scrollToItemIndex(0, false);
+    pageControl_->setNumberOfPage(dotCount());
     if (count > 1) {
         setDuration(duration_);
-        pageControl_->setNumberOfPage(count);
         pageControl_->setCurrentPage(0);
     } else {
         removeTimerImage();
-        pageControl_->setNumberOfPage(count);
     }
     layoutPageControl();
 }
@@ -187,7 +205,7 @@ void UICarouselLoopView::scrollViewDidScroll(const std::shared_ptr<UIScrollView>
     int64_t page = static_cast<int64_t>((collectionView_->contentOffset().x + width / 2) / width);
     if (page <= 0) page = count - 2;
     else if (page >= count - 1) page = 1;
-    pageControl_->setCurrentPage(static_cast<uint64_t>(std::max<int64_t>(page - 1, 0)));
+    showCurrentDot(page - 1);
 }
 
 void UICarouselLoopView::scrollViewWillBeginDecelerating(const std::shared_ptr<UIScrollView>&) { removeTimerImage(); }

@@ -5,17 +5,20 @@
 //
 // With n >= 2 items the pages are [last, item 1 ... item n, first]: the
 // real items are pages 1 ... n, and arriving on one of the two copies jumps
-// without animation to the real page it copies. The timer runs in the run
-// loop's default mode, so it waits while a finger is on the carousel; it and
-// the restart after a swipe hold the carousel weakly, and both stop when
-// the carousel leaves the window (it starts again when it comes back) or
-// goes away.
+// without animation to the real page it copies. It keeps the first few
+// items it is given (kMostItems), and shows as many dots of them as fit
+// across its width. The timer runs in the run loop's default mode, so it
+// waits while a finger is on the carousel; it and the restart after a swipe
+// hold the carousel weakly, and both stop when the carousel leaves the
+// window (it starts again when it comes back) or goes away.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "Common/Carousel/ZUVPageControl.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "NSTimer.h"
 #include "UICollectionView.h"
 #include "UICollectionViewDataSource.h"
@@ -37,12 +40,16 @@ public:
     static constexpr double kDotSize = 5;
     static constexpr double kDotSpacing = 5;
     static constexpr double kDotBottomMargin = 5;
+    // Items beyond this many are left out: a page and a dot are built for
+    // each item kept.
+    static constexpr std::size_t kMostItems = ZUVReplyList::kMostInCarousel;
 
     static std::shared_ptr<UICarouselLoopView> create(CGRect frame = CGRectZero);
     bool initWithFrame(CGRect frame) override;
     ~UICarouselLoopView() override;
 
-    // Replaces the items, rebuilds the pages and rests on the first item.
+    // Replaces the items with the first kMostItems of `infos` (nulls left
+    // out), rebuilds the pages and rests on the first item.
     void setArrayInfos(const std::vector<Item>& infos);
     const std::vector<Item>& arrayInfos() const { return arrayInfos_; }
     // The pages shown, the two copies included.
@@ -102,6 +109,11 @@ private:
     // The restart after a swipe: paging at the current interval, one step
     // at once.
     void addMoveTimeDelay();
+    // The dots shown: one per item, as many as fit across the width.
+    uint64_t dotCount() const;
+    // Marks the dot of the real item at `index` (the last dot for an item
+    // beyond the dots shown).
+    void showCurrentDot(int64_t index);
     void layoutPageControl();
     // Where the tap's analytics put the item.
     void reportClickedLiveCarousel(const Item& item);

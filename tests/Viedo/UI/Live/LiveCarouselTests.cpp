@@ -1,7 +1,8 @@
 // The live header and its looping carousel on the virtual clock: the pages
 // with their copies at both ends, automatic paging and its interval, no
 // steps while a finger is down or once the carousel left the window, the
-// dots, the tap's item and record, and the header's heights.
+// dots (only those that fit) and the few items kept of many, the tap's
+// item and record, and the header's heights.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,35 @@ TEST_F(LiveCarouselTest, TwoItemsLoopAsBABAStartingOnTheRealFirst) {
     EXPECT_DOUBLE_EQ(page(), 0);
     EXPECT_FALSE(carousel->timerImage());
     EXPECT_EQ(carousel->pageControl()->numberOfPage(), 1u);
+}
+
+TEST_F(LiveCarouselTest, ManyItemsBuildAFewPagesAndOnlyTheDotsThatFit) {
+    std::vector<UICarouselLoopView::Item> many;
+    for (int64_t id = 1; id <= 1000; ++id) many.push_back(item(ZUVRollTypeVideo, id));
+    carousel->setArrayInfos(many);
+    carousel->setDuration(5);
+    window->layoutIfNeeded();
+    const std::size_t kept = UICarouselLoopView::kMostItems;
+    ASSERT_EQ(carousel->arrayInfos(), std::vector<UICarouselLoopView::Item>(many.begin(), many.begin() + kept))
+        << "the first few";
+    EXPECT_EQ(carousel->collectionView()->numberOfItemsInSection(0), static_cast<int64_t>(kept + 2));
+    EXPECT_LE(carousel->collectionView()->visibleCells().size(), 2u);
+    EXPECT_EQ(carousel->pageControl()->numberOfPage(), kept);
+    carousel->pageControl()->collectionView()->layoutIfNeeded();
+    EXPECT_EQ(carousel->pageControl()->collectionView()->visibleCells().size(), kept);
+    tick(5);
+    EXPECT_DOUBLE_EQ(page(), 2) << "a page turn";
+    EXPECT_EQ(carousel->pageControl()->currentPage(), 1u);
+
+    // Too narrow for every dot: those that fit (five dots of 5 points with
+    // 5 between them take 45), the last marking the items beyond.
+    carousel->setFrame(CGRectMake(0, 0, 48, 95));
+    window->layoutIfNeeded();
+    EXPECT_EQ(carousel->pageControl()->numberOfPage(), 5u);
+    carousel->scrollToItemIndex(8, false);
+    EXPECT_EQ(carousel->pageControl()->currentPage(), 4u);
+    carousel->scrollToItemIndex(3, false);
+    EXPECT_EQ(carousel->pageControl()->currentPage(), 2u);
 }
 
 TEST_F(LiveCarouselTest, TheIntervalHasAFloorZeroStopsAndAFingerOrLeavingTheWindowPausesIt) {
