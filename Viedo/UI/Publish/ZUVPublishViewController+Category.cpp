@@ -6,6 +6,7 @@
 #include "DataCenter/Network/ZUVResult.h"
 #include "DataCenter/Network/ZUVDataManager.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DispatchQueue.h"
 #include "JsonValue.h"
 #include "NSString+Trimming.h"
@@ -144,23 +145,22 @@ void ZUVPublishViewController::fetchWemediaProgramsInfo() {
 }
 
 void ZUVPublishViewController::loadCategoryRows(const Json& data, bool programmes, uint64_t draftId) {
-    if (data.is_array()) {
-        for (const Json& element : data) {
-            const std::string name =
-                NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(JsonValue::stringValue(JsonValue::member(element, "name")));
-            const int64_t id = JsonValue::integerValue(JsonValue::member(element, programmes ? "programid" : "vtid"));
-            // A row without a name or an id could only publish into nothing.
-            if (name.empty() || id <= 0) continue;
-            auto entity = ZUVCategoryEntity::create(
-                static_cast<uint64_t>(id), name,
-                JsonValue::stringValue(JsonValue::member(element, programmes ? "head" : "imgUrl")));
-            if (draftId != 0 && entity->categoryId == draftId) {
-                if (selectedCategory_) selectedCategory_->selected = false;
-                entity->selected = true;
-                selectedCategory_ = entity;
-            }
-            categoryList_.push_back(entity);
+    // A reply far longer than any chooser is cut before its rows are made.
+    for (const Json& element : ZUVReplyList::leading(data, ZUVReplyList::kMostPerPage)) {
+        const std::string name =
+            NSString_Trimming::stringByTrimmingWhitespaceAndNewlines(JsonValue::stringValue(JsonValue::member(element, "name")));
+        const int64_t id = JsonValue::integerValue(JsonValue::member(element, programmes ? "programid" : "vtid"));
+        // A row without a name or an id could only publish into nothing.
+        if (name.empty() || id <= 0) continue;
+        auto entity = ZUVCategoryEntity::create(
+            static_cast<uint64_t>(id), name,
+            JsonValue::stringValue(JsonValue::member(element, programmes ? "head" : "imgUrl")));
+        if (draftId != 0 && entity->categoryId == draftId) {
+            if (selectedCategory_) selectedCategory_->selected = false;
+            entity->selected = true;
+            selectedCategory_ = entity;
         }
+        categoryList_.push_back(entity);
     }
     if (!programmes) {
         privateEntity_ = ZUVCategoryEntity::create(0, kPrivateCategoryName, "privateCategory");

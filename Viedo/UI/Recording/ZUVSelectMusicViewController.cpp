@@ -8,6 +8,7 @@
 #include "Common/Refresh/UIScrollView+ZUVRefresh.h"
 #include "DataCenter/FileService/ZUVUserDataStores.h"
 #include "DataCenter/Helpers/UIColor+Extend.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DataCenter/Model/ZUVPersonInfo.h"
 #include "DataCenter/Network/RequestFunctions.h"
 #include "DataCenter/Network/ZUVBaseClient.h"
@@ -150,7 +151,9 @@ void ZUVSelectMusicViewController::fetchDataFrom(int64_t from, int64_t count) {
 
 void ZUVSelectMusicViewController::receivePage(int64_t from, const Json& songs) {
     ++page_;
-    for (const Json& song : songs) {
+    // Each song is matched against the kept ones and makes a row: a reply
+    // far longer than the page asked for is cut first.
+    for (const Json& song : ZUVReplyList::leading(songs, ZUVReplyList::kMostPerPage)) {
         const Json& name = JsonValue::member(song, "name");
         const Json& address = JsonValue::member(song, "url");
         if (!name.is_string() || name.get<std::string>().empty() || !address.is_string()) continue;

@@ -12,6 +12,7 @@
 #include "App/AppDelegate.h"
 #include "ButtonTitled.h"
 #include "DataCenter/Helpers/NSString+Extension.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "DeviceFacts.h"
 #include "NSNotificationCenter.h"
 #include "PanelHUD.h"
@@ -286,11 +287,18 @@ TEST_F(PublishFormTest, TheChooserRowsOfBothKindsOfAccountKeepOnlyValidEntries) 
                                     {{"name", "无号"}},
                                     "text",
                                     {{"vtid", "14"}, {"name", "旅行"}}});
+    // A reply far longer than any chooser: the first rows only.
+    Json huge = Json::array();
+    std::vector<std::string> hugeRows;
+    for (int id = 1; id <= 100000; ++id) huge.push_back({{"vtid", id}, {"name", "类" + std::to_string(id)}});
+    for (std::size_t id = 1; id <= ZUVReplyList::kMostPerPage; ++id) hugeRows.push_back("类" + std::to_string(id));
+    hugeRows.insert(hugeRows.end(), {"其他分类", "设为私密"});
     const std::vector<Case> cases{
         {"normal", false, StubbedReply::json({{"errcode", 0}, {"data", kTypes}}), {"搞笑", "美食", "其他分类", "设为私密"}},
         {"failed", false, StubbedReply::failure(URLErrorKind::NotConnectedToInternet), {"其他分类", "设为私密"}},
         {"not an array", false, StubbedReply::json({{"errcode", 0}, {"data", {{"vtid", 11}}}}), {"其他分类", "设为私密"}},
         {"mixed", false, StubbedReply::json({{"errcode", 0}, {"data", mixed}}), {"搞笑", "旅行", "其他分类", "设为私密"}},
+        {"huge", false, StubbedReply::json({{"errcode", 0}, {"data", huge}}), hugeRows},
         {"we-media", true, StubbedReply::json({{"errcode", 0}, {"data", Json::array({{{"programid", 501}, {"name", "城市漫步"}}})}}),
          {"城市漫步"}},
         {"we-media failed", true, StubbedReply::failure(URLErrorKind::NotConnectedToInternet), {}},

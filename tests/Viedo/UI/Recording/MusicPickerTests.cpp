@@ -5,6 +5,7 @@
 #include "Common/Helpers/NSURL+AppUrl.h"
 #include "DataCenter/FileService/ZUVFileService.h"
 #include "DataCenter/FileService/ZUVUserDataStores.h"
+#include "DataCenter/Helpers/ZUVReplyList.h"
 #include "Digest.h"
 #include "KeyValueCache.h"
 #include "NSKeyedArchiver.h"
@@ -226,6 +227,14 @@ TEST_F(MusicPickerTest, BadRepliesDownloadsAndKeptListsGiveNoSongAndNoCrash) {
     EXPECT_FALSE(picker->rightBtn()->isEnabled());
     EXPECT_TRUE(picker->downloadedList().empty());
     EXPECT_TRUE(std::filesystem::is_empty(ZUVSelectMusicViewController::musicFolder()));
+}
+
+TEST_F(MusicPickerTest, AHugeReplyMakesRowsOfItsFirstSongsOnly) {
+    answerListOnce(songs(1, 100000));
+    open();
+    ASSERT_EQ(picker->musicList().size(), ZUVReplyList::kMostPerPage);
+    EXPECT_EQ(picker->musicList().back()->name, "song " + std::to_string(ZUVReplyList::kMostPerPage));
+    EXPECT_EQ(picker->tableView()->numberOfRowsInSection(1), static_cast<int64_t>(ZUVReplyList::kMostPerPage));
 }
 
 TEST_F(MusicPickerTest, ASongArchivesUnderItsKeysAndReadsBack) {
