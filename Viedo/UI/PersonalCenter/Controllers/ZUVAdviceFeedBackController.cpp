@@ -133,7 +133,10 @@ std::shared_ptr<ZUVConnectWayView> ZUVAdviceFeedBackController::addContactRow(co
         make.top.equalTo(above->mas_bottom()).offset(gap);
         make.left.equalTo(page).offset(30);
         make.width.equalTo(width);
-        make.height.equalTo(kRowHeight);
+        // At least the row's height, and as tall as its contact needs: a
+        // finger on any part of the contact text lands on the row.
+        make.height.equalTo(kRowHeight).priorityLow();
+        make.height.greaterThanOrEqualTo(kRowHeight);
     });
     return row;
 }

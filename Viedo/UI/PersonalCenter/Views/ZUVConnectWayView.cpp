@@ -45,6 +45,7 @@ bool ZUVConnectWayView::initWithFrame(CGRect frame) {
     contentLabel_->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left.equalTo(titleLabel_);
         make.top.equalTo(titleLabel_->mas_bottom()).offset(5);
+        make.bottom.lessThanOrEqualTo(self);
     });
     return true;
 }

@@ -155,10 +155,16 @@ TEST_F(AdviceFeedBackControllerTest, TheTelephoneAsksBeforeDiallingAndTheOtherRo
     for (const auto& row : rows) {
         SCOPED_TRACE(row.copied);
         advance(3);
+        // On the contact text's lower part, where a finger on the text lands
+        // as often as on its upper part.
+        auto contact = row.row->contentLabel();
+        const CGRect text = contact->bounds();
+        CGPoint point = contact->convertPointToView({CGRectGetMidX(text), CGRectGetMaxY(text) - 2}, nullptr);
+        if (auto window = contact->window()) point = window->convertPointToWindow(point, nullptr);
         if (row.longPress)
-            finger.longPress(row.row);
+            finger.longPress(point);
         else
-            finger.tap(row.row);
+            finger.tap(point);
         runUntilIdle();
         auto menu = UIMenuController::sharedMenuController();
         ASSERT_TRUE(menu->isMenuVisible());
