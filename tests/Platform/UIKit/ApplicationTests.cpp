@@ -17,33 +17,33 @@ public:
 
     std::shared_ptr<UIWindow> window() const override { return window_; }
     bool willFinishLaunchingWithOptions(UIApplication&, const ValueMap&) override {
-        heard.push_back("will finish launching");
+        heard.emplace_back("will finish launching");
         return true;
     }
     bool didFinishLaunchingWithOptions(UIApplication&, const ValueMap& options) override {
-        heard.push_back("did finish launching with " + std::to_string(options.size()) + " options");
+        heard.emplace_back("did finish launching with " + std::to_string(options.size()) + " options");
         window_ = UIWindow::create();
         window_->setRootViewController(UIViewController::create());
         window_->makeKeyAndVisible();
         return true;
     }
-    void applicationDidBecomeActive(UIApplication&) override { heard.push_back("did become active"); }
-    void applicationWillResignActive(UIApplication&) override { heard.push_back("will resign active"); }
-    void applicationDidEnterBackground(UIApplication&) override { heard.push_back("did enter background"); }
-    void applicationWillEnterForeground(UIApplication&) override { heard.push_back("will enter foreground"); }
-    void applicationWillTerminate(UIApplication&) override { heard.push_back("will terminate"); }
+    void applicationDidBecomeActive(UIApplication&) override { heard.emplace_back("did become active"); }
+    void applicationWillResignActive(UIApplication&) override { heard.emplace_back("will resign active"); }
+    void applicationDidEnterBackground(UIApplication&) override { heard.emplace_back("did enter background"); }
+    void applicationWillEnterForeground(UIApplication&) override { heard.emplace_back("will enter foreground"); }
+    void applicationWillTerminate(UIApplication&) override { heard.emplace_back("will terminate"); }
     bool openURLSourceApplication(UIApplication&, const NSURL& url, const std::string& source, const Value&) override {
-        heard.push_back("open " + url.absoluteString() + " from " + source);
+        heard.emplace_back("open " + url.absoluteString() + " from " + source);
         return true;
     }
     void didRegisterForRemoteNotificationsWithDeviceToken(UIApplication&, const std::string& token) override {
         tokens.push_back(token);
     }
     void didFailToRegisterForRemoteNotificationsWithError(UIApplication&, const std::shared_ptr<NSError>& error) override {
-        heard.push_back("registration failed " + std::to_string(error->code()));
+        heard.emplace_back("registration failed " + std::to_string(error->code()));
     }
     void didRegisterUserNotificationSettings(UIApplication&, const UIUserNotificationSettings& settings) override {
-        heard.push_back("settings " + std::to_string(settings.types));
+        heard.emplace_back("settings " + std::to_string(settings.types));
     }
 
     std::vector<std::string> heard;
@@ -69,7 +69,7 @@ protected:
                                  UIApplicationDidFinishLaunchingNotification}) {
             std::string shortName = name;
             NSNotificationCenter::defaultCenter()->addObserver(this, name, [this, shortName](const auto&) {
-                delegate->heard.push_back("notification " + shortName);
+                delegate->heard.emplace_back("notification " + shortName);
             });
         }
     }

@@ -186,9 +186,10 @@ TEST_F(ImageTest, NamedPicturesAreDecodedWhenTheirPixelsAreFirstAskedFor) {
     };
     write("halves@2x.png", bytes);
     // The signature and the header chunk, then the end: a sound size and no pixels.
-    std::vector<std::uint8_t> headerOnly(bytes.begin(), bytes.begin() + 33);
     const std::uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    headerOnly.insert(headerOnly.end(), std::begin(end), std::end(end));
+    std::vector<std::uint8_t> headerOnly(33 + sizeof end);
+    std::copy(bytes.begin(), bytes.begin() + 33, headerOnly.begin());
+    std::copy(std::begin(end), std::end(end), headerOnly.begin() + 33);
     write("damaged@2x.png", headerOnly);
 
     auto named = UIImage::imageNamed("halves");
